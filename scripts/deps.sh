@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, play and test; only what is missing.
+set -u
+PKGS=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libgmp-dev nlohmann-json3-dev libssl-dev libre2-dev libsqlite3-dev
+  libfmt-dev libspdlog-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-nanum xvfb xauth
+)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "deps: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; elif command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+  echo "deps: not root and no sudo; please install: ${missing[*]}" >&2; exit 1; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq || echo "deps: apt-get update failed" >&2
+if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+  # Try one by one so the message names exactly what failed.
+  failed=()
+  for p in "${missing[@]}"; do
+    $SUDO apt-get install -y -qq --no-install-recommends "$p" >/dev/null 2>&1 || failed+=("$p")
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "deps: could not install: ${failed[*]}" >&2
+    exit 1
+  fi
+fi
+exit 0

@@ -1,0 +1,37 @@
+// Settings: compiled-in defaults overridden by settings.json in the data folder.
+// Secrets (signature key, tamper-check constants) are never logged or shown.
+#pragma once
+#include <array>
+#include <string>
+
+namespace platform {
+
+struct SettingsData {
+  std::string dataDir;          // where the save, the log and the local service live
+  std::string fontPath;         // empty: search the usual font folders for NanumGothic
+  std::string fontBoldPath;
+  std::string serviceAppId = "harudan-local";
+  std::string signatureKey = "harudan-local-signature";
+  std::string stageLeaderboardId = "stageranking-local";
+  std::string damageLeaderboardId = "damageranking-local";
+  std::string adUnitId = "harudan-rewarded-local";
+  std::string adGameId = "harudan-game-local";
+  std::string adPlacement = "Rewarded_Android";
+  // Tamper-check constants: one 20-character private key and five 8-character check keys.
+  std::string privateKey = "H4rud4nPr1v4teKey20c";
+  std::array<std::string, 5> checkKeys{"Qk7Lm2Xa", "Bz9Rt4Wc", "Np3Hs8Ve", "Gd6Jy1Uf", "Tm5Ko0Ri"};
+};
+
+class Settings {
+ public:
+  // Loads dataDir/settings.json over the defaults; a malformed file is reported through
+  // *message and ignored (defaults stay).
+  static bool Load(const std::string& dataDir, std::string* message = nullptr);
+  static SettingsData& Get();
+  static void Reset();  // back to the defaults (tests)
+};
+
+// $XDG_DATA_HOME/harudan, else ~/.local/share/harudan.
+std::string DefaultDataDir();
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Text routines: MD5, regular expressions (RE2, UTF-8), UTF-16 length, markup escaping.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// 32 lowercase hexadecimal digits of the MD5 of the bytes of s.
+std::string Md5Hex(std::string_view s);
+
+// Full match / partial match with an RE2 pattern (compiled once per pattern text and cached).
+bool RegexFullMatch(std::string_view text, const std::string& pattern);
+bool RegexPartialMatch(std::string_view text, const std::string& pattern);
+std::string RegexReplaceAll(std::string_view text, const std::string& pattern, std::string_view rewrite);
+
+// Length in UTF-16 code units (how the game counts characters of nicknames and chat).
+int Utf16Length(std::string_view utf8);
+// Replaces invalid UTF-8 sequences with U+FFFD.
+std::string SanitizeUtf8(std::string_view s);
+// Makes a text safe to show with markup on: '<' becomes a look-alike that never opens a tag.
+std::string EscapeMarkup(std::string_view s);
+// Percent-encodes for a URL component.
+std::string PercentEncode(std::string_view s);
+
+}  // namespace platform
