@@ -1,0 +1,17 @@
+// The engine in one include.
+#pragma once
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Event.h"
+#include "engine/Frame.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/TextMetrics.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"

@@ -1,0 +1,222 @@
+// Game objects and components: the scene tree and the component lifecycle.
+//
+// Lifecycle contract of a Component:
+//   Awake       once, when added (inside a scene build or BuildScope: after the whole batch
+//               is built, in creation order, so builders can wire fields first)
+//   OnEnable    each time it becomes active in the scene (object active with all parents, and
+//               the component enabled); runs synchronously inside SetActive / SetEnabled
+//   Start       once, before its first Update (frame phase 3)
+//   Update, LateUpdate   each frame while active (frame phases 4 and 8)
+//   OnDisable   each time it stops being active; its object's routines stop for good
+//   OnDestroy   once, when its object is destroyed (after OnDisable if it was active)
+// Inactive objects get no Update; delayed calls (Invoke) still fire on them.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class RectTransform;
+class Collider2D;
+
+class Transform {
+ public:
+  Vec2 localPosition{};
+  Vec2 localScale{1, 1};
+  float localRotation = 0;  // degrees, counter-clockwise
+
+  GameObject* gameObject = nullptr;
+
+  Vec2 position() const;             // world position
+  void SetPosition(Vec2 world);      // sets localPosition so that position() == world
+  Vec2 lossyScale() const;
+  float rotation() const;
+  void Translate(Vec2 d) { localPosition += d; }
+  Transform* parent() const;
+};
+
+struct PointerEvent {
+  Vec2 position;       // canvas coordinates
+  Vec2 pressPosition;
+  Vec2 delta;          // drag step
+  float scroll = 0;    // wheel steps, positive = up
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  GameObject* gameObject = nullptr;
+  Transform* transform() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Trigger contacts (frame phase 2) and animation events (frame phase 7).
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  virtual void OnAnimationEvent(const std::string& /*name*/) {}
+
+  // Pointer handling (frame phase 5). A component that returns true from HandlesPointer
+  // receives the events of a press that started on it or its children.
+  virtual bool HandlesPointer() const { return false; }
+  virtual bool HandlesDrag() const { return false; }
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+  virtual void OnBeginDrag(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnEndDrag(const PointerEvent&) {}
+  virtual void OnScroll(const PointerEvent&) {}
+  // Keyboard text (focused input fields only).
+  virtual void OnTextInput(std::string_view /*utf8*/) {}
+  virtual void OnKey(int /*key*/) {}
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Routines: run synchronously up to the first wait; stopped when the object is hidden or
+  // destroyed (and not resumed when shown again).
+  RoutineHandle StartCoroutine(Routine r);
+  void StopCoroutine(RoutineHandle h);
+  void StopAllCoroutines();
+  bool IsRunning(RoutineHandle h) const;
+
+  // Delayed calls by name on scaled time; they fire even while the object is inactive.
+  void Invoke(const std::string& name, float delay, std::function<void()> fn);
+  void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  // Internal state used by the runtime.
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledInScene_ = false;  // OnEnable ran and OnDisable has not
+  bool dead_ = false;
+  uint64_t order_ = 0;           // creation order
+
+ private:
+  bool enabled_ = true;
+};
+
+class GameObject {
+ public:
+  // Creates an object owned by the runtime, as the last child of parent (or a root).
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform;
+  RectTransform* rect = nullptr;  // set when the object is a UI element
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  size_t childCount() const { return children_.size(); }
+  void SetParent(GameObject* p, bool worldPositionStays = false);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  // Descendant by slash path of names ("Panel/Button"); nullptr when absent.
+  GameObject* Find(std::string_view path) const;
+  std::string Path() const;
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->dead_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (!c->dead_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  bool destroyed() const { return destroyed_; }
+  bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+  uint64_t id() const { return id_; }
+
+  // Internal.
+  void Attach(std::unique_ptr<Component> c);
+  void RemoveChild(GameObject* ch);
+  void RefreshActive(bool parentActive);
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool dontDestroyOnLoad_ = false;
+  uint64_t id_ = 0;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Destroyed at the end of the frame (OnDisable, then OnDestroy, children first).
+void Destroy(GameObject* obj);
+void DestroyImmediate(GameObject* obj);
+// Keeps a root object (and its children) across scene loads.
+void DontDestroyOnLoad(GameObject* obj);
+// An object by slash path from a root ("Canvas/Top/Gold"); searches inactive objects too.
+GameObject* FindObject(std::string_view path);
+// Every root object, in creation order.
+const std::vector<GameObject*>& RootObjects();
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (auto* r : RootObjects())
+    if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+// Defers Awake/OnEnable of everything created inside the scope until the scope ends, so a
+// builder can create a tree and wire its fields before any lifecycle call. Scopes nest.
+class BuildScope {
+ public:
+  BuildScope();
+  ~BuildScope();
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Overlap module: circle and box trigger colliders on script-moved objects, begin/end contact
+// callbacks in frame phase 2, and raycasts. Brute force, deterministic (creation order).
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+enum class ColliderShape { Circle, Box };
+
+class Collider2D : public Component {
+ public:
+  ColliderShape shape = ColliderShape::Circle;
+  Vec2 offset{};
+  float radius = 0.5f;   // circle
+  Vec2 size{1, 1};       // box
+  bool isTrigger = true;
+  uint32_t id_ = 0;      // internal
+  Vec2 WorldCenter() const;
+  bool Overlaps(const Collider2D& o) const;
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Vec2 point{};
+  float distance = 0;
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+namespace Physics2D {
+// First active collider hit by the ray, skipping colliders on `ignore`; an empty tag matches all.
+RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, const GameObject* ignore = nullptr,
+                     std::string_view tag = {});
+// Runs the contact step (frame phase 2).
+void Step();
+void Reset();
+}  // namespace Physics2D
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Tweens of alpha, scale, position (anchored position for UI) and rotation. A tween plays on
+// enable from its start (when resetOnEnable), and can be reset to the beginning.
+#pragma once
+#include "engine/Event.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+enum class TweenKind { Alpha, Scale, Position, Rotation };
+enum class TweenStyle { Once, Loop, PingPong };
+enum class Ease { Linear, EaseIn, EaseOut, EaseInOut, BackOut };
+
+class Tween : public Component {
+ public:
+  TweenKind kind = TweenKind::Alpha;
+  TweenStyle style = TweenStyle::Once;
+  Ease ease = Ease::Linear;
+  Vec2 from{}, to{};         // alpha and rotation use x
+  float duration = 1;
+  float delay = 0;
+  bool ignoreTimeScale = false;
+  bool resetOnEnable = true;
+  bool playing = true;
+  Event<> onFinished;
+
+  void ResetToBeginning();
+  void PlayForward();
+  void Sample(float normalized);  // applies the value at 0..1
+  float Elapsed() const { return t_; }
+  void OnEnable() override;
+  void Update() override;
+
+  static Tween* Add(GameObject* obj, TweenKind kind, Vec2 from, Vec2 to, float duration,
+                    TweenStyle style = TweenStyle::Once);
+
+ private:
+  float t_ = 0;
+  bool finished_ = false;
+};
+
+float ApplyEase(Ease e, float t);
+
+}  // namespace engine
