@@ -1,6 +1,7 @@
 // Arbitrary-precision signed integer over GMP. Stored and sent as decimal text.
 #pragma once
 #include <gmpxx.h>
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>

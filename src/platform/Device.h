@@ -27,6 +27,10 @@ class Device {
   static void Quit();
   static bool QuitRequested();
   static void ClearQuit();
+  // Hands freed heap pages back to the system (low-memory warnings).
+  static void ReclaimMemory();
+  // Tests point the battery and model reads at a fake /sys tree ("" = the real one).
+  static void SetSysRoot(const std::string& root);
 };
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // never leaves a value without the entries written with it.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +43,26 @@ class PrefStore {
   virtual std::vector<std::string> Keys() = 0;
 };
 
-class MemoryPrefStore;
+// Same semantics as the file store, kept in memory (tests, and the fallback when no file
+// store can be opened).
+class MemoryPrefStore final : public PrefStore {
+ public:
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) override;
+  float GetFloat(std::string_view key, float fallback = 0.0f) override;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) override;
+  bool HasKey(std::string_view key) override;
+  void SetInt(std::string_view key, int32_t v) override;
+  void SetFloat(std::string_view key, float v) override;
+  void SetString(std::string_view key, std::string_view v) override;
+  void SetBatch(const std::vector<PrefEntry>& entries) override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteKeys(const std::vector<std::string>& keys) override;
+  void DeleteAll() override;
+  std::vector<std::string> Keys() override;
+
+ private:
+  std::map<std::string, PrefValue, std::less<>> entries_;
+};
 
 // Result of opening the file store.
 struct StoreOpenReport {

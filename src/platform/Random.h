@@ -1,6 +1,7 @@
 // The game's one random source, seeded (tests seed it for determinism).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 namespace platform {
 

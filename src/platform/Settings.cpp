@@ -1,0 +1,120 @@
+// Settings: compiled-in defaults, then the known keys of dataDir/settings.json.
+// Messages name keys only, never values: some values are secrets.
+#include "platform/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <pwd.h>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/Json.h"
+
+namespace platform {
+namespace {
+
+SettingsData& Data() {
+  static SettingsData d;
+  return d;
+}
+
+struct TextKey {
+  const char* name;
+  std::string SettingsData::*field;
+  size_t requiredLength;  // 0: any
+};
+
+const TextKey kTextKeys[] = {
+    {"fontPath", &SettingsData::fontPath, 0},
+    {"fontBoldPath", &SettingsData::fontBoldPath, 0},
+    {"serviceAppId", &SettingsData::serviceAppId, 0},
+    {"signatureKey", &SettingsData::signatureKey, 0},
+    {"stageLeaderboardId", &SettingsData::stageLeaderboardId, 0},
+    {"damageLeaderboardId", &SettingsData::damageLeaderboardId, 0},
+    {"adUnitId", &SettingsData::adUnitId, 0},
+    {"adGameId", &SettingsData::adGameId, 0},
+    {"adPlacement", &SettingsData::adPlacement, 0},
+    {"privateKey", &SettingsData::privateKey, 20},
+};
+
+void ApplyCheckKeys(const Json& v, SettingsData& d, std::vector<std::string>& ignored) {
+  bool ok = v.is_array() && v.size() == d.checkKeys.size();
+  for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_string() && v[i].get<std::string>().size() == 8;
+  if (!ok) {
+    ignored.push_back("checkKeys (five 8-character texts expected)");
+    return;
+  }
+  for (size_t i = 0; i < v.size(); ++i) d.checkKeys[i] = v[i].get<std::string>();
+}
+
+void Apply(const Json& j, SettingsData& d, std::vector<std::string>& ignored) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "checkKeys") {
+      ApplyCheckKeys(it.value(), d, ignored);
+      continue;
+    }
+    const TextKey* tk = nullptr;
+    for (const auto& k : kTextKeys)
+      if (key == k.name) tk = &k;
+    if (!tk) {
+      ignored.push_back(key + " (unknown)");
+      continue;
+    }
+    if (!it.value().is_string()) {
+      ignored.push_back(key + " (text expected)");
+      continue;
+    }
+    std::string v = it.value().get<std::string>();
+    if (tk->requiredLength && v.size() != tk->requiredLength) {
+      ignored.push_back(key + " (" + std::to_string(tk->requiredLength) + " characters expected)");
+      continue;
+    }
+    d.*(tk->field) = std::move(v);
+  }
+}
+
+}  // namespace
+
+bool Settings::Load(const std::string& dataDir, std::string* message) {
+  Reset();
+  SettingsData& d = Data();
+  d.dataDir = dataDir;
+  std::string path = dataDir + "/settings.json";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;  // no file: the defaults
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string err;
+  std::optional<Json> j = ParseJson(ss.str(), &err);
+  if (!j || !j->is_object()) {
+    if (message) *message = path + " is not a valid settings file (" + (j ? "an object expected" : err) + "); defaults are used.";
+    return false;
+  }
+  std::vector<std::string> ignored;
+  Apply(*j, d, ignored);
+  if (!ignored.empty() && message) {
+    std::string m = path + ": ignored ";
+    for (size_t i = 0; i < ignored.size(); ++i) m += (i ? ", " : "") + ignored[i];
+    *message = m;
+  }
+  return true;
+}
+
+SettingsData& Settings::Get() { return Data(); }
+
+void Settings::Reset() { Data() = SettingsData(); }
+
+std::string DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/harudan";  // relative values are invalid by the XDG rules
+  const char* home = std::getenv("HOME");
+  std::string h = home && home[0] ? home : "";
+  if (h.empty()) {
+    if (passwd* pw = getpwuid(getuid())) h = pw->pw_dir ? pw->pw_dir : "";
+  }
+  if (h.empty()) return "harudan-data";
+  return h + "/.local/share/harudan";
+}
+
+}  // namespace platform
