@@ -1,0 +1,180 @@
+// The normal stage loop and the referee of every timed fight: stage counters, kill gauge,
+// boss challenge start / timer / failure / give-up, the automatic boss switch, the boss and
+// timer bars, the stage popup, the stage map and the notices.
+//
+// Challenge kinds: 0 normal boss, 1 promotion boss, 2 adventure, 3 dragon's nest, 4 dragon
+// king's room, 5 five-elements mountain, 6 training ground (limits in fBossClearTime). When
+// several flags are set, the first in that order decides.
+//
+// Lifecycle: Awake subscribes StageUISet to the pool's onStageApply, reads "BOSS_AUTO", shows
+// the fade object, draws the gauge once and shows the current stage's map without waiting.
+// The statics live for the whole run (the title scene resets the flags); instance fields live
+// with the play scene. StageScreen.cpp builds the objects and assigns the obj_/text_/image_
+// fields; every field may be null in tests.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/BigInteger.h"
+
+class EnemyContainer;
+class BossController;
+class CharacterController;
+class SkillManager;
+
+// One reward slot of a popup.
+struct StageGetItemInfo {
+  std::vector<engine::GameObject*> obj_star;
+  engine::Image* image_bg = nullptr;
+  engine::Image* image_icon = nullptr;
+  engine::Image* image_icon_02 = nullptr;
+  engine::Text* text_grade = nullptr;
+  engine::Text* text_amount = nullptr;
+};
+
+class StageManager : public engine::Component {
+ public:
+  using BigInteger = platform::BigInteger;
+
+  static inline StageManager* instance = nullptr;
+
+  // Shared state.
+  static inline int iStageIndex = 0;       // "NORMAL_STAGE_INDEX"
+  static inline int iStageClearIndex = 0;  // "NORMAL_STAGE_CLEAR_INDEX"
+  static inline int iNormalStageChapterIndex = 0;
+  static inline int iBossChallengeType = 0;
+  static inline bool bNormalBossChallengeFlag = false;
+  static inline bool bPromotionBossChallengeFlag = false;
+  static inline bool bAdventureChallengeFlag = false;
+  static inline bool bDragonChallengeFlag = false;
+  static inline bool bDragonKingsRommChallengeFlag = false;
+  static inline bool bMountainDestroydChallengeFlag = false;
+  static inline bool bTrainingGroundChallengeFlag = false;
+  static inline bool bAdventureEscape = false;
+  static inline bool bDragonKingsRommEscape = false;
+  static inline bool bMountainDestroydEscape = false;
+  static inline bool bNormalBossEffectFlag = false;
+  static inline std::array<bool, 7> bBossChallengeTimerFlag{};
+  static inline std::array<float, 7> fBossClearTimer{};
+  static inline const std::array<float, 7> fBossClearTime{10, 10, 20, 30, 30, 6, 15};
+  static inline float iBossHPFillPer = 1;
+  static inline int iBossHPFillStep = 0;
+  static inline const std::array<engine::Color, 2> color_BossTimer{
+      engine::Color(96 / 255.0f, 233 / 255.0f, 217 / 255.0f, 1), engine::Color(1.0f, 168 / 255.0f, 168 / 255.0f, 1)};
+  static inline const engine::Vec2 v2_MapLimitSize{5, -3};
+  // Chapter walk state of NormalStageChapterIndex.
+  static inline int NormalStageChapterIndexreturnval = 0;
+  static inline int NormalStageChapterIndex_increase = 0;
+
+  // Instance state.
+  bool bBossAutoFlag = false;
+  int iStagePopUpSelectStageIndex = 0;
+  float StageUISet_StageFill = 0;
+  float BossRunBtnSet_StageFill = 0;
+  int iBossHPFillStepSet = 0;
+  float BossHPFillSet_Speed = 0;
+  engine::RoutineHandle cou_StagePopUpStageSelect = 0;
+  // Dragon's nest bar.
+  BigInteger bi_DragonBosssHPorg;
+  bool bDragonHPFillSetFlag = false;
+  engine::RoutineHandle cou_DragonHPFillSet = 0;
+
+  // Scene references (set by StageScreen.cpp; any may be null).
+  EnemyContainer* _EnemyContainer = nullptr;
+  CharacterController* _CharacterController = nullptr;
+  SkillManager* _SkillManager = nullptr;
+  std::vector<engine::GameObject*> obj_NormalStageMap_01, obj_NormalStageMap_02, obj_NormalStageMap_03;
+  std::vector<engine::SpriteRenderer*> renderer_NormalStageCloud_01, renderer_NormalStageCloud_02,
+      renderer_NormalStageCloud_03;
+  std::vector<std::string> sprt_NormalStageCloud_01, sprt_NormalStageCloud_02, sprt_NormalStageCloud_03;
+  engine::GameObject* obj_MapCloudGroup = nullptr;
+  engine::GameObject* obj_MapFog = nullptr;
+  engine::GameObject* obj_Map_07_Sunset = nullptr;
+  engine::Image* image_StageClearFill = nullptr;  // kill gauge, and the boss bar in fights
+  engine::Text* text_StageClearPer = nullptr;
+  engine::GameObject* obj_BossTimerGroup = nullptr;
+  engine::Image* image_BossTimerFill = nullptr;
+  std::array<engine::GameObject*, 2> obj_BossBtn{};  // [0] challenge, [1] give up
+  std::array<std::string, 2> sprt_BossHPBar{};       // [0] kill gauge, [1] boss hit points
+  engine::GameObject* obj_BossAutoCheck = nullptr;
+  engine::Text* text_CurrentStage = nullptr;
+  engine::Text* text_SafeModeCurrentStage = nullptr;
+  engine::GameObject* obj_StagePopUp = nullptr;
+  engine::Slider* slider_StagePopUp = nullptr;
+  engine::Text* text_StagePopUpStage = nullptr;
+  std::array<StageGetItemInfo, 6> _StageGetItemInfo{};
+  engine::GameObject* obj_LevelUpNotice = nullptr;
+  engine::GameObject* obj_ClearNotice = nullptr;
+  engine::GameObject* obj_PromotionNotice = nullptr;
+  engine::Image* image_PromotionNoticeGrade = nullptr;
+  engine::Text* text_PromotionNoticeName = nullptr;
+  engine::Text* text_PromotionNoticeAbility = nullptr;
+  engine::GameObject* obj_Fade = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Challenge state.
+  static bool bBossChallengeFlag();    // kinds 0, 1, 3, 6: one boss
+  static bool bDungeonChallengeFlag(); // any challenge
+  static int iRunningChallengeKind();  // the first set flag in kind order, -1 when none
+
+  // Formulas.
+  int StageClearKill(int stage);
+  static int NormalStageChapterIndex(int stage);
+  static int NormalStageMapIndex(int stage);
+  float fStageFillAmount();
+
+  // Gauge and challenge.
+  void StageUISet();
+  void BossChallenge(int bosstype);
+  void BossChallengeBtn() { BossChallenge(0); }
+  void BossAutoBtn();
+  void BossGiveUpBtn();
+  void DragonFillSetStop();
+  void BossChallengeUpdate();
+  void BossChallengeFailed();
+  void BossChallengeClear(bool challenge);
+  void BossRunBtnSet(int bosshpindex, bool flag);
+  void BossHPFillStepReset();
+  void BossHPFillSet(int step);
+  void BossTakeDamageUISet(BossController* boss);
+
+  // Map and stage move.
+  void NormalStageMapSet(float delay, bool fadeinout, bool awake);
+  void StageMoveDelay(float delay);
+  void StageMove();
+
+  // Stage popup.
+  void StagePopUpBtn();
+  void StagePopUpSet();
+  void StagePopupStageSelectChanged(float value);
+  void StagePopupStageSelect(int val);
+  void StagePopUpStageSelectBtnClick(int val) { StagePopupStageSelect(val); }
+  void StagePopUpStageSelectBtnDown(int val);
+  void StagePopUpStageSelectBtnUp();
+  void StagePopUpStageMoveBtn();
+
+  // Notices.
+  void LevelUpNotice();
+  void ClearNotice();
+  void PromotionSuccessNotice();
+
+  // Promotion trial switch (entering and leaving); kept minimal here.
+  void PromotionMapSet(bool enable, bool _Clear);
+
+  // Stage text "STAGE n" on the main screen and the battery saver.
+  void StageTextSet();
+  // Writes the stage counters through the stored properties.
+  static void SaveStageIndex();
+  static void SaveStageClearIndex();
+
+ private:
+  engine::Routine Cou_NormalStageMapSet(float delay, bool fadeinout, bool awake);
+  engine::Routine Cou_StagePopUpStageSelect(int val);
+  void GaugeShow(float fill);
+  void RestartNotice(engine::GameObject* obj);
+  engine::RoutineHandle cou_MapSet_ = 0;
+};
