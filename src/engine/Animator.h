@@ -77,6 +77,7 @@ class Animator : public Component {
   std::map<std::string, bool> bools_;
   std::vector<std::string> triggers_;
   const std::map<std::string, AnimStateDef>* overrides_ = nullptr;
+  uint64_t generation_ = 0;  // bumped on every state change
 };
 
 }  // namespace engine

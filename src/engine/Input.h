@@ -15,7 +15,7 @@ constexpr int kKeyLeft = 1001;
 constexpr int kKeyRight = 1002;
 
 struct InputEvent {
-  enum Kind { Down, Up, Move, Wheel, Back, Text, Key } kind;
+  enum Kind { Down, Up, Move, Wheel, Back, Text, Key } kind = Down;
   Vec2 pos{};
   float scroll = 0;
   std::string text;
@@ -38,13 +38,22 @@ struct Input {
   static bool GetBackKeyDown() { return backKeyDown; }
 
   // Queueing (backends).
-  static void PushDown(Vec2 p) { queue.push_back({InputEvent::Down, p}); }
-  static void PushUp(Vec2 p) { queue.push_back({InputEvent::Up, p}); }
-  static void PushMove(Vec2 p) { queue.push_back({InputEvent::Move, p}); }
-  static void PushWheel(Vec2 p, float steps) { queue.push_back({InputEvent::Wheel, p, steps}); }
-  static void PushBack() { queue.push_back({InputEvent::Back}); }
-  static void PushText(std::string utf8) { queue.push_back({InputEvent::Text, {}, 0, std::move(utf8)}); }
-  static void PushKey(int key) { queue.push_back({InputEvent::Key, {}, 0, {}, key}); }
+  static void Push(InputEvent::Kind k, Vec2 p = {}, float scroll = 0, std::string text = {}, int key = 0) {
+    InputEvent e;
+    e.kind = k;
+    e.pos = p;
+    e.scroll = scroll;
+    e.text = std::move(text);
+    e.key = key;
+    queue.push_back(std::move(e));
+  }
+  static void PushDown(Vec2 p) { Push(InputEvent::Down, p); }
+  static void PushUp(Vec2 p) { Push(InputEvent::Up, p); }
+  static void PushMove(Vec2 p) { Push(InputEvent::Move, p); }
+  static void PushWheel(Vec2 p, float steps) { Push(InputEvent::Wheel, p, steps); }
+  static void PushBack() { Push(InputEvent::Back); }
+  static void PushText(std::string utf8) { Push(InputEvent::Text, {}, 0, std::move(utf8)); }
+  static void PushKey(int key) { Push(InputEvent::Key, {}, 0, {}, key); }
 
   static inline std::vector<InputEvent> queue;
   static void Reset() {

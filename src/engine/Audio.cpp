@@ -1,0 +1,91 @@
+// Clip registry, sources and the null backend.
+#include "engine/Audio.h"
+
+#include <map>
+
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace AudioClips {
+static std::map<std::string, std::unique_ptr<AudioClip>>& Table() {
+  static std::map<std::string, std::unique_ptr<AudioClip>> t;
+  return t;
+}
+const AudioClip* Get(const std::string& name) {
+  auto& t = Table();
+  auto it = t.find(name);
+  if (it != t.end()) return it->second.get();
+  auto c = std::make_unique<AudioClip>(AudioClip{name, 0.5f});
+  auto* raw = c.get();
+  t[name] = std::move(c);
+  return raw;
+}
+void Register(const std::string& name, float length) {
+  auto* c = const_cast<AudioClip*>(Get(name));
+  c->length = length;
+}
+}  // namespace AudioClips
+
+int NullAudioBackend::Play(const AudioClip& clip, float volume, float pitch, bool loop) {
+  played.push_back({clip.name, volume, pitch, loop, Time::realtimeSinceStartup});
+  float p = pitch > 0.01f ? pitch : 0.01f;
+  voices_.push_back({Time::realtimeSinceStartup + clip.length / p, loop, false});
+  return static_cast<int>(voices_.size()) - 1;
+}
+void NullAudioBackend::Stop(int v) {
+  if (v >= 0 && v < static_cast<int>(voices_.size())) voices_[v].stopped = true;
+}
+bool NullAudioBackend::IsPlaying(int v) {
+  if (v < 0 || v >= static_cast<int>(voices_.size())) return false;
+  auto& x = voices_[v];
+  return !x.stopped && (x.loop || Time::realtimeSinceStartup < x.end);
+}
+void NullAudioBackend::SetVolume(int, float) {}
+
+namespace Audio {
+static std::unique_ptr<AudioBackend>& Slot() {
+  static std::unique_ptr<AudioBackend> b = std::make_unique<NullAudioBackend>();
+  return b;
+}
+AudioBackend& Backend() { return *Slot(); }
+void SetBackend(std::unique_ptr<AudioBackend> b) { Slot() = b ? std::move(b) : std::make_unique<NullAudioBackend>(); }
+NullAudioBackend* Null() { return dynamic_cast<NullAudioBackend*>(Slot().get()); }
+}  // namespace Audio
+
+void AudioSource::Play() {
+  Stop();
+  if (!clip) return;
+  voice_ = Audio::Backend().Play(*clip, mute ? 0 : volume, pitch, loop);
+}
+
+void AudioSource::Stop() {
+  if (voice_ >= 0) Audio::Backend().Stop(voice_);
+  voice_ = -1;
+}
+
+void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
+  if (!c) return;
+  std::erase_if(oneShots_, [](int v) { return !Audio::Backend().IsPlaying(v); });
+  oneShots_.push_back(Audio::Backend().Play(*c, mute ? 0 : volume * volumeScale, pitch, false));
+}
+
+bool AudioSource::isPlaying() const {
+  if (voice_ >= 0 && Audio::Backend().IsPlaying(voice_)) return true;
+  for (int v : oneShots_)
+    if (Audio::Backend().IsPlaying(v)) return true;
+  return false;
+}
+
+void AudioSource::SetVolume(float v) {
+  volume = v;
+  if (voice_ >= 0) Audio::Backend().SetVolume(voice_, mute ? 0 : v);
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+  for (int v : oneShots_) Audio::Backend().Stop(v);
+  oneShots_.clear();
+}
+
+}  // namespace engine

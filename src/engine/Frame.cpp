@@ -1,0 +1,175 @@
+// The frame loop; the phase order is documented in Frame.h.
+#include "engine/Frame.h"
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+
+namespace engine {
+
+void DispatchInput();  // UIInput.cpp
+void ResetInputDispatch();
+
+namespace {
+std::function<void()>& PollHook() {
+  static std::function<void()> h;
+  return h;
+}
+Frame::Stats g_stats;
+
+void AdvanceTime(float dt) {
+  auto& rt = RT();
+  Time::unscaledDeltaTime = dt;
+  Time::deltaTime = dt * Time::timeScale;
+  rt.scaledClock += static_cast<double>(Time::deltaTime);
+  rt.realClock += static_cast<double>(dt);
+  Time::time = static_cast<float>(rt.scaledClock);
+  Time::unscaledTime = static_cast<float>(rt.realClock);
+  Time::realtimeSinceStartup = rt.realClock;
+  ++Time::frameCount;
+  RoutineClock::scaled = rt.scaledClock;
+  RoutineClock::realtime = rt.realClock;
+  RoutineClock::frame = Time::frameCount;
+}
+
+// Per-frame input flags are known before Update, so game code sees this frame's press.
+void PeekInput() {
+  Input::pointerDownThisFrame = Input::pointerUpThisFrame = Input::backKeyDown = false;
+  for (auto& e : Input::queue) {
+    switch (e.kind) {
+      case InputEvent::Down: Input::pointerDownThisFrame = true; Input::pointerPosition = e.pos; break;
+      case InputEvent::Up: Input::pointerUpThisFrame = true; Input::pointerPosition = e.pos; break;
+      case InputEvent::Move: Input::pointerPosition = e.pos; break;
+      case InputEvent::Back: Input::backKeyDown = true; break;
+      default: break;
+    }
+  }
+}
+
+template <class F>
+void ForEachActive(F&& f, bool keptPass) {
+  auto& comps = RT().components;
+  size_t n = comps.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps[i];
+    if (c->dead_ || !c->enabledInScene_ || !c->started_) continue;
+    if (c->gameObject->dontDestroyOnLoad_ != keptPass) continue;
+    f(c);
+  }
+}
+}  // namespace
+
+namespace Frame {
+
+void SetPollHook(std::function<void()> hook) { PollHook() = std::move(hook); }
+
+const Stats& LastStats() { return g_stats; }
+
+void Run(float unscaledDelta) {
+  auto& rt = RT();
+  AdvanceTime(unscaledDelta);
+  rt.inFrame = true;
+  g_stats = {};
+
+  // (1) input
+  if (PollHook()) PollHook()();
+  PeekInput();
+  // (2) physics
+  Physics2D::Step();
+  // (3) Start
+  {
+    auto& comps = rt.components;
+    size_t n = comps.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = comps[i];
+      if (!c->dead_ && c->enabledInScene_ && !c->started_) {
+        c->started_ = true;
+        c->Start();
+      }
+    }
+  }
+  // (4) Update: objects kept across loads first
+  auto update = [](Component* c) { c->Update(); ++g_stats.updates; };
+  ForEachActive(update, true);
+  ForEachActive(update, false);
+  // (5) UI events
+  ApplyLayouts();
+  DispatchInput();
+  // (6) routines and delayed calls
+  RunRoutines();
+  RunInvokes();
+  g_stats.routines = static_cast<int>(rt.tasks.size());
+  // (7) animators
+  {
+    size_t n = rt.animators.size();
+    for (size_t i = 0; i < n; ++i) {
+      Animator* a = rt.animators[i];
+      if (a->dead_ || !a->enabledInScene_) continue;
+      a->Advance(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    }
+  }
+  // (8) LateUpdate
+  auto late = [](Component* c) { c->LateUpdate(); };
+  ForEachActive(late, true);
+  ForEachActive(late, false);
+  // end of frame
+  while (!rt.destroyQueue.empty()) {
+    std::vector<GameObject*> q;
+    q.swap(rt.destroyQueue);
+    for (auto* o : q) DestroyNow(o);
+  }
+  SceneManager::EndOfFrame();
+  CompactRuntime();
+  rt.inFrame = false;
+  // (9) render
+  if (auto* b = Render::Backend()) {
+    ApplyLayouts();
+    b->RenderFrame();
+  }
+}
+
+void ResetAll() {
+  auto& rt = RT();
+  // Destroy every root, kept ones too.
+  while (!rt.roots.empty()) {
+    std::vector<GameObject*> roots = rt.roots;
+    for (auto* r : roots) DestroyNow(r);
+  }
+  rt.destroyQueue.clear();
+  for (auto& t : rt.tasks)
+    if (t->root) t->root.destroy();
+  rt.tasks.clear();
+  rt.invokes.clear();
+  rt.componentsDirty = true;
+  CompactRuntime();
+  rt.graveyard.clear();
+  rt.objects.clear();
+  rt.components.clear();
+  rt.pendingAwake.clear();
+  rt.animators.clear();
+  rt.sprites.clear();
+  rt.colliders.clear();
+  rt.canvases.clear();
+  rt.layouts.clear();
+  rt.buildDepth = 0;
+  rt.scaledClock = rt.realClock = 0;
+  rt.inFrame = false;
+  Time::Reset();
+  RoutineClock::scaled = RoutineClock::realtime = 0;
+  RoutineClock::frame = 0;
+  Input::Reset();
+  ResetInputDispatch();
+  Physics2D::Reset();
+  SceneManager::EndOfFrame();  // drops nothing registered; clears a pending load below
+  Camera::main = nullptr;
+  InputField::focused = nullptr;
+}
+
+}  // namespace Frame
+}  // namespace engine

@@ -1,0 +1,355 @@
+// Scene tree, components and their lifecycle.
+#include "engine/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+
+namespace engine {
+
+RuntimeState& RT() {
+  static RuntimeState s;
+  return s;
+}
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+  return gameObject && gameObject->parent_ ? &gameObject->parent_->transform : nullptr;
+}
+
+static Vec2 Rotate(Vec2 v, float deg) {
+  if (deg == 0) return v;
+  float r = deg * 3.14159265f / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+Vec2 Transform::position() const {
+  Transform* p = parent();
+  if (!p) return localPosition;
+  return p->position() + Rotate(Vec2::Scale(localPosition, p->lossyScale()), p->rotation());
+}
+
+void Transform::SetPosition(Vec2 world) {
+  Transform* p = parent();
+  if (!p) {
+    localPosition = world;
+    return;
+  }
+  Vec2 d = Rotate(world - p->position(), -p->rotation());
+  Vec2 s = p->lossyScale();
+  localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+}
+
+Vec2 Transform::lossyScale() const {
+  Transform* p = parent();
+  return p ? Vec2::Scale(p->lossyScale(), localScale) : localScale;
+}
+
+float Transform::rotation() const {
+  Transform* p = parent();
+  return p ? p->rotation() + localRotation : localRotation;
+}
+
+// ---- Component ----
+
+Transform* Component::transform() const { return &gameObject->transform; }
+
+bool Component::isActiveAndEnabled() const { return enabledInScene_; }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!awoken_ || dead_ || !gameObject->activeInHierarchy_) return;
+  if (on && !enabledInScene_) {
+    enabledInScene_ = true;
+    OnEnable();
+  } else if (!on && enabledInScene_) {
+    enabledInScene_ = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartCoroutine(Routine r) { return StartRoutine(this, std::move(r)); }
+void Component::StopCoroutine(RoutineHandle h) { StopRoutine(h); }
+void Component::StopAllCoroutines() { StopRoutinesOfComponent(this); }
+bool Component::IsRunning(RoutineHandle h) const { return RoutineRunning(h); }
+
+void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+  RT().invokes.push_back({this, name, RT().scaledClock + delay, 0, false, false, std::move(fn)});
+}
+
+void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+  RT().invokes.push_back({this, name, RT().scaledClock + delay, rate, true, false, std::move(fn)});
+}
+
+void Component::CancelInvoke(const std::string& name) {
+  for (auto& e : RT().invokes)
+    if (e.owner == this && e.name == name) e.cancelled = true;
+}
+
+void Component::CancelInvoke() { CancelInvokesOf(this); }
+
+bool Component::IsInvoking(const std::string& name) const {
+  for (auto& e : RT().invokes)
+    if (e.owner == this && !e.cancelled && e.name == name) return true;
+  return false;
+}
+
+// ---- GameObject ----
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  auto& rt = RT();
+  auto obj = std::make_unique<GameObject>();
+  GameObject* raw = obj.get();
+  raw->name = std::move(name);
+  raw->transform.gameObject = raw;
+  raw->id_ = ++rt.nextObjectId;
+  rt.objects.push_back(std::move(obj));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    raw->dontDestroyOnLoad_ = parent->dontDestroyOnLoad_;
+  } else {
+    rt.roots.push_back(raw);
+  }
+  return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  auto& rt = RT();
+  Component* raw = c.get();
+  raw->gameObject = this;
+  raw->order_ = ++rt.nextComponentOrder;
+  components_.push_back(std::move(c));
+  rt.components.push_back(raw);
+  if (auto* r = dynamic_cast<RectTransform*>(raw)) rect = r;
+  if (auto* a = dynamic_cast<Animator*>(raw)) rt.animators.push_back(a);
+  if (auto* s = dynamic_cast<SpriteRenderer*>(raw)) rt.sprites.push_back(s);
+  if (auto* cv = dynamic_cast<Canvas*>(raw)) rt.canvases.push_back(cv);
+  if (auto* l = dynamic_cast<LayoutGroup*>(raw)) rt.layouts.push_back(l);
+  if (auto* col = dynamic_cast<Collider2D*>(raw)) {
+    col->id_ = static_cast<uint32_t>(rt.colliders.size());
+    rt.colliders.push_back(col);
+  }
+  if (rt.buildDepth > 0)
+    rt.pendingAwake.push_back(raw);
+  else
+    AwakenComponent(raw);
+}
+
+void AwakenComponent(Component* c) {
+  if (c->dead_ || c->awoken_) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (!c->dead_ && c->enabled() && c->gameObject->activeInHierarchy_ && !c->enabledInScene_) {
+    c->enabledInScene_ = true;
+    c->OnEnable();
+  }
+}
+
+void FlushPendingAwake() {
+  auto& rt = RT();
+  while (!rt.pendingAwake.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(rt.pendingAwake);
+    for (auto* c : batch) AwakenComponent(c);
+  }
+}
+
+BuildScope::BuildScope() { ++RT().buildDepth; }
+BuildScope::~BuildScope() {
+  if (--RT().buildDepth == 0) FlushPendingAwake();
+}
+
+void GameObject::SetActive(bool on) {
+  if (activeSelf_ == on || destroyed_) return;
+  activeSelf_ = on;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) {
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+      Component* c = components_[i].get();
+      if (c->awoken_ && !c->dead_ && c->enabled() && !c->enabledInScene_) {
+        c->enabledInScene_ = true;
+        c->OnEnable();
+      }
+    }
+  } else {
+    StopRoutinesOf(this);
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->enabledInScene_) {
+        c->enabledInScene_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  // A callback may have changed this object's state again; children follow what holds now.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::RemoveChild(GameObject* ch) { std::erase(children_, ch); }
+
+void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
+  if (p == parent_ || p == this) return;
+  Vec2 world = transform.position();
+  auto& rt = RT();
+  if (parent_)
+    parent_->RemoveChild(this);
+  else
+    std::erase(rt.roots, this);
+  parent_ = p;
+  if (p) {
+    p->children_.push_back(this);
+    if (p->dontDestroyOnLoad_) dontDestroyOnLoad_ = true;
+  } else {
+    rt.roots.push_back(this);
+  }
+  if (worldPositionStays) transform.SetPosition(world);
+  RefreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+int GameObject::GetSiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : RT().roots;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : RT().roots;
+  std::erase(list, this);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view seg = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (auto* ch : cur->children_)
+      if (!ch->destroyed_ && ch->name == seg) {
+        next = ch;
+        break;
+      }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::Path() const {
+  return parent_ ? parent_->Path() + "/" + name : name;
+}
+
+// ---- Destruction ----
+
+static void DisableTree(GameObject* obj) {
+  // Deactivate as seen from outside (runs OnDisable down the tree) without touching activeSelf.
+  if (!obj->activeInHierarchy_) return;
+  bool self = obj->activeSelf_;
+  obj->activeSelf_ = false;
+  obj->RefreshActive(false);
+  obj->activeSelf_ = self;
+}
+
+void ForgetInputTargets(const GameObject* obj);  // UIInput.cpp
+
+static void DestroyComponents(GameObject* obj) {
+  for (auto* ch : obj->children_) DestroyComponents(ch);
+  auto& rt = RT();
+  ForgetInputTargets(obj);
+  if (InputField::focused && InputField::focused->gameObject == obj) InputField::focused = nullptr;
+  for (auto& c : obj->components_) {
+    if (c->dead_) continue;
+    StopRoutinesOfComponent(c.get());
+    CancelInvokesOf(c.get());
+    if (c->awoken_) c->OnDestroy();
+    c->dead_ = true;
+    rt.componentsDirty = true;
+  }
+  obj->destroyed_ = true;
+}
+
+void DestroyNow(GameObject* obj) {
+  if (!obj || obj->destroyed_) return;
+  DisableTree(obj);
+  DestroyComponents(obj);
+  auto& rt = RT();
+  if (obj->parent_)
+    obj->parent_->RemoveChild(obj);
+  else
+    std::erase(rt.roots, obj);
+  obj->parent_ = nullptr;
+}
+
+void Destroy(GameObject* obj) {
+  if (!obj || obj->destroyed_) return;
+  auto& q = RT().destroyQueue;
+  if (std::find(q.begin(), q.end(), obj) == q.end()) q.push_back(obj);
+}
+
+void DestroyImmediate(GameObject* obj) { DestroyNow(obj); }
+
+static void MarkKept(GameObject* obj) {
+  obj->dontDestroyOnLoad_ = true;
+  for (auto* ch : obj->children_) MarkKept(ch);
+}
+
+void DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  while (obj->parent_) obj = obj->parent_;
+  MarkKept(obj);
+}
+
+GameObject* FindObject(std::string_view path) {
+  size_t slash = path.find('/');
+  std::string_view seg = path.substr(0, slash);
+  for (auto* r : RT().roots)
+    if (!r->destroyed_ && r->name == seg)
+      return slash == std::string_view::npos ? r : r->Find(path.substr(slash + 1));
+  return nullptr;
+}
+
+const std::vector<GameObject*>& RootObjects() { return RT().roots; }
+
+// Frees destroyed objects and drops dead entries from the registries.
+void CompactRuntime() {
+  auto& rt = RT();
+  rt.graveyard.clear();
+  if (!rt.componentsDirty) return;
+  rt.componentsDirty = false;
+  auto dead = [](Component* c) { return c == nullptr || c->dead_; };
+  std::erase_if(rt.components, dead);
+  std::erase_if(rt.animators, [&](Animator* a) { return dead(a); });
+  std::erase_if(rt.sprites, [&](SpriteRenderer* s) { return dead(s); });
+  std::erase_if(rt.canvases, [&](Canvas* c) { return dead(c); });
+  std::erase_if(rt.layouts, [&](LayoutGroup* l) { return dead(l); });
+  for (auto& c : rt.colliders)
+    if (c && c->dead_) c = nullptr;
+  std::erase_if(rt.pendingAwake, dead);
+  // Move destroyed objects to the graveyard (freed next frame, so pointers taken this frame
+  // stay valid until then).
+  for (auto& o : rt.objects)
+    if (o->destroyed_) rt.graveyard.push_back(std::move(o));
+  std::erase_if(rt.objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+}
+
+}  // namespace engine

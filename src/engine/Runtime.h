@@ -1,0 +1,81 @@
+// Internal state of the engine runtime (not for game code).
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Animator;
+class SpriteRenderer;
+class Collider2D;
+class Canvas;
+class LayoutGroup;
+
+struct RoutineTask {
+  uint64_t id = 0;
+  Component* owner = nullptr;
+  Routine::Handle root;
+  Routine::Handle leaf;
+  bool stopped = false;
+  bool done = false;
+  bool running = false;
+};
+
+struct InvokeEntry {
+  Component* owner = nullptr;
+  std::string name;
+  double due = 0;
+  float rate = 0;
+  bool repeating = false;
+  bool cancelled = false;
+  std::function<void()> fn;
+};
+
+struct RuntimeState {
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<GameObject*> roots;
+  std::vector<Component*> components;  // creation order; nullptr after destruction
+  std::vector<Component*> pendingAwake;
+  int buildDepth = 0;
+  std::vector<GameObject*> destroyQueue;
+  std::vector<std::unique_ptr<GameObject>> graveyard;  // freed one frame after destruction
+  std::vector<std::unique_ptr<RoutineTask>> tasks;
+  std::deque<InvokeEntry> invokes;
+  std::vector<Animator*> animators;
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<Collider2D*> colliders;  // by id; nullptr when gone
+  std::vector<Canvas*> canvases;
+  std::vector<LayoutGroup*> layouts;
+  uint64_t nextObjectId = 0;
+  uint64_t nextComponentOrder = 0;
+  uint64_t nextRoutineId = 0;
+  double scaledClock = 0;
+  double realClock = 0;
+  bool inFrame = false;
+  bool componentsDirty = false;
+};
+
+RuntimeState& RT();
+
+// Scheduler.
+RoutineHandle StartRoutine(Component* owner, Routine r);
+void StopRoutine(RoutineHandle h);
+void StopRoutinesOf(const GameObject* obj);
+void StopRoutinesOfComponent(const Component* c);
+bool RoutineRunning(RoutineHandle h);
+void RunRoutines();
+void RunInvokes();
+void CancelInvokesOf(const Component* c);
+void CompactRuntime();
+
+// Lifecycle helpers.
+void AwakenComponent(Component* c);
+void FlushPendingAwake();
+void DestroyNow(GameObject* obj);
+
+}  // namespace engine

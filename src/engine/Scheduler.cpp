@@ -1,0 +1,150 @@
+// Routine scheduler and delayed calls.
+#include <algorithm>
+
+#include "engine/Runtime.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+static void DestroyTask(RoutineTask& t) {
+  if (t.root) {
+    t.root.destroy();
+    t.root = {};
+    t.leaf = {};
+  }
+}
+
+// Runs the task until its leaf waits, finishes or is stopped.
+static void ResumeTask(RoutineTask& t) {
+  t.running = true;
+  while (!t.stopped) {
+    Routine::Handle leaf = t.leaf;
+    leaf.promise().wait = WaitKind::None;
+    leaf.promise().pred = nullptr;
+    leaf.resume();
+    if (t.stopped) break;
+    if (auto child = leaf.promise().child) {
+      leaf.promise().child = {};
+      t.leaf = child;
+      continue;  // the nested routine starts synchronously
+    }
+    if (leaf.done()) {
+      if (leaf == t.root) {
+        t.done = true;
+        break;
+      }
+      t.leaf = leaf.promise().parent;  // resume the awaiting routine
+      continue;
+    }
+    break;  // waiting
+  }
+  t.running = false;
+  if (t.stopped || t.done) DestroyTask(t);
+}
+
+RoutineHandle StartRoutine(Component* owner, Routine r) {
+  auto h = r.Release();
+  if (!h) return 0;
+  if (!owner || owner->dead_ || !owner->gameObject->activeInHierarchy_) {
+    platform::LogWarn("routine not started: its object is inactive (" +
+                      (owner ? owner->gameObject->name : std::string("?")) + ")");
+    h.destroy();
+    return 0;
+  }
+  auto& rt = RT();
+  auto task = std::make_unique<RoutineTask>();
+  task->id = ++rt.nextRoutineId;
+  task->owner = owner;
+  task->root = task->leaf = h;
+  RoutineTask* raw = task.get();
+  rt.tasks.push_back(std::move(task));
+  ResumeTask(*raw);
+  return raw->id;
+}
+
+static RoutineTask* FindTask(RoutineHandle h) {
+  for (auto& t : RT().tasks)
+    if (t->id == h) return t.get();
+  return nullptr;
+}
+
+static void Stop(RoutineTask& t) {
+  if (t.stopped || t.done) return;
+  t.stopped = true;
+  if (!t.running) DestroyTask(t);
+}
+
+void StopRoutine(RoutineHandle h) {
+  if (auto* t = FindTask(h)) Stop(*t);
+}
+
+void StopRoutinesOf(const GameObject* obj) {
+  for (auto& t : RT().tasks)
+    if (t->owner && t->owner->gameObject == obj) Stop(*t);
+}
+
+void StopRoutinesOfComponent(const Component* c) {
+  for (auto& t : RT().tasks)
+    if (t->owner == c) Stop(*t);
+}
+
+bool RoutineRunning(RoutineHandle h) {
+  auto* t = FindTask(h);
+  return t && !t->stopped && !t->done;
+}
+
+static bool Ready(const Routine::promise_type& p) {
+  switch (p.wait) {
+    case WaitKind::None: return true;
+    case WaitKind::Scaled: return RoutineClock::scaled >= p.until;
+    case WaitKind::Realtime: return RoutineClock::realtime >= p.until;
+    case WaitKind::NextFrame: return RoutineClock::frame > p.frame;
+    case WaitKind::Until: return p.pred && p.pred();
+    case WaitKind::While: return !(p.pred && p.pred());
+  }
+  return true;
+}
+
+void RunRoutines() {
+  auto& rt = RT();
+  size_t n = rt.tasks.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineTask& t = *rt.tasks[i];
+    if (t.stopped || t.done || t.running) continue;
+    if (Ready(t.leaf.promise())) ResumeTask(t);
+  }
+  std::erase_if(rt.tasks, [](const std::unique_ptr<RoutineTask>& t) {
+    if ((t->stopped || t->done) && !t->running) {
+      if (t->root) t->root.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+void RunInvokes() {
+  auto& rt = RT();
+  size_t n = rt.invokes.size();
+  for (size_t i = 0; i < n; ++i) {
+    InvokeEntry& e = rt.invokes[i];
+    if (e.cancelled || rt.scaledClock < e.due) continue;
+    if (e.repeating && e.rate > 0) {
+      e.due += e.rate;
+      auto fn = e.fn;  // the entry may be cancelled from inside the call
+      fn();
+    } else {
+      e.cancelled = true;
+      auto fn = std::move(e.fn);
+      fn();
+    }
+  }
+  while (!rt.invokes.empty() && rt.invokes.front().cancelled) rt.invokes.pop_front();
+  if (rt.invokes.size() > 64) std::erase_if(rt.invokes, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+void CancelInvokesOf(const Component* c) {
+  for (auto& e : RT().invokes)
+    if (e.owner == c) e.cancelled = true;
+}
+
+}  // namespace engine
