@@ -1,0 +1,3 @@
+#include "growth/CollectionManager.h"
+
+int CollectionManager::iCollectionAbilty() { return iCollectionLevel * iCollectionLevel * 150; }

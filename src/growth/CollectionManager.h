@@ -1,0 +1,13 @@
+// The equipment collection. For now only the battle getter: attack percent = level^2 x 150.
+#pragma once
+#include <array>
+
+#include "engine/Object.h"
+
+class CollectionManager : public engine::Component {
+ public:
+  static inline int iCollectionLevel = 0;
+  static inline std::array<int, 7> iCollectionCostumeGet{};
+
+  static int iCollectionAbilty();
+};

@@ -1,0 +1,16 @@
+// Costumes. For now only the battle getters: the attack percent of the owned costumes' normal
+// abilities and the special ability of each costume (0 unless owned; 0 until costumes land).
+#pragma once
+#include <array>
+
+#include "engine/Object.h"
+
+class CostumeManager : public engine::Component {
+ public:
+  static inline int iCostumeBasicAbilityStat = 0;
+  static inline std::array<int, 8> iCostumeEnchantStat{};
+  // Special ability percent of costume index 0..6 (only owned costumes are non-zero).
+  static inline std::array<float, 7> fCostumeSpecialAbilityCache{};
+
+  static float iCostumeSpecialAbilityStat(int index);
+};

@@ -1,0 +1,13 @@
+// The dragon altar. For now only the battle getter: the summed values of the rolled option
+// slots per kind 0..11 (0 until the altar's slots land).
+#pragma once
+#include <array>
+
+#include "engine/Object.h"
+
+class DragonAltarManager : public engine::Component {
+ public:
+  static inline std::array<float, 12> fDragonAltarApplyStatCache{};
+
+  static float DragonAltarApplyStat(int kind);
+};

@@ -1,0 +1,32 @@
+// The equipment inventory. For now what battle, the stage popup and the item-get feed use:
+// the percent bonuses of the equipped items ((0, 0) attack, (1, 0) critical damage, (1, 1)
+// experience, (2, 0) skill damage, (2, 1) gold; 0 until the inventory lands) and the item
+// pictures and grade tables.
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+class InventoryManager : public engine::Component {
+ public:
+  static inline std::array<std::array<int, 2>, 3> iEquipStatCache{};
+
+  // Per item index 0..23: grade 0..5, stars, grade word, grade colour; names by kind and index.
+  static inline std::array<int, 24> iGrade{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+                                           3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
+  static inline std::array<int, 24> iGradeStar{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4,
+                                               1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+  static inline std::array<std::string, 6> sGradeText{"하급", "고급", "희귀", "영웅", "전설", "신화"};
+  static inline std::array<engine::Color, 6> color_Grade{
+      engine::Color::Hex(0xB0B4C8), engine::Color::Hex(0x5BD16E), engine::Color::Hex(0x4DA3FF),
+      engine::Color::Hex(0xB36BFF), engine::Color::Hex(0xFF9F43), engine::Color::Hex(0xFF4D6D)};
+  static inline std::array<std::array<std::string, 24>, 3> sEquipName{};
+  std::array<std::string, 6> sprt_Grade{"grade_0", "grade_1", "grade_2", "grade_3", "grade_4", "grade_5"};
+  std::array<float, 3> v3_DetailItemRot{};
+
+  static int CharacterEquipStat(int kind, int ability);
+  // Icon of item `index` (0..23) of kind `itemtype` (0 weapon, 1 ring, 2 necklace).
+  std::string sprt_Item(int itemtype, int index) const;
+};

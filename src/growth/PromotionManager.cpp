@@ -1,0 +1,15 @@
+#include "growth/PromotionManager.h"
+
+#include "battle/StageManager.h"
+
+int PromotionManager::PromotionApplyStat(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(iPromotionApplyStatCache.size())) return 0;
+  return iPromotionApplyStatCache[kind];
+}
+
+platform::BigInteger PromotionManager::bi_BossHP() { return BigInteger(0); }
+platform::BigInteger PromotionManager::bi_BossDefense() { return BigInteger(0); }
+
+void PromotionManager::PromotionChallengeFailed() {
+  if (StageManager::instance) StageManager::instance->PromotionMapSet(false, false);
+}

@@ -1,0 +1,24 @@
+// Promotion grades and their option slots. For now only what battle reads: the summed option
+// values per kind (0 until the option slots land), the grade and its damage multiplier, the
+// trial boss's values and the failed trial's hand-back.
+#pragma once
+#include <array>
+
+#include "engine/Object.h"
+#include "platform/BigInteger.h"
+
+class PromotionManager : public engine::Component {
+ public:
+  using BigInteger = platform::BigInteger;
+
+  static inline int iPromotionGradeIndex = 0;
+  static constexpr std::array<int, 8> iPromotionDamageIncrease{0, 2, 4, 8, 14, 22, 32, 44};
+  // Summed option values by kind 0..9 of the current preset.
+  static inline std::array<int, 10> iPromotionApplyStatCache{};
+
+  static int PromotionApplyStat(int kind);
+  static BigInteger bi_BossHP();
+  static BigInteger bi_BossDefense();
+  // A lost or abandoned trial: leave the trial's map.
+  static void PromotionChallengeFailed();
+};

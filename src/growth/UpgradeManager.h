@@ -1,0 +1,27 @@
+// Gold and stat-point upgrades. For now what battle and the player record use: the bonus of
+// each upgrade kind (percent points; kind 17 penetration points) and the flat attack of the two
+// attack tracks, both read from caches the upgrade screen refreshes when a level changes (0
+// until then); the stat points and the bought level tables.
+#pragma once
+#include <array>
+
+#include "engine/Object.h"
+#include "engine/UI.h"
+#include "platform/BigInteger.h"
+
+class UpgradeManager : public engine::Component {
+ public:
+  using BigInteger = platform::BigInteger;
+
+  static inline int iStatPoint = 0;  // "UPGRADE_STAT_POINT"
+  static inline std::array<int, 7> m_iEnchantUpgradeLevel{};
+  static inline std::array<int, 8> m_iStatUpgradeLevel{};
+  engine::Text* text_StatPoint = nullptr;
+
+  // Bonus per upgrade kind 0..17 and flat attack of the gold (0) and stat-point (1) tracks.
+  static inline std::array<float, 18> fUpgradeValueCache{};
+  static inline std::array<BigInteger, 2> biUpgradeDamageCache{};
+
+  static float UpgradeValue(int index);
+  static BigInteger UpgradeDamage(int index);
+};
