@@ -1,0 +1,64 @@
+// The overlay service of both scenes: one toast line with its table of canned texts, the fade
+// curtain with its touch block, the back-key quit popup and the blocked-account popup. It also
+// carries the rewarded-ad gateway's flags and the token refresh (filled in by their owners).
+//
+// Lifecycle: the first GlobalToast registers itself as `instance` in Awake and is kept across
+// scene loads. A later copy is not registered and destroys itself at the end of the frame, but
+// still captures its fade colours and runs its per-frame step until then. Toasts never queue:
+// a new one replaces the shown one at once and restarts its timing (the toast object's own
+// TweenTime / TweenReset do the timing; the service only sets the text and re-shows it).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Tween.h"
+#include "engine/UI.h"
+
+class GlobalToast : public engine::Component {
+ public:
+  static inline GlobalToast* instance = nullptr;
+
+  std::vector<engine::Color> color_fadeinout;
+  std::vector<engine::Tween*> tweenalpha_fadeinout;
+  std::vector<engine::Image*> image_fadeinout;
+  engine::GameObject* Obj_ShowToast = nullptr;
+  engine::GameObject* obj_GameQuitPopUp = nullptr;
+  engine::GameObject* obj_FadeInOut = nullptr;
+  engine::GameObject* obj_FadeBlockImage = nullptr;
+  engine::GameObject* obj_BlockUserPopUp = nullptr;
+  engine::Text* Text_Toast = nullptr;
+
+  // Rewarded-ad gateway state (its request step and callbacks belong to the ad gateway).
+  bool bAdsFail = false;
+  bool bAdsSuccess = false;
+  int iAdsIndex = 0;
+  bool ShowRewardAds = false;
+  std::string sAdUnitId;
+  std::string sFallbackGameId;
+  std::string sFallbackPlacement;
+  void* _rewardedAd = nullptr;  // the primary network's ad object, owned by the gateway
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void ShowToast(int index);
+  void ShowToast(const std::string& val);
+  void FadeInOut(int index);
+  void GameQuitBtn();
+
+  bool bWaitReward() const { return !bAdsFail && !bAdsSuccess; }
+  void AdsFlagClear() {
+    bAdsFail = false;
+    bAdsSuccess = false;
+  }
+
+  // The table text of ShowToast(index); empty outside the table.
+  static std::string sToastText(int index);
+  // Text of toast 6: the challenge that is running.
+  static std::string sChallengeText();
+};
+
+// Builds the overlay canvas (toast pill, fade curtain and its block, quit popup, blocked-account
+// popup) and its GlobalToast. Returns the service object's component.
+GlobalToast* BuildGlobalToast();

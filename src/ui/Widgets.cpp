@@ -1,0 +1,159 @@
+// Layout helpers in the shared look.
+#include "ui/Widgets.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "ui/SoundManager.h"
+
+using engine::Color;
+using engine::GameObject;
+
+namespace Widgets {
+
+GameObject* Node(GameObject* parent, const std::string& name, Rect r) {
+  GameObject* o = engine::CreateUIObject(name, parent);
+  o->rect->SetRect(r.x, r.y, r.w, r.h);
+  return o;
+}
+
+GameObject* FillNode(GameObject* parent, const std::string& name) {
+  GameObject* o = engine::CreateUIObject(name, parent);
+  o->rect->Stretch();
+  return o;
+}
+
+engine::Image* Panel(GameObject* parent, const std::string& name, Rect r, Color fill, bool edge) {
+  GameObject* o = Node(parent, name, r);
+  auto* img = o->AddComponent<engine::Image>();
+  img->color = fill;
+  img->cornerRadius = Style::kPanelRadius;
+  if (edge) {
+    img->outlineColor = Style::kPanelEdge;
+    img->outlineWidth = Style::kEdgeWidth;
+  }
+  return img;
+}
+
+engine::Image* Dim(GameObject* parent, const std::string& name, Color color) {
+  GameObject* o = FillNode(parent, name);
+  auto* img = o->AddComponent<engine::Image>();
+  img->color = color;
+  img->raycastTarget = true;  // touches stop here
+  return img;
+}
+
+engine::Image* Icon(GameObject* parent, const std::string& name, const std::string& sprite, Rect r) {
+  GameObject* o = Node(parent, name, r);
+  auto* img = o->AddComponent<engine::Image>();
+  img->sprite = sprite;
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  return img;
+}
+
+engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Rect r, int size,
+                    Color color, engine::TextAnchor align, bool bold, bool markup) {
+  GameObject* o = Node(parent, name, r);
+  auto* t = o->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->color = color;
+  t->alignment = align;
+  t->bold = bold;
+  t->richText = markup;
+  return t;
+}
+
+static Color ButtonColor(ButtonKind kind) {
+  switch (kind) {
+    case ButtonKind::Confirm: return Style::kConfirm;
+    case ButtonKind::Danger: return Style::kDanger;
+    case ButtonKind::Plain: return Style::kPanelEdge;
+    case ButtonKind::Primary:
+    case ButtonKind::Small: break;
+  }
+  return Style::kAccent;
+}
+
+engine::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Rect r,
+                           ButtonKind kind, std::function<void()> onClick, int clickSound) {
+  GameObject* o = Node(parent, name, r);
+  auto* img = o->AddComponent<engine::Image>();
+  img->color = ButtonColor(kind);
+  img->cornerRadius = Style::kButtonRadius;
+  auto* b = o->AddComponent<engine::Button>();
+  int size = kind == ButtonKind::Small ? Style::kFontSmall : Style::kFontBody;
+  auto* t = Label(o, "Text", label, Rect{0, 0, r.w, r.h}, size, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  t->gameObject->rect->Stretch();
+  auto* pop = o->AddComponent<ScalePop>();
+  b->onDown += [pop] { pop->Play(); };
+  if (clickSound >= 1 && clickSound <= 3) {
+    auto* ps = o->AddComponent<PlaySoundButton>();
+    ps->soundIndex = clickSound;
+    b->onClick += [ps] { ps->PlaySound(); };
+  }
+  if (onClick) b->onClick += std::move(onClick);
+  return b;
+}
+
+engine::Text* ButtonLabel(engine::Button* b) {
+  if (!b) return nullptr;
+  GameObject* t = b->gameObject->Find("Text");
+  return t ? t->GetComponent<engine::Text>() : nullptr;
+}
+
+PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,
+                     bool closeButton) {
+  PopupFrame f;
+  f.root = FillNode(parent, name);
+  Dim(f.root, "Dim");
+  float x = (Style::kCanvasW - w) * 0.5f, y = (Style::kCanvasH - h) * 0.5f;
+  f.panel = Panel(f.root, "Panel", Rect{x, y, w, h})->gameObject;
+  f.title = Label(f.panel, "Title", title, Rect{Style::kMargin, Style::kMargin, w - 2 * Style::kMargin, 48},
+                  Style::kFontHeading, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  float top = Style::kMargin + 48 + Style::kGap;
+  f.body = Node(f.panel, "Body", Rect{Style::kMargin, top, w - 2 * Style::kMargin, h - top - Style::kMargin});
+  if (closeButton) {
+    GameObject* root = f.root;
+    f.close = MakeButton(f.panel, "Close", "X",
+                         Rect{w - Style::kCloseButton - 12, 12, Style::kCloseButton, Style::kCloseButton},
+                         ButtonKind::Plain, [root] { root->SetActive(false); });
+  }
+  f.root->SetActive(false);
+  return f;
+}
+
+ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const std::string& confirmLabel) {
+  ActionRow row;
+  engine::Vec2 size = body->rect->sizeDelta;
+  float bw = (size.x - Style::kGap) * 0.5f, y = size.y - Style::kButtonHeight;
+  row.cancel = MakeButton(body, "Cancel", cancelLabel, Rect{0, y, bw, Style::kButtonHeight}, ButtonKind::Plain);
+  row.confirm = MakeButton(body, "Confirm", confirmLabel, Rect{bw + Style::kGap, y, bw, Style::kButtonHeight},
+                           ButtonKind::Confirm);
+  return row;
+}
+
+// ---- ScalePop ----
+
+void ScalePop::Play() { t_ = 0; }
+
+void ScalePop::Update() {
+  if (t_ < 0) return;
+  t_ += engine::Time::unscaledDeltaTime;
+  float half = Style::kPopTime * 0.5f;
+  float k = t_ < half ? t_ / half : std::max(0.0f, 1 - (t_ - half) / half);
+  float s = 1 + (Style::kPopPeak - 1) * k;
+  gameObject->transform.localScale = engine::Vec2(s, s);
+  if (t_ >= Style::kPopTime) {
+    t_ = -1;
+    gameObject->transform.localScale = engine::Vec2(1, 1);
+  }
+}
+
+void ScalePop::OnDisable() {
+  if (t_ >= 0) gameObject->transform.localScale = engine::Vec2(1, 1);
+  t_ = -1;
+}
+
+}  // namespace Widgets

@@ -1,0 +1,77 @@
+// Layout helpers every screen builds with: plain nodes, panels, labels, buttons and the popup
+// frame, all in the look of ui/Style.h. Rects are (x, y, w, h) from the parent's top-left on
+// the 720x1280 reference canvas. Helpers only create objects; the caller wires behaviour.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/UI.h"
+#include "ui/Style.h"
+
+namespace Widgets {
+
+using engine::Rect;
+
+// A bare UI object placed at r.
+engine::GameObject* Node(engine::GameObject* parent, const std::string& name, Rect r);
+// A bare UI object filling its parent.
+engine::GameObject* FillNode(engine::GameObject* parent, const std::string& name);
+
+// Rounded panel with the 2 px edge.
+engine::Image* Panel(engine::GameObject* parent, const std::string& name, Rect r,
+                     engine::Color fill = Style::kPanel, bool edge = true);
+// Full-parent image that dims what is behind and catches touches (popups, fade block).
+engine::Image* Dim(engine::GameObject* parent, const std::string& name,
+                   engine::Color color = Style::kDim);
+// An icon by catalogue sprite name.
+engine::Image* Icon(engine::GameObject* parent, const std::string& name, const std::string& sprite,
+                    Rect r);
+
+// A text. Game texts may use markup; anything from outside the game passes markup = false.
+engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, Rect r,
+                    int size = Style::kFontBody, engine::Color color = Style::kText,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = false,
+                    bool markup = false);
+
+enum class ButtonKind { Primary, Small, Confirm, Danger, Plain };
+
+// A rounded button with its label in the child "Text". It plays button click 1 (0 = silent,
+// 2 or 3 the other clicks) and pops its scale when pressed.
+engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& label,
+                           Rect r, ButtonKind kind = ButtonKind::Primary,
+                           std::function<void()> onClick = {}, int clickSound = 1);
+engine::Text* ButtonLabel(engine::Button* b);
+
+// A popup: dimmed backdrop filling the parent, centred panel of w x h with the title at the
+// top, the close button top right (hides the root) and a body area under the title. The
+// root starts hidden.
+struct PopupFrame {
+  engine::GameObject* root = nullptr;
+  engine::GameObject* panel = nullptr;
+  engine::Text* title = nullptr;
+  engine::Button* close = nullptr;
+  engine::GameObject* body = nullptr;
+};
+PopupFrame MakePopup(engine::GameObject* parent, const std::string& name, const std::string& title,
+                     float w, float h, bool closeButton = true);
+
+// Two buttons side by side at the bottom of a popup body (cancel left, confirm right).
+struct ActionRow {
+  engine::Button* cancel = nullptr;
+  engine::Button* confirm = nullptr;
+};
+ActionRow MakeActionRow(engine::GameObject* body, const std::string& cancelLabel,
+                        const std::string& confirmLabel);
+
+// Scale pop 1 -> Style::kPopPeak -> 1 over Style::kPopTime of unscaled time.
+class ScalePop : public engine::Component {
+ public:
+  void Play();
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  float t_ = -1;
+};
+
+}  // namespace Widgets
