@@ -1,0 +1,45 @@
+// GuardedStore: the tamper-checked layer over the platform preference store.
+//
+// Each value entry K has two companions written with it in one store transaction:
+//   K + "_encryption_check"  MD5 hex of  type word "_" private key "_" check key[i] "_" value text
+//   K + "_used_key"          i, the check key index 0..4, drawn anew at every write
+// A read returns the value only when its check still matches; otherwise the fallback.
+// Nothing is cached, reported or repaired. Depends on: platform/PrefStore, Format, Text,
+// Settings (privateKey, checkKeys).
+#pragma once
+#include <string>
+#include <string_view>
+
+class GuardedStore {
+ public:
+  static void SetInt(std::string_view key, int v);
+  static void SetFloat(std::string_view key, float v);
+  static void SetString(std::string_view key, std::string_view v);
+
+  static int GetInt(std::string_view key, int fallback = 0);
+  static float GetFloat(std::string_view key, float fallback = 0.0f);
+  static std::string GetString(std::string_view key, std::string_view fallback = {});
+
+  // Whether the value entry exists; the check is not consulted.
+  static bool HasKey(std::string_view key);
+  // Deletes the value and both companions.
+  static void DeleteKey(std::string_view key);
+
+  // The texts that enter the digest.
+  static std::string ValueText(int v);
+  static std::string ValueText(float v);  // v * 1000 floored, general form ("1500", "1.234568E+07")
+  // 32 lowercase hex digits; keyIndex must be 0..4.
+  static std::string Digest(std::string_view typeWord, int keyIndex, std::string_view valueText);
+
+  static std::string CheckKey(std::string_view key) { return std::string(key) + "_encryption_check"; }
+  static std::string IndexKey(std::string_view key) { return std::string(key) + "_used_key"; }
+
+  static constexpr const char* kIntWord = "int";
+  static constexpr const char* kFloatWord = "float";
+  static constexpr const char* kStringWord = "string";
+  static constexpr int kCheckKeyCount = 5;
+
+ private:
+  static int DrawKeyIndex();
+  static bool CheckHolds(std::string_view key, std::string_view typeWord, std::string_view valueText);
+};

@@ -1,0 +1,83 @@
+// Utility: number, time and chance routines shared by every screen and battle rule.
+//
+// Texts: Korean units of 10^4 (GetUnitText), thousands grouping (SetComma), Korean and colon
+// durations. Chances: rolls over 1..N from the shared platform::Random source. F0: the one
+// place where a float or double meets a whole number (see F0 below).
+// The text routines keep their last result in static scratch fields (main thread only).
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/BigInteger.h"
+
+class Utility {
+ public:
+  using BigInteger = platform::BigInteger;
+
+  // "F0": the value rounded to its significant digits (7 for float, 15 for double), then to a
+  // whole number, halves away from zero. NaN and infinities give 0.
+  static BigInteger F0(float v);
+  static BigInteger F0(double v);
+  // The same as a 32-bit int (saturating).
+  static int F0Int(float v);
+  static int F0Int(double v);
+
+  // The highest non-zero group of four digits with its unit, a blank, and the next lower
+  // non-zero group with its unit ("1234만 5678", "1만 ", "1억 5"); "0" for zero.
+  static std::string GetUnitText(std::string_view amount);
+  static std::string GetUnitText(const BigInteger& amount);
+
+  static std::string SetComma(int v);
+  static std::string SetComma(const BigInteger& v);
+  static std::string SetComma(long long v);
+  static std::string SetComma(long v) { return SetComma(static_cast<long long>(v)); }
+  static std::string SetComma(double v);
+  static std::string SetComma(float v);
+  static std::string SetComma(std::string_view int64Text);
+  static std::string SetComma(const std::string& int64Text) { return SetComma(std::string_view(int64Text)); }
+  static std::string SetComma(const char* int64Text) { return SetComma(std::string_view(int64Text)); }
+  // The text read as a float and written in its general form ("12.0" -> "12"); the int is unused.
+  static std::string SetComma(std::string_view floatText, int unused);
+
+  static std::string DisplayMin(const BigInteger& minutes);
+  static std::string DisplayMin(std::chrono::seconds span);
+  static std::string f_delayTime_01(int seconds);
+  static std::string f_delayTime(int seconds);
+  static std::string sDelayTime(double seconds);
+  static std::string sDelayTime(int seconds) { return sDelayTime(static_cast<double>(seconds)); }
+  static std::string sDelayTime(float seconds) { return sDelayTime(static_cast<double>(seconds)); }
+
+  // Succeed when a uniform integer r in 1..N satisfies r <= p.
+  static bool b_Probability(float p);          // N = 100
+  static bool b_Probability_1000(float p);     // N = 1000
+  static bool b_Probability_10000(float p);    // N = 10000
+  static bool b_Probability_100000(float p);   // N = 100000
+  static bool b_gachaProbability(float p);     // N = 100000
+
+  static int Select_ItemIndex(int low, int high);
+  // Pattern t (1..10) searched in text; false for an empty text or another number.
+  static bool IsRegexMatch(int t, std::string_view text);
+
+  // Unit suffix of the group standing for 10^(4i). The sequence is the game's own.
+  static constexpr std::array<const char*, 17> goldUnitArr{
+      "", "만", "억", "조", "경", "해", "자", "양", "가", "구", "간", "하", "루", "단", "강", "력", "한"};
+
+  // Scratch results of the text routines.
+  static inline std::string GetUnitTextreturnval;
+  static inline std::string GetUnitTextprev_returnval;
+  static inline BigInteger GetUnitTextvalue;
+  static inline std::string DisplayMinreturnval;
+  static inline double DisplayMinhours = 0;
+  static inline double DisplayMinminute = 0;
+  static inline std::string DisplayMinreturnval_02;
+  static inline BigInteger DisplayMinhours_02;
+  static inline BigInteger DisplayMinminute_02;
+  static inline std::string f_delayTime_01returnval;
+  static inline std::string f_delayTimereturnval;
+
+ private:
+  static bool Roll(int n, float p);
+};
