@@ -49,7 +49,8 @@ std::string FormatGeneral(double v, int digits) {
   if (v == 0) return "0";
 
   // Round to `digits` significant digits once; the exponent of the rounded value decides
-  // the form, as in the .NET "G" rule (scientific when exp >= digits or exp < -5).
+  // the form, as in the .NET "G" rule: fixed only while -5 < exp < digits, so 0.0001 stays
+  // "0.0001" and 0.00001 becomes "1E-05".
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
   std::string sci(buf, r.ptr);
@@ -60,7 +61,7 @@ std::string FormatGeneral(double v, int digits) {
   if (neg) mant.erase(0, 1);
 
   std::string out;
-  if (exp >= digits || exp < -5) {
+  if (exp >= digits || exp <= -5) {
     StripTrailingZeros(mant);
     char e[16];
     std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));

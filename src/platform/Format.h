@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// General format with at most `digits` significant digits: plain below 10^digits in
-// magnitude, exponent form (mantissa without trailing zeros, "E", sign, at least two
-// exponent digits) above, e.g. FormatGeneral(1e7f) == "1E+07", FormatGeneral(1.5f) == "1.5".
+// General format with at most `digits` significant digits: plain from 1E-04 up to below
+// 10^digits in magnitude, exponent form (mantissa without trailing zeros, "E", sign, at least
+// two exponent digits) outside, e.g. FormatGeneral(1e7f) == "1E+07", FormatGeneral(1.5f) == "1.5",
+// FormatGeneral(0.00001) == "1E-05".
 std::string FormatGeneral(double v, int digits = 7);
 std::string FormatFloat(float v);  // FormatGeneral(v, 7)
 std::string FormatInt(int64_t v);

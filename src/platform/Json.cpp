@@ -31,11 +31,11 @@ int64_t JsonInt(const Json& j, std::string_view key, int64_t fallback) {
   if (!j.is_object()) return fallback;
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (it->is_number_integer()) return it->get<int64_t>();
-  if (it->is_number_unsigned()) {
+  if (it->is_number_unsigned()) {  // before is_number_integer, which also holds for unsigned
     uint64_t u = it->get<uint64_t>();
     return u > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(u);
   }
+  if (it->is_number_integer()) return it->get<int64_t>();
   return fallback;
 }
 
