@@ -405,8 +405,8 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
   r.backupAvailable = Exists(path + ".bak");
   if (f != Check::kOk) {
     r.ok = false;
-    r.message += (r.message.empty() ? "" : " ") + ("The save file could not be opened (" + err +
-                                                   "); progress of this run will not be saved.");
+    if (!r.message.empty()) r.message += ' ';
+    r.message += "The save file could not be opened (" + err + "); progress of this run will not be saved.";
     LogError(r.message);
     return MakeMemoryPrefStore();
   }
