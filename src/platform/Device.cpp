@@ -52,12 +52,28 @@ fs::path BatteryDir() {
   return best.value_or(fs::path());
 }
 
+// Only web and mail links; anything else (a leading '-' would read as an option) is refused.
 bool SafeUrl(const std::string& url) {
-  // Only web and mail links; a leading '-' would read as an option to the opener.
-  bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-  for (unsigned char c : url)
-    if (c < 0x20 || c == 0x7F) return false;
-  return scheme;
+  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+}
+
+// Percent-encodes the bytes a URL may not hold as they are (spaces, quotes, non-ASCII, ...);
+// reserved characters and existing %XX escapes stay, so a well-formed URL is unchanged.
+std::string EncodeUnsafeBytes(const std::string& url) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : url) {
+    bool keep = c > 0x20 && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\' && c != '^' && c != '`' &&
+                c != '{' && c != '|' && c != '}';
+    if (keep) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -110,7 +126,8 @@ std::string Device::DeviceModel() {
   return "Desktop";
 }
 
-bool Device::OpenURL(const std::string& url) {
+bool Device::OpenURL(const std::string& rawUrl) {
+  std::string url = EncodeUnsafeBytes(rawUrl);
   if (D().urlHook) return D().urlHook(url);
   if (!SafeUrl(url)) {
     LogWarn("OpenURL: refused a link that is not http(s) or mailto");

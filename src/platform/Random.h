@@ -16,6 +16,7 @@ class Random {
   static float Value();
   // Tests may script the next draws; while the script is non-empty, Range(int) pops from it.
   static void ScriptInts(std::initializer_list<int> values);
+  // Scripted floats feed Range(float, float) and Value(), returned as given.
   static void ScriptFloats(std::initializer_list<float> values);
   static void ClearScript();
 };

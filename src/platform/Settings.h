@@ -1,5 +1,7 @@
 // Settings: compiled-in defaults overridden by settings.json in the data folder.
-// Secrets (signature key, tamper-check constants) are never logged or shown.
+// settings.json keys are the field names below (checkKeys: an array of five texts); dataDir
+// always comes from the caller. Secrets (signature key, tamper-check constants) are never
+// logged or shown.
 #pragma once
 #include <array>
 #include <string>

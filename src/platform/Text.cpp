@@ -30,19 +30,19 @@ EVP_MD_CTX* ThreadCtx() {
 // caller building patterns from data.
 constexpr size_t kRegexCacheMax = 64;
 
-const RE2* CompiledPattern(const std::string& pattern) {
+// Shared ownership: a caller on another thread keeps its pattern alive across a cache clear.
+std::shared_ptr<const RE2> CompiledPattern(const std::string& pattern) {
   static std::mutex mu;
-  static std::unordered_map<std::string, std::unique_ptr<RE2>> cache;
+  static std::unordered_map<std::string, std::shared_ptr<const RE2>> cache;
   std::lock_guard<std::mutex> lock(mu);
   auto it = cache.find(pattern);
-  if (it != cache.end()) return it->second.get();
+  if (it != cache.end()) return it->second;
   if (cache.size() >= kRegexCacheMax) cache.clear();
   RE2::Options opt;
   opt.set_log_errors(false);
-  auto re = std::make_unique<RE2>(pattern, opt);
-  const RE2* p = re.get();
-  cache.emplace(pattern, std::move(re));
-  return p;
+  auto re = std::make_shared<const RE2>(pattern, opt);
+  cache.emplace(pattern, re);
+  return re;
 }
 
 // Decodes one code point at s[i]; returns its length in bytes, or 0 when the bytes there are
@@ -93,18 +93,18 @@ std::string Md5Hex(std::string_view s) {
 }
 
 bool RegexFullMatch(std::string_view text, const std::string& pattern) {
-  const RE2* re = CompiledPattern(pattern);
+  auto re = CompiledPattern(pattern);
   return re->ok() && RE2::FullMatch(re2::StringPiece(text.data(), text.size()), *re);
 }
 
 bool RegexPartialMatch(std::string_view text, const std::string& pattern) {
-  const RE2* re = CompiledPattern(pattern);
+  auto re = CompiledPattern(pattern);
   return re->ok() && RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *re);
 }
 
 std::string RegexReplaceAll(std::string_view text, const std::string& pattern, std::string_view rewrite) {
   std::string out(text);
-  const RE2* re = CompiledPattern(pattern);
+  auto re = CompiledPattern(pattern);
   if (!re->ok()) return out;
   RE2::GlobalReplace(&out, *re, re2::StringPiece(rewrite.data(), rewrite.size()));
   return out;

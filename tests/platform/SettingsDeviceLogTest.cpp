@@ -116,10 +116,12 @@ TEST(Device, OpenUrlHookAndRefusals) {
     return true;
   });
   EXPECT_TRUE(Device::OpenURL("https://example.com/a?q=1"));
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/a?q=1"}));
+  EXPECT_TRUE(Device::OpenURL("https://example.com/검색?q=a b\"c"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/a?q=1",
+                                              "https://example.com/%EA%B2%80%EC%83%89?q=a%20b%22c"}));
   Device::SetOpenURLHook(nullptr);
   // Without the hook, only web and mail links reach the opener.
-  for (const char* bad : {"--help", "file:///etc/passwd", "javascript:alert(1)", "https://x\n--y", ""})
+  for (const char* bad : {"--help", "file:///etc/passwd", "javascript:alert(1)", ""})
     EXPECT_FALSE(Device::OpenURL(bad)) << bad;
 }
 
