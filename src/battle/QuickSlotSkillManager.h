@@ -18,4 +18,14 @@ class QuickSlotSkillManager : public engine::Component {
   // Shows the open slots and the next add button and redraws the icons.
   // Virtual so a test can stand in for the bar.
   virtual void SkillQuickSlotInit();
+  // Ruby price of opening slot k early, and the confirmation popup's text and action for it.
+  static constexpr std::array<int, 7> iSkillSlotOpenPrice{0, 200, 400, 600, 800, 1000, 0};
+  virtual int SkillSlotOpenPrice(int slot) {
+    return slot >= 0 && slot < static_cast<int>(iSkillSlotOpenPrice.size()) ? iSkillSlotOpenPrice[slot] : 0;
+  }
+  virtual std::string sSkillSlotAddDescription(int slot) {
+    int level = slot >= 0 && slot < static_cast<int>(iSkillSlotOpenLevel.size()) ? iSkillSlotOpenLevel[slot] : 0;
+    return "슬롯을 오픈하시겠습니까?\n[ " + std::to_string(level) + "레벨 달성시 자동 오픈 ]";
+  }
+  virtual void SkillQuickSlotAddTry(int /*slot*/) {}
 };

@@ -10,4 +10,7 @@ class DragonAltarManager : public engine::Component {
   static inline std::array<float, 12> fDragonAltarApplyStatCache{};
 
   static float DragonAltarApplyStat(int kind);
+  // Rerolls the unlocked option slots; `ignore` skips the top-grade question.
+  // Virtual so a test can stand in.
+  virtual void OptionStatChange(bool /*ignore*/) {}
 };

@@ -21,4 +21,7 @@ class PromotionManager : public engine::Component {
   static BigInteger bi_BossDefense();
   // A lost or abandoned trial: leave the trial's map.
   static void PromotionChallengeFailed();
+  // Rerolls the unlocked option slots; `ignore` skips the top-grade question.
+  // Virtual so a test can stand in.
+  virtual void PromotionStatChange(bool /*ignore*/) {}
 };

@@ -24,4 +24,6 @@ class UpgradeManager : public engine::Component {
 
   static float UpgradeValue(int index);
   static BigInteger UpgradeDamage(int index);
+  // Stat reset for 3000 rubies, run by the confirmation popup. Virtual so a test can stand in.
+  virtual void StatInit() {}
 };

@@ -103,6 +103,8 @@ bool UIItemGetObjectPoolManager::ShowItem(UIItemGetObjectPool& line, int type, i
     for (int i = 1; i < 4; ++i)
       if (line.obj_Item[i]) line.obj_Item[i]->SetActive(false);
   if (line.obj_Item[0]) line.obj_Item[0]->SetActive(true);
+  // The inventory lives in the play scene while this feed outlives it: look it up afresh.
+  _InventoryManager = engine::FindObjectOfType<InventoryManager>(true);
   if (line.image_icon) {
     if (_InventoryManager) {
       line.image_icon->sprite = _InventoryManager->sprt_Item(type, index);

@@ -1,0 +1,30 @@
+// Scene 2 "Game": the play scene, composed from each feature's screen builder in drawing
+// order (main canvas, then popups). Wiring between features runs last, once every object exists.
+#include "engine/UI.h"
+#include "scenes/Scenes.h"
+#include "ui/CommonPopUpManager.h"
+#include "ui/SmallWidgets.h"
+#include "ui/Style.h"
+#include "ui/Widgets.h"
+
+namespace {
+
+engine::GameObject* MainCanvas() {
+  engine::GameObject* canvas = engine::CreateCanvas("GameCanvas", Style::kOrderMain);
+  canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
+  return canvas;
+}
+
+engine::GameObject* PopupCanvas() { return engine::CreateCanvas("PopupCanvas", Style::kOrderPopup); }
+
+}  // namespace
+
+void BuildGameScene() {
+  EnsurePersistentServices();
+  engine::GameObject* main = MainCanvas();
+  (void)main;  // the main screen, battle view and menus are built onto it
+  engine::GameObject* popups = PopupCanvas();
+  CommonPopUpManager* confirm = BuildCommonPopUp(popups);
+
+  WireCommonPopUp(confirm);
+}

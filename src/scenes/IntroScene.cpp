@@ -1,0 +1,44 @@
+// Scene 1 "Intro": the title screen. Until sign-in is in, it offers a plain Game Start button.
+#include "engine/UI.h"
+#include "scenes/Scenes.h"
+#include "ui/SceneLoading.h"
+#include "ui/SmallWidgets.h"
+#include "ui/SoundManager.h"
+#include "ui/Style.h"
+#include "ui/Widgets.h"
+
+namespace {
+
+// Title music at the title's pitch, at the stored volumes.
+class IntroMusic : public engine::Component {
+ public:
+  void Start() override {
+    if (auto* sm = SoundManager::instance) {
+      sm->ApplyStoredVolumes();
+      sm->PlayBgm(0, 0.98f);
+    }
+  }
+};
+
+void BuildTitleScreen() {
+  using engine::Rect;
+  engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
+  canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
+  canvas->AddComponent<IntroMusic>();
+  Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
+  Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
+                 Style::kGold, engine::TextAnchor::MiddleCenter, true);
+  float w = 360;
+  Widgets::MakeButton(canvas, "GameStartBtn", "게임 시작",
+                      Rect{(Style::kCanvasW - w) * 0.5f, 980, w, Style::kButtonHeight}, Widgets::ButtonKind::Primary,
+                      [] {
+                        if (SceneLoading::instance) SceneLoading::instance->LoadingScene(2);
+                      });
+}
+
+}  // namespace
+
+void BuildIntroScene() {
+  EnsurePersistentServices();
+  BuildTitleScreen();
+}
