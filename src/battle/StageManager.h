@@ -23,6 +23,8 @@ class EnemyContainer;
 class BossController;
 class CharacterController;
 class SkillManager;
+class DungeonManager;
+class InventoryManager;
 
 // One reward slot of a popup.
 struct StageGetItemInfo {
@@ -85,6 +87,8 @@ class StageManager : public engine::Component {
   EnemyContainer* _EnemyContainer = nullptr;
   CharacterController* _CharacterController = nullptr;
   SkillManager* _SkillManager = nullptr;
+  DungeonManager* _DungeonManager = nullptr;
+  InventoryManager* _InventoryManager = nullptr;
   std::vector<engine::GameObject*> obj_NormalStageMap_01, obj_NormalStageMap_02, obj_NormalStageMap_03;
   std::vector<engine::SpriteRenderer*> renderer_NormalStageCloud_01, renderer_NormalStageCloud_02,
       renderer_NormalStageCloud_03;
@@ -114,6 +118,7 @@ class StageManager : public engine::Component {
   engine::GameObject* obj_Fade = nullptr;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   // Challenge state.
@@ -162,6 +167,12 @@ class StageManager : public engine::Component {
   void ClearNotice();
   void PromotionSuccessNotice();
 
+  // Success hooks of the adventure and dragon king's room fights, called by the last enemy's
+  // death. Minimal until the challenge switches land (added for the enemies): they stop the
+  // fight's timer so the limit cannot end a won fight.
+  void AdventureSuccess() { bBossChallengeTimerFlag[2] = false; }
+  void DragonKingsRoomSuccess() { bBossChallengeTimerFlag[4] = false; }
+
   // Promotion trial switch (entering and leaving); kept minimal here.
   void PromotionMapSet(bool enable, bool _Clear);
 
@@ -172,9 +183,13 @@ class StageManager : public engine::Component {
   static void SaveStageClearIndex();
 
  private:
+  void HeroSwingStop();
+  void ChallengeEnd(bool giveUp);
+  void MapShow(int m);
   engine::Routine Cou_NormalStageMapSet(float delay, bool fadeinout, bool awake);
   engine::Routine Cou_StagePopUpStageSelect(int val);
   void GaugeShow(float fill);
   void RestartNotice(engine::GameObject* obj);
   engine::RoutineHandle cou_MapSet_ = 0;
+  int onStageApplyId_ = 0;
 };

@@ -7,6 +7,12 @@ int PromotionManager::PromotionApplyStat(int kind) {
   return iPromotionApplyStatCache[kind];
 }
 
+std::string PromotionManager::sPromotionGradeName(int index) {
+  return "승급 " + std::to_string(index + 1) + "단계";
+}
+
+std::string PromotionManager::sprt_PromotionGrade(int index) { return "promotion_grade_" + std::to_string(index); }
+
 platform::BigInteger PromotionManager::bi_BossHP() { return BigInteger(0); }
 platform::BigInteger PromotionManager::bi_BossDefense() { return BigInteger(0); }
 

@@ -3,6 +3,7 @@
 // trial boss's values and the failed trial's hand-back.
 #pragma once
 #include <array>
+#include <string>
 
 #include "engine/Object.h"
 #include "platform/BigInteger.h"
@@ -17,10 +18,15 @@ class PromotionManager : public engine::Component {
   static inline std::array<int, 10> iPromotionApplyStatCache{};
 
   static int PromotionApplyStat(int kind);
+  // Name and picture of promotion grade `index` (0-based).
+  static std::string sPromotionGradeName(int index);
+  static std::string sprt_PromotionGrade(int index);
   static BigInteger bi_BossHP();
   static BigInteger bi_BossDefense();
   // A lost or abandoned trial: leave the trial's map.
   static void PromotionChallengeFailed();
+  // A won trial (the promotion boss's death routine). No-op until promotion lands.
+  static void PromotionChallengeSuccese() {}
   // Rerolls the unlocked option slots; `ignore` skips the top-grade question.
   // Virtual so a test can stand in.
   virtual void PromotionStatChange(bool /*ignore*/) {}

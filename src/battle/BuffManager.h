@@ -1,0 +1,16 @@
+// The three ad buffs. Shell: the activity test battle reads until the buffs land.
+#pragma once
+#include <array>
+
+#include "engine/Object.h"
+
+class BuffManager : public engine::Component {
+ public:
+  static inline std::array<int, 3> iAdsBuff{};  // 1 while buff 0 attack, 1 gold, 2 experience runs
+  static inline int iBuffAdsBuy = 0;            // the no-ads purchase count
+
+  static bool bBuffActive(int index) {
+    if (iBuffAdsBuy > 0) return true;
+    return index >= 0 && index < 3 && iAdsBuff[index] > 0;
+  }
+};

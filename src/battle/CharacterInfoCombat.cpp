@@ -1,0 +1,125 @@
+// The combat members of CharacterInfo: gather the growth bonuses through their getters, in
+// the order the sums are formed, and hand them to CombatFormulas.
+#include "battle/BuffManager.h"
+#include "battle/CombatFormulas.h"
+#include "battle/SkillManager.h"
+#include "data/CharacterInfo.h"
+#include "growth/ArtifactManager.h"
+#include "growth/CharacterLevelRewardManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
+#include "growth/InventoryManager.h"
+#include "growth/PromotionManager.h"
+#include "growth/UISkillManager.h"
+#include "growth/UpgradeManager.h"
+
+float CharacterInfo::AttackSpeed() {
+  CombatFormulas::SpeedBonus b;
+  b.upgradeA = UpgradeManager::UpgradeValue(1);
+  b.upgradeB = UpgradeManager::UpgradeValue(14);
+  b.artifact = ArtifactManager::fArtifactAbilityStat(2);
+  b.promotion = PromotionManager::PromotionApplyStat(2);
+  b.altar = DragonAltarManager::DragonAltarApplyStat(2);
+  b.costume = CostumeManager::iCostumeSpecialAbilityStat(5);
+  b.skill07Per = SkillManager::fSkill_07_AttackSpeedPer;
+  return CombatFormulas::SpeedMultiplier(b);
+}
+
+float CharacterInfo::NormalMoveSpeed() {
+  CombatFormulas::SpeedBonus b;
+  b.upgradeA = UpgradeManager::UpgradeValue(2);
+  b.upgradeB = UpgradeManager::UpgradeValue(15);
+  b.artifact = ArtifactManager::fArtifactAbilityStat(3);
+  b.promotion = PromotionManager::PromotionApplyStat(3);
+  b.altar = DragonAltarManager::DragonAltarApplyStat(3);
+  b.skill07Per = SkillManager::fSkill_07_MoveSpeedPer;
+  return CombatFormulas::SpeedMultiplier(b);
+}
+
+int CharacterInfo::DamageType() {
+  return CombatFormulas::DamageType(DragonAltarManager::DragonAltarApplyStat(10), UpgradeManager::UpgradeValue(5),
+                                    UpgradeManager::UpgradeValue(3));
+}
+
+platform::BigInteger CharacterInfo::RankDamage() {
+  CombatFormulas::RankBonus b;
+  b.upgradeDamage0 = UpgradeManager::UpgradeDamage(0);
+  b.upgradeDamage1 = UpgradeManager::UpgradeDamage(1);
+  b.equip00 = InventoryManager::CharacterEquipStat(0, 0);
+  b.artifact0 = ArtifactManager::fArtifactAbilityStat(0);
+  b.promotion0 = PromotionManager::PromotionApplyStat(0);
+  b.altar0 = DragonAltarManager::DragonAltarApplyStat(0);
+  b.collection = CollectionManager::iCollectionAbilty();
+  b.costumeBasic = CostumeManager::iCostumeBasicAbilityStat;
+  b.costume1 = CostumeManager::iCostumeSpecialAbilityStat(1);
+  b.costume6 = CostumeManager::iCostumeSpecialAbilityStat(6);
+  b.rewardLevel = CharacterLevelRewardManager::iRewardLevelStat;
+  RankDamagereturnval = CombatFormulas::RankDamage(b);
+  return RankDamagereturnval;
+}
+
+platform::BigInteger CharacterInfo::NormalDamage(int skillindex) {
+  BigInteger rank = RankDamage();
+  CombatFormulas::NormalBonus b;
+  b.promotionGrade = PromotionManager::iPromotionGradeIndex;
+  b.attackBuff = BuffManager::bBuffActive(0);
+  b.skill07DamagePer = SkillManager::fSkill_07_DamagePer;
+  if (skillindex > 0) {
+    b.altar7 = DragonAltarManager::DragonAltarApplyStat(7);
+    b.equip20 = InventoryManager::CharacterEquipStat(2, 0);
+    b.promotion7 = PromotionManager::PromotionApplyStat(7);
+    b.skillDamagePercent =
+        UISkillManager::fSkillAbilityStat(0, skillindex, UISkillManager::iSkillDamageStatAbillityIndex(skillindex));
+  }
+  CombatFormulas::NormalResult r = CombatFormulas::NormalDamage(rank, b, skillindex);
+  if (skillindex > 0) {
+    NormalDamage_skilloption = r.skilloption;
+    NormalDamage_skilldamage = r.skilldamage;
+    NormalDamage_skillmul = r.skillmul;
+  }
+  NormalDamagereturnval = r.damage;
+  return NormalDamagereturnval;
+}
+
+platform::BigInteger CharacterInfo::CriDamage(int skillindex) {
+  BigInteger d = NormalDamage(skillindex);
+  CombatFormulas::CriBonus b;
+  b.upgrade4 = UpgradeManager::UpgradeValue(4);
+  b.upgrade11 = UpgradeManager::UpgradeValue(11);
+  b.equip10 = InventoryManager::CharacterEquipStat(1, 0);
+  b.artifact1 = ArtifactManager::fArtifactAbilityStat(1);
+  b.altar1 = DragonAltarManager::DragonAltarApplyStat(1);
+  b.promotion1 = PromotionManager::PromotionApplyStat(1);
+  CriDamagereturnval = CombatFormulas::CriDamage(d, b);
+  return CriDamagereturnval;
+}
+
+platform::BigInteger CharacterInfo::BlowDamage(int skillindex) {
+  BigInteger d = CriDamage(skillindex);
+  BlowDamagereturnval = CombatFormulas::BlowDamage(d, UpgradeManager::UpgradeValue(6));
+  return BlowDamagereturnval;
+}
+
+platform::BigInteger CharacterInfo::DragonAngerDamage(int skillindex) {
+  BigInteger d = BlowDamage(skillindex);
+  DragonAngerDamagereturnval = CombatFormulas::DragonAngerDamage(d, DragonAltarManager::DragonAltarApplyStat(11));
+  return DragonAngerDamagereturnval;
+}
+
+platform::BigInteger CombatFormulas::HitDamage(CharacterInfo& info, int hittype, int skillindex) {
+  switch (hittype) {
+    case 1: return info.CriDamage(skillindex);
+    case 2: return info.BlowDamage(skillindex);
+    case 3: return info.DragonAngerDamage(skillindex);
+    default: return info.NormalDamage(skillindex);
+  }
+}
+
+CombatFormulas::BossBonus CombatFormulas::BossBonusNow() {
+  BossBonus b;
+  b.artifact12 = ArtifactManager::fArtifactAbilityStat(12);
+  b.promotion8 = PromotionManager::PromotionApplyStat(8);
+  b.altar8 = DragonAltarManager::DragonAltarApplyStat(8);
+  return b;
+}

@@ -1,0 +1,257 @@
+#include "battle/EnemyContainer.h"
+
+#include <algorithm>
+
+#include "battle/BossController.h"
+#include "battle/CharacterController.h"
+#include "battle/DungeonManager.h"
+#include "battle/EnemyController.h"
+#include "battle/SkillManager.h"
+#include "battle/StageFormulas.h"
+#include "battle/StageManager.h"
+#include "growth/ArtifactManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
+#include "growth/InventoryManager.h"
+#include "growth/PromotionManager.h"
+#include "growth/UpgradeManager.h"
+
+using platform::BigInteger;
+
+void EnemyContainer::Awake() {
+  if (!instance) instance = this;
+  if (!_EnemyController.empty() && _EnemyController[0]) {
+    EnemyController* first = _EnemyController[0];
+    fEnemySpriteScale = first->gameObject->transform.localScale.x;
+    if (first->col_Enemy) fEnemyColliderRadius = first->col_Enemy->radius;
+  }
+}
+
+void EnemyContainer::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void EnemyContainer::Update() {
+  if (StageManager::bDungeonChallengeFlag() && _StageManager) _StageManager->BossChallengeUpdate();
+}
+
+void EnemyContainer::iEnemyKillCnt(int value) {
+  ienemykillcnt = value;
+  if (!StageManager::bDungeonChallengeFlag()) onStageApply.Invoke();
+}
+
+// ---- Pool.
+
+void EnemyContainer::EnemyCreate(int enemytype, float pos) {
+  int n = PoolSize();
+  if (n == 0 || iEnemyCreateCnt >= n) return;
+  if (iEnemyCreateIndex < 0 || iEnemyCreateIndex >= n) iEnemyCreateIndex = 0;
+  for (int checked = 0; checked < n; ++checked) {
+    EnemyController* e = _EnemyController[iEnemyCreateIndex];
+    if (e && !e->gameObject->activeSelf()) {
+      e->CreateEnemy(enemytype, pos);
+      EnemyList(e);
+      ++iEnemyCreateCnt;
+      iEnemyCreateIndex = (iEnemyCreateIndex + 1) % n;
+      return;
+    }
+    iEnemyCreateIndex = (iEnemyCreateIndex + 1) % n;
+  }
+}
+
+void EnemyContainer::EnemyClear() {
+  if (_CharacterController && _CharacterController->bCharacterAnimationSwingAttackFlag()) {
+    if (_SkillManager) _SkillManager->SwingAttackSkllStopClear();
+    _CharacterController->CharacterAnimationSet(1);
+  }
+  for (EnemyController* e : _EnemyController) {
+    if (!e) continue;
+    e->gameObject->SetActive(false);
+    e->bEnemyDie = true;
+    e->bTargetListEnemy = false;
+    e->bAttackListEnemy = false;
+  }
+  list_Enemy.clear();
+  list_TargetEnemy.clear();
+  list_AttackEnemy.clear();
+  // Every pool object is free again; a count left behind would block later waves.
+  iEnemyCreateCnt = 0;
+}
+
+void EnemyContainer::BossCreate(int bosstype) {
+  if (BossController_) BossController_->CreateBoss(bosstype);
+}
+
+void EnemyContainer::BossClear(bool a) {
+  if (BossController_) BossController_->BossDie(StageManager::iBossChallengeType, a);
+}
+
+void EnemyContainer::EnemyList(EnemyController* e) { list_Enemy.push_back(e); }
+void EnemyContainer::TargetEnemyList(EnemyController* e) { list_TargetEnemy.push_back(e); }
+void EnemyContainer::AttackEnemyList(EnemyController* e) { list_AttackEnemy.push_back(e); }
+
+void EnemyContainer::RemoveFromLists(EnemyController* e) {
+  std::erase(list_Enemy, e);
+  std::erase(list_TargetEnemy, e);
+  std::erase(list_AttackEnemy, e);
+}
+
+int EnemyContainer::AliveCount() const {
+  int n = 0;
+  for (EnemyController* e : _EnemyController)
+    if (e && e->gameObject->activeSelf() && !e->bEnemyDie) ++n;
+  return n;
+}
+
+std::string EnemyContainer::NormalStageEnemySpriteGet(int chapter, int index) const {
+  const std::vector<std::string>* maps[5] = {&sprt_NormalStageEnemy_01, &sprt_NormalStageEnemy_02,
+                                             &sprt_NormalStageEnemy_03, &sprt_NormalStageEnemy_04,
+                                             &sprt_NormalStageEnemy_05};
+  if (chapter < 0 || chapter > 4) return {};
+  const auto& list = *maps[chapter];
+  if (index < 0 || index >= static_cast<int>(list.size())) return {};
+  return list[index];
+}
+
+std::string EnemyContainer::NormalStageBossSpriteGet(int chapter, int index) const {
+  const std::vector<std::string>* maps[5] = {&sprt_NormalStageBoss_01, &sprt_NormalStageBoss_02,
+                                             &sprt_NormalStageBoss_03, &sprt_NormalStageBoss_04,
+                                             &sprt_NormalStageBoss_05};
+  if (chapter < 0 || chapter > 4) return {};
+  const auto& list = *maps[chapter];
+  if (index < 0 || index >= static_cast<int>(list.size())) return {};
+  return list[index];
+}
+
+// ---- Balance formulas.
+
+BigInteger EnemyContainer::EnemyHP(int enemytype, int stage) {
+  BigInteger hp;
+  switch (enemytype) {
+    case 0: hp = StageFormulas::NormalEnemyBaseHP(stage); break;
+    case 1: hp = DungeonManager::bi_AdventureEnemyHP(); break;
+    case 2: hp = DungeonManager::bi_DragonKingsRoomBossHP(DungeonManager::iDragonKingsRoomSelectStage); break;
+    case 3: hp = DungeonManager::bi_MontainDestroyHP(DungeonManager::iMountainDestroydKillCnt); break;
+    default: break;
+  }
+  EnemyHPreturnval = StageFormulas::ApplyMonsterHPCut(hp, ArtifactManager::fArtifactAbilityStat(11));
+  return EnemyHPreturnval;
+}
+
+BigInteger EnemyContainer::BossHP(int bosstype, int stage) {
+  switch (bosstype) {
+    case 0: BossHPreturnval = EnemyHP(0, stage) * BigInteger(8); break;
+    case 1: BossHPreturnval = PromotionManager::bi_BossHP(); break;
+    case 3:
+    case 4: BossHPreturnval = DungeonManager::bi_DragonBossHP(DungeonManager::iDragonAttackCount); break;
+    case 6: BossHPreturnval = DungeonManager::bi_TrainingGroundBossHP(DungeonManager::iTrainingGroundClearStage); break;
+    default: BossHPreturnval = BigInteger(0); break;
+  }
+  return BossHPreturnval;
+}
+
+BigInteger EnemyContainer::biEnemyDefense(int enemytype, int stage) {
+  BigInteger def;
+  switch (enemytype) {
+    case 0: def = StageFormulas::NormalEnemyBaseDefense(stage); break;
+    case 1: def = DungeonManager::bi_AdventureEnemyDefense(); break;
+    case 2: def = DungeonManager::bi_DragonKingsRoomBossDefence(DungeonManager::iDragonKingsRoomSelectStage); break;
+    case 3:  // mountain rocks: no defence, no penetration step
+      biEnemyDefensereturnval = BigInteger(0);
+      return biEnemyDefensereturnval;
+    default: break;
+  }
+  StageFormulas::PenetrationBonus b;
+  b.upgrade17 = UpgradeManager::UpgradeValue(17);
+  b.artifact13 = ArtifactManager::fArtifactAbilityStat(13);
+  b.promotion9 = PromotionManager::PromotionApplyStat(9);
+  b.altar9 = DragonAltarManager::DragonAltarApplyStat(9);
+  biEnemyDefensereturnval = StageFormulas::ApplyPenetration(def, StageFormulas::PenetrationPoints(b));
+  return biEnemyDefensereturnval;
+}
+
+BigInteger EnemyContainer::biBossDefense(int bosstype, int stage) {
+  switch (bosstype) {
+    case 0: biBossDefensereturnval = biEnemyDefense(0, stage); break;
+    case 1: biBossDefensereturnval = PromotionManager::bi_BossDefense(); break;
+    case 3: biBossDefensereturnval = DungeonManager::bi_DragonBossDefense(); break;
+    default: biBossDefensereturnval = BigInteger(0); break;
+  }
+  return biBossDefensereturnval;
+}
+
+BigInteger EnemyContainer::EnemyGetBaseGold(int stage) {
+  EnemyGetBaseGoldreturnval = StageFormulas::EnemyGetBaseGold(stage);
+  return EnemyGetBaseGoldreturnval;
+}
+
+float EnemyContainer::GetGoldAdd() {
+  StageFormulas::GoldBonus b;
+  b.upgrade12 = UpgradeManager::UpgradeValue(12);
+  b.artifact4 = ArtifactManager::fArtifactAbilityStat(4);
+  b.promotion4 = PromotionManager::PromotionApplyStat(4);
+  b.altar4 = DragonAltarManager::DragonAltarApplyStat(4);
+  b.necklace = InventoryManager::CharacterEquipStat(2, 1);
+  b.costume0 = CostumeManager::iCostumeSpecialAbilityStat(0);
+  b.costume3 = CostumeManager::iCostumeSpecialAbilityStat(3);
+  GetGoldAddreturnval = StageFormulas::GoldAddSum(b);
+  return StageFormulas::AddFactor(GetGoldAddreturnval);
+}
+
+BigInteger EnemyContainer::EnemyGetGold(int stage) {
+  BigInteger base = EnemyGetBaseGold(stage);
+  EnemyGetGoldreturnval = StageFormulas::ApplyRewardBonus(base, GetGoldAdd());
+  return EnemyGetGoldreturnval;
+}
+
+BigInteger EnemyContainer::BossGetGold(int stage) { return EnemyGetGold(stage) * BigInteger(8); }
+
+BigInteger EnemyContainer::EnemyGetBaseExp(int stage) {
+  EnemyGetBaseExpreturnval = StageFormulas::EnemyGetBaseExp(stage);
+  return EnemyGetBaseExpreturnval;
+}
+
+float EnemyContainer::GetExpAdd() {
+  StageFormulas::ExpBonus b;
+  b.upgrade13 = UpgradeManager::UpgradeValue(13);
+  b.artifact5 = ArtifactManager::fArtifactAbilityStat(5);
+  b.promotion5 = PromotionManager::PromotionApplyStat(5);
+  b.altar5 = DragonAltarManager::DragonAltarApplyStat(5);
+  b.ring = InventoryManager::CharacterEquipStat(1, 1);
+  b.costume2 = CostumeManager::iCostumeSpecialAbilityStat(2);
+  GetExpAddreturnval = StageFormulas::ExpAddSum(b);
+  return StageFormulas::AddFactor(GetExpAddreturnval);
+}
+
+BigInteger EnemyContainer::EnemyGetExp(int stage) {
+  BigInteger base = EnemyGetBaseExp(stage);
+  EnemyGetExpreturnval = StageFormulas::ApplyRewardBonus(base, GetExpAdd());
+  return EnemyGetExpreturnval;
+}
+
+BigInteger EnemyContainer::BossGetExp(int stage) { return EnemyGetExp(stage) * BigInteger(8); }
+
+BigInteger EnemyContainer::EnemyGetEnchantStone(int stage) {
+  EnemyGetEnchantStonereturnval = StageFormulas::EnemyGetEnchantStone(stage);
+  return EnemyGetEnchantStonereturnval;
+}
+
+int EnemyContainer::StageDropGrade() {
+  StageDropGradereturnval = StageFormulas::StageDropGrade(StageManager::iStageIndex);
+  return StageDropGradereturnval;
+}
+
+int EnemyContainer::StageDropGrade(int stage) {
+  StageDropGradereturnval_02 = StageFormulas::StageDropGrade(stage);
+  return StageDropGradereturnval_02;
+}
+
+float EnemyContainer::StageDropPerAdd() {
+  StageDropPerAddreturnval = StageFormulas::StageDropPerAdd(CostumeManager::iCostumeSpecialAbilityStat(4));
+  return StageDropPerAddreturnval;
+}
+
+float EnemyContainer::StageDropPer() {
+  StageDropPerreturnval = StageFormulas::StageDropPer(StageDropPerAdd());
+  return StageDropPerreturnval;
+}

@@ -1,0 +1,5 @@
+#include "battle/SkillManager.h"
+
+void SkillManager::SkillAllStopClear() { SwingAttackSkllStopClear(); }
+
+void SkillManager::SwingAttackSkllStopClear() { bSwingAttackSkillTrigger = false; }

@@ -1,0 +1,21 @@
+// The skill screen. For now what battle reads: the values of each active and passive skill
+// at its stored level, and which ability holds a skill's damage percent.
+#pragma once
+#include <array>
+
+#include "engine/Object.h"
+
+class UISkillManager : public engine::Component {
+ public:
+  // Levels of the active and passive skills by skill number 0..10.
+  static inline std::array<int, 11> iActiveSkill_Level{};
+  static inline std::array<int, 11> iPassiveSkill_Level{};
+
+  static constexpr std::array<float, 11> fSkillAbilityDamage{0, 140, 180, 130, 170, 190, 60, 0, 90, 180, 190};
+  static constexpr std::array<float, 11> fSkillAbilityDamageIncrease{0, 14, 18, 13, 17, 19, 6, 0, 9, 18, 19};
+
+  // Value `ability` of skill `skill` (1..10) of type 0 (active) or 1 (passive) at its level.
+  static float fSkillAbilityStat(int type, int skill, int ability);
+  // 1 for skills 7 to 10 (their damage percent is ability 1), 0 for the others.
+  static int iSkillDamageStatAbillityIndex(int skill);
+};
