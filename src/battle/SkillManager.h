@@ -2,8 +2,10 @@
 // stage loop, until the skill sequences land.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/Object.h"
+#include "engine/Render.h"
 
 class SkillManager : public engine::Component {
  public:
@@ -19,6 +21,14 @@ class SkillManager : public engine::Component {
   static inline bool bSkill_04_SturnFlag = false;
   static inline bool bAwakeSkillAttack = false;
 
+  engine::TrailRenderer* trail_Character = nullptr;
+  engine::TrailRenderer* trail_Cloud = nullptr;
+  std::vector<engine::GameObject*> obj_SkillEffect;
+
+  // Stops one skill and undoes its effects.
+  void SkillStopClear(int skill);
+  // Skill 8's hit tick.
+  void Skill_08_Attack() {}
   // Stops the swing skill and every skill of the current set's slots.
   void SkillAllStopClear();
   void SwingAttackSkllStopClear();
