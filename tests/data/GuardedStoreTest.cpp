@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "StoreFixture.h"
+#include "data/GuardedStore.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+
+namespace {
+
+using GuardedStoreTest = MemoryStoreTest;
+
+std::string ExpectedDigest(const std::string& word, int i, const std::string& valueText) {
+  const auto& s = platform::Settings::Get();
+  return platform::Md5Hex(word + "_" + s.privateKey + "_" + s.checkKeys[static_cast<size_t>(i)] + "_" + valueText);
+}
+
+}  // namespace
+
+TEST(GuardedStoreValueText, FloatsAndInts) {
+  struct Case { float v; const char* text; };
+  const Case floats[] = {
+      {1.5f, "1500"}, {0.0004f, "0"}, {12345.678f, "1.234568E+07"}, {0.0f, "0"},
+      {-1.5f, "-1500"}, {-0.0004f, "-1"}, {1.5004f, "1500"}, {9999.999f, "9999999"}, {10000.0f, "1E+07"},
+  };
+  for (const auto& c : floats) EXPECT_EQ(GuardedStore::ValueText(c.v), c.text) << c.v;
+  EXPECT_EQ(GuardedStore::ValueText(0), "0");
+  EXPECT_EQ(GuardedStore::ValueText(250), "250");
+  EXPECT_EQ(GuardedStore::ValueText(-5), "-5");
+}
+
+TEST_F(GuardedStoreTest, WriteStoresValueCheckAndKeyIndex) {
+  GuardedStore::SetInt("K", -5);
+  ASSERT_TRUE(store().HasKey("K_encryption_check"));
+  ASSERT_TRUE(store().HasKey("K_used_key"));
+  int i = store().GetInt("K_used_key", -1);
+  ASSERT_GE(i, 0);
+  ASSERT_LT(i, 5);
+  std::string check = store().GetString("K_encryption_check");
+  EXPECT_EQ(check, ExpectedDigest("int", i, "-5"));
+  EXPECT_EQ(check.size(), 32u);
+  EXPECT_EQ(check.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(GuardedStore::GetInt("K"), -5);
+
+  GuardedStore::SetFloat("F", 12345.678f);
+  EXPECT_EQ(store().GetString("F_encryption_check"), ExpectedDigest("float", store().GetInt("F_used_key"), "1.234568E+07"));
+  GuardedStore::SetString("S", "하루단 \"x\"");
+  EXPECT_EQ(store().GetString("S_encryption_check"), ExpectedDigest("string", store().GetInt("S_used_key"), "하루단 \"x\""));
+}
+
+TEST_F(GuardedStoreTest, RoundTripsAndMissingKeys) {
+  EXPECT_EQ(GuardedStore::GetInt("never"), 0);
+  EXPECT_EQ(GuardedStore::GetFloat("never"), 0.0f);
+  EXPECT_EQ(GuardedStore::GetString("never"), "");
+  EXPECT_EQ(GuardedStore::GetInt("never", 7), 7);
+  EXPECT_FALSE(GuardedStore::HasKey("never"));
+
+  GuardedStore::SetFloat("F", 1.5f);
+  EXPECT_EQ(store().GetFloat("F"), 1.5f);
+  EXPECT_EQ(GuardedStore::GetFloat("F"), 1.5f);
+  GuardedStore::SetString("S", "");
+  EXPECT_EQ(GuardedStore::GetString("S", "fallback"), "");
+  EXPECT_TRUE(GuardedStore::HasKey("S"));
+}
+
+TEST_F(GuardedStoreTest, KeyIndexIsDrawnAnewAtEveryWrite) {
+  std::set<int> seen;
+  for (int n = 0; n < 200; ++n) {
+    GuardedStore::SetInt("K", 42);
+    seen.insert(store().GetInt("K_used_key"));
+    ASSERT_EQ(GuardedStore::GetInt("K"), 42);
+  }
+  EXPECT_EQ(seen.size(), 5u);
+}
+
+// Each way of tampering makes the key read as its fallback, and nothing is repaired.
+TEST_F(GuardedStoreTest, TamperedEntriesReadAsFallback) {
+  struct Case {
+    const char* what;
+    void (*tamper)(platform::PrefStore&);
+  };
+  const Case cases[] = {
+      {"value edited", [](platform::PrefStore& s) { s.SetInt("K", 999); }},
+      {"check deleted", [](platform::PrefStore& s) { s.DeleteKey("K_encryption_check"); }},
+      {"check upper-cased", [](platform::PrefStore& s) {
+         std::string c = s.GetString("K_encryption_check");
+         for (auto& ch : c) ch = static_cast<char>(toupper(ch));
+         s.SetString("K_encryption_check", c);
+       }},
+      {"other key index", [](platform::PrefStore& s) { s.SetInt("K_used_key", (s.GetInt("K_used_key") + 1) % 5); }},
+      {"index out of range", [](platform::PrefStore& s) { s.SetInt("K_used_key", 7); }},
+      {"negative index", [](platform::PrefStore& s) { s.SetInt("K_used_key", -1); }},
+      {"value deleted", [](platform::PrefStore& s) { s.DeleteKey("K"); }},
+  };
+  for (const auto& c : cases) {
+    GuardedStore::SetInt("K", 250);
+    c.tamper(store());
+    EXPECT_EQ(GuardedStore::GetInt("K", -1), -1) << c.what;
+    EXPECT_EQ(GuardedStore::GetInt("K"), 0) << c.what;
+  }
+  // A failed read leaves the entries as they are.
+  GuardedStore::SetString("S", "abc");
+  store().SetString("S", "abd");
+  EXPECT_EQ(GuardedStore::GetString("S"), "");
+  EXPECT_EQ(store().GetString("S"), "abd");
+  EXPECT_TRUE(store().HasKey("S_encryption_check"));
+}
+
+TEST_F(GuardedStoreTest, FloatChangedBelowItsThousandthStillPasses) {
+  GuardedStore::SetFloat("F", 1.5f);
+  store().SetFloat("F", 1.5004f);
+  EXPECT_EQ(GuardedStore::GetFloat("F"), 1.5004f);
+  store().SetFloat("F", 1.501f);
+  EXPECT_EQ(GuardedStore::GetFloat("F"), 0.0f);
+}
+
+TEST_F(GuardedStoreTest, ChecksFollowTheConfiguredConstants) {
+  GuardedStore::SetInt("K", 1);
+  platform::Settings::Get().privateKey = "AnotherPrivateKey123";
+  EXPECT_EQ(GuardedStore::GetInt("K"), 0);
+  GuardedStore::SetInt("K", 1);
+  EXPECT_EQ(GuardedStore::GetInt("K"), 1);
+}
+
+TEST_F(GuardedStoreTest, DeleteKeyRemovesAllThreeEntries) {
+  GuardedStore::SetInt("K", 3);
+  GuardedStore::SetInt("KEEP", 4);
+  GuardedStore::DeleteKey("K");
+  EXPECT_FALSE(store().HasKey("K"));
+  EXPECT_FALSE(store().HasKey("K_encryption_check"));
+  EXPECT_FALSE(store().HasKey("K_used_key"));
+  EXPECT_EQ(GuardedStore::GetInt("KEEP"), 4);
+}
