@@ -7,4 +7,7 @@ class PassSystemManager : public engine::Component {
   // Recomputes the level pass's page badges and red dot 6 for the current level.
   // Virtual so a test can stand in for the screen.
   virtual void LevelPassNotice();
+  // Recomputes which stage-pass rows can be claimed (one per 15 stages cleared) and red dot 7.
+  // No-op until the passes land; virtual so a test can stand in.
+  virtual void StagePassNotice() {}
 };

@@ -12,3 +12,8 @@ std::string InventoryManager::sprt_Item(int itemtype, int index) const {
   if (itemtype < 0 || itemtype > 2 || index < 0 || index > 23) return {};
   return std::string("item_") + kKinds[itemtype] + "_" + std::to_string(index);
 }
+
+void InventoryManager::AddItem(int itemtype, int itemindex, int amount) {
+  if (itemtype < 0 || itemtype > 2 || itemindex < 0 || itemindex >= 24) return;
+  iItemDropAmount[itemtype][itemindex] += amount;
+}

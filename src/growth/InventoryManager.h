@@ -5,9 +5,12 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+
+class WeaponInfo;
 
 class InventoryManager : public engine::Component {
  public:
@@ -29,4 +32,13 @@ class InventoryManager : public engine::Component {
   static int CharacterEquipStat(int kind, int ability);
   // Icon of item `index` (0..23) of kind `itemtype` (0 weapon, 1 ring, 2 necklace).
   std::string sprt_Item(int itemtype, int index) const;
+
+  // ---- Least form for battle's drops (until the inventory lands): copies gained per kind
+  // (0 weapon, 1 ring, 2 necklace) and item index 0..23, in memory only; nothing is stored
+  // yet, so no item list of another format is ever written. Any other kind or index is ignored.
+  static inline std::array<std::array<int, 24>, 3> iItemDropAmount{};
+  void AddItem(int itemtype, int itemindex, int amount);
+  // The weapon views that show the equipped weapon (the hero's and the clones').
+  std::vector<WeaponInfo*> weaponInfo;
+  // ---- End of battle's members.
 };

@@ -1,0 +1,302 @@
+// The battle world's objects and their wiring. World units: the hero starts at (0, 0) and
+// walks to +x; enemies stand in the band y -3..5; the camera shows y -4..6 with the hero at
+// about a quarter of the view's width. Sprites are catalogue names drawn procedurally.
+#include "battle/BattleWorldScreen.h"
+
+#include <string>
+
+#include "battle/BossController.h"
+#include "battle/CharacterController.h"
+#include "battle/EnemyContainer.h"
+#include "battle/EnemyController.h"
+#include "battle/HeroAnimTable.h"
+#include "battle/RockPieceController.h"
+#include "battle/StageManager.h"
+#include "data/CharacterInfo.h"
+#include "engine/Engine.h"
+#include "growth/InventoryManager.h"
+
+using engine::GameObject;
+using engine::SpriteRenderer;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kMaps = 5;
+constexpr float kTile = 28.18f;
+// Ground tiles start at the hero, one ahead and one behind, so the 0, 2, 1 cycle covers the way.
+constexpr float kTileX[3] = {0, -kTile, kTile};
+constexpr float kCloudY[3] = {-2.87f, -3.18f, -4.06f};
+constexpr float kCloudLayerHeight = 8.8f;  // cloud layers hang from here
+constexpr float kGroundY = -0.8f;
+constexpr Vec2 kCameraOffset{2.6f, 1.0f};
+
+std::string Name(const char* base, int a) { return std::string(base) + std::to_string(a); }
+std::string Name(const char* base, int a, int b) { return Name(base, a) + "_" + std::to_string(b); }
+
+SpriteRenderer* Sprite(GameObject* obj, const std::string& sprite, Vec2 size, int order) {
+  auto* r = obj->AddComponent<SpriteRenderer>();
+  r->sprite = sprite;
+  r->size = size;
+  r->sortingOrder = order;
+  return r;
+}
+
+engine::Collider2D* Circle(GameObject* obj, float radius, const char* tag) {
+  obj->tag = tag;
+  auto* c = obj->AddComponent<engine::Collider2D>();
+  c->radius = radius;
+  c->isTrigger = true;
+  return c;
+}
+
+void BuildGround(GameObject* root, CharacterController* hero, StageManager* stage) {
+  GameObject* ground = GameObject::Create("Ground", root);
+  for (int t = 0; t < 3; ++t) {
+    GameObject* tile = GameObject::Create(Name("Tile_", t), ground);
+    tile->transform.localPosition = Vec2(kTileX[t], 0);
+    hero->trs_StageMap[t] = &tile->transform;
+    for (int m = 0; m < kMaps; ++m) {
+      GameObject* slot = GameObject::Create(Name("Map_", m), tile);
+      slot->transform.localPosition = Vec2(0, kGroundY);
+      Sprite(slot, Name("ground_", m), Vec2(kTile + 0.1f, 10.5f), -100);
+      slot->SetActive(m == 0);
+      if (stage) (t == 0 ? stage->obj_NormalStageMap_01 : t == 1 ? stage->obj_NormalStageMap_02 : stage->obj_NormalStageMap_03).push_back(slot);
+    }
+  }
+}
+
+void BuildClouds(GameObject* root, CharacterController* hero, StageManager* stage) {
+  GameObject* group = GameObject::Create("Clouds", root);
+  group->transform.localPosition = Vec2(0, kCloudLayerHeight);
+  std::array<engine::Transform*, 3>* layers[3] = {&hero->trs_CloudMap_01, &hero->trs_CloudMap_02, &hero->trs_CloudMap_03};
+  for (int l = 0; l < 3; ++l) {
+    GameObject* layer = GameObject::Create(Name("Layer_", l + 1), group);
+    for (int t = 0; t < 3; ++t) {
+      GameObject* tile = GameObject::Create(Name("Cloud_", t), layer);
+      tile->transform.localPosition = Vec2(kTileX[t], kCloudY[l]);
+      auto* r = Sprite(tile, "cloud_0", Vec2(kTile, 1.6f - 0.3f * l), -90 + l);
+      r->color = engine::Color(1, 1, 1, 0.9f - 0.2f * l);
+      (*layers[l])[t] = &tile->transform;
+      if (stage) (l == 0 ? stage->renderer_NormalStageCloud_01 : l == 1 ? stage->renderer_NormalStageCloud_02 : stage->renderer_NormalStageCloud_03).push_back(r);
+    }
+  }
+  if (!stage) return;
+  stage->obj_MapCloudGroup = group;
+  for (int m = 0; m < kMaps; ++m) {
+    stage->sprt_NormalStageCloud_01.push_back(Name("cloud_", m));
+    stage->sprt_NormalStageCloud_02.push_back(Name("cloud_", m));
+    stage->sprt_NormalStageCloud_03.push_back(Name("cloud_", m));
+  }
+}
+
+CharacterController* BuildHero(GameObject* root) {
+  GameObject* obj = GameObject::Create("Hero", root);
+  auto* hero = obj->AddComponent<CharacterController>();
+  hero->trs_Character = &obj->transform;
+  auto* anim = obj->AddComponent<engine::Animator>();
+  anim->controller = &HeroAnimTable::Hero();
+  anim->SetFloat("attack_speed", HeroAnimTable::BaseAttackSpeed());
+  hero->anim_Character = anim;
+  for (int c = 0; c < HeroAnimTable::kCostumeCount; ++c) {
+    hero->overrideanim_Character[c] = HeroAnimTable::CostumeOverride(c);
+    hero->sprt_CharacterCostume_Arm_Left[c] = Name("hero_arm_", c);
+  }
+  auto* info = obj->AddComponent<CharacterAnimInfo>();
+  info->_CharacterController = hero;
+  Circle(obj, 0.5f, "Player");
+  obj->AddComponent<CharacterColliderInfo>();
+
+  GameObject* body = GameObject::Create("Body", obj);
+  hero->trs_CharacterCostume_Body = &body->transform;
+  hero->sprtrender_CharacterCostume_Body = Sprite(body, "hero_0", Vec2(1.2f, 1.5f), 20);
+  GameObject* arm = GameObject::Create("Arm", obj);
+  hero->trs_CharacterCostume_Arm = &arm->transform;
+  GameObject* holder = GameObject::Create("WeaponParent", arm);
+  holder->transform.localPosition = Vec2(0.3f, 0.05f);
+  hero->obj_WeaponParent = holder;
+  GameObject* pivot = GameObject::Create("Pivot", holder);
+  GameObject* weapon = GameObject::Create("Weapon", pivot);
+  weapon->transform.localPosition = Vec2(0, 0.55f);
+  auto* view = weapon->AddComponent<WeaponInfo>();
+  view->trs_Weapon = &weapon->transform;
+  view->trs_CostumePivot = &pivot->transform;
+  view->sprt_weapon = Sprite(weapon, "weapon_0", Vec2(0.25f, 1.1f), 21);
+  for (int i = 0; i < 24; ++i) view->sprt_weapons.push_back(Name("weapon_", i));
+  GameObject* slash = GameObject::Create("AttackEffect", pivot);
+  slash->transform.localPosition = Vec2(0.4f, 0.6f);
+  Sprite(slash, "fx_slash", Vec2(1.2f, 1.2f), 22)->color = engine::Color(1, 1, 1, 0.8f);
+  view->trs_AttackEffect = &slash->transform;
+  GameObject* left = GameObject::Create("ArmLeft", obj);
+  hero->trs_CharacterCostume_Arm_Left = &left->transform;
+  hero->sprtrender_CharacterCostumre_Arm_Left = Sprite(left, "hero_arm_0", Vec2(0.4f, 0.5f), 19);
+  left->SetActive(false);
+  return hero;
+}
+
+EnemyController* BuildEnemy(GameObject* parent, int i, CharacterController* hero) {
+  GameObject* obj = GameObject::Create(Name("Enemy_", i), parent);
+  auto* e = obj->AddComponent<EnemyController>();
+  e->trs_Enemy = &obj->transform;
+  e->trs_Character = hero->trs_Character;
+  e->col_Enemy = Circle(obj, 0.5f, "Enemy");
+  e->anim_Enemy = obj->AddComponent<engine::Animator>();
+  e->anim_Enemy->controller = &HeroAnimTable::Creature();
+  GameObject* sprite = GameObject::Create("Sprite", obj);
+  e->obj_Enemy = sprite;
+  GameObject* pulse = GameObject::Create("Pulse", sprite);
+  e->render_Enemy = Sprite(pulse, "enemy_0_0", Vec2(1.3f, 1.3f), 15);
+  e->render_Enemy->flipX = true;
+  e->_EnemyTweenScale = engine::Tween::Add(pulse, engine::TweenKind::Scale, Vec2(1, 1), Vec2(1.06f, 0.94f), 0.45f,
+                                           engine::TweenStyle::PingPong);
+  for (int k = 0; k < 3; ++k) {
+    GameObject* m = GameObject::Create(Name("Mountain_", k), obj);
+    Sprite(m, "mountain", Vec2(3.2f - 0.3f * k, 3.6f - 0.3f * k), 14);
+    Circle(m, 1.2f, "Mountain");
+    e->_RockPieceController[k] = m->AddComponent<RockPieceController>();
+    e->obj_Mountain[k] = m;
+    m->SetActive(false);
+  }
+  obj->SetActive(false);
+  return e;
+}
+
+BossController* BuildBoss(GameObject* root, CharacterController* hero) {
+  GameObject* obj = GameObject::Create("Boss", root);
+  auto* boss = obj->AddComponent<BossController>();
+  boss->trs_Boss = &obj->transform;
+  boss->trs_Character = hero->trs_Character;
+  Circle(obj, 1.2f, "Boss");
+  boss->anim_Boss = obj->AddComponent<engine::Animator>();
+  boss->anim_Boss->controller = &HeroAnimTable::Creature();
+  GameObject* sprite = GameObject::Create("BossSprite", obj);
+  sprite->transform.localScale = Vec2(6.9f, 6.9f);
+  GameObject* pulse = GameObject::Create("Pulse", sprite);
+  pulse->transform.localPosition = Vec2(0, 0.1f);
+  boss->render_Boss = Sprite(pulse, "boss_0", Vec2(0.36f, 0.36f), 16);
+  boss->render_Boss->flipX = true;
+  boss->TweenScale_Boss = engine::Tween::Add(pulse, engine::TweenKind::Scale, Vec2(1, 1), Vec2(1.04f, 0.96f), 0.6f,
+                                             engine::TweenStyle::PingPong);
+  GameObject* dragon = GameObject::Create("Dragon", obj);
+  Sprite(dragon, "dragon", Vec2(4.5f, 3.5f), 16)->flipX = true;
+  boss->anim_BossDragon = dragon->AddComponent<engine::Animator>();
+  boss->anim_BossDragon->controller = &HeroAnimTable::Dragon();
+  GameObject* centre = GameObject::Create("Centre", dragon);
+  centre->transform.localPosition = Vec2(0, 1.2f);
+  boss->trs_DragonBoss = &centre->transform;
+  dragon->SetActive(false);
+  boss->obj_BossSprite = {sprite, dragon};
+  GameObject* fx = GameObject::Create("DieEffect", root);
+  Sprite(fx, "fx_hit", Vec2(3, 3), 30);
+  auto* burst = fx->AddComponent<engine::ParticleSystem>();
+  burst->playOnEnable = true;
+  burst->burstCount = 24;
+  burst->color = engine::Color::Hex(0xFFC93C);
+  fx->SetActive(false);
+  boss->obj_DieEffect = fx;
+  GameObject* training = GameObject::Create("TrainingGround", obj);
+  training->transform.localPosition = Vec2(0, -1.2f);
+  Sprite(training, "ground_0", Vec2(5, 0.6f), 12);
+  training->SetActive(false);
+  boss->obj_TrainingGround = training;
+  obj->SetActive(false);
+  return boss;
+}
+
+CameraController* BuildCamera(GameObject* root, CharacterController* hero) {
+  GameObject* group = GameObject::Create("CameraGroup", root);
+  auto* follow = group->AddComponent<CameraController>();
+  follow->trs_CameraGroup = &group->transform;
+  follow->trs_Character = hero->trs_Character;
+  GameObject* cam = GameObject::Create("MainCamera", group);
+  cam->transform.localPosition = kCameraOffset;
+  cam->AddComponent<engine::Camera>();
+  return follow;
+}
+
+void FillSprites(EnemyContainer* c) {
+  std::vector<std::string>* enemies[kMaps] = {&c->sprt_NormalStageEnemy_01, &c->sprt_NormalStageEnemy_02,
+                                              &c->sprt_NormalStageEnemy_03, &c->sprt_NormalStageEnemy_04,
+                                              &c->sprt_NormalStageEnemy_05};
+  std::vector<std::string>* bosses[kMaps] = {&c->sprt_NormalStageBoss_01, &c->sprt_NormalStageBoss_02,
+                                             &c->sprt_NormalStageBoss_03, &c->sprt_NormalStageBoss_04,
+                                             &c->sprt_NormalStageBoss_05};
+  for (int m = 0; m < kMaps; ++m) {
+    enemies[m]->clear();
+    bosses[m]->clear();
+    for (int n = 0; n < 3; ++n) {
+      enemies[m]->push_back(Name("enemy_", m, n));
+      bosses[m]->push_back(Name("boss_", m));
+    }
+  }
+  // The dungeons' own looks borrow map creatures until their art is named.
+  if (c->sprt_AdventureEnemy.empty())
+    for (int n = 0; n < 3; ++n) c->sprt_AdventureEnemy.push_back(Name("enemy_", 3, n));
+  if (c->sprt_DragonKingsRoomEnemy.empty())
+    for (int n = 0; n < 4; ++n) c->sprt_DragonKingsRoomEnemy.push_back(Name("enemy_", 4, n % 3));
+  if (c->sprt_TrainingGroundEnemy.empty()) c->sprt_TrainingGroundEnemy.push_back("boss_0");
+}
+
+}  // namespace
+
+BattleWorld BuildBattleWorldScreen(const BattleWorldLinks& links) {
+  BattleWorld w;
+  w.root = GameObject::Create("BattleWorld");
+  w.container = links.container ? links.container : w.root->AddComponent<EnemyContainer>();
+  CharacterController* hero = BuildHero(w.root);
+  w.hero = hero;
+  BuildGround(w.root, hero, links.stage);
+  BuildClouds(w.root, hero, links.stage);
+  GameObject* pool = GameObject::Create("EnemyPool", w.root);
+  for (int i = 0; i < links.poolSize; ++i) w.enemies.push_back(BuildEnemy(pool, i, hero));
+  w.boss = BuildBoss(w.root, hero);
+  w.camera = BuildCamera(w.root, hero);
+
+  EnemyContainer* c = w.container;
+  c->_EnemyController = w.enemies;
+  c->BossController_ = w.boss;
+  c->_CharacterController = hero;
+  if (links.stage) c->_StageManager = links.stage;
+  if (links.skills) c->_SkillManager = links.skills;
+  c->list_Enemy.reserve(links.poolSize);
+  c->list_TargetEnemy.reserve(links.poolSize);
+  c->list_AttackEnemy.reserve(links.poolSize);
+  FillSprites(c);
+
+  hero->_EnemyContainer = c;
+  hero->_InventoryManager = links.inventory;
+  hero->_DungeonManager = links.dungeon;
+  hero->_SkillManager = links.skills;
+  if (auto* info = hero->gameObject->GetComponent<CharacterAnimInfo>()) info->_SkillManager = links.skills;
+  if (links.inventory)
+    if (auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true))
+      links.inventory->weaponInfo.push_back(view);
+
+  for (EnemyController* e : w.enemies) {
+    e->_EnemyContainer = c;
+    e->_InventoryManager = links.inventory;
+    e->_MissionManager = links.missions;
+    e->_UISkillManager = links.skillScreen;
+    e->_StageManager = links.stage;
+    e->_DungeonManager = links.dungeon;
+    e->_QuestManager = links.quests;
+  }
+  BossController* b = w.boss;
+  b->_UIManager = links.ui;
+  b->_InventoryManager = links.inventory;
+  b->_StageManager = links.stage;
+  b->_PromotionManager = links.promotion;
+  b->_MissionManager = links.missions;
+  b->_EnemyContainer = c;
+  b->_UISkillManager = links.skillScreen;
+  b->_QuestManager = links.quests;
+  b->_DungeonManager = links.dungeon;
+  b->_PassSystemManager = links.passes;
+
+  if (links.stage) {
+    links.stage->_EnemyContainer = c;
+    links.stage->_CharacterController = hero;
+  }
+  if (links.player) links.player->_CharacterController = hero;
+  return w;
+}

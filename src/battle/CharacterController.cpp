@@ -1,0 +1,495 @@
+// The hero's controller and companions. Depends on: the pool and its lists (EnemyContainer),
+// the stage flags (StageManager), the skill flags (SkillManager), the hero's speed and hit-type
+// rolls (CharacterInfo), the battery saver flag, the sound cues.
+#include "battle/CharacterController.h"
+
+#include <cmath>
+
+#include "battle/BossController.h"
+#include "battle/CharacterCloneManager.h"
+#include "battle/DungeonManager.h"
+#include "battle/EnemyContainer.h"
+#include "battle/EnemyController.h"
+#include "battle/HeroAnimTable.h"
+#include "battle/SkillManager.h"
+#include "battle/StageManager.h"
+#include "data/CharacterInfo.h"
+#include "data/DataManager.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "growth/InventoryManager.h"
+#include "ui/BatterySafeModeManager.h"
+#include "ui/SoundManager.h"
+
+using engine::Vec2;
+
+const std::array<Vec2, 8> CharacterController::v3_CostumeBodyPos{
+    Vec2{0, 0}, {-0.016f, -0.092f}, {-0.077f, -0.042f}, {0.012f, -0.089f},
+    {-0.074f, -0.091f}, {-0.03f, -0.092f}, {-0.2f, -0.047f}, {-0.169f, -0.018f}};
+const std::array<Vec2, 8> CharacterController::v3_CostumeRightArmPos{
+    Vec2{0, 0}, {-0.044f, -0.092f}, {-0.077f, -0.042f}, {0.012f, -0.089f},
+    {-0.1186f, -0.091f}, {-0.03f, -0.092f}, {-0.215f, -0.047f}, {-0.2149f, -0.018f}};
+const std::array<Vec2, 8> CharacterController::v3_CostumeLeftArmPos = CharacterController::v3_CostumeBodyPos;
+const std::array<Vec2, 8> WeaponInfo::v3_CostumeWeaponPos{
+    Vec2{0, 0}, {0, 0}, {0, 0}, {0, 0.025f}, {0, 0.025f}, {0, 0.025f}, {0, 0.025f}, {0, 0.025f}};
+
+namespace {
+
+// Without a player record (bare test scenes) the multipliers rest at 1.
+float AttackMul() { return CharacterInfo::instance ? CharacterInfo::instance->AttackSpeed() : 1.0f; }
+float MoveMul() { return CharacterInfo::instance ? CharacterInfo::instance->NormalMoveSpeed() : 1.0f; }
+int RollHitType() { return CharacterInfo::instance ? CharacterInfo::instance->DamageType() : 0; }
+
+bool Active(const engine::Component* c) { return c && c->gameObject && c->gameObject->activeInHierarchy(); }
+
+// A trail turned off forgets its points, so the rebase draws no streak across the scene.
+void SetTrail(engine::TrailRenderer* t, bool on) {
+  if (!t) return;
+  if (!on) t->Clear();
+  t->SetEnabled(on);
+}
+
+// Costume indexes outside 0..7 (a damaged store) fall back to no costume.
+int ClampCostume(int index) { return index >= 0 && index < 8 ? index : 0; }
+
+}  // namespace
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void CharacterController::Awake() {
+  if (!trs_Character) trs_Character = &gameObject->transform;
+  fCharacterOrgPos_X = trs_Character->localPosition.x;
+  auto record = [this](const std::array<engine::Transform*, 3>& tiles, int at) {
+    for (int i = 0; i < 3; ++i) fMapOrgPos_X[at + i] = tiles[i] ? tiles[i]->localPosition.x : 0.0f;
+  };
+  record(trs_StageMap, 0);
+  record(trs_CloudMap_01, 3);
+  record(trs_CloudMap_02, 6);
+  record(trs_CloudMap_03, 9);
+  fMoveSpeed = 12;
+  fAttackSpeed = anim_Character ? anim_Character->GetFloat("attack_speed") : HeroAnimTable::BaseAttackSpeed();
+  fStopDistance = 1.5f;
+  fMoveDistance = 15;
+  fCreateXAxis = trs_Character->position().x;
+  if (_EnemyContainer) attackSnapshot_.reserve(_EnemyContainer->_EnemyController.size() + 8);
+  CharacterCostumeEquip(iCharacterCostumeIndex);
+}
+
+void CharacterController::Update() {
+  if (!BatterySafeModeManager::bBatterySafeMode) MapUpdate();
+  if (BossStepRuns())
+    CharacterBossUpdate();
+  else
+    CharacterEnemyUpdate();
+}
+
+void CharacterController::LateUpdate() {
+  // The attack clip's own speed applies to that clip only.
+  if (anim_Character && !anim_Character->IsInState("attack") && anim_Character->speed != 1) anim_Character->speed = 1;
+  SwingPose();
+}
+
+bool CharacterController::BossStepRuns() const {
+  return StageManager::bBossChallengeFlag() &&
+         (!StageManager::bNormalBossChallengeFlag || StageManager::bNormalBossEffectFlag);
+}
+
+// ---- ground and clouds -----------------------------------------------------------------------
+
+int CharacterController::MapIndexSort(int cursor) {
+  switch (cursor) {
+    case 0: return 2;
+    case 1: return 0;
+    case 2: return 1;
+    default: return 0;
+  }
+}
+
+void CharacterController::MapUpdate() {
+  engine::Transform* cur = trs_StageMap[iMapIndex];
+  if (cur && trs_Character->localPosition.x >= cur->localPosition.x) {
+    int next = MapIndexSort(iMapIndex);
+    if (trs_StageMap[next]) trs_StageMap[next]->localPosition = Vec2(cur->localPosition.x + MAP_PER_SIZE, 0);
+    iMapIndex = next;
+  }
+  if (!StageManager::bAdventureChallengeFlag && !StageManager::bDragonKingsRommChallengeFlag) CloudUpdate();
+}
+
+void CharacterController::CloudUpdate() {
+  CloudLayerUpdate(trs_CloudMap_01, iCloudIndex_01, 1.1f, -2.87f);
+  CloudLayerUpdate(trs_CloudMap_02, iCloudIndex_02, 1.2f, -3.18f);
+  CloudLayerUpdate(trs_CloudMap_03, iCloudIndex_03, 1.0f, -4.06f);
+}
+
+void CharacterController::CloudLayerUpdate(std::array<engine::Transform*, 3>& layer, int& cursor, float speed,
+                                           float y) {
+  const float step = speed * engine::Time::deltaTime;
+  for (auto* t : layer)
+    if (t) t->SetPosition(t->position() - Vec2(step, 0));
+  engine::Transform* cur = layer[cursor];
+  if (cur && trs_Character->localPosition.x >= cur->localPosition.x) {
+    int next = MapIndexSort(cursor);
+    if (layer[next]) layer[next]->localPosition = Vec2(cur->localPosition.x + MAP_PER_SIZE, y);
+    cursor = next;
+  }
+}
+
+// ---- walking, waves and targets --------------------------------------------------------------
+
+void CharacterController::Walk() { trs_Character->localPosition.x += MoveSpeed() * engine::Time::deltaTime; }
+
+void CharacterController::MoveTowards(Vec2 target, float step) {
+  Vec2 pos = trs_Character->position();
+  Vec2 d = target - pos;
+  float len = d.Length();
+  if (len <= step || len == 0)
+    trs_Character->SetPosition(target);
+  else
+    trs_Character->SetPosition(pos + d * (step / len));
+}
+
+void CharacterController::CharacterEnemyUpdate() {
+  if (!_EnemyContainer) {
+    Walk();
+    return;
+  }
+  if (!StageManager::bDungeonChallengeFlag()) {
+    if (fCharacterMoveDistance > fEnemyCreateDistance) {
+      for (int i = 0; i < 15; ++i) _EnemyContainer->EnemyCreate(0);
+      fCreateXAxis = trs_Character->position().x;
+      fCharacterMoveDistance = 0;
+    } else {
+      fCharacterMoveDistance = std::fabs(trs_Character->position().x - fCreateXAxis);
+    }
+    if (trs_Character->localPosition.x >= 1000) AllPositionReset(0);
+  }
+  auto& targets = _EnemyContainer->list_TargetEnemy;
+  if (targets.empty()) {
+    Walk();
+    return;
+  }
+  SkillManager::bAwakeSkillAttack = true;
+  auto* target = targets[0];
+  Vec2 tpos = target->transform()->position();
+  fTargetDistance = Vec2::Distance(trs_Character->position(), tpos);
+  if (fTargetDistance < fMoveDistance) {
+    if (fTargetDistance > fStopDistance) MoveTowards(tpos, MoveSpeed() * engine::Time::deltaTime);
+  } else if (fTargetDistance > fStopDistance) {
+    Walk();
+  }
+  if (InReach() && anim_Character && !anim_Character->IsInState("attack")) {
+    if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger) CharacterAnimationSet(0);
+  }
+  if (InReach() && !target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
+      !SkillManager::bSkill_10_AttackTrigger && _SkillManager)
+    _SkillManager->Skill_08_Attack();
+}
+
+void CharacterController::CharacterBossUpdate() {
+  auto* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+  if (!Active(boss)) {
+    Walk();
+    return;
+  }
+  Vec2 bpos = boss->trs_Boss ? boss->trs_Boss->position() : boss->transform()->position();
+  fTargetDistance = Vec2::Distance(trs_Character->position(), bpos);
+  if (fTargetDistance > fStopDistance) MoveTowards(bpos, MoveSpeed() * engine::Time::deltaTime);
+  if (InReach() && anim_Character && !anim_Character->IsInState("attack")) {
+    if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger && !boss->bBossDie) {
+      SkillManager::bAwakeSkillAttack = true;
+      CharacterAnimationSet(0);
+    }
+  }
+  if (InReach() && !boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
+      !SkillManager::bSkill_10_AttackTrigger && _SkillManager)
+    _SkillManager->Skill_08_Attack();
+}
+
+// ---- speeds ----------------------------------------------------------------------------------
+
+float CharacterController::MoveSpeed() const { return fMoveSpeed * MoveMul() * SkillManager::fSkill_03_MoveSpdPer; }
+
+float CharacterController::AttackSpeed() const { return fAttackSpeed * AttackMul(); }
+
+void CharacterController::AttackSpeedSet() {
+  if (!anim_Character) return;
+  float a = AttackSpeed();
+  if (anim_Character->GetFloat("attack_speed") != a) anim_Character->SetFloat("attack_speed", a);
+}
+
+float CharacterController::fAttackMotionDistance() const {
+  return std::fmax(0.0f, 3.1f - std::fabs(AttackMul() - MoveMul()));
+}
+
+// ---- animation and hits ----------------------------------------------------------------------
+
+void CharacterController::ShowWeaponHideLeftArm() {
+  if (trs_CharacterCostume_Arm_Left && trs_CharacterCostume_Arm_Left->gameObject->activeSelf()) {
+    trs_CharacterCostume_Arm_Left->gameObject->SetActive(false);
+    if (obj_WeaponParent) obj_WeaponParent->SetActive(true);
+  }
+}
+
+void CharacterController::CharacterAnimationSet(int index) {
+  if (SkillManager::bSwingAttackSkillTrigger || SkillManager::bSkillAttack_08_Flag ||
+      SkillManager::bSkill_10_AttackTrigger)
+    return;
+  if (!anim_Character) return;
+  if (index == 0) {
+    AttackSpeedSet();
+    anim_Character->Play("attack");
+    anim_Character->speed = anim_Character->GetFloat("attack_speed");
+  } else if (index == 1) {
+    anim_Character->Play("idle");
+    anim_Character->speed = 1;
+  } else {
+    return;
+  }
+  ShowWeaponHideLeftArm();
+}
+
+void CharacterController::CharacterSkillAnimationSet(int skill) {
+  if (!anim_Character) return;
+  if (skill == 1 || skill == 4 || skill == 8) {
+    anim_Character->Play(skill == 1 ? "skill_01" : skill == 4 ? "skill_04" : "skill_08");
+    anim_Character->speed = 1;
+    ShowWeaponHideLeftArm();
+  } else if (skill == 10) {
+    anim_Character->Play("idle");
+    anim_Character->speed = 1;
+    int c = ClampCostume(iCharacterCostumeIndex);
+    if (trs_CharacterCostume_Arm_Left) {
+      if (!trs_CharacterCostume_Arm_Left->gameObject->activeSelf()) {
+        trs_CharacterCostume_Arm_Left->gameObject->SetActive(true);
+        if (obj_WeaponParent) obj_WeaponParent->SetActive(true);
+      }
+      if (trs_CharacterCostume_Arm_Left->localPosition != v3_CostumeLeftArmPos[c])
+        trs_CharacterCostume_Arm_Left->localPosition = v3_CostumeLeftArmPos[c];
+    }
+    if (sprtrender_CharacterCostumre_Arm_Left &&
+        sprtrender_CharacterCostumre_Arm_Left->sprite != sprt_CharacterCostume_Arm_Left[c])
+      sprtrender_CharacterCostumre_Arm_Left->sprite = sprt_CharacterCostume_Arm_Left[c];
+  }
+}
+
+bool CharacterController::bCharacterAnimationFlag(int index) const {
+  // Index 3 names "skill_03", a state this hero does not have (kept as the game has it).
+  static constexpr const char* kNames[5] = {"idle", "attack", "skill_01", "skill_03", "skill_08"};
+  if (index < 0 || index > 4 || !anim_Character) return false;
+  return anim_Character->CurrentState() == kNames[index];
+}
+
+bool CharacterController::bCharacterAnimationSwingAttackFlag() const {
+  return bCharacterAnimationFlag(1) || bCharacterAnimationFlag(2) || bCharacterAnimationFlag(3);
+}
+
+void CharacterController::CharacterAttackSwing() {
+  if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(0);
+}
+
+void CharacterController::CharacterAttackMiddle(int skill) {
+  if (StageManager::bBossChallengeFlag())
+    BossEnemyAttack(skill);
+  else
+    NormalEnemyAttack(skill);
+}
+
+void CharacterController::NormalEnemyAttack(int skill) {
+  if (!_EnemyContainer) return;
+  // Kills remove entries from the list while the swing runs, so the swing walks a copy; an
+  // enemy that died earlier in this swing ignores the hit.
+  attackSnapshot_.assign(_EnemyContainer->list_AttackEnemy.begin(), _EnemyContainer->list_AttackEnemy.end());
+  iAttackEnemyCntLength = static_cast<int>(attackSnapshot_.size());
+  for (EnemyController* e : attackSnapshot_)
+    if (e) e->TakeDamage(RollHitType(), skill, true, 0, skill);
+  attackSnapshot_.clear();
+}
+
+void CharacterController::BossEnemyAttack(int skill) {
+  BossController* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+  if (boss && InReach()) boss->TakeDamage(RollHitType(), skill, true, 0, skill);
+}
+
+bool CharacterController::bSkillAttackDistanceFlag(int skill) {
+  bool r;
+  if (skill == 3 || skill == 6 || skill == 7 || skill == 9 || skill == 10) {
+    r = true;
+  } else if (BossStepRuns()) {
+    BossController* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+    bool alive = Active(boss) && !boss->bBossDie;
+    r = (skill == 2 || skill == 5) ? alive : alive && InReach();
+  } else {
+    r = _EnemyContainer && !_EnemyContainer->list_TargetEnemy.empty() && InReach();
+  }
+  bSkillAttackDistanceFlagreturnval = r;
+  return r;
+}
+
+// ---- rebase ----------------------------------------------------------------------------------
+
+void CharacterController::AllPositionReset(int /*flag*/) {
+  const float d = trs_Character->localPosition.x - fCharacterOrgPos_X;
+  fAllPositionReset_X_Distance = d;
+  auto trails = [this](bool on) {
+    for (auto* clone : _CharacterCloneManager)
+      if (Active(clone))
+        for (auto* t : clone->trail_Clone) SetTrail(t, on);
+    if (_SkillManager) {
+      SetTrail(_SkillManager->trail_Character, on);
+      SetTrail(_SkillManager->trail_Cloud, on);
+    }
+  };
+  trails(false);
+  for (auto* clone : _CharacterCloneManager)
+    if (Active(clone)) clone->transform()->localPosition.x -= d;
+  trs_Character->localPosition.x = fCharacterOrgPos_X;
+  auto reset = [this](std::array<engine::Transform*, 3>& tiles, int at) {
+    for (int i = 0; i < 3; ++i)
+      if (tiles[i]) tiles[i]->localPosition.x = fMapOrgPos_X[at + i];
+  };
+  reset(trs_StageMap, 0);
+  reset(trs_CloudMap_01, 3);
+  reset(trs_CloudMap_02, 6);
+  reset(trs_CloudMap_03, 9);
+  fCreateXAxis = trs_Character->position().x;
+  fCharacterMoveDistance = 0;
+  if (_EnemyContainer) {
+    for (EnemyController* e : _EnemyContainer->_EnemyController)
+      if (Active(e)) e->transform()->localPosition.x -= d;
+    BossController* boss = _EnemyContainer->BossController_;
+    if (Active(boss)) boss->transform()->localPosition.x -= d;
+  }
+  if (!BatterySafeModeManager::bBatterySafeMode) trails(true);
+  if (StageManager::bMountainDestroydChallengeFlag && _DungeonManager) {
+    _DungeonManager->v3_MountainCreatePos.x += DungeonManager::iMountainDestroydCreateCnt * 4.2f - d;
+    DungeonManager::iMountainDestroydCreateCnt = 0;
+  }
+}
+
+// ---- costumes --------------------------------------------------------------------------------
+
+void CharacterController::CharacterCostumeEquip(int index) {
+  index = ClampCostume(index);
+  iCharacterCostumeIndex = index;
+  DataManager::COSTUME_EQUIP_INDEX = index;
+  if (anim_Character) anim_Character->SetOverride(overrideanim_Character[index]);
+  for (auto* clone : _CharacterCloneManager) {
+    if (!clone) continue;
+    if (clone->anim_Clone) clone->anim_Clone->SetOverride(overrideanim_Character[index]);
+    if (clone->trs_CostumeBody) clone->trs_CostumeBody->localPosition = v3_CostumeBodyPos[index];
+    if (clone->trs_CostumeArm) clone->trs_CostumeArm->localPosition = v3_CostumeRightArmPos[index];
+  }
+  if (_InventoryManager)
+    for (auto* w : _InventoryManager->weaponInfo)
+      if (w) w->WeaponCostumePosSet();
+  if (trs_CharacterCostume_Body) trs_CharacterCostume_Body->localPosition = v3_CostumeBodyPos[index];
+  if (trs_CharacterCostume_Arm) trs_CharacterCostume_Arm->localPosition = v3_CostumeRightArmPos[index];
+  if (sprtrender_CharacterCostume_Body) sprtrender_CharacterCostume_Body->sprite = "hero_" + std::to_string(index);
+}
+
+// The clips carry no motion of their own: the weapon swings with the attack clip's time and
+// the body bobs while walking.
+void CharacterController::SwingPose() {
+  if (!anim_Character || !obj_WeaponParent) return;
+  float rot = 20;
+  if (anim_Character->IsInState("attack") || anim_Character->IsInState("skill_01") ||
+      anim_Character->IsInState("skill_04")) {
+    float t = anim_Character->NormalizedTime();
+    t -= std::floor(t);
+    rot = t < 0.5f ? 70 - 260 * t : -60 + 160 * (t - 0.5f);
+  } else if (anim_Character->IsInState("skill_08")) {
+    rot = std::fmod(engine::Time::time * 900.0f, 360.0f);
+  }
+  obj_WeaponParent->transform.localRotation = rot;
+}
+
+// ---- companions ------------------------------------------------------------------------------
+
+void CharacterAnimInfo::OnAnimationEvent(const std::string& event) {
+  int arg = -1;
+  std::string_view name = HeroAnimTable::SplitEvent(event, arg);
+  if (name == "CharacterAttackSwing") {
+    if (_CharacterController) _CharacterController->CharacterAttackSwing();
+  } else if (name == "CharacterAttackMiddle") {
+    if (_CharacterController) _CharacterController->CharacterAttackMiddle(0);
+  } else if (name == "CharacterAttackSkillEffectStart") {
+    CharacterAttackSkillEffectStart(arg);
+  } else if (name == "CharacterAttackSkillEnd") {
+    CharacterAttackSkillEnd(arg);
+  }
+}
+
+void CharacterAnimInfo::CharacterAttackSkillEffectStart(int index) {
+  if (!_SkillManager || index < 0 || index >= static_cast<int>(_SkillManager->obj_SkillEffect.size())) return;
+  if (auto* fx = _SkillManager->obj_SkillEffect[index]) {
+    fx->SetActive(false);
+    fx->SetActive(true);
+  }
+}
+
+namespace {
+engine::Routine Cou_SkillEnd(SkillManager* skills, int index) {
+  co_await engine::WaitForSeconds(2.0f);
+  if (skills) skills->SkillStopClear(index);
+}
+}  // namespace
+
+void CharacterAnimInfo::CharacterAttackSkillEnd(int index) {
+  if (index == 1 || index == 4) {
+    engine::RoutineHandle& h = index == 1 ? cou_skillend_01 : cou_skillend_04;
+    if (h) StopCoroutine(h);
+    h = StartCoroutine(Cou_SkillEnd(_SkillManager, index));
+  }
+  SkillManager::bSwingAttackSkillTrigger = false;
+}
+
+void CharacterColliderInfo::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!other || other->gameObject->tag != "Mountain") return;
+  _TempEnemyController = EnemyController::FromCollider(other);
+  if (!_TempEnemyController) return;
+  _TempEnemyController->bMountainDie = true;
+  if (_TempEnemyController->bEnemyDie) _TempEnemyController->Cou_EnemyDie();
+}
+
+void WeaponInfo::weaponChange(int index) {
+  if (!bAwakeFlag) {
+    bAwakeFlag = true;
+    if (trs_Weapon) v3_WeaponScaleOrg = trs_Weapon->localScale;
+    if (trs_AttackEffect) v3_AttackEffectScaleOrg = trs_AttackEffect->localScale;
+  }
+  const float factor = 1 + index * 0.01f;
+  if (trs_Weapon) trs_Weapon->localScale = v3_WeaponScaleOrg * factor;
+  if (trs_AttackEffect) trs_AttackEffect->localScale = v3_AttackEffectScaleOrg * factor;
+  if (sprt_weapon && index >= 0 && index < static_cast<int>(sprt_weapons.size()))
+    sprt_weapon->sprite = sprt_weapons[index];
+}
+
+void WeaponInfo::WeaponCostumePosSet() {
+  if (trs_CostumePivot)
+    trs_CostumePivot->localPosition = v3_CostumeWeaponPos[ClampCostume(CharacterController::iCharacterCostumeIndex)];
+}
+
+void WeaponAbility::Awake() { v3_WeaponOrg = gameObject->transform.localRotation; }
+
+void WeaponAbility::Update() { gameObject->transform.localRotation -= (testspeed + 1) * engine::Time::deltaTime; }
+
+void WeaponAbility::OnDisable() { gameObject->transform.localRotation = v3_WeaponOrg; }
+
+void CameraController::LateUpdate() {
+  if (!trs_CameraGroup || !trs_Character) return;
+  Vec2 p = trs_CameraGroup->position();
+  p.x = trs_Character->position().x;
+  trs_CameraGroup->SetPosition(p);
+}
+
+void Billboard::Start() {
+  if (!Trs_Target) Trs_Target = &gameObject->transform;
+  target_angle = Trs_Target->rotation();
+}
+
+void Billboard::Update() {
+  if (Trs_Target && Trs_Target->rotation() != target_angle) {
+    float parentRot = Trs_Target->rotation() - Trs_Target->localRotation;
+    Trs_Target->localRotation = target_angle - parentRot;
+  }
+}

@@ -1,0 +1,122 @@
+// One pooled enemy of the play scene, in one of four kinds (iEnemyType): 0 normal stage,
+// 1 adventure dungeon, 2 dragon king's room, 3 five-elements mountain (blocks the way).
+//
+// Lifecycle: inactive (free in the pool) -> CreateEnemy dresses, places and shows it; the
+// enable step reloads hit points and defence -> it walks, sidesteps by three rays, enters the
+// container's target list (within 15) and attack list (inside the attack box) by itself ->
+// TakeDamage with defence, skill-1 bypass and skill-4 stun -> EnemyDie pays its kind's
+// rewards, leaves the lists -> fade (or crumble) -> hidden again.
+// The fade, the end wait, the stun and the crumble are per-frame timers of this object: they
+// stop when it is hidden, like routines, and a kill allocates nothing.
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "platform/BigInteger.h"
+
+class EnemyContainer;
+class InventoryManager;
+class MissionManager;
+class UISkillManager;
+class StageManager;
+class DungeonManager;
+class QuestManager;
+class RockPieceController;
+
+class EnemyController : public engine::Component {
+ public:
+  using BigInteger = platform::BigInteger;
+
+  // Scene references.
+  EnemyContainer* _EnemyContainer = nullptr;
+  InventoryManager* _InventoryManager = nullptr;
+  MissionManager* _MissionManager = nullptr;
+  UISkillManager* _UISkillManager = nullptr;
+  StageManager* _StageManager = nullptr;
+  DungeonManager* _DungeonManager = nullptr;
+  QuestManager* _QuestManager = nullptr;
+  EnemyController* _EnemyController = this;
+  std::array<RockPieceController*, 3> _RockPieceController{};
+  engine::Tween* _EnemyTweenScale = nullptr;
+  engine::Animator* anim_Enemy = nullptr;
+  std::array<engine::GameObject*, 3> obj_Mountain{};
+  engine::GameObject* obj_Enemy = nullptr;
+  engine::Transform* trs_Enemy = nullptr;
+  engine::Transform* trs_Character = nullptr;
+  engine::SpriteRenderer* render_Enemy = nullptr;
+  engine::Collider2D* col_Enemy = nullptr;
+
+  int iEnemyType = 0;
+  int iEnemyIndex = 0;
+  BigInteger biEnemyHPorg, biEnemyHP, biEnemyDefense;
+  BigInteger biEnemyGold, biEnemyExp, biEnemyEnchantStone;
+  BigInteger _gold, _exp, _playerdamage;
+  bool bMountainDie = false;
+  static const std::array<const char*, 22> sEnemyIdleAnimationName;
+  float fCharacterDistance = 0;
+  float fCharacterYAxisDistance = 0;
+  float fEnemyMoveSpeed = 4.5f;
+  float fEnemyStopDistance = 2.5f;
+  float fEnemyMoveDistance = 10;
+  float fEnemyTargetDistance = 15;
+  bool bFirstHitFlag = false;
+  static constexpr std::array<int, 3> tempMoveLogic{0, 1, 0};
+  static constexpr std::array<float, 3> tempRayOrg{0.52f, 0.52f, 0.52f};
+  static constexpr std::array<float, 3> tempRayDistance{2.45f, 0.4f, 0.4f};
+  bool bTargetListEnemy = false, bAttackListEnemy = false;
+  bool bEnemyDie = true;  // a pool object is free (dead) until created
+  bool bSkill_04_SturnFlag = false;  // this enemy's stun mark
+  bool bEnemyStopFlag = false;
+  engine::RaycastHit2D Hit_forward, Hit_up, Hit_down;
+  bool forwardFlag = false, upFlag = false, downFlag = false;
+  float enemySize = 0, enemyColSize = 0;
+  float tempalpha = 0;
+  float ItemDropPerreturnval = 0;
+
+  void CreateEnemy(int kind, float offset = 0);
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+  void EnemyMove();
+  float fEnemyAttackDistance() const;
+  float fEnemy_Y_Axis_AttackDistance() const;
+  int iMoveLogic() const;
+  float fRayOrg() const;
+  float fRayDistance() const;
+  bool TakeDamage(int hittype, int skill, bool hiteffect, float height, int hitsound);
+  bool bDamageSet(int hittype, const BigInteger& damage, float height, bool hiteffect);
+  void EnemyDie();
+  void Cou_EnemyDie();
+  float ItemDropPer();
+
+  // The controller on a contact's object or its parents (nullptr when none).
+  static EnemyController* FromCollider(engine::Collider2D* other);
+
+  // Timers standing in for the death, crumble and stun routines (0 = not running).
+  enum class DeathStep { None, Fading, EndWait, Crumble };
+  DeathStep deathStep() const { return deathStep_; }
+  bool stunRunning() const { return stunLeft_ > 0; }
+
+ private:
+  void HideMountains();
+  void ApplySizes(bool collider);
+  void PlaceAhead(float minAhead, float maxAhead, float yMin, float yMax, float offset);
+  void LeaveLists();
+  void NormalStageEenemyDie();
+  void AdventureStageEenemyDie();
+  void DragonKingsRoomEnemyDie();
+  void MountainDestroydDie();
+  void StartStun();
+  void StopStun();
+  void StepTimers();
+  engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir) const;
+
+  DeathStep deathStep_ = DeathStep::None;
+  float deathWait_ = 0;
+  float stunLeft_ = 0;
+};
