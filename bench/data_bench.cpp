@@ -1,0 +1,129 @@
+// Guarded store cost: every one of the stored properties written and read once through
+// DataManager (value + check + key index in one transaction, one MD5 per entry), against the
+// same number of raw PrefStore operations on the same SQLite file in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "platform/PrefStore.h"
+#include "platform/Text.h"
+
+namespace {
+
+// One SQLite store in a temporary folder for the whole run.
+struct BenchStore {
+  std::string dir;
+  BenchStore() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "harudan-bench-XXXXXX").string();
+    char* p = mkdtemp(tmpl.data());
+    dir = p ? p : tmpl;
+    platform::SetPrefs(platform::OpenSqlitePrefStore(dir + "/prefs.sqlite"));
+  }
+  ~BenchStore() {
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void EnsureStore() { static BenchStore store; }
+
+// Keys of the raw comparison, built once so the loop measures only the store.
+const std::vector<std::string>& RawKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (const auto& p : DataManager::Properties()) k.push_back(std::string("RAW_") + p.key);
+    return k;
+  }();
+  return keys;
+}
+
+void RawWriteAll(int v) {
+  auto& prefs = platform::Prefs();
+  const auto& keys = RawKeys();
+  size_t i = 0;
+  for (const auto& p : DataManager::Properties()) {
+    const std::string& key = keys[i++];
+    if (IsIntKind(p.kind)) prefs.SetInt(key, v);
+    else if (p.kind == StoredKind::Float) prefs.SetFloat(key, static_cast<float>(v) * 0.5f);
+    else prefs.SetString(key, std::to_string(v));
+  }
+}
+
+void WriteAll(int v) {
+  for (const auto& p : DataManager::Properties()) {
+    if (IsIntKind(p.kind)) DataManager::SetInt(p, v);
+    else if (p.kind == StoredKind::Float) DataManager::SetFloat(p, static_cast<float>(v) * 0.5f);
+    else DataManager::SetText(p, std::to_string(v));
+  }
+}
+
+void BM_DataManagerWriteAll(benchmark::State& state) {
+  EnsureStore();
+  int v = 0;
+  for (auto _ : state) WriteAll(++v);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
+}
+BENCHMARK(BM_DataManagerWriteAll);
+
+void BM_RawPrefWriteAll(benchmark::State& state) {
+  EnsureStore();
+  int v = 0;
+  for (auto _ : state) RawWriteAll(++v);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
+}
+BENCHMARK(BM_RawPrefWriteAll);
+
+// The primitive under one guarded write: a raw upsert plus one MD5 of a check-sized text.
+void BM_RawPrefWritePlusMd5All(benchmark::State& state) {
+  EnsureStore();
+  auto& prefs = platform::Prefs();
+  int v = 0;
+  for (auto _ : state) {
+    ++v;
+    for (const auto& key : RawKeys()) {
+      prefs.SetInt(key, v);
+      benchmark::DoNotOptimize(platform::Md5Hex("int_H4rud4nPr1v4teKey20c_Qk7Lm2Xa_" + std::to_string(v)));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
+}
+BENCHMARK(BM_RawPrefWritePlusMd5All);
+
+void BM_DataManagerReadAll(benchmark::State& state) {
+  EnsureStore();
+  WriteAll(1);
+  for (auto _ : state) {
+    for (const auto& p : DataManager::Properties()) {
+      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(DataManager::GetInt(p));
+      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(DataManager::GetFloat(p));
+      else benchmark::DoNotOptimize(DataManager::GetText(p));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
+}
+BENCHMARK(BM_DataManagerReadAll);
+
+void BM_RawPrefReadAll(benchmark::State& state) {
+  EnsureStore();
+  auto& prefs = platform::Prefs();
+  RawWriteAll(1);
+  const auto& keys = RawKeys();
+  for (auto _ : state) {
+    size_t i = 0;
+    for (const auto& p : DataManager::Properties()) {
+      const std::string& key = keys[i++];
+      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(prefs.GetInt(key));
+      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(prefs.GetFloat(key));
+      else benchmark::DoNotOptimize(prefs.GetString(key));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
+}
+BENCHMARK(BM_RawPrefReadAll);
+
+}  // namespace
