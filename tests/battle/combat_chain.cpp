@@ -1,0 +1,212 @@
+// The damage chain, speeds and hit-type roll, with no bonus and with each kind of bonus.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "battle/BuffManager.h"
+#include "battle/CombatFormulas.h"
+#include "battle/SkillManager.h"
+#include "data/CharacterInfo.h"
+#include "growth/ArtifactManager.h"
+#include "growth/CharacterLevelRewardManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
+#include "growth/InventoryManager.h"
+#include "growth/PromotionManager.h"
+#include "growth/UISkillManager.h"
+#include "growth/UpgradeManager.h"
+#include "platform/Random.h"
+
+using platform::BigInteger;
+
+namespace {
+
+struct Chain {
+  int rank, normal, cri, blow, anger;
+};
+
+Chain Measure(int skill = 0) {
+  CharacterInfo info;
+  Chain c{};
+  c.rank = info.RankDamage().ToInt32();
+  c.normal = info.NormalDamage(skill).ToInt32();
+  c.cri = info.CriDamage(skill).ToInt32();
+  c.blow = info.BlowDamage(skill).ToInt32();
+  c.anger = info.DragonAngerDamage(skill).ToInt32();
+  return c;
+}
+
+}  // namespace
+
+TEST(CombatChain, NoBonus) {
+  Chain c = Measure();
+  EXPECT_EQ(c.rank, 200);
+  EXPECT_EQ(c.normal, 200);
+  EXPECT_EQ(c.cri, 260);
+  EXPECT_EQ(c.blow, 364);
+  EXPECT_EQ(c.anger, 546);
+  CharacterInfo info;
+  info.DragonAngerDamage(0);
+  EXPECT_EQ(info.RankDamagereturnval, BigInteger(200));
+  EXPECT_EQ(info.CriDamagereturnval, BigInteger(260));
+  EXPECT_EQ(info.BlowDamagereturnval, BigInteger(364));
+  EXPECT_EQ(info.DragonAngerDamagereturnval, BigInteger(546));
+}
+
+// Each bonus alone, set through its owner's state, read back through the getters.
+TEST(CombatChain, EachBonusKind) {
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    Chain expect;
+  };
+  const Case cases[] = {
+      {"gold-track attack", [] { UpgradeManager::biUpgradeDamageCache[0] = BigInteger(100); }, {300, 300, 390, 546, 819}},
+      {"stat-track attack", [] { UpgradeManager::biUpgradeDamageCache[1] = BigInteger(15); }, {215, 215, 279, 390, 585}},
+      // percent sum 5 -> F0(3.35) = 3
+      {"equipped weapon", [] { InventoryManager::iEquipStatCache[0][0] = 5; }, {206, 206, 267, 373, 559}},
+      // 300 -> F0(201) = 201
+      {"artifact attack", [] { ArtifactManager::m_iSetArtifactLevel[0] = 1; }, {602, 602, 782, 1094, 1641}},
+      {"promotion option", [] { PromotionManager::iPromotionApplyStatCache[0] = 10; }, {214, 214, 278, 389, 583}},
+      {"altar option", [] { DragonAltarManager::fDragonAltarApplyStatCache[0] = 10; }, {214, 214, 278, 389, 583}},
+      // 150 x 0.67f = 100.5000025 -> 7 digits 100.5000 -> 101
+      {"collection", [] { CollectionManager::iCollectionLevel = 1; }, {402, 402, 522, 730, 1095}},
+      {"costume basic", [] { CostumeManager::iCostumeBasicAbilityStat = 10; }, {214, 214, 278, 389, 583}},
+      {"costume 1", [] { CostumeManager::fCostumeSpecialAbilityCache[1] = 10; }, {214, 214, 278, 389, 583}},
+      {"costume 6", [] { CostumeManager::fCostumeSpecialAbilityCache[6] = 10; }, {214, 214, 278, 389, 583}},
+      {"level rewards", [] { CharacterLevelRewardManager::iRewardLevelStat = 1000; }, {1540, 1540, 2002, 2802, 4203}},
+      {"promotion grade 1", [] { PromotionManager::iPromotionGradeIndex = 1; }, {200, 400, 520, 728, 1092}},
+      {"promotion grade 7", [] { PromotionManager::iPromotionGradeIndex = 7; }, {200, 8800, 11440, 16016, 24024}},
+      {"attack buff", [] { BuffManager::iAdsBuff[0] = 1; }, {200, 400, 520, 728, 1092}},
+      {"skill 7 factor", [] { SkillManager::fSkill_07_DamagePer = 1.5f; }, {200, 300, 390, 546, 819}},
+      // critical: c = 10 -> x = F0(3) -> 133 %
+      {"critical upgrade", [] { UpgradeManager::fUpgradeValueCache[4] = 10; }, {200, 200, 266, 372, 558}},
+      {"ring critical", [] { InventoryManager::iEquipStatCache[1][0] = 10; }, {200, 200, 266, 372, 558}},
+      {"artifact critical", [] { ArtifactManager::m_iSetArtifactLevel[1] = 3; }, {200, 200, 268, 375, 562}},
+      {"promotion critical", [] { PromotionManager::iPromotionApplyStatCache[1] = 10; }, {200, 200, 266, 372, 558}},
+      // deadly blow: x = F0(4) -> 144 %
+      {"deadly-blow upgrade", [] { UpgradeManager::fUpgradeValueCache[6] = 10; }, {200, 200, 260, 374, 561}},
+      // dragon anger: x = F0(7) -> 157 %
+      {"altar anger", [] { DragonAltarManager::fDragonAltarApplyStatCache[11] = 10; }, {200, 200, 260, 364, 571}},
+  };
+  for (const Case& c : cases) {
+    UpgradeManager::biUpgradeDamageCache = {};
+    UpgradeManager::fUpgradeValueCache = {};
+    InventoryManager::iEquipStatCache = {};
+    ArtifactManager::m_iSetArtifactLevel = {};
+    PromotionManager::iPromotionApplyStatCache = {};
+    PromotionManager::iPromotionGradeIndex = 0;
+    DragonAltarManager::fDragonAltarApplyStatCache = {};
+    CollectionManager::iCollectionLevel = 0;
+    CostumeManager::iCostumeBasicAbilityStat = 0;
+    CostumeManager::fCostumeSpecialAbilityCache = {};
+    CharacterLevelRewardManager::iRewardLevelStat = 0;
+    BuffManager::iAdsBuff = {};
+    SkillManager::fSkill_07_DamagePer = 0;
+    c.set();
+    Chain got = Measure();
+    EXPECT_EQ(got.rank, c.expect.rank) << c.name;
+    EXPECT_EQ(got.normal, c.expect.normal) << c.name;
+    EXPECT_EQ(got.cri, c.expect.cri) << c.name;
+    EXPECT_EQ(got.blow, c.expect.blow) << c.name;
+    EXPECT_EQ(got.anger, c.expect.anger) << c.name;
+  }
+}
+
+TEST(CombatChain, PromotionAndBuffStack) {
+  PromotionManager::iPromotionGradeIndex = 7;
+  BuffManager::iAdsBuff[0] = 1;
+  EXPECT_EQ(Measure().normal, 200 * 44 * 2);
+}
+
+TEST(CombatChain, SkillHits) {
+  namespace CF = CombatFormulas;
+  CF::NormalBonus b;
+  b.skillDamagePercent = 300;
+  CF::NormalResult r = CF::NormalDamage(BigInteger(200), b, 3);
+  EXPECT_EQ(r.damage, BigInteger(600));  // exactly x3
+  EXPECT_EQ(r.skillmul, BigInteger(3000000));
+  b.altar7 = 30;
+  b.equip20 = 15;
+  b.promotion7 = 5;  // skill option 50: a further 10 %
+  r = CF::NormalDamage(BigInteger(200), b, 3);
+  EXPECT_EQ(r.skilloption, BigInteger(50));
+  EXPECT_EQ(r.damage, BigInteger(660));
+  // Skill index 0 ignores the skill terms.
+  EXPECT_EQ(CF::NormalDamage(BigInteger(200), b, 0).damage, BigInteger(200));
+
+  // Through the getters: skill 6 at level 41 deals 60 + 40 x 6 = 300 %.
+  UISkillManager::iActiveSkill_Level[6] = 41;
+  EXPECT_FLOAT_EQ(UISkillManager::fSkillAbilityStat(0, 6, 0), 300);
+  CharacterInfo info;
+  EXPECT_EQ(info.NormalDamage(6), BigInteger(600));
+  EXPECT_EQ(info.NormalDamage_skilldamage, BigInteger(300));
+  InventoryManager::iEquipStatCache[2][0] = 50;
+  EXPECT_EQ(info.NormalDamage(6), BigInteger(660));
+  EXPECT_EQ(info.CriDamage(6), BigInteger(858));
+  // Skills 7 to 10 keep their damage percent in ability 1.
+  UISkillManager::iActiveSkill_Level[9] = 1;
+  EXPECT_FLOAT_EQ(UISkillManager::fSkillAbilityStat(0, 9, UISkillManager::iSkillDamageStatAbillityIndex(9)), 180);
+}
+
+TEST(CombatChain, WholeValuesConvertDirectly) {
+  // 10^7 and more would fail a text round trip; they are converted directly.
+  ArtifactManager::m_iSetArtifactLevel[0] = 40000;  // 12,000,000 %
+  CombatFormulas::RankBonus b;
+  b.artifact0 = ArtifactManager::fArtifactAbilityStat(0);
+  EXPECT_FLOAT_EQ(CombatFormulas::RankPercentSum(b), 12000000.0f);
+  CharacterInfo info;
+  EXPECT_EQ(info.RankDamage(), BigInteger(200) * BigInteger(8040000 + 100) / BigInteger(100));
+  EXPECT_EQ(CombatFormulas::WholeToInt(1e12f), 2147483647);
+  EXPECT_EQ(CombatFormulas::WholeToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+TEST(CombatChain, Speeds) {
+  CharacterInfo info;
+  EXPECT_EQ(info.AttackSpeed(), 1.0f);  // exactly
+  EXPECT_EQ(info.NormalMoveSpeed(), 1.0f);
+  UpgradeManager::fUpgradeValueCache[1] = 10;
+  CostumeManager::fCostumeSpecialAbilityCache[5] = 10;
+  EXPECT_FLOAT_EQ(info.AttackSpeed(), (20 * 0.3f + 100.0f) * 0.01f);
+  EXPECT_EQ(info.NormalMoveSpeed(), 1.0f);  // no costume term
+  UpgradeManager::fUpgradeValueCache = {};
+  CostumeManager::fCostumeSpecialAbilityCache = {};
+  SkillManager::fSkill_07_AttackSpeedPer = 2;  // skill 7 with +100 %
+  EXPECT_FLOAT_EQ(info.AttackSpeed(), 2);
+  SkillManager::fSkill_07_MoveSpeedPer = 1.5f;
+  EXPECT_FLOAT_EQ(info.NormalMoveSpeed(), 1.5f);
+}
+
+TEST(CombatChain, HitTypeRoll) {
+  platform::Random::Seed(7);
+  CharacterInfo info;
+  DragonAltarManager::fDragonAltarApplyStatCache[10] = 0.8f;  // counts by its whole part: never
+  for (int i = 0; i < 2000; ++i) EXPECT_NE(info.DamageType(), 3);
+  DragonAltarManager::fDragonAltarApplyStatCache[10] = 100;
+  UpgradeManager::fUpgradeValueCache[5] = 100;
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 3);
+  DragonAltarManager::fDragonAltarApplyStatCache[10] = 0;
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 2);
+  UpgradeManager::fUpgradeValueCache[5] = 0;
+  UpgradeManager::fUpgradeValueCache[3] = 100;
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 1);
+  UpgradeManager::fUpgradeValueCache[3] = 0;
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 0);
+}
+
+TEST(CombatChain, Intake) {
+  namespace CF = CombatFormulas;
+  CF::BossBonus b{6, 2, 2};  // sum 10 -> x 106 / 100
+  EXPECT_EQ(CF::ApplyBossBonus(BigInteger(1000), b), BigInteger(1060));
+  EXPECT_EQ(CF::ApplyBossBonus(BigInteger(1000), CF::BossBonus{}), BigInteger(1000));
+  EXPECT_EQ(CF::LiftNegative(CF::ApplyDefence(BigInteger(100), BigInteger(105))), BigInteger(1));
+  EXPECT_EQ(CF::LiftNegative(CF::ApplyDefence(BigInteger(105), BigInteger(105))), BigInteger(0));
+  EXPECT_EQ(CF::LiftNegative(CF::ApplyDefence(BigInteger(200), BigInteger(105))), BigInteger(95));
+  CharacterInfo info;
+  EXPECT_EQ(CF::HitDamage(info, 0, 0), BigInteger(200));
+  EXPECT_EQ(CF::HitDamage(info, 1, 0), BigInteger(260));
+  EXPECT_EQ(CF::HitDamage(info, 2, 0), BigInteger(364));
+  EXPECT_EQ(CF::HitDamage(info, 3, 0), BigInteger(546));
+}

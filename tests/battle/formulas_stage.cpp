@@ -1,0 +1,137 @@
+// Stage balance formulas on their own examples, computed in single precision.
+#include <gtest/gtest.h>
+
+#include "battle/EnemyContainer.h"
+#include "battle/StageFormulas.h"
+#include "battle/StageManager.h"
+#include "growth/ArtifactManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/PromotionManager.h"
+#include "growth/UpgradeManager.h"
+
+using platform::BigInteger;
+namespace SF = StageFormulas;
+
+TEST(StageFormulas, KillsPerStage) {
+  struct Case { int index, kills; };
+  // Index 50 gives 27.5 after the float product: halves round away from zero.
+  for (Case c : {Case{0, 14}, {1, 14}, {2, 15}, {5, 15}, {6, 16}, {10, 17}, {50, 28}, {100, 41}})
+    EXPECT_EQ(SF::StageClearKill(c.index), c.kills) << "index " << c.index;
+}
+
+TEST(StageFormulas, ChapterBoundaries) {
+  struct Case { int index, chapter, map; };
+  for (Case c : {Case{0, 0, 0}, {198, 0, 0}, {199, 1, 1}, {498, 1, 1}, {499, 2, 2}, {998, 2, 2}, {999, 3, 3},
+                 {1798, 3, 3}, {1799, 4, 4}, {2998, 4, 4}, {2999, 5, 0}, {4699, 6, 1}, {6999, 7, 2}}) {
+    EXPECT_EQ(SF::NormalStageChapterIndex(c.index), c.chapter) << "index " << c.index;
+    EXPECT_EQ(SF::NormalStageMapIndex(c.index), c.map) << "index " << c.index;
+    EXPECT_EQ(StageManager::NormalStageChapterIndex(c.index), c.chapter);
+    EXPECT_EQ(StageManager::NormalStageChapterIndexreturnval, c.chapter);
+  }
+}
+
+TEST(StageFormulas, DropGradeStopsAt23) {
+  int first23 = 0;
+  while (SF::NormalStageChapterIndex(first23) < 23) first23 += 100;
+  while (SF::NormalStageChapterIndex(first23 - 1) >= 23) --first23;
+  EXPECT_EQ(SF::StageDropGrade(first23 - 1), 22);
+  EXPECT_EQ(SF::StageDropGrade(first23), 23);
+  EXPECT_EQ(SF::StageDropGrade(first23 * 3), 23);
+  EXPECT_EQ(SF::StageDropGrade(0), 0);
+}
+
+TEST(StageFormulas, HitPointsAndDefence) {
+  struct Case { int s; int hp; int def; };
+  for (Case c : {Case{1, 0, 0}, {10, 307, 105}}) {
+    EXPECT_EQ(SF::NormalEnemyBaseHP(c.s), BigInteger(c.hp)) << "stage " << c.s;
+    EXPECT_EQ(SF::NormalEnemyBaseDefense(c.s), BigInteger(c.def)) << "stage " << c.s;
+  }
+  EnemyContainer pool;
+  EXPECT_EQ(pool.BossHP(0, 10), BigInteger(2456));
+  EXPECT_EQ(pool.BossHP(0, 1), BigInteger(0));
+  EXPECT_EQ(pool.biBossDefense(0, 10), BigInteger(105));  // a normal enemy's, not 8x
+  EXPECT_EQ(pool.biEnemyDefense(3, 10), BigInteger(0));   // mountain rocks
+  EXPECT_EQ(pool.BossHP(5, 10), BigInteger(0));
+}
+
+TEST(StageFormulas, MonsterHitPointCut) {
+  struct Case { float artifact11; int hp; };
+  // cut = F0(a x 0.6 x 10) per mille; 1000 and more must not go negative.
+  for (Case c : {Case{0, 307}, {10, 289}, {166.6f, 0}, {200, 0}, {100000, 0}})
+    EXPECT_EQ(SF::ApplyMonsterHPCut(BigInteger(307), c.artifact11), BigInteger(c.hp)) << c.artifact11;
+  ArtifactManager::m_iSetArtifactLevel[11] = 100;  // 10 % listed, 6 % applied
+  EnemyContainer pool;
+  EXPECT_EQ(pool.EnemyHP(0, 10), BigInteger(289));
+  EXPECT_EQ(pool.BossHP(0, 10), BigInteger(289 * 8));
+  ArtifactManager::m_iSetArtifactLevel[11] = 5000;
+  EXPECT_EQ(pool.EnemyHP(0, 10), BigInteger(0));
+  EXPECT_EQ(pool.BossHP(0, 10), BigInteger(0));
+}
+
+TEST(StageFormulas, Penetration) {
+  struct Case { SF::PenetrationBonus b; int def; };
+  Case cases[] = {
+      {{0, 0, 0, 0}, 105},
+      {{5000, 0, 0, 0}, 53},   // 105 - 105 x 5000 / 10000 = 105 - 52
+      {{2500, 1500, 500, 500.4f}, 53},
+      {{10000, 0, 0, 0}, 0},
+      {{20000, 0, 0, 0}, 0},  // never negative
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SF::ApplyPenetration(BigInteger(105), SF::PenetrationPoints(c.b)), BigInteger(c.def));
+  UpgradeManager::fUpgradeValueCache[17] = 5000;
+  EnemyContainer pool;
+  EXPECT_EQ(pool.biEnemyDefense(0, 10), BigInteger(53));
+  EXPECT_EQ(pool.biBossDefense(0, 10), BigInteger(53));
+  UpgradeManager::fUpgradeValueCache[17] = 0;
+}
+
+TEST(StageFormulas, GoldExperienceAndStones) {
+  struct Case { int s, gold, exp, stones; };
+  EnemyContainer pool;
+  for (Case c : {Case{1, 33, 4, 2}, {10, 150, 13, 4}, {100, 1320, 116, 22}}) {
+    EXPECT_EQ(pool.EnemyGetGold(c.s), BigInteger(c.gold)) << "stage " << c.s;
+    EXPECT_EQ(pool.EnemyGetExp(c.s), BigInteger(c.exp)) << "stage " << c.s;
+    EXPECT_EQ(pool.EnemyGetEnchantStone(c.s), BigInteger(c.stones)) << "stage " << c.s;
+    EXPECT_EQ(pool.BossGetGold(c.s), BigInteger(c.gold) * BigInteger(8));
+    EXPECT_EQ(pool.BossGetExp(c.s), BigInteger(c.exp) * BigInteger(8));
+  }
+}
+
+TEST(StageFormulas, RewardBonusesRoundWithF0) {
+  // A gold sum of 12 gives F0(104.2) = 104.
+  SF::GoldBonus g;
+  g.upgrade12 = 2;
+  g.artifact4 = 3;
+  g.promotion4 = 4;
+  g.necklace = 3;
+  EXPECT_FLOAT_EQ(SF::GoldAddSum(g), 12);
+  EXPECT_EQ(SF::ApplyRewardBonus(BigInteger(1000), SF::AddFactor(SF::GoldAddSum(g))), BigInteger(1040));
+  // 10 gives 103.5 -> 104 (half away from zero).
+  EXPECT_EQ(SF::ApplyRewardBonus(BigInteger(1000), SF::AddFactor(10)), BigInteger(1040));
+  EXPECT_EQ(SF::ApplyRewardBonus(BigInteger(1000), SF::AddFactor(0)), BigInteger(1000));
+
+  PromotionManager::iPromotionApplyStatCache[4] = 12;
+  CostumeManager::fCostumeSpecialAbilityCache[2] = 12;
+  EnemyContainer pool;
+  EXPECT_EQ(pool.EnemyGetGold(100), BigInteger(1320 * 104 / 100));
+  EXPECT_FLOAT_EQ(pool.GetGoldAddreturnval, 12);
+  EXPECT_EQ(pool.EnemyGetExp(100), BigInteger(116 * 104 / 100));
+  EXPECT_FLOAT_EQ(pool.GetExpAddreturnval, 12);
+}
+
+TEST(StageFormulas, DropChance) {
+  EXPECT_FLOAT_EQ(SF::StageDropPer(SF::StageDropPerAdd(0)), 0.14f);
+  EXPECT_FLOAT_EQ(SF::StageDropPer(SF::StageDropPerAdd(50)), 0.5f * 0.14f + 0.14f);
+  CostumeManager::fCostumeSpecialAbilityCache[4] = 50;
+  EnemyContainer pool;
+  EXPECT_FLOAT_EQ(pool.StageDropPer(), 0.21f);
+  EXPECT_FLOAT_EQ(pool.StageDropPerAddreturnval, 0.5f);
+}
+
+TEST(StageFormulas, GaugeFill) {
+  EXPECT_FLOAT_EQ(SF::StageFillAmount(0, 0), 0);
+  EXPECT_FLOAT_EQ(SF::StageFillAmount(7, 0), 0.5f);
+  EXPECT_FLOAT_EQ(SF::StageFillAmount(14, 0), 1);
+  EXPECT_GT(SF::StageFillAmount(20, 0), 1);  // extra kills pass 1
+}
