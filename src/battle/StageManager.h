@@ -193,3 +193,9 @@ class StageManager : public engine::Component {
   engine::RoutineHandle cou_MapSet_ = 0;
   int onStageApplyId_ = 0;
 };
+
+// Builds the battle view's top (stage label, boss-challenge / give-up buttons, auto switch,
+// kill gauge doubling as the boss bar, challenge timer) on `battleCanvas` and the stage popup on
+// `popupCanvas`, and assigns them to the manager's fields. Call inside the scene's BuildScope,
+// before the manager's Awake.
+void BuildStageScreen(StageManager* manager, engine::GameObject* battleCanvas, engine::GameObject* popupCanvas);
