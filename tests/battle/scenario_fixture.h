@@ -1,0 +1,164 @@
+// A headless play scene for the battle world tests: a fresh memory store, a seeded random
+// source, a new player (level 1, nothing owned), the stage loop, the enemy pool, the world, and
+// stand-ins for the neighbours that only record what battle tells them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/BattleWorldScreen.h"
+#include "battle/BossController.h"
+#include "battle/CharacterController.h"
+#include "battle/DungeonManager.h"
+#include "battle/EnemyContainer.h"
+#include "battle/EnemyController.h"
+#include "battle/SkillManager.h"
+#include "battle/StageManager.h"
+#include "data/CharacterInfo.h"
+#include "data/DataManager.h"
+#include "economy/MissionManager.h"
+#include "economy/PassSystemManager.h"
+#include "engine/Engine.h"
+#include "engine/HeadlessHost.h"
+#include "growth/CollectionManager.h"
+#include "growth/InventoryManager.h"
+#include "platform/PrefStore.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "ui/BatterySafeModeManager.h"
+#include "ui/UIManager.h"
+
+// Records every mission count with the stage it came in: kills (1, 2) and stage clears (1, 1).
+struct TallyMission : MissionManager {
+  std::map<int, int> killsAtStage;   // stage index -> normal kills paid there
+  std::vector<int> bossClearStages;  // stage index beaten, per boss kill
+  void MissionCondtionApply(int type, int index, int val) override {
+    if (type == 1 && index == 2) killsAtStage[StageManager::iStageIndex] += val;
+    if (type == 1 && index == 1) bossClearStages.push_back(StageManager::iStageIndex - 1);
+  }
+};
+
+struct TallyUI : UIManager {
+  std::vector<int> dotsLit;
+  void NoticeSet(int index, bool enable) override {
+    if (enable) dotsLit.push_back(index);
+  }
+};
+
+struct TallyPass : PassSystemManager {
+  int stageNotices = 0;
+  void LevelPassNotice() override {}
+  void StagePassNotice() override { ++stageNotices; }
+};
+
+// Static state of battle and its neighbours back at a fresh title scene.
+inline void ResetBattleStatics() {
+  StageManager::iStageIndex = 0;
+  StageManager::iStageClearIndex = 0;
+  StageManager::iNormalStageChapterIndex = 0;
+  StageManager::iBossChallengeType = 0;
+  StageManager::bNormalBossChallengeFlag = StageManager::bPromotionBossChallengeFlag = false;
+  StageManager::bAdventureChallengeFlag = StageManager::bDragonChallengeFlag = false;
+  StageManager::bDragonKingsRommChallengeFlag = StageManager::bMountainDestroydChallengeFlag = false;
+  StageManager::bTrainingGroundChallengeFlag = StageManager::bNormalBossEffectFlag = false;
+  StageManager::bBossChallengeTimerFlag = {};
+  StageManager::fBossClearTimer = {};
+  StageManager::iBossHPFillPer = 1;
+  CharacterController::iCharacterCostumeIndex = 0;
+  CharacterController::fCharacterMoveDistance = 999;
+  BossController::bSkill_04_SturnFlag = false;
+  SkillManager::bSkill_04_SturnFlag = SkillManager::bSwingAttackSkillTrigger = false;
+  SkillManager::bSkillAttack_08_Flag = SkillManager::bSkill_10_AttackTrigger = false;
+  SkillManager::bSkillAttack_07_Flag = SkillManager::bAwakeSkillAttack = false;
+  SkillManager::fSkill_03_MoveSpdPer = 1;
+  BatterySafeModeManager::bBatterySafeMode = false;
+  CollectionManager::iCollectionCostumeGet = {};
+  InventoryManager::iItemDropAmount = {};
+  DungeonManager::iMountainDestroydCreateCnt = 0;
+  engine::Time::timeScale = 1;
+}
+
+class BattleScene : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override { Start(12345, true); }
+
+  // Builds the scene from a fresh store; `autoBoss` as the stored "BOSS_AUTO".
+  void Start(uint64_t seed, bool autoBoss) {
+    host.reset();
+    host = std::make_unique<engine::HeadlessHost>();
+    platform::Settings::Reset();
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    platform::Random::ClearScript();
+    platform::Random::Seed(seed);
+    ResetBattleStatics();
+    DataManager::BOSS_AUTO = autoBoss ? 1 : 0;
+    DataManager::PLAYER_LEVEL = 1;
+    Build();
+  }
+
+  void Build() {
+    engine::BuildScope scope;
+    auto* managers = engine::GameObject::Create("Managers");
+    player = managers->AddComponent<CharacterInfo>();
+    player->current_level = 1;
+    stage = managers->AddComponent<StageManager>();
+    container = managers->AddComponent<EnemyContainer>();
+    missions = managers->AddComponent<TallyMission>();
+    ui = managers->AddComponent<TallyUI>();
+    passes = managers->AddComponent<TallyPass>();
+    dungeon = managers->AddComponent<DungeonManager>();
+    inventory = managers->AddComponent<InventoryManager>();
+    skills = managers->AddComponent<SkillManager>();
+    container->_StageManager = stage;
+    container->_SkillManager = skills;
+    stage->_EnemyContainer = container;
+    stage->_SkillManager = skills;
+    stage->_DungeonManager = dungeon;
+    player->_StageManager = stage;
+    player->_MissionManager = missions;
+    player->_PassSystemManager = passes;
+    BattleWorldLinks links;
+    links.container = container;
+    links.stage = stage;
+    links.player = player;
+    links.skills = skills;
+    links.inventory = inventory;
+    links.dungeon = dungeon;
+    links.missions = missions;
+    links.ui = ui;
+    links.passes = passes;
+    world = BuildBattleWorldScreen(links);
+    hero = world.hero;
+    boss = world.boss;
+  }
+
+  void Step(int frames = 1) { host->Step(frames, kDt); }
+  void StepSeconds(float s) { host->StepSeconds(s, kDt); }
+
+  // An enemy of kind 0 made by the pool and placed `ahead` units in front of the hero.
+  EnemyController* SpawnAhead(float ahead, float dy = 0) {
+    container->EnemyCreate(0);
+    EnemyController* e = container->list_Enemy.back();
+    engine::Vec2 h = hero->trs_Character->position();
+    e->trs_Enemy->SetPosition({h.x + ahead, h.y + dy});
+    return e;
+  }
+
+  std::unique_ptr<engine::HeadlessHost> host;
+  CharacterInfo* player = nullptr;
+  StageManager* stage = nullptr;
+  EnemyContainer* container = nullptr;
+  TallyMission* missions = nullptr;
+  TallyUI* ui = nullptr;
+  TallyPass* passes = nullptr;
+  DungeonManager* dungeon = nullptr;
+  InventoryManager* inventory = nullptr;
+  SkillManager* skills = nullptr;
+  BattleWorld world;
+  CharacterController* hero = nullptr;
+  BossController* boss = nullptr;
+};

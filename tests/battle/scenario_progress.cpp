@@ -1,0 +1,94 @@
+// End to end: a new player's seeded run of several minutes with the automatic boss on.
+#include <cmath>
+
+#include "scenario_fixture.h"
+
+namespace {
+
+using platform::BigInteger;
+
+// The reward formulas without any bonus, written out here on their own.
+BigInteger GoldOf(int s) { return BigInteger(s * 13 + 20); }
+BigInteger ExpOf(int s) {
+  float v = std::ceil(powf(static_cast<float>(s) * 1.06f, 1.015f) + 2.0f);
+  return BigInteger(static_cast<int>(v));
+}
+
+struct RunState {
+  int stage, clear, level;
+  std::string gold, exp;
+  int kills;
+  bool operator==(const RunState&) const = default;
+};
+
+}  // namespace
+
+class ScenarioProgress : public BattleScene {
+ protected:
+  RunState Snapshot() const {
+    int kills = 0;
+    for (auto& [s, k] : missions->killsAtStage) kills += k;
+    return {StageManager::iStageIndex, StageManager::iStageClearIndex, player->current_level,
+            player->current_gold.ToString(), player->current_exp.ToString(), kills};
+  }
+  void RunMinutes(float minutes) { StepSeconds(minutes * 60.0f); }
+};
+
+TEST_F(ScenarioProgress, NewPlayerAdvancesAndPaysByTheFormulas) {
+  RunMinutes(4);
+  ASSERT_GE(StageManager::iStageIndex, 4) << "several stages in four minutes";
+  EXPECT_EQ(StageManager::iStageClearIndex, StageManager::iStageIndex);
+  EXPECT_EQ(static_cast<int>(missions->bossClearStages.size()), StageManager::iStageIndex);
+
+  // Gold: every normal kill pays its stage's gold, every boss eight times that.
+  BigInteger gold, exp;
+  for (auto& [index, kills] : missions->killsAtStage) {
+    gold += GoldOf(index + 1) * BigInteger(kills);
+    exp += ExpOf(index + 1) * BigInteger(kills);
+  }
+  for (int index : missions->bossClearStages) {
+    gold += GoldOf(index + 1) * BigInteger(8);
+    exp += ExpOf(index + 1) * BigInteger(8);
+  }
+  EXPECT_EQ(player->current_gold, gold);
+
+  // Experience: the same total, raised through the level curve one level at a time.
+  int level = 1;
+  while (exp >= CharacterInfo::LevelUpExp(level)) exp -= CharacterInfo::LevelUpExp(level++);
+  EXPECT_GT(level, 1);
+  EXPECT_EQ(player->current_level, level);
+  EXPECT_EQ(player->current_exp, exp);
+
+  // The stored values are the ones in memory.
+  EXPECT_EQ(DataManager::PLAYER_GOLD.get(), player->current_gold.ToString());
+  EXPECT_EQ(DataManager::PLAYER_EXP.get(), player->current_exp.ToString());
+  EXPECT_EQ(DataManager::PLAYER_LEVEL.get(), player->current_level);
+  EXPECT_EQ(DataManager::NORMAL_STAGE_INDEX.get(), StageManager::iStageIndex);
+  EXPECT_EQ(DataManager::NORMAL_STAGE_CLEAR_INDEX.get(), StageManager::iStageClearIndex);
+
+  // Nothing leaked: every living enemy holds exactly one pool place.
+  EXPECT_EQ(container->iEnemyCreateCnt, container->AliveCount());
+  EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(ScenarioProgress, SameSeedSameRun) {
+  RunMinutes(2.5f);
+  RunState first = Snapshot();
+  float heroX = hero->trs_Character->localPosition.x;
+  Start(12345, true);
+  RunMinutes(2.5f);
+  EXPECT_EQ(Snapshot(), first);
+  EXPECT_EQ(hero->trs_Character->localPosition.x, heroX);
+  Start(999, true);
+  RunMinutes(2.5f);
+  EXPECT_NE(hero->trs_Character->localPosition.x, heroX) << "another seed, another run";
+}
+
+TEST_F(ScenarioProgress, WithoutAutoTheStageStaysAndTheGaugeFills) {
+  Start(12345, false);
+  RunMinutes(1);
+  EXPECT_EQ(StageManager::iStageIndex, 0);
+  EXPECT_GE(container->iEnemyKillCnt(), stage->StageClearKill(0));
+  EXPECT_FALSE(StageManager::bNormalBossChallengeFlag);
+  EXPECT_GT(player->current_gold, BigInteger(0));
+}
