@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/BigInteger.h"
 
 class DungeonManager : public engine::Component {
  public:
@@ -16,4 +17,26 @@ class DungeonManager : public engine::Component {
   static int iAdventureEnterLevel(int level);
   // Queues an unlock notice; a negative index is ignored. Virtual so a test can stand in.
   virtual void ObjPoolIndexSort(int index);
+  // ---- Fight values the stage formulas forward to, and the time-out / give-up handlers
+  // the stage loop calls (0 and no-ops until the dungeons land; virtual so tests can stand in).
+  static inline int iDragonKingsRoomSelectStage = 0;
+  static inline int iMountainDestroydKillCnt = 0;
+  static inline int iDragonAttackCount = 0;
+  static inline int iTrainingGroundClearStage = 0;
+  static platform::BigInteger bi_AdventureEnemyHP();
+  static platform::BigInteger bi_AdventureEnemyDefense();
+  static platform::BigInteger bi_DragonKingsRoomBossHP(int level);
+  static platform::BigInteger bi_DragonKingsRoomBossDefence(int level);
+  static platform::BigInteger bi_MontainDestroyHP(int kills);
+  static platform::BigInteger bi_DragonBossHP(int count);
+  static platform::BigInteger bi_DragonBossDefense();
+  static platform::BigInteger bi_TrainingGroundBossHP(int level);
+  virtual void AdventureBattleFailed() {}
+  virtual void DragonBattleSuccess() {}
+  virtual void DragonBattleFailed() {}
+  virtual void DragonKingsRoomBattleFailed() {}
+  virtual void MountainDestroydSuccess() {}
+  virtual void MountainDestroydFailed() {}
+  virtual void TrainingGroundBattleFailed() {}
+  // ---- End of the stage loop's members.
 };
