@@ -6,6 +6,9 @@
 
 class BuffManager : public engine::Component {
  public:
+  // Play-scene initialiser and per-frame timer tick (empty until the buffs land).
+  void AwakeInit_BuffData() {}
+  void BuffUpdate() {}
   static inline std::array<int, 3> iAdsBuff{};  // 1 while buff 0 attack, 1 gold, 2 experience runs
   static inline int iBuffAdsBuy = 0;            // the no-ads purchase count
 

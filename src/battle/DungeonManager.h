@@ -8,6 +8,10 @@
 
 class DungeonManager : public engine::Component {
  public:
+  // Dragon nest levels cleared ("DRAGON_DUNGEON_CLEAR_STAGE"); opens the dragon altar.
+  static inline int iDragonDungeonClearStage = 0;
+  // Play-scene initialiser (empty until the dungeons land).
+  void AwakeInit_DungeonData() {}
   // Hero level that opens adventure map 1..10.
   static constexpr std::array<int, 10> iAdventureEnterLevelLimit{20, 40, 70, 110, 160, 220, 290, 370, 460, 560};
   // Pending unlock notices (0..3 dungeons, 4 dragon altar, 5..14 adventure maps 1..10).

@@ -4,6 +4,9 @@
 
 class PassSystemManager : public engine::Component {
  public:
+  // Play-scene initialiser and slot fill before the first frame (empty until the passes land).
+  void AwakeInit_PassSystemData() {}
+  void StartInit_PassSystemData() {}
   // Recomputes the level pass's page badges and red dot 6 for the current level.
   // Virtual so a test can stand in for the screen.
   virtual void LevelPassNotice();

@@ -42,3 +42,16 @@ void QuestManager::SetQuestCount(int type, int index, int count, bool forcesave)
   }
   *(type == 0 ? kDailyKeys : kRepeatKeys)[index] = count;
 }
+
+void QuestManager::AwakeInit_QuestData() {
+  for (size_t i = 0; i < iDailyQuestCount.size() && i < std::size(kDailyKeys); ++i)
+    iDailyQuestCount[i] = iDailySaveMark[i] = kDailyKeys[i]->get();
+  for (size_t i = 0; i < iRepeatQuestCount.size() && i < std::size(kRepeatKeys); ++i)
+    iRepeatQuestCount[i] = iRepeatSaveMark[i] = kRepeatKeys[i]->get();
+}
+
+int QuestManager::Quest_Need_Count(int type, int index) const {
+  if (type == 0 && index >= 0 && index < static_cast<int>(std::size(DAILY_QUEST_COUNT))) return DAILY_QUEST_COUNT[index];
+  if (type == 1 && index >= 0 && index < static_cast<int>(std::size(REPEAT_QUEST_COUNT))) return REPEAT_QUEST_COUNT[index];
+  return 0;
+}

@@ -6,6 +6,13 @@
 
 class QuestManager : public engine::Component {
  public:
+  // Targets of the daily (6) and repeat (7) quests.
+  static constexpr int DAILY_QUEST_COUNT[6] = {5, 1, 500, 30, 30, 1800};
+  static constexpr int REPEAT_QUEST_COUNT[7] = {1, 1, 20, 10, 20, 900, 30};
+  // Play-scene initialiser: the counts from the store (the quest screen builds on it).
+  void AwakeInit_QuestData();
+  // Target of a quest; 0 for a type other than 0 and 1.
+  int Quest_Need_Count(int type, int index) const;
   // Progress of the daily (6) and repeat (7) quests; a daily count below 0 is claimed.
   std::vector<int> iDailyQuestCount = std::vector<int>(6, 0);
   std::vector<int> iRepeatQuestCount = std::vector<int>(7, 0);

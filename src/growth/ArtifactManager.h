@@ -7,6 +7,8 @@
 
 class ArtifactManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the artifact screen lands).
+  void AwakeInit_ArtifactData() {}
   static inline std::array<int, 14> m_iSetArtifactLevel{};
   static inline std::array<int, 14> m_iSetArtifactCount{};
   static constexpr std::array<float, 14> fArtifactAbilityIncrease{300, 4, 0.3f, 0.3f, 3, 3, 0.1f,

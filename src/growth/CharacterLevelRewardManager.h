@@ -9,6 +9,8 @@
 
 class CharacterLevelRewardManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the level-reward screen lands).
+  void AwakeInit_LevelRewardData() {}
   static inline int iRewardLevelStat = 0;
   static inline std::string sLevelRewardGet;
   // Entry 0 belongs to no milestone; entries 1..40 are the milestone levels.

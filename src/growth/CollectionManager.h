@@ -6,6 +6,8 @@
 
 class CollectionManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the collection screen lands).
+  void AwakeInit_CollectionData() {}
   static inline int iCollectionLevel = 0;
   static inline std::array<int, 7> iCollectionCostumeGet{};
 

@@ -7,6 +7,8 @@
 
 class DragonAltarManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the altar screen lands).
+  void AwakInit_DragonAltarData() {}
   static inline std::array<float, 12> fDragonAltarApplyStatCache{};
 
   static float DragonAltarApplyStat(int kind);

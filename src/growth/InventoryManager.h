@@ -14,6 +14,8 @@ class WeaponInfo;
 
 class InventoryManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the inventory screen lands).
+  void AwakeInit_InventoryData() {}
   static inline std::array<std::array<int, 2>, 3> iEquipStatCache{};
 
   // Per item index 0..23: grade 0..5, stars, grade word, grade colour; names by kind and index.

@@ -10,6 +10,8 @@
 
 class PromotionManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the promotion screen lands).
+  void AwakeInit_PromotionData() {}
   using BigInteger = platform::BigInteger;
 
   static inline int iPromotionGradeIndex = 0;

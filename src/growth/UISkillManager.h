@@ -7,6 +7,8 @@
 
 class UISkillManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the skill screen lands).
+  void AwakeInit_UISkillManagerData() {}
   // Levels of the active and passive skills by skill number 0..10.
   static inline std::array<int, 11> iActiveSkill_Level{};
   static inline std::array<int, 11> iPassiveSkill_Level{};

@@ -11,6 +11,10 @@
 
 class UpgradeManager : public engine::Component {
  public:
+  // Play-scene initialiser (empty until the upgrade screen lands).
+  void AwakeInit_UpgradeData() {}
+  // The character panel hides this effect when its tabs switch.
+  engine::GameObject* obj_UpgradeEffect = nullptr;
   using BigInteger = platform::BigInteger;
 
   static inline int iStatPoint = 0;  // "UPGRADE_STAT_POINT"

@@ -1,10 +1,12 @@
 // Scene 2 "Game": the play scene, composed from each feature's screen builder in drawing
 // order (main canvas, then popups). Wiring between features runs last, once every object exists.
+#include "data/GameManager.h"
 #include "engine/UI.h"
 #include "scenes/Scenes.h"
 #include "ui/CommonPopUpManager.h"
 #include "ui/SmallWidgets.h"
 #include "ui/Style.h"
+#include "ui/UIManager.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -22,8 +24,9 @@ engine::GameObject* PopupCanvas() { return engine::CreateCanvas("PopupCanvas", S
 void BuildGameScene() {
   EnsurePersistentServices();
   engine::GameObject* main = MainCanvas();
-  (void)main;  // the main screen, battle view and menus are built onto it
   engine::GameObject* popups = PopupCanvas();
+  GameSceneManagers managers = BuildGameSceneManagers();
+  BuildMainScreen(main, popups, managers);
   CommonPopUpManager* confirm = BuildCommonPopUp(popups);
 
   WireCommonPopUp(confirm);

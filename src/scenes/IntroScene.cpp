@@ -1,4 +1,5 @@
 // Scene 1 "Intro": the title screen. Until sign-in is in, it offers a plain Game Start button.
+#include "data/IntroManager.h"
 #include "engine/UI.h"
 #include "scenes/Scenes.h"
 #include "ui/SceneLoading.h"
@@ -24,7 +25,7 @@ void BuildTitleScreen() {
   using engine::Rect;
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
   canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
-  canvas->AddComponent<IntroMusic>();
+  canvas->AddComponent<IntroManager>();
   Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
   Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
                  Style::kGold, engine::TextAnchor::MiddleCenter, true);

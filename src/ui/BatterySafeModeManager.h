@@ -4,6 +4,11 @@
 
 class BatterySafeModeManager : public engine::Component {
  public:
+  // Automatic opening after idle time: on/off, the delay (300 s until the options set it)
+  // and the idle time so far, advanced by the main screen tick.
+  static inline bool bBatterySafeAutoMode = false;
+  static inline float fSafeAutoModeDelayTime = 300;
+  static inline float fSafeAutoModeTimer = 0;
   // True while the saver screen is shown: battle keeps fighting and paying but skips its
   // costly presentation.
   static inline bool bBatterySafeMode = false;

@@ -6,6 +6,8 @@
 
 class OptionManager {
  public:
+  // Play-scene initialiser (empty until the options screen lands).
+  static void AwakeInit_OptionData() {}
   static inline int bgm_volume = 0;
   static inline int sfx_volume = 0;
   static inline int effect_chk = 0;

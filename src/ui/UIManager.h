@@ -1,19 +1,107 @@
-// UIManager: the main screen's labels, red-dot notices and per-frame ticks.
+// UIManager: the play scene's main screen. The labels of level, experience, nickname and the
+// seven currencies (redrawn by the player record's change events), the eighteen red-dot
+// notices of the menus, the menu buttons and the per-frame tick that drives the buff timers,
+// the shop and summon cooldowns, the play-time quest and mission, the offline heartbeat and
+// the battery saver's idle timer.
+//
+// Lifecycle: MainScreen.cpp builds the objects and assigns the obj_/text_/image_ fields and
+// the manager references (any may be null in tests). Start is the main screen's start step:
+// a pending cloud restore goes to the store, the labels subscribe to CharacterInfo and the
+// stored level, experience and currencies are loaded into it. OnDestroy unsubscribes.
+// The three accumulators start at 0 with the scene and are never stored.
 #pragma once
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
+class BuffManager;
+class QuestManager;
+class MissionManager;
+class ShopManager;
+class SummonManager;
+class DragonAltarManager;
+class RewardManager;
+class CharacterLevelRewardManager;
+class CharacterInfo;
+
 class UIManager : public engine::Component {
  public:
+  BuffManager* _BuffManager = nullptr;
+  QuestManager* _QuestManager = nullptr;
+  MissionManager* _MissionManager = nullptr;
+  ShopManager* _ShopManager = nullptr;
+  SummonManager* _SummonManager = nullptr;
+  DragonAltarManager* _DragonAltarManager = nullptr;
+  RewardManager* _RewardManager = nullptr;
+  CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
+
   // The main menu's red dots 0..17.
   std::array<engine::GameObject*, 18> obj_MenuNotice{};
+  engine::GameObject* obj_MenuBar = nullptr;
+  engine::GameObject* obj_EnchantStone = nullptr;
+  engine::GameObject* obj_DragonAtlarMenuBtnLock = nullptr;
+  engine::GameObject* obj_BatterySafeModePopUp = nullptr;
+  engine::GameObject* obj_DragonAltar = nullptr;  // the altar screen, once it exists
+
+  engine::Image* image_UserExp = nullptr;
+  engine::Text* text_UserNickName = nullptr;
+  engine::Text* text_UserExp = nullptr;
+  std::vector<engine::Text*> text_UserLevel;
+  std::vector<engine::Text*> text_gold, text_ruby, text_sapphire, text_enchantstone, text_dragoncrystal,
+      text_mileage, text_medal;
+
+  float _fPlayTime_01 = 0;     // daily quest 5
+  float _fPlayTime_02 = 0;     // cycle mission "게임 플레이"
+  float _fOffLineTimeSet = 0;  // offline-reward heartbeat
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
   // Sets dot `index` and updates its parents: lighting a child lights its parent, clearing
   // one clears the parent only when no sibling keeps it. Virtual so a test can stand in.
   virtual void NoticeSet(int index, bool enable);
 
+  // Label handlers, each redrawing from the record's current value.
+  void LevelApply();
+  void ExpApply();
+  void GoldApply();
+  void RubyApply();
+  void SappahireApply();
+  void EnchantStoneApply();
+  void DragonCrystalApply();
+  void MileageApply();
+  void MedalApply();
+
+  // Buttons.
+  void MainMenuBtn();
+  void DragonAltarMenuBtn();
+  void DevelopTaost();
+  void GcCllectTest();
+
+  // Steps of the per-frame tick, in the order Update runs them.
+  void BatterySafeIdleUpdate();
+  void PlayTimeUpdate();
+  void OffLineTimeUpdate();
+
+  static constexpr const char* kDevelopText = "현재 개발중인 컨텐츠입니다.";
+  static constexpr const char* kDragonAltarLockText = "[던전]용의 둥지 클리어 시 오픈";
+
  private:
   bool Lit(int index) const;
   void Show(int index, bool on);
+  void ApplyPendingRestore();
+  void Subscribe(CharacterInfo* info);
+  void LoadRecord(CharacterInfo* info);
+
+  CharacterInfo* subscribed_ = nullptr;
+  std::vector<std::pair<engine::Event<>*, int>> subscriptions_;
 };
+
+struct GameSceneManagers;
+// Builds the main screen on the play scene's main canvas (top bar, battle view with the stage
+// top and the world, character panel, menu bar, extra menu; popups on `popups`) and its
+// UIManager, wired to the scene's managers. Call inside the scene's BuildScope.
+UIManager* BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, GameSceneManagers& m);

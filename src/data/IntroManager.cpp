@@ -1,0 +1,236 @@
+#include "data/IntroManager.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "battle/BossController.h"
+#include "battle/BuffManager.h"
+#include "battle/CharacterController.h"
+#include "battle/DungeonManager.h"
+#include "battle/SkillManager.h"
+#include "battle/StageManager.h"
+#include "data/DataManager.h"
+#include "economy/MissionManager.h"
+#include "growth/ArtifactManager.h"
+#include "growth/CharacterLevelRewardManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/PromotionManager.h"
+#include "growth/UpgradeManager.h"
+#include "platform/Log.h"
+#include "ui/OptionManager.h"
+#include "ui/SoundManager.h"
+
+namespace {
+
+// Stored values by key through the property table, so a misspelt key shows in the log.
+const StoredPropertyInfo* Property(const std::string& key) {
+  const StoredPropertyInfo* p = DataManager::FindByKey(key);
+  if (!p) platform::LogWarn("Title loader: no stored property " + key);
+  return p;
+}
+int Int(const std::string& key) {
+  const StoredPropertyInfo* p = Property(key);
+  return p ? DataManager::GetInt(*p) : 0;
+}
+// "PREFIX01".."PREFIXnn" into a fresh table.
+template <size_t N>
+std::array<int, N> Ints(const std::string& prefix, size_t first = 0) {
+  std::array<int, N> out{};
+  for (size_t i = first; i < N; ++i) out[i] = Int(fmt::format("{}{:02d}", prefix, i + 1 - first));
+  return out;
+}
+
+}  // namespace
+
+void IntroManager::Start() {
+  AwakeInit_All();
+  StaticInit();
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->ApplyStoredVolumes();
+    sound->PlayBgm(0, 0.98f);
+  }
+}
+
+void IntroManager::IntroDataSet() {
+  AwakeInit_All();
+  StaticInit();
+}
+
+void IntroManager::AwakeInit_All() {
+  AwakeInit_PlayerData();
+  AwakeInit_ShopData();
+  AwakeInit_ArtifactData();
+  AwakeInit_UpgradeData();
+  AwakeInit_InventoryData();
+  AwakeInit_BuffData();
+  AwakeInit_SummonData();
+  AwakeInit_PromotionData();
+  AwakeInit_DragonAltarData();
+  AwakeInit_DungeonData();
+  AwakeInit_PassSystemData();
+  AwakeInit_StageData();
+  AwakeInit_CollectionData();
+  AwakeInit_MissionData();
+  AwakeInit_CharacterLevelRewardData();
+  AwakeInit_CostumeData();
+}
+
+// ---- 1. Player: options, empty amounts, the new player, the nickname.
+
+void IntroManager::AwakeInit_PlayerData() {
+  OptionManager::bgm_volume = DataManager::BGM_VOLUME;
+  OptionManager::sfx_volume = DataManager::SFX_VOLUME;
+  OptionManager::effect_chk = DataManager::EFFECT_CHK;
+  OptionManager::damage_chk = DataManager::DAMAGE_CHK;
+  OptionManager::push_chk = DataManager::PUSH_CHK;
+  OptionManager::shake_chk = DataManager::SHAKE_CHK;
+  OptionManager::safe_time = DataManager::SAFE_TIME;
+
+  const TextProperty* amounts[] = {&DataManager::PLAYER_GOLD,          &DataManager::PLAYER_RUBY,
+                                   &DataManager::PLAYER_SAPPHIRE,      &DataManager::PLAYER_ENCHANTSTONE,
+                                   &DataManager::PLAYER_DRAGONCRYSTAL, &DataManager::PLAYER_MILEAGE,
+                                   &DataManager::PLAYER_MEDAL,         &DataManager::PLAYER_EXP};
+  for (const TextProperty* p : amounts) {
+    if (!p->get().empty()) continue;
+    if (GuardedStore::HasKey(p->key)) platform::LogWarn(std::string("Stored ") + p->key + " failed its check; set to 0");
+    *p = "0";
+  }
+
+  // Only a store that never held "NEW_PLAYER" is a new player. A damaged entry must not
+  // rerun the branch: it would overwrite the level, the currencies and the items.
+  if (!GuardedStore::HasKey(DataManager::NEW_PLAYER.key)) {
+    NewPlayerSet();
+  } else if (GuardedStore::GetInt(DataManager::NEW_PLAYER.key, -1) == -1) {
+    platform::LogWarn("Stored NEW_PLAYER failed its check; keeping the save as it is");
+  }
+
+  DataManager::TempPlayerName = DataManager::PLAYER_NAME.get();
+}
+
+void IntroManager::NewPlayerSet() {
+  platform::LogDebug("New Player");
+  DataManager::NEW_PLAYER = 1;
+  DataManager::PLAYER_LEVEL = 1;
+  DataManager::EQUIP_WEAPON_INDEX = 0;
+  DataManager::EQUIP_RING_INDEX = 0;
+  DataManager::EQUIP_NECKLASE_INDEX = 0;
+  DataManager::PLAYER_RUBY = "0";
+  DataManager::PLAYER_GOLD = "0";
+  DataManager::PLAYER_SAPPHIRE = "0";
+  DataManager::PLAYER_ENCHANTSTONE = "0";
+  DataManager::PLAYER_DRAGONCRYSTAL = "0";
+  DataManager::PLAYER_MILEAGE = "0";
+  DataManager::PLAYER_MEDAL = "0";
+  DataManager::weapon_data = kStartItemText;
+  DataManager::WEAPON_DATA = kStartItemText;
+  DataManager::ring_data = kStartItemText;
+  DataManager::RING_DATA = kStartItemText;
+  DataManager::necklase_data = kStartItemText;
+  DataManager::NECKLASE_DATA = kStartItemText;
+}
+
+// ---- 2-16. The managers' statics (only those the managers define so far).
+
+void IntroManager::AwakeInit_ShopData() {}  // the shop's statics land with the shop
+
+void IntroManager::AwakeInit_ArtifactData() {
+  ArtifactManager::m_iSetArtifactLevel = Ints<14>("ARTIFACT_LEVEL_");
+  ArtifactManager::m_iSetArtifactCount = Ints<14>("ARTIFACT_COUNT_");
+}
+
+void IntroManager::AwakeInit_UpgradeData() {
+  UpgradeManager::m_iEnchantUpgradeLevel = Ints<7>("UPGRADE_ENCHANT_LEVEL_");
+  UpgradeManager::m_iStatUpgradeLevel = Ints<8>("UPGRADE_STAT_LEVEL_");
+  UpgradeManager::iStatPoint = DataManager::UPGRADE_STAT_POINT;
+}
+
+void IntroManager::AwakeInit_InventoryData() {
+  DataManager::weapon_data = DataManager::WEAPON_DATA.get();
+  DataManager::ring_data = DataManager::RING_DATA.get();
+  DataManager::necklase_data = DataManager::NECKLASE_DATA.get();
+  DataManager::equip_weapon_index = DataManager::EQUIP_WEAPON_INDEX;
+  DataManager::equip_ring_index = DataManager::EQUIP_RING_INDEX;
+  DataManager::equip_necklase_index = DataManager::EQUIP_NECKLASE_INDEX;
+}
+
+void IntroManager::AwakeInit_BuffData() {
+  BuffManager::iBuffAdsBuy = DataManager::SHOP_PACKAGE_BUY_COUNT_01;
+  BuffManager::iAdsBuff = Ints<3>("ADS_BUFF_");
+}
+
+void IntroManager::AwakeInit_SummonData() {}       // with the summons
+void IntroManager::AwakeInit_DragonAltarData() {}  // with the altar
+void IntroManager::AwakeInit_PassSystemData() {}   // with the passes
+
+void IntroManager::AwakeInit_PromotionData() {
+  PromotionManager::iPromotionGradeIndex = DataManager::PROMOTION_GRADE_INDEX;
+}
+
+void IntroManager::AwakeInit_DungeonData() {
+  DungeonManager::iAdventureSelectStage = DataManager::ADVENTURE_DUNGEON_SELECT_STAGE;
+  DungeonManager::iDragonDungeonClearStage = DataManager::DRAGON_DUNGEON_CLEAR_STAGE;
+  DungeonManager::iDragonKingsRoomSelectStage = DataManager::DRAGONKINGSROOM_SELECT_STAGE;
+  DungeonManager::iTrainingGroundClearStage = DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE;
+}
+
+void IntroManager::AwakeInit_StageData() {
+  StageManager::iStageIndex = DataManager::NORMAL_STAGE_INDEX;
+  StageManager::iStageClearIndex = DataManager::NORMAL_STAGE_CLEAR_INDEX;
+}
+
+void IntroManager::AwakeInit_CollectionData() {
+  CollectionManager::iCollectionLevel = DataManager::COLLECTION_LEVEL;
+  CollectionManager::iCollectionCostumeGet = Ints<7>("COLLECTION_COSTUME_GET_");
+  // A player past stage 99 owns the first costume.
+  if (StageManager::iStageClearIndex >= 99 && CollectionManager::iCollectionCostumeGet[0] == 0) {
+    CollectionManager::iCollectionCostumeGet[0] = 1;
+    DataManager::COLLECTION_COSTUME_GET_01 = 1;
+  }
+}
+
+void IntroManager::AwakeInit_MissionData() {
+  MissionManager::iTutorialCount = std::vector<int>(14, 0);
+  MissionManager::sTutorialCount = DataManager::TUTORIAL_COUNT.get();
+  MissionManager::iTutorialIndex = DataManager::TUTORIAL_INDEX;
+  MissionManager::iMissionIndex = DataManager::MISSION_INDEX;
+  std::array<int, 7> counts = Ints<7>("MISSION_COUNT_");
+  MissionManager::iMissionCount.assign(counts.begin(), counts.end());
+}
+
+void IntroManager::AwakeInit_CharacterLevelRewardData() {
+  CharacterLevelRewardManager::sLevelRewardGet = DataManager::LEVEL_REWARD_GET.get();
+}
+
+void IntroManager::AwakeInit_CostumeData() {
+  CharacterController::iCharacterCostumeIndex = DataManager::COSTUME_EQUIP_INDEX;
+  // Entry k holds costume k's enchant level; entry 0 is unused.
+  CostumeManager::iCostumeEnchantStat = Ints<8>("COSTUME_ENCHANT_", 1);
+}
+
+// ---- Transient flags an earlier visit to the play scene may have left set.
+
+void IntroManager::StaticInit() {
+  SkillManager::bAwakeSkillAttack = false;
+  SkillManager::bSkill_04_SturnFlag = false;
+  SkillManager::bSkill_10_AttackTrigger = false;
+  SkillManager::bSkillAttack_07_Flag = false;
+  SkillManager::bSkillAttack_08_Flag = false;
+  SkillManager::bSwingAttackSkillTrigger = false;
+  SkillManager::bSkill_AttackTrigger.fill(false);
+  BossController::bSkill_04_SturnFlag = false;
+  StageManager::bAdventureChallengeFlag = false;
+  StageManager::bAdventureEscape = false;
+  StageManager::bDragonChallengeFlag = false;
+  StageManager::bDragonKingsRommChallengeFlag = false;
+  StageManager::bDragonKingsRommEscape = false;
+  StageManager::bMountainDestroydChallengeFlag = false;
+  StageManager::bMountainDestroydEscape = false;
+  StageManager::bNormalBossChallengeFlag = false;
+  StageManager::bNormalBossEffectFlag = false;
+  StageManager::bPromotionBossChallengeFlag = false;
+  StageManager::bTrainingGroundChallengeFlag = false;
+  StageManager::iBossChallengeType = 0;
+  // The shop selection and the leaderboard tab are reset here once those managers land.
+}

@@ -1,0 +1,19 @@
+// The cloud save. For now the pending restore only: the level, experience and seven
+// currencies of a restored server save, kept in memory from the title scene until the
+// play scene's main screen writes them to the store (and clears bLoadFlag).
+#pragma once
+#include <string>
+
+class SaveDataManager {
+ public:
+  static inline bool bLoadFlag = false;
+  static inline int iLoadPlayerLevel = 0;
+  static inline std::string sLoadPlayerExp;
+  static inline std::string sLoadPlayerGold;
+  static inline std::string sLoadPlayerRuby;
+  static inline std::string sLoadPlayerDragonCrystal;
+  static inline std::string sLoadPlayerSapphire;
+  static inline std::string sLoadPlayerEnchanStone;
+  static inline std::string sLoadPlayerMileage;
+  static inline std::string sLoadPlayerMedal;
+};

@@ -1,0 +1,22 @@
+#include "ui/UICharacterManager.h"
+
+#include "growth/UpgradeManager.h"
+
+void UICharacterManager::ShowPage(std::vector<engine::GameObject*>& pages, int index) {
+  if (_UpgradeManager && _UpgradeManager->obj_UpgradeEffect && _UpgradeManager->obj_UpgradeEffect->activeSelf())
+    _UpgradeManager->obj_UpgradeEffect->SetActive(false);
+  for (engine::GameObject* p : pages)
+    if (p && p->activeSelf()) p->SetActive(false);
+  if (index >= 0 && index < static_cast<int>(pages.size()) && pages[static_cast<size_t>(index)])
+    pages[static_cast<size_t>(index)]->SetActive(true);
+}
+
+void UICharacterManager::tabBtn(int index) {
+  ShowPage(obj_slot, index);
+  iTabIndex = index;
+}
+
+void UICharacterManager::LefttabBtn(int index) {
+  ShowPage(obj_LeftSlot, index);
+  iLeftTabIndex = index;
+}

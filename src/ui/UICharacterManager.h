@@ -1,0 +1,24 @@
+// UICharacterManager: the tabs of the character panel (its page row and its left column).
+// Tab buttons hide every page of their row and show the chosen one. MainScreen.cpp builds the
+// pages and assigns obj_slot / obj_LeftSlot; the growth screens build into those pages.
+#pragma once
+#include <vector>
+
+#include "engine/Object.h"
+
+class UpgradeManager;
+
+class UICharacterManager : public engine::Component {
+ public:
+  UpgradeManager* _UpgradeManager = nullptr;
+  std::vector<engine::GameObject*> obj_slot;
+  std::vector<engine::GameObject*> obj_LeftSlot;
+  int iTabIndex = 0;
+  int iLeftTabIndex = 0;
+
+  void tabBtn(int index);
+  void LefttabBtn(int index);
+
+ private:
+  void ShowPage(std::vector<engine::GameObject*>& pages, int index);
+};
