@@ -1,0 +1,195 @@
+// Text metrics with SDL2_ttf only (TTF_Init, no SDL video), so headless layout equals the
+// window's. Depends on: SDL2_ttf, platform/Settings. Fonts: the setting's path, else
+// NanumGothic in the usual folders; without a font every answer is an estimate.
+#include "engine/TextMetrics.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "platform/Log.h"
+#include "platform/Settings.h"
+
+namespace engine::TextMetrics {
+namespace {
+
+struct State {
+  bool tried = false;
+  bool ttf = false;
+  std::string regular, bold;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+bool Exists(const std::string& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+std::string Search(const char* file) {
+  std::vector<std::string> dirs = {"/usr/share/fonts/truetype/nanum", "/usr/share/fonts/nanum",
+                                   "/usr/share/fonts/TTF", "/usr/local/share/fonts",
+                                   "/usr/share/fonts/truetype"};
+  if (const char* home = std::getenv("HOME")) {
+    dirs.push_back(std::string(home) + "/.local/share/fonts");
+    dirs.push_back(std::string(home) + "/.fonts");
+  }
+  for (auto& d : dirs)
+    if (Exists(d + "/" + file)) return d + "/" + file;
+  return {};
+}
+
+TTF_Font* Font(int size, bool bold) {
+  State& s = S();
+  if (!s.tried) Init();
+  if (!s.ttf || size <= 0) return nullptr;
+  auto key = std::make_pair(size, bold);
+  auto it = s.fonts.find(key);
+  if (it != s.fonts.end()) return it->second;
+  const std::string& path = bold && !s.bold.empty() ? s.bold : s.regular;
+  TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+  if (f && bold && s.bold.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  s.fonts[key] = f;  // a failed open stays null so it is not retried every call
+  return f;
+}
+
+// Decodes one UTF-8 code point at i and advances i; bad bytes count as one character.
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+  unsigned char c = s[i];
+  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  if (i + n > s.size()) n = 1;
+  uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k < n; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+  i += n;
+  return cp;
+}
+
+bool IsWide(uint32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
+         (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFF00 && cp <= 0xFF60);
+}
+// Han and kana break between any two characters; Korean breaks at spaces like Latin.
+bool BreaksAnywhere(uint32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF && !(cp >= 0x3130 && cp <= 0x318F)) ||
+         (cp >= 0xF900 && cp <= 0xFAFF);
+}
+
+float EstimateWidth(std::string_view s, int size) {
+  float w = 0;
+  for (size_t i = 0; i < s.size();) {
+    uint32_t cp = NextCodepoint(s, i);
+    w += IsWide(cp) ? size * 0.92f : (cp == ' ' ? size * 0.28f : size * 0.52f);
+  }
+  return w;
+}
+
+}  // namespace
+
+bool Init(const std::string& regularPath, const std::string& boldPath) {
+  State& s = S();
+  for (auto& [k, f] : s.fonts)
+    if (f) TTF_CloseFont(f);
+  s.fonts.clear();
+  s.tried = true;
+  const auto& set = platform::Settings::Get();
+  s.regular = Exists(regularPath) ? regularPath : Exists(set.fontPath) ? set.fontPath : Search("NanumGothic.ttf");
+  s.bold = Exists(boldPath) ? boldPath : Exists(set.fontBoldPath) ? set.fontBoldPath : Search("NanumGothicBold.ttf");
+  if (s.regular.empty() && !s.bold.empty()) s.regular = s.bold;
+  if (s.regular.empty()) {
+    platform::LogWarn("text: no NanumGothic font found; text sizes are estimated");
+    return false;
+  }
+  if (!s.ttf) {
+    if (TTF_Init() != 0) {
+      platform::LogWarn(std::string("text: TTF_Init failed: ") + TTF_GetError());
+      s.regular.clear();
+      return false;
+    }
+    s.ttf = true;
+  }
+  return true;
+}
+
+bool HasFont() {
+  if (!S().tried) Init();
+  return S().ttf && !S().regular.empty();
+}
+
+const std::string& FontPath(bool bold) {
+  if (!S().tried) Init();
+  return bold && !S().bold.empty() ? S().bold : S().regular;
+}
+
+Vec2 Measure(std::string_view utf8, int size, bool bold) {
+  if (utf8.empty()) return {0, static_cast<float>(LineHeight(size, bold))};
+  if (TTF_Font* f = Font(size, bold)) {
+    int w = 0, h = 0;
+    std::string tmp(utf8);
+    if (TTF_SizeUTF8(f, tmp.c_str(), &w, &h) == 0)
+      return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(f))};
+  }
+  return {EstimateWidth(utf8, size), static_cast<float>(LineHeight(size, bold))};
+}
+
+int LineHeight(int size, bool bold) {
+  if (TTF_Font* f = Font(size, bold)) return TTF_FontLineSkip(f);
+  return static_cast<int>(size * 1.2f + 0.5f);
+}
+
+// Lines are consecutive pieces of the input; the one space or newline at a break is dropped.
+std::vector<std::string> Wrap(std::string_view text, int size, bool bold, float maxWidth) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nl = text.find('\n', start);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (maxWidth <= 0 || Measure(para, size, bold).x <= maxWidth) {
+      lines.emplace_back(para);
+    } else {
+      size_t ls = 0;  // start of the current line within para
+      while (ls < para.size()) {
+        size_t lastBreak = std::string_view::npos;  // end of the last piece that fits
+        size_t lastSkip = 0;                        // bytes skipped after it (the space)
+        size_t i = ls, fitEnd = ls;
+        while (i < para.size()) {
+          size_t cs = i;
+          uint32_t cp = NextCodepoint(para, i);
+          if (Measure(para.substr(ls, i - ls), size, bold).x > maxWidth && cs > ls) break;
+          fitEnd = i;
+          if (cp == ' ') { lastBreak = cs; lastSkip = 1; }
+          else if (BreaksAnywhere(cp)) { lastBreak = i; lastSkip = 0; }
+        }
+        if (fitEnd >= para.size()) {
+          lines.emplace_back(para.substr(ls));
+          break;
+        }
+        size_t end = (lastBreak != std::string_view::npos && lastBreak > ls) ? lastBreak : fitEnd;
+        size_t skip = (end == lastBreak) ? lastSkip : 0;
+        if (end == fitEnd && fitEnd < para.size() && para[fitEnd] == ' ') skip = 1;
+        lines.emplace_back(para.substr(ls, end - ls));
+        ls = end + skip;
+      }
+    }
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+void Shutdown() {
+  State& s = S();
+  for (auto& [k, f] : s.fonts)
+    if (f) TTF_CloseFont(f);
+  s.fonts.clear();
+  if (s.ttf) TTF_Quit();
+  s.ttf = false;
+  s.tried = false;
+}
+
+}  // namespace engine::TextMetrics
