@@ -1,0 +1,172 @@
+// The title loader: a new player's starting state, a second start that loads that state back
+// without writing over it, a damaged "NEW_PLAYER" that must not wipe a save, the empty-amount
+// repair and the first-costume grant.
+#include <map>
+
+#include "StoreFixture.h"
+#include "battle/StageManager.h"
+#include "battle/SkillManager.h"
+#include "data/DataManager.h"
+#include "data/IntroManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/UpgradeManager.h"
+#include "platform/Log.h"
+#include "ui/OptionManager.h"
+
+namespace {
+
+// Every entry of the store as text, to compare whole stores.
+std::map<std::string, std::string> Dump() {
+  std::map<std::string, std::string> out;
+  for (const std::string& k : platform::Prefs().Keys())
+    out[k] = platform::Prefs().GetString(k) + "|" + std::to_string(platform::Prefs().GetInt(k)) + "|" +
+             std::to_string(platform::Prefs().GetFloat(k));
+  return out;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+  return n;
+}
+
+class IntroLoaderTest : public MemoryStoreTest {
+ protected:
+  void SetUp() override {
+    MemoryStoreTest::SetUp();
+    platform::SetLogCapture(true);
+    StageManager::iStageIndex = StageManager::iStageClearIndex = 0;
+    CollectionManager::iCollectionCostumeGet = {};
+  }
+  void TearDown() override { platform::SetLogCapture(false); }
+
+  // A returning player's store.
+  static void StoreReturningPlayer() {
+    DataManager::NEW_PLAYER = 1;
+    DataManager::PLAYER_LEVEL = 40;
+    DataManager::PLAYER_EXP = "321";
+    DataManager::PLAYER_GOLD = "5000000";
+    for (const TextProperty* p : {&DataManager::PLAYER_RUBY, &DataManager::PLAYER_SAPPHIRE,
+                                  &DataManager::PLAYER_ENCHANTSTONE, &DataManager::PLAYER_DRAGONCRYSTAL,
+                                  &DataManager::PLAYER_MILEAGE, &DataManager::PLAYER_MEDAL})
+      *p = "12";
+    DataManager::WEAPON_DATA = "{\"d\":[{\"t\":[0,1,3,2]},{\"t\":[1,1,1,0]}]}";
+    DataManager::RING_DATA = IntroManager::kStartItemText;
+    DataManager::NECKLASE_DATA = IntroManager::kStartItemText;
+    DataManager::EQUIP_WEAPON_INDEX = 1;
+    DataManager::NORMAL_STAGE_INDEX = 12;
+    DataManager::NORMAL_STAGE_CLEAR_INDEX = 11;
+    DataManager::UPGRADE_ENCHANT_LEVEL_03 = 17;
+    DataManager::UPGRADE_STAT_POINT = 9;
+    DataManager::COSTUME_ENCHANT_01 = 4;
+    DataManager::BGM_VOLUME = 3;
+    DataManager::PLAYER_NAME = "하루단";
+  }
+};
+
+}  // namespace
+
+TEST_F(IntroLoaderTest, EmptyStoreBecomesANewPlayer) {
+  IntroManager::AwakeInit_All();
+  EXPECT_EQ(DataManager::NEW_PLAYER.get(), 1);
+  EXPECT_EQ(DataManager::PLAYER_LEVEL.get(), 1);
+  for (const TextProperty* p : {&DataManager::PLAYER_EXP, &DataManager::PLAYER_GOLD, &DataManager::PLAYER_RUBY,
+                                &DataManager::PLAYER_SAPPHIRE, &DataManager::PLAYER_ENCHANTSTONE,
+                                &DataManager::PLAYER_DRAGONCRYSTAL, &DataManager::PLAYER_MILEAGE,
+                                &DataManager::PLAYER_MEDAL})
+    EXPECT_EQ(p->get(), "0") << p->key;
+  EXPECT_EQ(DataManager::EQUIP_WEAPON_INDEX.get(), 0);
+  EXPECT_EQ(DataManager::EQUIP_RING_INDEX.get(), 0);
+  EXPECT_EQ(DataManager::EQUIP_NECKLASE_INDEX.get(), 0);
+  const std::string item = "{\"d\":[{\"t\":[0,1,1,0]}]}";
+  for (const TextProperty* p : {&DataManager::WEAPON_DATA, &DataManager::RING_DATA, &DataManager::NECKLASE_DATA})
+    EXPECT_EQ(p->get(), item) << p->key;
+  EXPECT_EQ(DataManager::weapon_data, item);
+  EXPECT_EQ(DataManager::ring_data, item);
+  EXPECT_EQ(DataManager::necklase_data, item);
+  EXPECT_EQ(Count(platform::CapturedLog(), "New Player"), 1);
+}
+
+TEST_F(IntroLoaderTest, SecondStartLoadsTheStateBackUnchanged) {
+  IntroManager::AwakeInit_All();
+  IntroManager::StaticInit();
+  const auto first = Dump();
+  const std::string weapons = DataManager::weapon_data;
+  IntroManager::AwakeInit_All();
+  IntroManager::StaticInit();
+  EXPECT_EQ(Dump(), first);
+  EXPECT_EQ(DataManager::weapon_data, weapons);
+  EXPECT_EQ(Count(platform::CapturedLog(), "New Player"), 1);
+}
+
+TEST_F(IntroLoaderTest, ReturningPlayerIsLoadedIntoTheStatics) {
+  StoreReturningPlayer();
+  const auto before = Dump();
+  IntroManager::AwakeInit_All();
+  EXPECT_EQ(Dump(), before);  // nothing to repair, nothing written
+  EXPECT_EQ(StageManager::iStageIndex, 12);
+  EXPECT_EQ(StageManager::iStageClearIndex, 11);
+  EXPECT_EQ(UpgradeManager::m_iEnchantUpgradeLevel[2], 17);
+  EXPECT_EQ(UpgradeManager::iStatPoint, 9);
+  EXPECT_EQ(DataManager::equip_weapon_index, 1);
+  EXPECT_EQ(DataManager::weapon_data, DataManager::WEAPON_DATA.get());
+  EXPECT_EQ(CostumeManager::iCostumeEnchantStat[0], 0);
+  EXPECT_EQ(CostumeManager::iCostumeEnchantStat[1], 4);
+  EXPECT_EQ(OptionManager::bgm_volume, 3);
+  EXPECT_EQ(DataManager::TempPlayerName, "하루단");
+}
+
+// A damaged entry reads as 0 like an absent one, but the save behind it is real.
+TEST_F(IntroLoaderTest, DamagedNewPlayerEntryDoesNotWipeTheSave) {
+  StoreReturningPlayer();
+  platform::Prefs().SetString(GuardedStore::CheckKey("NEW_PLAYER"), "0123456789abcdef0123456789abcdef");
+  ASSERT_EQ(DataManager::NEW_PLAYER.get(), 0);
+  IntroManager::AwakeInit_All();
+  EXPECT_EQ(DataManager::PLAYER_LEVEL.get(), 40);
+  EXPECT_EQ(DataManager::PLAYER_GOLD.get(), "5000000");
+  EXPECT_EQ(DataManager::PLAYER_RUBY.get(), "12");
+  EXPECT_EQ(DataManager::EQUIP_WEAPON_INDEX.get(), 1);
+  EXPECT_EQ(DataManager::WEAPON_DATA.get(), "{\"d\":[{\"t\":[0,1,3,2]},{\"t\":[1,1,1,0]}]}");
+  EXPECT_EQ(Count(platform::CapturedLog(), "New Player"), 0);
+  EXPECT_NE(platform::CapturedLog().find("NEW_PLAYER"), std::string::npos);
+}
+
+TEST_F(IntroLoaderTest, DamagedAmountBecomesZeroAndIsLogged) {
+  StoreReturningPlayer();
+  platform::Prefs().SetString("PLAYER_GOLD", "999999999");  // value changed behind its check
+  IntroManager::AwakeInit_All();
+  EXPECT_EQ(DataManager::PLAYER_GOLD.get(), "0");
+  EXPECT_EQ(DataManager::PLAYER_RUBY.get(), "12");
+  EXPECT_EQ(DataManager::PLAYER_EXP.get(), "321");
+  EXPECT_NE(platform::CapturedLog().find("PLAYER_GOLD"), std::string::npos);
+}
+
+TEST_F(IntroLoaderTest, FirstCostumeIsGrantedPastStage99) {
+  struct Case { int cleared; int owned; int expected; bool written; };
+  const Case cases[] = {{98, 0, 0, false}, {99, 0, 1, true}, {150, 1, 1, false}};
+  for (const Case& c : cases) {
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    DataManager::NORMAL_STAGE_CLEAR_INDEX = c.cleared;
+    if (c.owned) DataManager::COLLECTION_COSTUME_GET_01 = c.owned;
+    const auto before = platform::Prefs().GetString(GuardedStore::CheckKey("COLLECTION_COSTUME_GET_01"));
+    IntroManager::AwakeInit_StageData();
+    IntroManager::AwakeInit_CollectionData();
+    EXPECT_EQ(CollectionManager::iCollectionCostumeGet[0], c.expected) << c.cleared;
+    EXPECT_EQ(DataManager::COLLECTION_COSTUME_GET_01.get(), c.expected) << c.cleared;
+    bool written = platform::Prefs().GetString(GuardedStore::CheckKey("COLLECTION_COSTUME_GET_01")) != before;
+    EXPECT_EQ(written, c.written) << c.cleared;
+  }
+}
+
+TEST_F(IntroLoaderTest, StaticInitClearsTransientBattleFlags) {
+  StageManager::bNormalBossChallengeFlag = StageManager::bAdventureEscape = true;
+  StageManager::bTrainingGroundChallengeFlag = StageManager::bNormalBossEffectFlag = true;
+  StageManager::iBossChallengeType = 4;
+  SkillManager::bSkill_AttackTrigger[3] = SkillManager::bSwingAttackSkillTrigger = true;
+  IntroManager::StaticInit();
+  EXPECT_FALSE(StageManager::bNormalBossChallengeFlag || StageManager::bAdventureEscape ||
+               StageManager::bTrainingGroundChallengeFlag || StageManager::bNormalBossEffectFlag);
+  EXPECT_EQ(StageManager::iBossChallengeType, 0);
+  EXPECT_FALSE(SkillManager::bSkill_AttackTrigger[3] || SkillManager::bSwingAttackSkillTrigger);
+}
