@@ -90,8 +90,10 @@ void BuildClouds(GameObject* root, CharacterController* hero, StageManager* stag
   }
 }
 
-CharacterController* BuildHero(GameObject* root) {
-  GameObject* obj = GameObject::Create("Hero", root);
+// The hero, the enemies and the boss are root objects: they move every frame and the
+// physics step reads their world positions many times a frame.
+CharacterController* BuildHero() {
+  GameObject* obj = GameObject::Create("Hero");
   auto* hero = obj->AddComponent<CharacterController>();
   hero->trs_Character = &obj->transform;
   auto* anim = obj->AddComponent<engine::Animator>();
@@ -134,8 +136,8 @@ CharacterController* BuildHero(GameObject* root) {
   return hero;
 }
 
-EnemyController* BuildEnemy(GameObject* parent, int i, CharacterController* hero) {
-  GameObject* obj = GameObject::Create(Name("Enemy_", i), parent);
+EnemyController* BuildEnemy(int i, CharacterController* hero) {
+  GameObject* obj = GameObject::Create(Name("Enemy_", i));
   auto* e = obj->AddComponent<EnemyController>();
   e->trs_Enemy = &obj->transform;
   e->trs_Character = hero->trs_Character;
@@ -162,7 +164,7 @@ EnemyController* BuildEnemy(GameObject* parent, int i, CharacterController* hero
 }
 
 BossController* BuildBoss(GameObject* root, CharacterController* hero) {
-  GameObject* obj = GameObject::Create("Boss", root);
+  GameObject* obj = GameObject::Create("Boss");
   auto* boss = obj->AddComponent<BossController>();
   boss->trs_Boss = &obj->transform;
   boss->trs_Character = hero->trs_Character;
@@ -243,12 +245,11 @@ BattleWorld BuildBattleWorldScreen(const BattleWorldLinks& links) {
   BattleWorld w;
   w.root = GameObject::Create("BattleWorld");
   w.container = links.container ? links.container : w.root->AddComponent<EnemyContainer>();
-  CharacterController* hero = BuildHero(w.root);
+  CharacterController* hero = BuildHero();
   w.hero = hero;
   BuildGround(w.root, hero, links.stage);
   BuildClouds(w.root, hero, links.stage);
-  GameObject* pool = GameObject::Create("EnemyPool", w.root);
-  for (int i = 0; i < links.poolSize; ++i) w.enemies.push_back(BuildEnemy(pool, i, hero));
+  for (int i = 0; i < links.poolSize; ++i) w.enemies.push_back(BuildEnemy(i, hero));
   w.boss = BuildBoss(w.root, hero);
   w.camera = BuildCamera(w.root, hero);
 

@@ -40,7 +40,7 @@ struct BattleWorldLinks {
   PassSystemManager* passes = nullptr;
   PromotionManager* promotion = nullptr;
   UISkillManager* skillScreen = nullptr;
-  int poolSize = 30;
+  int poolSize = 20;
 };
 
 struct BattleWorld {

@@ -227,18 +227,27 @@ void EnemyController::EnemyMove() {
         fCharacterDistance < fEnemyMoveDistance && iEnemyType != 3))
     return;
 
+  // Rays are cast only where their answer can change the move below; a ray not cast keeps
+  // no hit and its flag stays clear, as its branch is never reached.
   const float o = fRayOrg(), l = fRayDistance();
   const Vec2 diagUp = (kRight + kUp) * 0.7f, diagDown = (kRight - kUp) * 0.7f;
-  Hit_forward = CastRay(pos + kRight * o, kRight * l);
-  Hit_up = CastRay(pos + diagUp * o, diagUp * l);
-  Hit_down = CastRay(pos + diagDown * o, diagDown * l);
   auto blocked = [this](const engine::RaycastHit2D& h) {
     if (!h) return false;
     return h.collider->gameObject->tag == "Enemy" ? true : bEnemyStopFlag;
   };
+  Hit_forward = CastRay(pos + kRight * o, kRight * l);
+  Hit_up = Hit_down = {};
   forwardFlag = blocked(Hit_forward);
-  upFlag = blocked(Hit_up);
-  downFlag = blocked(Hit_down);
+  upFlag = downFlag = false;
+  const bool logic0 = iMoveLogic() == 0;
+  if (logic0 ? forwardFlag && hero.y > pos.y : !forwardFlag) {
+    Hit_up = CastRay(pos + diagUp * o, diagUp * l);
+    upFlag = blocked(Hit_up);
+  }
+  if (logic0 && forwardFlag && !(!upFlag && hero.y > pos.y) && hero.y < pos.y) {
+    Hit_down = CastRay(pos + diagDown * o, diagDown * l);
+    downFlag = blocked(Hit_down);
+  }
 
   const float step = fEnemyMoveSpeed * engine::Time::deltaTime;
   if (iMoveLogic() == 0) {
