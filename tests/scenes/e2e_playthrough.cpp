@@ -16,6 +16,8 @@
 #include "platform/Settings.h"
 #include "platform/TempDir.h"
 #include "scenes/Scenes.h"
+#include "ui/GlobalToast.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -94,6 +96,19 @@ TEST_F(PlaythroughTest, NewPlayerProgressSurvivesQuitAndRestart) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(CharacterInfo::instance->CurrentLevel(), 1);
     EXPECT_EQ(DataManager::NEW_PLAYER.get(), 1);
+    // Menu entries whose screens are not built answer with the not-offered toast.
+    auto toast = [] { return GlobalToast::instance->Text_Toast->text; };
+    ASSERT_TRUE(host.Click("GameCanvas/MenuBar/ShopBtn"));
+    host.Step();
+    EXPECT_EQ(toast(), UIManager::kDevelopText);
+    ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));
+    host.Step();
+    ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/DragonAltarBtn"));
+    host.Step();
+    EXPECT_EQ(toast(), UIManager::kDragonAltarLockText);
+    ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));
+    host.Step();
+    EXPECT_FALSE(host.Find("GameCanvas/ExtraMenu")->activeSelf());
     // Auto-boss is off for a new player: tap the challenge button whenever it shows.
     for (int second = 0; second < 240; ++second) {
       host.Click("GameCanvas/StageTop/BossChallengeBtn");
