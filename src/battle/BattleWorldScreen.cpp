@@ -13,6 +13,7 @@
 #include "battle/RockPieceController.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
+#include "data/GameManager.h"
 #include "engine/Engine.h"
 #include "growth/InventoryManager.h"
 
@@ -28,7 +29,7 @@ constexpr float kTile = 28.18f;
 constexpr float kTileX[3] = {0, -kTile, kTile};
 constexpr float kCloudY[3] = {-2.87f, -3.18f, -4.06f};
 constexpr float kCloudLayerHeight = 8.8f;  // cloud layers hang from here
-constexpr float kGroundY = -0.8f;
+constexpr float kGroundY = -1.4f;
 constexpr Vec2 kCameraOffset{2.6f, 1.0f};
 
 std::string Name(const char* base, int a) { return std::string(base) + std::to_string(a); }
@@ -57,9 +58,17 @@ void BuildGround(GameObject* root, CharacterController* hero, StageManager* stag
     tile->transform.localPosition = Vec2(kTileX[t], 0);
     hero->trs_StageMap[t] = &tile->transform;
     for (int m = 0; m < kMaps; ++m) {
+      // Each map slot is a strip of sky, hills and ground; the stage loop shows one slot.
       GameObject* slot = GameObject::Create(Name("Map_", m), tile);
-      slot->transform.localPosition = Vec2(0, kGroundY);
-      Sprite(slot, Name("ground_", m), Vec2(kTile + 0.1f, 10.5f), -100);
+      GameObject* sky = GameObject::Create("Sky", slot);
+      sky->transform.localPosition = Vec2(0, 4.2f);
+      Sprite(sky, Name("sky_", m), Vec2(kTile + 0.1f, 7.0f), -110);
+      GameObject* hills = GameObject::Create("Hills", slot);
+      hills->transform.localPosition = Vec2(0, 1.9f);
+      Sprite(hills, Name("hills_", m), Vec2(kTile + 0.1f, 2.6f), -105);
+      GameObject* floor = GameObject::Create("Ground", slot);
+      floor->transform.localPosition = Vec2(0, kGroundY);
+      Sprite(floor, Name("ground_", m), Vec2(kTile + 0.1f, 6.6f), -100);
       slot->SetActive(m == 0);
       if (stage) (t == 0 ? stage->obj_NormalStageMap_01 : t == 1 ? stage->obj_NormalStageMap_02 : stage->obj_NormalStageMap_03).push_back(slot);
     }
@@ -123,12 +132,16 @@ CharacterController* BuildHero() {
   auto* view = weapon->AddComponent<WeaponInfo>();
   view->trs_Weapon = &weapon->transform;
   view->trs_CostumePivot = &pivot->transform;
-  view->sprt_weapon = Sprite(weapon, "weapon_0", Vec2(0.25f, 1.1f), 21);
-  for (int i = 0; i < 24; ++i) view->sprt_weapons.push_back(Name("weapon_", i));
+  // The hero's picture holds his blade; the catalogue has no separate held-weapon pictures
+  // yet, so the weapon view keeps its scale and pivot with empty pictures (drawn as nothing).
+  view->sprt_weapon = Sprite(weapon, "", Vec2(0.7f, 0.7f), 21);
+  view->sprt_weapons.assign(24, std::string());
   GameObject* slash = GameObject::Create("AttackEffect", pivot);
   slash->transform.localPosition = Vec2(0.4f, 0.6f);
   Sprite(slash, "fx_slash", Vec2(1.2f, 1.2f), 22)->color = engine::Color(1, 1, 1, 0.8f);
   view->trs_AttackEffect = &slash->transform;
+  hero->obj_SwingEffect = slash;
+  slash->SetActive(false);
   GameObject* left = GameObject::Create("ArmLeft", obj);
   hero->trs_CharacterCostume_Arm_Left = &left->transform;
   hero->sprtrender_CharacterCostumre_Arm_Left = Sprite(left, "hero_arm_0", Vec2(0.4f, 0.5f), 19);
@@ -148,7 +161,6 @@ EnemyController* BuildEnemy(int i, CharacterController* hero) {
   e->obj_Enemy = sprite;
   GameObject* pulse = GameObject::Create("Pulse", sprite);
   e->render_Enemy = Sprite(pulse, "enemy_0_0", Vec2(1.3f, 1.3f), 15);
-  e->render_Enemy->flipX = true;
   e->_EnemyTweenScale = engine::Tween::Add(pulse, engine::TweenKind::Scale, Vec2(1, 1), Vec2(1.06f, 0.94f), 0.45f,
                                            engine::TweenStyle::PingPong);
   for (int k = 0; k < 3; ++k) {
@@ -176,11 +188,10 @@ BossController* BuildBoss(GameObject* root, CharacterController* hero) {
   GameObject* pulse = GameObject::Create("Pulse", sprite);
   pulse->transform.localPosition = Vec2(0, 0.1f);
   boss->render_Boss = Sprite(pulse, "boss_0", Vec2(0.36f, 0.36f), 16);
-  boss->render_Boss->flipX = true;
   boss->TweenScale_Boss = engine::Tween::Add(pulse, engine::TweenKind::Scale, Vec2(1, 1), Vec2(1.04f, 0.96f), 0.6f,
                                              engine::TweenStyle::PingPong);
   GameObject* dragon = GameObject::Create("Dragon", obj);
-  Sprite(dragon, "dragon", Vec2(4.5f, 3.5f), 16)->flipX = true;
+  Sprite(dragon, "dragon", Vec2(4.5f, 3.5f), 16);
   boss->anim_BossDragon = dragon->AddComponent<engine::Animator>();
   boss->anim_BossDragon->controller = &HeroAnimTable::Dragon();
   GameObject* centre = GameObject::Create("Centre", dragon);
@@ -300,4 +311,21 @@ BattleWorld BuildBattleWorldScreen(const BattleWorldLinks& links) {
   }
   if (links.player) links.player->_CharacterController = hero;
   return w;
+}
+
+BattleWorld BuildBattleWorldScreen(const GameSceneManagers& m) {
+  BattleWorldLinks links;
+  links.container = m.container;
+  links.stage = m.stage;
+  links.player = m.player;
+  links.skills = m.skills;
+  links.inventory = m.inventory;
+  links.dungeon = m.dungeon;
+  links.quests = m.quest;
+  links.missions = m.mission;
+  links.ui = m.ui;
+  links.passes = m.pass;
+  links.promotion = m.promotion;
+  links.skillScreen = m.skillScreen;
+  return BuildBattleWorldScreen(links);
 }

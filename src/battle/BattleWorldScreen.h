@@ -53,3 +53,6 @@ struct BattleWorld {
 };
 
 BattleWorld BuildBattleWorldScreen(const BattleWorldLinks& links);
+// The play scene's form: the links taken from the scene's managers.
+struct GameSceneManagers;
+BattleWorld BuildBattleWorldScreen(const GameSceneManagers& managers);

@@ -392,15 +392,22 @@ void CharacterController::CharacterCostumeEquip(int index) {
 void CharacterController::SwingPose() {
   if (!anim_Character || !obj_WeaponParent) return;
   float rot = 20;
+  float lunge = 0;
+  bool slash = false;
   if (anim_Character->IsInState("attack") || anim_Character->IsInState("skill_01") ||
       anim_Character->IsInState("skill_04")) {
     float t = anim_Character->NormalizedTime();
     t -= std::floor(t);
     rot = t < 0.5f ? 70 - 260 * t : -60 + 160 * (t - 0.5f);
+    slash = t > 0.4f && t < 0.8f;
+    lunge = 0.18f * std::sin(3.14159265f * t);
   } else if (anim_Character->IsInState("skill_08")) {
     rot = std::fmod(engine::Time::time * 900.0f, 360.0f);
   }
   obj_WeaponParent->transform.localRotation = rot;
+  if (trs_CharacterCostume_Body)
+    trs_CharacterCostume_Body->localPosition = v3_CostumeBodyPos[ClampCostume(iCharacterCostumeIndex)] + Vec2(lunge, 0);
+  if (obj_SwingEffect && obj_SwingEffect->activeSelf() != slash) obj_SwingEffect->SetActive(slash);
 }
 
 // ---- companions ------------------------------------------------------------------------------

@@ -50,8 +50,9 @@ class CharacterController : public engine::Component {
   engine::Transform* trs_CharacterCostume_Arm_Left = nullptr;
   engine::SpriteRenderer* sprtrender_CharacterCostumre_Arm_Left = nullptr;
   std::array<std::string, 8> sprt_CharacterCostume_Arm_Left{};
-  // The body's renderer, given the costume's sprite on equip.
+  // The body's renderer, given the costume's sprite on equip; the slash shown mid-swing.
   engine::SpriteRenderer* sprtrender_CharacterCostume_Body = nullptr;
+  engine::GameObject* obj_SwingEffect = nullptr;
 
   float fCharacterOrgPos_X = 0;
   std::array<float, 12> fMapOrgPos_X{};

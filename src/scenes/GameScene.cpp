@@ -1,5 +1,6 @@
 // Scene 2 "Game": the play scene, composed from each feature's screen builder in drawing
 // order (main canvas, then popups). Wiring between features runs last, once every object exists.
+#include "battle/BattleWorldScreen.h"
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "scenes/Scenes.h"
@@ -27,6 +28,7 @@ void BuildGameScene() {
   engine::GameObject* popups = PopupCanvas();
   GameSceneManagers managers = BuildGameSceneManagers();
   BuildMainScreen(main, popups, managers);
+  BuildBattleWorldScreen(managers);
   CommonPopUpManager* confirm = BuildCommonPopUp(popups);
 
   WireCommonPopUp(confirm);

@@ -164,7 +164,6 @@ TEST_F(HeroTest, WeaponScaleGrowsWithTheWeaponIndex) {
   const Vec2 org = view->trs_Weapon->localScale;
   view->weaponChange(20);
   EXPECT_FLOAT_EQ(view->trs_Weapon->localScale.x, org.x * 1.2f);
-  EXPECT_EQ(view->sprt_weapon->sprite, "weapon_20");
   view->weaponChange(0);
   EXPECT_EQ(view->trs_Weapon->localScale, org);
 }
