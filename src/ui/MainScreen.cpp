@@ -1,10 +1,9 @@
 // The main screen of the play scene, for a phone held upright: the top bar (level, nickname,
-// experience, currency chips), the battle view in the middle (stage top and world), the
+// experience, currency chips), the battle view's top in the middle (the world shows through), the
 // character panel above the menu bar, the menu bar with its red dots and the extra menu.
 // Entries whose screens are not built yet answer with the not-offered toast.
 #include <string>
 
-#include "battle/BattleWorldScreen.h"
 #include "battle/StageManager.h"
 #include "data/GameManager.h"
 #include "ui/Style.h"
@@ -187,22 +186,10 @@ void BuildPendingDots(UIManager* ui, GameObject* canvas) {
   holder->SetActive(false);
 }
 
-void BuildBattle(GameObject* canvas, GameObject* popups, GameSceneManagers& m) {
+// The battle view's top (stage label, boss button, gauge); the world itself is built by the
+// scene from the same managers.
+void BuildBattleTop(GameObject* canvas, GameObject* popups, GameSceneManagers& m) {
   BuildStageScreen(m.stage, canvas, popups);
-  BattleWorldLinks links;
-  links.container = m.container;
-  links.stage = m.stage;
-  links.player = m.player;
-  links.skills = m.skills;
-  links.inventory = m.inventory;
-  links.dungeon = m.dungeon;
-  links.quests = m.quest;
-  links.missions = m.mission;
-  links.ui = m.ui;
-  links.passes = m.pass;
-  links.promotion = m.promotion;
-  links.skillScreen = m.skillScreen;
-  BuildBattleWorldScreen(links);
 }
 
 }  // namespace
@@ -219,7 +206,7 @@ UIManager* BuildMainScreen(GameObject* canvas, GameObject* popups, GameSceneMana
   ui->_RewardManager = m.reward;
   ui->_LevelRewaraManager = m.levelReward;
 
-  BuildBattle(canvas, popups, m);
+  BuildBattleTop(canvas, popups, m);
   BuildTopBar(ui, canvas);
   UICharacterManager* character = BuildCharacterPanel(ui, canvas, m);
   BuildMenuBar(ui, canvas, character);

@@ -101,7 +101,7 @@ class UIManager : public engine::Component {
 };
 
 struct GameSceneManagers;
-// Builds the main screen on the play scene's main canvas (top bar, battle view with the stage
-// top and the world, character panel, menu bar, extra menu; popups on `popups`) and its
-// UIManager, wired to the scene's managers. Call inside the scene's BuildScope.
+// Builds the main screen on the play scene's main canvas (top bar, the battle view's top,
+// character panel, menu bar, extra menu; popups on `popups`) and its UIManager, wired to the
+// scene's managers (sets m.ui). Call inside the scene's BuildScope, before the battle world.
 UIManager* BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, GameSceneManagers& m);
