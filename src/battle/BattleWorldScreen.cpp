@@ -163,10 +163,13 @@ EnemyController* BuildEnemy(int i, CharacterController* hero) {
   e->render_Enemy = Sprite(pulse, "enemy_0_0", Vec2(1.3f, 1.3f), 15);
   e->_EnemyTweenScale = engine::Tween::Add(pulse, engine::TweenKind::Scale, Vec2(1, 1), Vec2(1.06f, 0.94f), 0.45f,
                                            engine::TweenStyle::PingPong);
+  GameObject* body = GameObject::Create("MountainBody", obj);
+  Circle(body, 1.2f, "Mountain");
+  body->SetActive(false);
+  e->obj_MountainBody = body;
   for (int k = 0; k < 3; ++k) {
     GameObject* m = GameObject::Create(Name("Mountain_", k), obj);
     Sprite(m, "mountain", Vec2(3.2f - 0.3f * k, 3.6f - 0.3f * k), 14);
-    Circle(m, 1.2f, "Mountain");
     e->_RockPieceController[k] = m->AddComponent<RockPieceController>();
     e->obj_Mountain[k] = m;
     m->SetActive(false);

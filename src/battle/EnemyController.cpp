@@ -80,6 +80,13 @@ Vec2 MoveTowards(Vec2 from, Vec2 to, float step) {
 void EnemyController::HideMountains() {
   for (auto* m : obj_Mountain)
     if (m && m->activeSelf()) m->SetActive(false);
+  if (obj_MountainBody && obj_MountainBody->activeSelf()) obj_MountainBody->SetActive(false);
+}
+
+void EnemyController::ShowMountain(int look) {
+  if (look < 0 || look >= 3) return;
+  if (obj_Mountain[look]) obj_Mountain[look]->SetActive(true);
+  if (obj_MountainBody) obj_MountainBody->SetActive(true);
 }
 
 void EnemyController::PlaceAhead(float minAhead, float maxAhead, float yMin, float yMax, float offset) {
@@ -143,7 +150,7 @@ void EnemyController::CreateEnemy(int kind, float offset) {
       iEnemyIndex = Random::Range(22, 25);
       enemySize = 1;
       if (obj_Enemy) obj_Enemy->SetActive(false);
-      if (auto* m = obj_Mountain[iEnemyIndex - 22]) m->SetActive(true);
+      ShowMountain(iEnemyIndex - 22);
       ApplySizes(false);
       float x = _DungeonManager ? _DungeonManager->v3_MountainCreatePos.x : 0.0f;
       trs_Enemy->SetPosition(Vec2(x + offset, 0.37f));
@@ -161,8 +168,7 @@ void EnemyController::OnEnable() {
   if (iEnemyType == 3) {
     if (obj_Enemy) obj_Enemy->SetActive(false);
     if (_EnemyTweenScale) _EnemyTweenScale->SetEnabled(false);
-    int look = iEnemyIndex - 22;
-    if (look >= 0 && look < 3 && obj_Mountain[look]) obj_Mountain[look]->SetActive(true);
+    ShowMountain(iEnemyIndex - 22);
   } else {
     if (obj_Enemy) obj_Enemy->SetActive(true);
     if (_EnemyTweenScale) _EnemyTweenScale->SetEnabled(true);

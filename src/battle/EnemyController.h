@@ -45,6 +45,9 @@ class EnemyController : public engine::Component {
   engine::Tween* _EnemyTweenScale = nullptr;
   engine::Animator* anim_Enemy = nullptr;
   std::array<engine::GameObject*, 3> obj_Mountain{};
+  // The "Mountain"-tagged body the hero's trigger touches, shown with any mountain look (one
+  // collider for the three looks keeps the physics step short).
+  engine::GameObject* obj_MountainBody = nullptr;
   engine::GameObject* obj_Enemy = nullptr;
   engine::Transform* trs_Enemy = nullptr;
   engine::Transform* trs_Character = nullptr;
@@ -104,6 +107,7 @@ class EnemyController : public engine::Component {
 
  private:
   void HideMountains();
+  void ShowMountain(int look);
   void ApplySizes(bool collider);
   void PlaceAhead(float minAhead, float maxAhead, float yMin, float yMax, float offset);
   void LeaveLists();
