@@ -1,5 +1,7 @@
 // The persistent sound object: music source, swing source, hit sources and the cue pool.
 // Clips are named cue recipes the audio backend synthesises; headless they only have a length.
+#include <cstdio>
+
 #include "engine/Audio.h"
 #include "engine/Scene.h"
 #include "ui/SoundManager.h"
@@ -24,14 +26,19 @@ SoundEffect* MakeSource(GameObject* parent, const std::string& name) {
 
 void AssignClips(SoundManager* sm) {
   // 0 swing, 1 hit, 2 reward, then the other effect cues by index.
-  sm->SoundEffectsClips = {Get("sfx_swing"), Get("sfx_hit"),  Get("sfx_reward"), Get("sfx_coin"),
-                           Get("sfx_drop"),  Get("sfx_boss"), Get("sfx_clear"),  Get("sfx_fail")};
+  sm->SoundEffectsClips = {Get("Swing"),   Get("Hit"),     Get("Reward01"), Get("Coin01"),
+                           Get("Critical"), Get("Boss"),   Get("Victory"),  Get("Defeat"),
+                           Get("Heal"),     Get("Popup01"), Get("Error01")};
   sm->SkillSoundEffectsClips.assign(11, nullptr);
-  for (int s = 1; s <= 10; ++s) sm->SkillSoundEffectsClips[s] = Get("skill_" + std::to_string(s));
-  sm->SkillSoundEffect_02 = Get("skill_2_b");
-  sm->SoundBgmClips = {Get("bgm_title"), Get("bgm_stage"), Get("bgm_dragonkingsroom"), Get("bgm_mountain")};
-  sm->moveSwingClip = Get("sfx_move_swing");
-  sm->_Clips_RockImpact = {Get("sfx_rock_0"), Get("sfx_rock_1"), Get("sfx_rock_2")};
+  for (int s = 1; s <= 10; ++s) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Skill_%02d", s);
+    sm->SkillSoundEffectsClips[s] = Get(name);
+  }
+  sm->SkillSoundEffect_02 = Get("Skill_02_2");
+  sm->SoundBgmClips = {Get("BGM_Title"), Get("BGM_Map_0"), Get("BGM_DragonRoom"), Get("BGM_Mountain")};
+  sm->moveSwingClip = Get("MoveSwing");
+  sm->_Clips_RockImpact = {Get("RockImpact01"), Get("RockImpact02"), Get("RockImpact03")};
   sm->ButtonBase01 = Get("ButtonBase01");
   sm->ButtonBase02 = Get("ButtonBase02");
   sm->ButtonBase03 = Get("ButtonBase03");

@@ -57,7 +57,7 @@ TEST_F(SoundTest, SwingAlwaysUsesItsOwnSource) {
   sm->SoundSfxPlay(0);
   sm->SoundSfxPlay(0);  // busy swing source: the one-shot overlaps
   ASSERT_EQ(Played(), 2u);
-  EXPECT_EQ(null->played[0].clip, "sfx_swing");
+  EXPECT_EQ(null->played[0].clip, "Swing");
   EXPECT_TRUE(sm->_soundEffect_Swing->_audioSource->isPlaying());
 }
 
@@ -69,7 +69,7 @@ TEST_F(SoundTest, HitsRotateOverHitSourcesAtEightTenthsOfBase) {
     order.push_back(sm->iHitIndex);
     sm->SoundSfxPlay(1);
     EXPECT_NEAR(Last().volume, 0.24f, 1e-6f);
-    EXPECT_EQ(Last().clip, "sfx_hit");
+    EXPECT_EQ(Last().clip, "Hit");
   }
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0}));
   EXPECT_EQ(sm->iHitIndex, 1);
@@ -92,7 +92,7 @@ TEST_F(SoundTest, SkillCuesWaitAFrameAndNeedAClip) {
   EXPECT_EQ(Played(), 0u) << "a delayed cue does not start in the calling frame";
   host.Step(2);
   ASSERT_EQ(Played(), 1u);
-  EXPECT_EQ(Last().clip, "skill_2_b");
+  EXPECT_EQ(Last().clip, "Skill_02_2");
 }
 
 TEST_F(SoundTest, ButtonClicksByIndex) {
@@ -115,14 +115,14 @@ TEST_F(SoundTest, ButtonClicksByIndex) {
 TEST_F(SoundTest, MusicSwitchPlaysTheNewTrackAtItsPitch) {
   sm->PlayBgm(0, 0.98f);
   ASSERT_EQ(Played(), 1u);
-  EXPECT_EQ(Last().clip, "bgm_title");
+  EXPECT_EQ(Last().clip, "BGM_Title");
   EXPECT_FLOAT_EQ(Last().pitch, 0.98f);
   EXPECT_TRUE(Last().loop);
   sm->PlayBgm(0, 0.98f);
   EXPECT_EQ(Played(), 1u) << "the playing track is not restarted";
   sm->PlayBgm(2, 1.1f);
   ASSERT_EQ(Played(), 2u);
-  EXPECT_EQ(Last().clip, "bgm_dragonkingsroom");
+  EXPECT_EQ(Last().clip, "BGM_DragonRoom");
   sm->StopBgm();
   EXPECT_FALSE(sm->audiosource_Bgm->isPlaying());
 }
