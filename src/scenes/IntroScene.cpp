@@ -10,14 +10,11 @@
 
 namespace {
 
-// Title music at the title's pitch, at the stored volumes.
-class IntroMusic : public engine::Component {
+// The stored volume steps, once the title loader (started just before) has read them.
+class TitleVolumes : public engine::Component {
  public:
   void Start() override {
-    if (auto* sm = SoundManager::instance) {
-      sm->ApplyStoredVolumes();
-      sm->PlayBgm(0, 0.98f);
-    }
+    if (auto* sm = SoundManager::instance) sm->ApplyStoredVolumes();
   }
 };
 
@@ -26,6 +23,7 @@ void BuildTitleScreen() {
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
   canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
   canvas->AddComponent<IntroManager>();
+  canvas->AddComponent<TitleVolumes>();
   Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
   Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
                  Style::kGold, engine::TextAnchor::MiddleCenter, true);
