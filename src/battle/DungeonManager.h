@@ -43,4 +43,17 @@ class DungeonManager : public engine::Component {
   virtual void MountainDestroydFailed() {}
   virtual void TrainingGroundBattleFailed() {}
   // ---- End of the stage loop's members.
+  // ---- What enemies and bosses read and write (minimal until the dungeons land).
+  static inline int iAdventureEnemyKillCnt = 0;
+  static inline int iAdventureSelectStage = 0;
+  // Enemies of each adventure map (placeholder counts until the adventure dungeon lands).
+  static inline std::array<int, 10> AdventureMonsterAmount{30, 30, 30, 30, 30, 30, 30, 30, 30, 30};
+  static inline int iDragonKingsRoomEnemyKillCnt = 0;
+  static inline int iDragonKingsRoomEnemyCount = 30;
+  static inline int iMountainDestroydCreateCnt = 0;
+  engine::Vec2 v3_MountainCreatePos{};
+  // The dungeon (1-based) that opens at exactly this stage count, else 0.
+  static int iDungeonEnterStage(int stage) { (void)stage; return 0; }
+  virtual void TrainingGroundBattleSuccess() {}
+  // ---- End of the enemies' members.
 };
