@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "scenario_fixture.h"
+#include "data/Utility.h"
+#include "ui/UIPoolManager.h"
 
 namespace {
 
@@ -91,4 +93,20 @@ TEST_F(ScenarioProgress, WithoutAutoTheStageStaysAndTheGaugeFills) {
   EXPECT_GE(container->iEnemyKillCnt(), stage->StageClearKill(0));
   EXPECT_FALSE(StageManager::bNormalBossChallengeFlag);
   EXPECT_GT(player->current_gold, BigInteger(0));
+}
+
+// With the feedback pools of the play scene, every hit floats its number over the enemy.
+TEST_F(ScenarioProgress, HitsFloatTheirDamageNumbers) {
+  UIPoolManager* pools = BuildUIPoolManager();
+  Step();
+  ASSERT_EQ(UIPoolManager::instance, pools);
+  StageManager::iStageIndex = 9;  // a normal hit of 200 against defence 105
+  CharacterController::fCharacterMoveDistance = 0;
+  EnemyController* e = SpawnAhead(2);
+  Step();
+  e->TakeDamage(0, 0, true, 0, 0);
+  bool shown = false;
+  for (const UITextPool& t : pools->damageRing._UITextPool)
+    if (t.obj_Pool && t.obj_Pool->activeSelf() && t.text_Pool && t.text_Pool->text == Utility::GetUnitText(platform::BigInteger(95))) shown = true;
+  EXPECT_TRUE(shown);
 }
