@@ -210,3 +210,16 @@ TEST_F(BossTest, BossTaggedContactWithoutABossIsIgnored) {
   auto* child = engine::GameObject::Create("Part", boss->gameObject)->AddComponent<engine::Collider2D>();
   EXPECT_EQ(BossController::FromCollider(child), boss);
 }
+
+TEST_F(BossTest, AKillThatChangesTheMapMovesToItWithAFreePool) {
+  StartFight(198);  // stage 199, the last of the first map
+  KillNow();
+  StepSeconds(1.4f);
+  EXPECT_EQ(StageManager::iStageIndex, 199);
+  StepSeconds(1.0f);  // the move waits 0.5 s, then the map shows after 0.3 s
+  EXPECT_EQ(StageManager::iNormalStageChapterIndex, 1);
+  StepSeconds(3.0f);
+  EXPECT_EQ(container->iEnemyCreateCnt, container->AliveCount());
+  ASSERT_FALSE(container->list_Enemy.empty()) << "a wave came on the new map";
+  for (EnemyController* e : container->list_Enemy) EXPECT_EQ(e->render_Enemy->sprite.rfind("enemy_1_", 0), 0u);
+}
