@@ -111,7 +111,7 @@ CharacterController* BuildHero() {
   hero->anim_Character = anim;
   for (int c = 0; c < HeroAnimTable::kCostumeCount; ++c) {
     hero->overrideanim_Character[c] = HeroAnimTable::CostumeOverride(c);
-    hero->sprt_CharacterCostume_Arm_Left[c] = Name("hero_arm_", c);
+    hero->sprt_CharacterCostume_Arm_Left[c] = "fx_glow";  // no arm pictures in the catalogue yet
   }
   auto* info = obj->AddComponent<CharacterAnimInfo>();
   info->_CharacterController = hero;
@@ -144,7 +144,7 @@ CharacterController* BuildHero() {
   slash->SetActive(false);
   GameObject* left = GameObject::Create("ArmLeft", obj);
   hero->trs_CharacterCostume_Arm_Left = &left->transform;
-  hero->sprtrender_CharacterCostumre_Arm_Left = Sprite(left, "hero_arm_0", Vec2(0.4f, 0.5f), 19);
+  hero->sprtrender_CharacterCostumre_Arm_Left = Sprite(left, "fx_glow", Vec2(0.4f, 0.5f), 19);
   left->SetActive(false);
   return hero;
 }
