@@ -104,7 +104,8 @@ void Animator::Advance(float dt) {
       float et = s->events[i].time;
       bool in = et >= from && (et < to || (includeEnd && et <= to));
       if (!in) continue;
-      std::string name = s->events[i].name;
+      // State tables outlive playback, so the name can be passed without a copy.
+      const std::string& name = s->events[i].name;
       onEvent.Invoke(name);
       auto& comps = gameObject->components();
       for (size_t k = 0; k < comps.size(); ++k)

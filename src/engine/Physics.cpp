@@ -15,6 +15,36 @@ using Pair = std::pair<uint32_t, uint32_t>;
 std::vector<Pair> g_prev, g_cur;
 std::vector<Collider2D*> g_active;
 
+// World shape of one collider, computed once per step.
+struct Shape {
+  Vec2 c;
+  float r;
+  Vec2 h;
+  bool circle;
+};
+std::vector<Shape> g_shapes;
+
+Shape ShapeOf(const Collider2D& col) {
+  Vec2 s = col.gameObject->transform.lossyScale();
+  Vec2 p = col.gameObject->transform.position() + Vec2::Scale(col.offset, s);
+  return {p, col.radius * std::fabs(s.x), {col.size.x * std::fabs(s.x) / 2, col.size.y * std::fabs(s.y) / 2},
+          col.shape == ColliderShape::Circle};
+}
+
+bool ShapesOverlap(const Shape& a, const Shape& b) {
+  if (a.circle && b.circle) {
+    float dx = a.c.x - b.c.x, dy = a.c.y - b.c.y, rr = a.r + b.r;
+    return dx * dx + dy * dy < rr * rr;
+  }
+  if (!a.circle && !b.circle)
+    return std::fabs(a.c.x - b.c.x) < a.h.x + b.h.x && std::fabs(a.c.y - b.c.y) < a.h.y + b.h.y;
+  const Shape& c = a.circle ? a : b;
+  const Shape& box = a.circle ? b : a;
+  float dx = std::clamp(c.c.x, box.c.x - box.h.x, box.c.x + box.h.x) - c.c.x;
+  float dy = std::clamp(c.c.y, box.c.y - box.h.y, box.c.y + box.h.y) - c.c.y;
+  return dx * dx + dy * dy < c.r * c.r;
+}
+
 bool Live(const Collider2D* c) { return c && !c->dead_ && c->enabledInScene_; }
 
 void Deliver(GameObject* obj, Collider2D* other, bool enter) {
@@ -35,25 +65,7 @@ Vec2 Collider2D::WorldCenter() const {
   return gameObject->transform.position() + Vec2::Scale(offset, s);
 }
 
-bool Collider2D::Overlaps(const Collider2D& o) const {
-  Vec2 a = WorldCenter(), b = o.WorldCenter();
-  Vec2 sa = gameObject->transform.lossyScale(), sb = o.gameObject->transform.lossyScale();
-  float ra = radius * std::fabs(sa.x), rb = o.radius * std::fabs(sb.x);
-  Vec2 ha{size.x * std::fabs(sa.x) / 2, size.y * std::fabs(sa.y) / 2};
-  Vec2 hb{o.size.x * std::fabs(sb.x) / 2, o.size.y * std::fabs(sb.y) / 2};
-  if (shape == ColliderShape::Circle && o.shape == ColliderShape::Circle)
-    return Vec2::Distance(a, b) < ra + rb;
-  if (shape == ColliderShape::Box && o.shape == ColliderShape::Box)
-    return std::fabs(a.x - b.x) < ha.x + hb.x && std::fabs(a.y - b.y) < ha.y + hb.y;
-  // circle against box
-  Vec2 c = shape == ColliderShape::Circle ? a : b;
-  float r = shape == ColliderShape::Circle ? ra : rb;
-  Vec2 bc = shape == ColliderShape::Circle ? b : a;
-  Vec2 h = shape == ColliderShape::Circle ? hb : ha;
-  float dx = std::clamp(c.x, bc.x - h.x, bc.x + h.x) - c.x;
-  float dy = std::clamp(c.y, bc.y - h.y, bc.y + h.y) - c.y;
-  return dx * dx + dy * dy < r * r;
-}
+bool Collider2D::Overlaps(const Collider2D& o) const { return ShapesOverlap(ShapeOf(*this), ShapeOf(o)); }
 
 void Collider2D::Awake() {}
 void Collider2D::OnDestroy() {}
@@ -61,6 +73,7 @@ void Collider2D::OnDestroy() {}
 namespace Physics2D {
 
 void Reset() {
+  g_shapes.clear();
   g_prev.clear();
   g_cur.clear();
   g_active.clear();
@@ -69,15 +82,19 @@ void Reset() {
 void Step() {
   auto& all = RT().colliders;
   g_active.clear();
+  g_shapes.clear();
   for (auto* c : all)
-    if (Live(c)) g_active.push_back(c);
+    if (Live(c)) {
+      g_active.push_back(c);
+      g_shapes.push_back(ShapeOf(*c));
+    }
   g_cur.clear();
   for (size_t i = 0; i < g_active.size(); ++i)
     for (size_t j = i + 1; j < g_active.size(); ++j) {
       Collider2D* a = g_active[i];
       Collider2D* b = g_active[j];
       if (a->gameObject == b->gameObject) continue;
-      if (a->Overlaps(*b)) g_cur.emplace_back(a->id_, b->id_);
+      if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.emplace_back(a->id_, b->id_);
     }
   std::sort(g_cur.begin(), g_cur.end());
   // Ends first (pairs gone), then begins, each in collider creation order.
