@@ -21,13 +21,15 @@ class InventoryManager : public engine::Component {
   // Per item index 0..23: grade 0..5, stars, grade word, grade colour; names by kind and index.
   static inline std::array<int, 24> iGrade{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
                                            3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
-  static inline std::array<int, 24> iGradeStar{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4,
-                                               1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+  static inline std::array<int, 24> iGradeStar{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3,
+                                               0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
   static inline std::array<std::string, 6> sGradeText{"하급", "고급", "희귀", "영웅", "전설", "신화"};
   static inline std::array<engine::Color, 6> color_Grade{
-      engine::Color::Hex(0xB0B4C8), engine::Color::Hex(0x5BD16E), engine::Color::Hex(0x4DA3FF),
-      engine::Color::Hex(0xB36BFF), engine::Color::Hex(0xFF9F43), engine::Color::Hex(0xFF4D6D)};
-  static inline std::array<std::array<std::string, 24>, 3> sEquipName{};
+      engine::Color(215 / 255.f, 215 / 255.f, 215 / 255.f), engine::Color(140 / 255.f, 255 / 255.f, 59 / 255.f),
+      engine::Color(47 / 255.f, 195 / 255.f, 215 / 255.f),  engine::Color(179 / 255.f, 34 / 255.f, 215 / 255.f),
+      engine::Color(243 / 255.f, 22 / 255.f, 3 / 255.f),    engine::Color(255 / 255.f, 223 / 255.f, 43 / 255.f)};
+  // "<grade word> <base name by stars>", e.g. "하급 낭아곤" (weapon 0), "신화 홍옥목걸이" (necklace 23).
+  static const std::array<std::array<std::string, 24>, 3> sEquipName;
   std::array<std::string, 6> sprt_Grade{"grade_0", "grade_1", "grade_2", "grade_3", "grade_4", "grade_5"};
   std::array<float, 3> v3_DetailItemRot{};
 

@@ -153,7 +153,8 @@ TEST(StagePopup, SelectionStaysWithinTheClearedStages) {
   EXPECT_EQ(s.sm->_StageGetItemInfo[0].text_amount->text, "111 ");  // gold of stage 7
   EXPECT_EQ(s.sm->_StageGetItemInfo[2].text_amount->text, "3 ");
   EXPECT_EQ(s.sm->_StageGetItemInfo[3].text_grade->text, "하급");
-  EXPECT_TRUE(s.sm->_StageGetItemInfo[3].obj_star[0]->activeSelf());
+  // Item 0 has no stars (stars = index % 4).
+  EXPECT_FALSE(s.sm->_StageGetItemInfo[3].obj_star[0]->activeSelf());
   EXPECT_FALSE(s.sm->_StageGetItemInfo[3].obj_star[1]->activeSelf());
 }
 
