@@ -1,6 +1,7 @@
 // The scene's boss. Depends on: the pool's formulas and sprites (EnemyContainer), the stage
 // loop (StageManager), the damage chain and currencies of CharacterInfo, the growth getters of
 // the boss bonus and the drop, quests, missions, passes, the collection, the damage texts.
+#include "battle/CombatFormulas.h"
 #include "battle/BossController.h"
 
 #include <algorithm>
@@ -39,22 +40,6 @@ const std::array<const char*, 15> BossController::sBossIdleAnimationName{
     "Idle_03_03", "Idle_04_01", "Idle_04_02", "Idle_04_03", "Idle_05_01", "Idle_05_02", "Idle_05_03"};
 
 namespace {
-
-BigInteger DamageOf(int hittype, int skill) {
-  CharacterInfo* ci = CharacterInfo::instance;
-  if (!ci) return BigInteger(0);
-  switch (hittype) {
-    case 0: return ci->NormalDamage(skill);
-    case 1: return ci->CriDamage(skill);
-    case 2: return ci->BlowDamage(skill);
-    case 3: return ci->DragonAngerDamage(skill);
-    default: return BigInteger(0);
-  }
-}
-
-bool PlaysHitSound(int hitsound) {
-  return hitsound == 0 || hitsound == 1 || hitsound == 3 || hitsound == 6 || hitsound == 8;
-}
 
 void SetFloat(engine::SpriteRenderer* r, const char* name, float v) {
   if (r) r->SetFloat(name, v);
@@ -214,7 +199,8 @@ bool BossController::TakeDamage(int hittype, int skill, bool hiteffect, float he
   bFirstHitFlag = true;
   if (!bBossAttack) return true;
   if (gameObject->activeInHierarchy()) StartFlash();
-  _playerdamage = DamageOf(hittype, skill);
+  _playerdamage = CharacterInfo::instance ? CombatFormulas::HitDamage(*CharacterInfo::instance, hittype, skill)
+                                         : BigInteger(0);
   const float bonus = (ArtifactManager::fArtifactAbilityStat(12) + PromotionManager::PromotionApplyStat(8) +
                        DragonAltarManager::DragonAltarApplyStat(8)) * 0.6f;
   _playerdamage = _playerdamage * (Utility::F0(bonus) + BigInteger(100)) / BigInteger(100);
@@ -225,7 +211,7 @@ bool BossController::TakeDamage(int hittype, int skill, bool hiteffect, float he
     _playerdamage -= biBossDefense;
     if (skill == 3) StartStun();
   }
-  if (PlaysHitSound(hitsound) && SoundManager::instance) SoundManager::instance->SoundSfxPlay(1);
+  if (CombatFormulas::HitPlaysSound(hitsound) && SoundManager::instance) SoundManager::instance->SoundSfxPlay(1);
   return bDamageSet(hittype, _playerdamage, height, hiteffect);
 }
 

@@ -81,6 +81,10 @@ BigInteger DragonAngerDamage(const BigInteger& blow, float altar11);
 // Damage intake of enemies and bosses.
 // The damage routine of a hit type 0..3 (normal, critical, deadly blow, dragon anger).
 BigInteger HitDamage(CharacterInfo& info, int hittype, int skillindex);
+// Whether a hit with this hit-sound number plays the hit cue.
+inline bool HitPlaysSound(int hitsound) {
+  return hitsound == 0 || hitsound == 1 || hitsound == 3 || hitsound == 6 || hitsound == 8;
+}
 struct BossBonus {
   float artifact12 = 0;  // fArtifactAbilityStat(12)
   int promotion8 = 0;    // PromotionApplyStat(8)

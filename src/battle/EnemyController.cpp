@@ -1,6 +1,7 @@
 // One pooled enemy. Depends on: the pool's lists and formulas (EnemyContainer), the stage and
 // dungeon statics, the damage chain and currencies of CharacterInfo, the chance rolls and unit
 // texts of Utility, the damage texts and feed of UIPoolManager, sounds, quests and missions.
+#include "battle/CombatFormulas.h"
 #include "battle/EnemyController.h"
 
 #include <algorithm>
@@ -44,22 +45,6 @@ namespace {
 constexpr Vec2 kRight{-1, 0};
 constexpr Vec2 kUp{0, 1};
 constexpr float kRayLength = 0.5f;
-
-BigInteger DamageOf(int hittype, int skill) {
-  CharacterInfo* ci = CharacterInfo::instance;
-  if (!ci) return BigInteger(0);
-  switch (hittype) {
-    case 0: return ci->NormalDamage(skill);
-    case 1: return ci->CriDamage(skill);
-    case 2: return ci->BlowDamage(skill);
-    case 3: return ci->DragonAngerDamage(skill);
-    default: return BigInteger(0);
-  }
-}
-
-bool PlaysHitSound(int hitsound) {
-  return hitsound == 0 || hitsound == 1 || hitsound == 3 || hitsound == 6 || hitsound == 8;
-}
 
 const std::string& SpriteAt(const std::vector<std::string>& list, int i) {
   static const std::string kNone;
@@ -285,7 +270,8 @@ bool EnemyController::TakeDamage(int hittype, int skill, bool hiteffect, float h
   if (!bTargetListEnemy) return false;
   bFirstHitFlag = true;
   if (bEnemyDie) return true;
-  _playerdamage = DamageOf(hittype, skill);
+  _playerdamage = CharacterInfo::instance ? CombatFormulas::HitDamage(*CharacterInfo::instance, hittype, skill)
+                                         : BigInteger(0);
   bool bypass = false;
   if (skill == 1)
     bypass = Utility::b_Probability(UISkillManager::fSkillAbilityStat(0, 1, 1) + UISkillManager::fSkillAbilityStat(1, 1, 0));
@@ -296,7 +282,7 @@ bool EnemyController::TakeDamage(int hittype, int skill, bool hiteffect, float h
         !bSkill_04_SturnFlag)
       StartStun();
   }
-  if (PlaysHitSound(hitsound) && SoundManager::instance) SoundManager::instance->SoundSfxPlay(1);
+  if (CombatFormulas::HitPlaysSound(hitsound) && SoundManager::instance) SoundManager::instance->SoundSfxPlay(1);
   return bDamageSet(hittype, _playerdamage, height, hiteffect);
 }
 

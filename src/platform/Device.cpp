@@ -1,5 +1,6 @@
 // Device services on the desktop: clock, battery and model from /sys, URLs through xdg-open.
 #include "platform/Device.h"
+#include "platform/Text.h"
 
 #include <malloc.h>
 #include <sys/utsname.h>
@@ -60,20 +61,10 @@ bool SafeUrl(const std::string& url) {
 // Percent-encodes the bytes a URL may not hold as they are (spaces, quotes, non-ASCII, ...);
 // reserved characters and existing %XX escapes stay, so a well-formed URL is unchanged.
 std::string EncodeUnsafeBytes(const std::string& url) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : url) {
-    bool keep = c > 0x20 && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\' && c != '^' && c != '`' &&
-                c != '{' && c != '|' && c != '}';
-    if (keep) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
+  return PercentEncodeExcept(url, [](unsigned char c) {
+    return c > 0x20 && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\' && c != '^' && c != '`' &&
+           c != '{' && c != '|' && c != '}';
+  });
 }
 
 }  // namespace

@@ -157,15 +157,13 @@ std::string EscapeMarkup(std::string_view s) {
   return out;
 }
 
-std::string PercentEncode(std::string_view s) {
+std::string PercentEncodeExcept(std::string_view s, bool (*keep)(unsigned char)) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(s.size() * 3);
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
+    if (keep(c)) {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -174,6 +172,13 @@ std::string PercentEncode(std::string_view s) {
     }
   }
   return out;
+}
+
+std::string PercentEncode(std::string_view s) {
+  return PercentEncodeExcept(s, [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+  });
 }
 
 }  // namespace platform

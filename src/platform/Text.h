@@ -22,5 +22,7 @@ std::string SanitizeUtf8(std::string_view s);
 std::string EscapeMarkup(std::string_view s);
 // Percent-encodes for a URL component.
 std::string PercentEncode(std::string_view s);
+// Percent-encodes every byte for which keep(byte) is false.
+std::string PercentEncodeExcept(std::string_view s, bool (*keep)(unsigned char));
 
 }  // namespace platform
