@@ -114,6 +114,7 @@ struct SizeCase {
   int w, h;
   bool sideBars;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 class WindowSizes : public Window, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(WindowSizes, WidgetsAppearWhereTheirRectsSay) {
@@ -142,7 +143,8 @@ TEST_P(WindowSizes, WidgetsAppearWhereTheirRectsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letterbox, WindowSizes,
-                         ::testing::Values(SizeCase{540, 960, false}, SizeCase{800, 960, true}, SizeCase{720, 1280, false}));
+                         ::testing::Values(SizeCase{540, 960, false}, SizeCase{800, 960, true}, SizeCase{720, 1280, false}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 TEST_F(Window, KoreanTextRendersWithItsMeasuredWidthAndGradient) {
   Open(720, 1280);
@@ -230,6 +232,38 @@ TEST_F(Window, TypedTextBackspaceAndEscapeReachTheGame) {
   PushKey(SDLK_ESCAPE);
   Steps(2);
   EXPECT_FALSE(showcase::State::popup->activeSelf());
+}
+
+// Text textures: an unchanged frame renders no text, a changed text renders once, and a
+// colour change renders nothing (colour is applied at draw time).
+TEST_F(Window, UnchangedTextsAreNotRenderedAgain) {
+  Open(540, 960);
+  auto* r = app_.renderer();
+  Steps(1);
+  EXPECT_EQ(r->stats().textRenders, 0);
+  EXPECT_GT(r->stats().textDraws, 30);
+  auto* title = engine::FindObject(showcase::kTitle)->GetComponent<engine::Text>();
+  title->text = "하루단 키우기!";
+  Steps(1);
+  EXPECT_GE(r->stats().textRenders, 1);
+  Steps(1);
+  EXPECT_EQ(r->stats().textRenders, 0);
+  showcase::State::clickLabel->color = Color::Hex(0xFF4D6D);
+  Steps(1);
+  EXPECT_EQ(r->stats().textRenders, 0);
+}
+
+// A name outside the catalogue draws the neutral placeholder where its rect is.
+TEST_F(Window, UnknownSpriteDrawsAPlaceholder) {
+  Open(720, 1280);
+  engine::GameObject* canvas = engine::FindObject(showcase::kCanvas);
+  engine::GameObject* o = engine::CreateUIObject("Unknown", canvas);
+  o->rect->SetRect(300, 600, 120, 120);
+  o->AddComponent<engine::Image>()->sprite = "no_such_sprite";
+  Steps(1);
+  Surface s = Capture();
+  Rgb inside = AtCanvas(s.get(), {330, 630});  // off the placeholder's diagonal mark
+  EXPECT_LE(Diff(inside, FromColor(Color::Hex(0x1F2342))), 6);
 }
 
 TEST_F(Window, ClosingTheWindowQuitsAndRunsTheQuitCallback) {

@@ -1,0 +1,74 @@
+// The procedural sprite catalogue without a window: names and sizes, every name paints, grades
+// colour the item icons, unknown names get the placeholder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/sdl/Pixmap.h"
+#include "engine/sdl/SpriteCatalogue.h"
+#include "engine/sdl/SpriteNames.h"
+
+namespace sprites = engine::sprites;
+using engine::art::Pixmap;
+
+TEST(SpriteNames, FamiliesResolveAndIndexesAreBounded) {
+  struct Case { const char* name; bool known; int w, h; };
+  const Case cases[] = {
+      {"hero_0", true, 128, 128},   {"hero_7", true, 128, 128},     {"hero_8", false, 64, 64},
+      {"enemy_4_3", true, 112, 112}, {"enemy_5_0", false, 64, 64},  {"enemy_0_4", false, 64, 64},
+      {"boss_2", true, 192, 192},   {"item_0_0", true, 96, 96},     {"item_2_23", true, 96, 96},
+      {"item_3_0", false, 64, 64},  {"item_1_24", false, 64, 64},   {"skill_0", false, 64, 64},
+      {"skill_10", true, 96, 96},   {"icon_gold", true, 64, 64},    {"icon_nope", false, 64, 64},
+      {"dragon", true, 320, 224},   {"reddot", true, 24, 24},       {"item_-1_0", false, 64, 64},
+      {"hero_", false, 64, 64},     {"", false, 64, 64},            {"btn_primary", true, 96, 72},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(sprites::Known(c.name), c.known) << c.name;
+    engine::Vec2 s = sprites::NativeSize(c.name);
+    EXPECT_EQ(s.x, c.w) << c.name;
+    EXPECT_EQ(s.y, c.h) << c.name;
+  }
+}
+
+TEST(SpritePaint, EveryCatalogueNamePaintsVisiblePixels) {
+  auto names = sprites::AllNames();
+  EXPECT_GT(names.size(), 150u);
+  for (auto& n : names) {
+    int w, h, b;
+    ASSERT_TRUE(sprites::Lookup(n, w, h, b)) << n;
+    Pixmap pm(w, h);
+    ASSERT_TRUE(engine::sdl::PaintSprite(n, pm)) << n;
+    auto bytes = pm.Bytes();
+    int visible = 0;
+    for (size_t i = 3; i < bytes.size(); i += 4) visible += bytes[i] > 25;
+    EXPECT_GT(visible, w * h / 50) << n << " is nearly empty";
+  }
+}
+
+TEST(SpritePaint, UnknownNamesGetThePlaceholder) {
+  Pixmap pm(64, 64);
+  EXPECT_FALSE(engine::sdl::PaintSprite("no_such_sprite", pm));
+  EXPECT_FALSE(engine::sdl::PaintSprite("item_9_99", pm));
+  engine::sdl::PaintPlaceholder(pm);
+  auto bytes = pm.Bytes();
+  EXPECT_GT(bytes[(32 * 64 + 32) * 4 + 3], 200);
+}
+
+// The icon's edge carries its grade colour (index / 4), whatever the kind.
+TEST(SpritePaint, ItemIconsTakeTheirGradeColour) {
+  const uint32_t grades[6] = {0xB0B4C8, 0x5BD16E, 0x4DA3FF, 0xB36BFF, 0xFF9F43, 0xFF4D6D};
+  for (int kind = 0; kind < 3; ++kind)
+    for (int index : {0, 3, 4, 9, 12, 17, 20, 23}) {
+      Pixmap pm(96, 96);
+      ASSERT_TRUE(engine::sdl::PaintSprite(sprites::ItemName(kind, index), pm));
+      auto bytes = pm.Bytes();
+      const uint8_t* p = &bytes[(48 * 96 + 1) * 4];  // left edge, halfway down
+      int best = -1, bestDist = 1 << 30;
+      for (int g = 0; g < 6; ++g) {
+        engine::Color c = engine::art::Shade(engine::Color::Hex(grades[g]), 1.2f);
+        int d = std::abs(p[0] - int(c.r * 255)) + std::abs(p[1] - int(c.g * 255)) + std::abs(p[2] - int(c.b * 255));
+        if (d < bestDist) { bestDist = d; best = g; }
+      }
+      EXPECT_EQ(best, index / 4) << "item_" << kind << "_" << index;
+    }
+}

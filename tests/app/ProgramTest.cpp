@@ -1,0 +1,87 @@
+// The harudan program's command line: headless runs, the no-display hint, screenshots and
+// bad arguments. Skipped when the executable has not been built.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/VirtualDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;
+};
+
+Result RunCommand(const std::string& cmd) {
+  Result r;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  int st = pclose(p);
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe_ = fs::path(HARUDAN_TEST_BIN_DIR) / "harudan";
+    if (!fs::exists(exe_)) GTEST_SKIP() << "harudan not built";
+    dir_ = fs::temp_directory_path() / ("harudan_prog_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  std::string Cmd(const std::string& args) const {
+    return "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" + exe_.string() + "' --data-dir '" + dir_.string() + "' " + args;
+  }
+  fs::path exe_, dir_;
+};
+
+TEST_F(Program, HeadlessRunPrintsASummary) {
+  Result r = RunCommand("env -u DISPLAY " + Cmd("--headless 2"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("headless: 120 frames"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "harudan.log"));
+}
+
+TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
+  Result r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Cmd(""));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
+TEST_F(Program, BadArgumentsShowTheUsage) {
+  for (const char* args : {"--bogus", "--headless", "--headless abc", "--headless -3", "--screenshot"}) {
+    Result r = RunCommand(Cmd(args));
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_NE(r.out.find("usage: harudan"), std::string::npos) << args;
+  }
+}
+
+TEST_F(Program, ScreenshotSavesThePortraitWindow) {
+  testing_support::VirtualDisplay display;
+  if (!display.ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  fs::path png = dir_ / "shot.png";
+  Result r = RunCommand(Cmd("--screenshot '" + png.string() + "'"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  SDL_Surface* img = IMG_Load(png.string().c_str());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->w, 540);
+  EXPECT_EQ(img->h, 960);
+  SDL_FreeSurface(img);
+}
+
+}  // namespace
