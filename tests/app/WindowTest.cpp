@@ -234,6 +234,41 @@ TEST_F(Window, TypedTextBackspaceAndEscapeReachTheGame) {
   EXPECT_FALSE(showcase::State::popup->activeSelf());
 }
 
+// Dragging and the mouse wheel scroll a list (the events pass the letterbox too).
+TEST_F(Window, DragAndWheelScrollTheList) {
+  Open(800, 960);
+  const char* list = "ShowcaseCanvas/Panel/ItemList/Content";
+  Rect view = RectOf("ShowcaseCanvas/Panel/ItemList");
+  float top0 = RectOf(list).y;
+  Vec2 from{view.x + 40, view.y + view.h - 10};
+  PushMouse(SDL_MOUSEBUTTONDOWN, from);
+  Steps(1);
+  for (int i = 1; i <= 6; ++i) {
+    Vec2 w = app_.CanvasToWindow({from.x, from.y - i * 15.f});
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = int(w.x);
+    m.motion.y = int(w.y);
+    m.motion.state = SDL_BUTTON_LMASK;
+    SDL_PushEvent(&m);
+    Steps(1);
+  }
+  PushMouse(SDL_MOUSEBUTTONUP, {from.x, from.y - 90});
+  Steps(1);
+  float top1 = RectOf(list).y;
+  EXPECT_LT(top1, top0 - 40) << "drag up scrolls the list down";
+  Vec2 w = app_.CanvasToWindow(view.Center());
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.preciseY = -1;
+  wheel.wheel.mouseX = int(w.x);
+  wheel.wheel.mouseY = int(w.y);
+  SDL_PushEvent(&wheel);
+  Steps(2);
+  EXPECT_LT(RectOf(list).y, top1 - 10) << "wheel down scrolls further";
+}
+
 // Text textures: an unchanged frame renders no text, a changed text renders once, and a
 // colour change renders nothing (colour is applied at draw time).
 TEST_F(Window, UnchangedTextsAreNotRenderedAgain) {

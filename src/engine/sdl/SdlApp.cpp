@@ -114,9 +114,7 @@ void App::Poll() {
       case SDL_MOUSEWHEEL: {
         float steps = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        if (steps != 0) Input::PushWheel(WindowToCanvas({float(mx), float(my)}), steps);
+        if (steps != 0) Input::PushWheel(WindowToCanvas({float(e.wheel.mouseX), float(e.wheel.mouseY)}), steps);
         break;
       }
       case SDL_KEYDOWN:

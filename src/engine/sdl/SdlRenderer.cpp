@@ -198,21 +198,21 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& cam) {
 void SdlRenderer::DrawUI() {
   uiOrder_.clear();
   CollectUIDrawOrder(uiOrder_);
-  clipMemo_.clear();
-  // Clip for an object's children: its parent's, narrowed by its own clipping scroll view.
-  auto childClip = [&](auto&& self, const GameObject* o) -> Rect {
-    if (!o) return kNoClip;
-    auto it = clipMemo_.find(o);
-    if (it != clipMemo_.end()) return it->second;
-    Rect c = self(self, o->parent());
-    if (auto* sr = o->GetComponent<ScrollRect>(); sr && sr->clip && sr->enabled() && o->rect)
-      c = Rect::Intersect(c, o->rect->WorldRect());
-    clipMemo_[o] = c;
-    return c;
+  // The draw order is depth-first, so a stack of (object, clip for its children) follows
+  // the path from the canvas down; a clipping scroll view narrows its children's clip.
+  clipStack_.clear();
+  auto isAncestor = [](const GameObject* a, const GameObject* o) {
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+      if (p == a) return true;
+    return false;
   };
   for (GameObject* obj : uiOrder_) {
     if (!obj->rect || !obj->activeInHierarchy() || obj->destroyed()) continue;
-    Rect clip = childClip(childClip, obj->parent());
+    while (!clipStack_.empty() && !isAncestor(clipStack_.back().first, obj)) clipStack_.pop_back();
+    Rect clip = clipStack_.empty() ? kNoClip : clipStack_.back().second;
+    Rect own = clip;
+    if (auto* sr = obj->GetComponent<ScrollRect>(); sr && sr->clip && sr->enabled()) own = Rect::Intersect(clip, obj->rect->WorldRect());
+    clipStack_.emplace_back(obj, own);
     if (clip.w <= 0 || clip.h <= 0) continue;
     Rect r = obj->rect->WorldRect();
     if (Rect::Intersect(r, clip).w <= 0 && r.w > 0) continue;
@@ -562,7 +562,8 @@ void SdlRenderer::Radial(SDL_Texture* t, SDL_FRect dst, float amount, int origin
   float total = Clamp01(amount) * 2 * kPi;
   if (total <= 0) return;
   float start = (origin & 3) * kPi / 2, dir = clockwise ? 1.f : -1.f;
-  std::vector<float> sweep{0};
+  std::vector<float>& sweep = sweep_;
+  sweep.assign(1, 0.f);
   for (int k = 0; k < 4; ++k) {
     float corner = kPi / 4 + k * kPi / 2;
     float s = std::fmod((corner - start) * dir + 4 * kPi, 2 * kPi);
@@ -572,7 +573,8 @@ void SdlRenderer::Radial(SDL_Texture* t, SDL_FRect dst, float amount, int origin
   sweep.push_back(total);
   verts_.clear();
   auto V = [&](float u, float v) { verts_.push_back({{dst.x + u * dst.w, dst.y + v * dst.h}, c, {u, v}}); };
-  std::vector<int> idx;
+  std::vector<int>& idx = idx_;
+  idx.clear();
   V(0.5f, 0.5f);
   for (float s : sweep) {
     float th = start + dir * s;

@@ -99,7 +99,9 @@ class SdlRenderer : public RenderBackend {
   std::unique_ptr<SpriteCatalogue> sprites_;
   std::unordered_map<const Text*, Layout> layouts_;
   std::unordered_map<int, SDL_Texture*> masks_;
-  std::unordered_map<const GameObject*, Rect> clipMemo_;
+  std::vector<std::pair<const GameObject*, Rect>> clipStack_;
+  std::vector<float> sweep_;
+  std::vector<int> idx_;
   std::vector<GameObject*> uiOrder_;
   std::vector<SpriteRenderer*> spriteOrder_;
   std::vector<TrailRenderer*> trails_;
