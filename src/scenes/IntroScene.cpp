@@ -1,7 +1,9 @@
 // Scene 1 "Intro": the title screen. Until sign-in is in, it offers a plain Game Start button.
 #include "data/IntroManager.h"
 #include "engine/UI.h"
+#include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
+#include "ui/GlobalToast.h"
 #include "ui/SceneLoading.h"
 #include "ui/SmallWidgets.h"
 #include "ui/SoundManager.h"
@@ -18,12 +20,22 @@ class TitleVolumes : public engine::Component {
   }
 };
 
+// Tells the player once when the save had to be moved aside at start.
+class SaveNotice : public engine::Component {
+ public:
+  void Start() override {
+    std::string notice = SaveStore::TakePendingNotice();
+    if (!notice.empty() && GlobalToast::instance) GlobalToast::instance->ShowToast(notice);
+  }
+};
+
 void BuildTitleScreen() {
   using engine::Rect;
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
   canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
   canvas->AddComponent<IntroManager>();
   canvas->AddComponent<TitleVolumes>();
+  canvas->AddComponent<SaveNotice>();
   Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
   Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
                  Style::kGold, engine::TextAnchor::MiddleCenter, true);
