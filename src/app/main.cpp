@@ -16,12 +16,13 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
-#include "app/Showcase.h"
-
-#if __has_include("scenes/Scenes.h")
+#include "data/CharacterInfo.h"
+#include "battle/StageManager.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Screen.h"
+#include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
-#define HARUDAN_HAS_SCENES 1
-#endif
+#include "ui/SmallWidgets.h"
 
 namespace {
 
@@ -65,13 +66,6 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-void RegisterScenes() {
-#ifdef HARUDAN_HAS_SCENES
-  RegisterGameScenes();
-#endif
-  if (engine::SceneManager::sceneCountInBuildSettings() == 0)
-    engine::SceneManager::Register(0, "Showcase", showcase::BuildShowcase);
-}
 
 void Prepare(const Options& o) {
   std::string dir = o.dataDir.empty() ? platform::DefaultDataDir() : o.dataDir;
@@ -84,14 +78,20 @@ void Prepare(const Options& o) {
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
   engine::spriteNativeSizeHook = &engine::sprites::NativeSizeOf;
-  RegisterScenes();
+  if (!SaveStore::Open(dir)) platform::LogWarn("the save could not be opened; this run keeps nothing");
+  RegisterGameScenes();
 }
 
+// Plays like a player who presses Game Start on the title screen and then lets the hero run.
 int RunHeadless(double seconds) {
   const float dt = 1.0f / 60.0f;
-  engine::SceneManager::LoadScene(0);
+  engine::HeadlessHost host;
+  engine::spriteNativeSizeHook = &engine::sprites::NativeSizeOf;
+  host.LoadScene(0);
   int64_t frames = 0;
   while (engine::Time::unscaledTime < seconds && !platform::Device::QuitRequested()) {
+    if (engine::SceneManager::GetActiveScene().buildIndex == 1 && frames % 30 == 0)
+      host.Click("IntroCanvas/GameStartBtn");
     engine::Frame::Run(dt);
     ++frames;
   }
@@ -102,7 +102,10 @@ int RunHeadless(double seconds) {
               static_cast<long long>(frames), static_cast<double>(engine::Time::time),
               engine::SceneManager::GetActiveScene().buildIndex, engine::SceneManager::GetActiveScene().name.c_str(),
               objects, null ? null->played.size() : size_t{0});
-  engine::Frame::ResetAll();
+  if (const CharacterInfo* p = CharacterInfo::instance)
+    std::printf("player: Lv.%d, stage %d (cleared %d), gold %s, exp %s\n", p->CurrentLevel(),
+                StageManager::iStageIndex + 1, StageManager::iStageClearIndex, p->CurrentGold().ToString().c_str(),
+                p->CurrentExp().ToString().c_str());
   return 0;
 }
 
@@ -121,6 +124,8 @@ int RunWindow(const Options& o) {
                  error.empty() ? "" : ": ", error.c_str());
     return 1;
   }
+  CanvasSizeMaker::iScreenWidth = engine::Screen::width;
+  CanvasSizeMaker::iScreenHeight = engine::Screen::height;
   engine::SceneManager::LoadScene(0);
   if (!o.screenshot.empty()) {
     for (int i = 0; i < 30; ++i) app.StepFixed(1.0f / 60.0f);

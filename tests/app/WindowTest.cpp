@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/VirtualDisplay.h"
-#include "app/Showcase.h"
+#include "Showcase.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlApp.h"
 #include "platform/Device.h"

@@ -1,6 +1,8 @@
 // Index: frame | world (sprites, trails, particles) | UI walk | images | texts | primitives
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/Screen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,8 @@ void SdlRenderer::UpdateView() {
   if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) { w = 720; h = 1280; }
   view_.outW = w;
   view_.outH = h;
+  Screen::width = w;
+  Screen::height = h;
   view_.scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
   view_.ox = (w - kCanvasWidth * view_.scale) * 0.5f;
   view_.oy = (h - kCanvasHeight * view_.scale) * 0.5f;

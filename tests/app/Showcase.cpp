@@ -1,6 +1,6 @@
 // The renderer showcase (see Showcase.h). Built like a game screen: layout in code on the
 // 720x1280 canvas, colours from the game's palette.
-#include "app/Showcase.h"
+#include "Showcase.h"
 
 #include <cmath>
 #include <string>
