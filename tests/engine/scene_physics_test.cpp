@@ -109,10 +109,13 @@ TEST(Physics, RaycastSkipsTheCasterAndFindsTheNearest) {
 
 TEST(Animator, EventsFireOnceAtClipTimesAndNonLoopingStatesMoveOn) {
   HeadlessHost host;
+  AnimTransition attack;
+  attack.to = "attack";
+  attack.trigger = "Attack";
   static AnimatorController ctl{"idle",
                                 {{"idle", 1.0f, true, "", {}},
                                  {"attack", 0.5f, false, "idle", {{0.2f, "Swing"}, {0.5f, "End"}}}},
-                                {{"", "attack", "Attack"}}};
+                                {attack}};
   auto* o = GameObject::Create("hero");
   auto* anim = o->AddComponent<Animator>();
   anim->controller = &ctl;

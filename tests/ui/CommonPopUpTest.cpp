@@ -97,7 +97,9 @@ TEST_F(PopUpTest, EachKindShowsItsSentencePriceAndRunsItsOwnersAction) {
     ASSERT_TRUE(Open());
     EXPECT_EQ(popup->text_Description->text, c.sentence);
     EXPECT_EQ(popup->obj_Ruby->activeSelf(), c.price != nullptr);
-    if (c.price) EXPECT_EQ(popup->text_RubyPrice->text, c.price);
+    if (c.price) {
+      EXPECT_EQ(popup->text_RubyPrice->text, c.price);
+    }
     EXPECT_TRUE(popup->obj_ConfirmBtn[c.button]->activeSelf());
     EXPECT_FALSE(popup->obj_ConfirmBtn[1 - c.button]->activeSelf());
 
