@@ -11,7 +11,7 @@
 #include "../tests/app/VirtualDisplay.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlApp.h"
-#include "engine/sdl/SpriteNames.h"
+#include "engine/SpriteNames.h"
 
 namespace {
 using namespace engine;

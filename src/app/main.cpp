@@ -11,7 +11,6 @@
 #include "engine/AudioRecipes.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlApp.h"
-#include "engine/sdl/SpriteNames.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -77,7 +76,6 @@ void Prepare(const Options& o) {
   platform::Settings::Get().dataDir = dir;
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
-  engine::spriteNativeSizeHook = &engine::sprites::NativeSizeOf;
   if (!SaveStore::Open(dir)) platform::LogWarn("the save could not be opened; this run keeps nothing");
   RegisterGameScenes();
 }
@@ -86,7 +84,6 @@ void Prepare(const Options& o) {
 int RunHeadless(double seconds) {
   const float dt = 1.0f / 60.0f;
   engine::HeadlessHost host;
-  engine::spriteNativeSizeHook = &engine::sprites::NativeSizeOf;
   host.LoadScene(0);
   int64_t frames = 0;
   while (engine::Time::unscaledTime < seconds && !platform::Device::QuitRequested()) {

@@ -6,6 +6,7 @@
 
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "engine/SpriteNames.h"
 #include "engine/TextMetrics.h"
 #include "platform/Text.h"
 
@@ -71,7 +72,7 @@ void RectTransform::SetCentered(float cx, float cy, float w, float h) {
 
 void Image::SetNativeSize() {
   if (!gameObject->rect) return;
-  gameObject->rect->sizeDelta = spriteNativeSizeHook ? spriteNativeSizeHook(sprite) : Vec2{64, 64};
+  gameObject->rect->sizeDelta = sprites::NativeSize(sprite);  // same table headless and in the window
 }
 
 bool ParseColorValue(std::string_view v, Color& out) {

@@ -261,10 +261,6 @@ void ApplyLayouts();
 // UI objects in drawing order (canvases by sortingOrder, then depth-first).
 void CollectUIDrawOrder(std::vector<GameObject*>& out);
 
-// Natural size of a catalogue sprite in reference pixels; the desktop catalogue installs a
-// hook, headless falls back to 64x64.
-inline Vec2 (*spriteNativeSizeHook)(const std::string& sprite) = nullptr;
-
 // Builder helpers used by screens.
 GameObject* CreateCanvas(const std::string& name, int sortingOrder = 0);
 GameObject* CreateUIObject(const std::string& name, GameObject* parent);

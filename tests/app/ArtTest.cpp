@@ -6,7 +6,7 @@
 
 #include "engine/sdl/Pixmap.h"
 #include "engine/sdl/SpriteCatalogue.h"
-#include "engine/sdl/SpriteNames.h"
+#include "engine/SpriteNames.h"
 
 namespace sprites = engine::sprites;
 using engine::art::Pixmap;

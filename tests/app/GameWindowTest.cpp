@@ -15,7 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SpriteNames.h"
+#include "engine/SpriteNames.h"
 #include "platform/Device.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"

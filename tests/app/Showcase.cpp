@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/sdl/SpriteNames.h"
+#include "engine/SpriteNames.h"
 
 namespace showcase {
 namespace {

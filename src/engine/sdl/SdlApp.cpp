@@ -10,7 +10,6 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/sdl/SdlAudio.h"
-#include "engine/sdl/SpriteNames.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 
@@ -44,7 +43,6 @@ bool App::Open(const AppOptions& opt, std::string* error) {
   platform::LogInfo(std::string("window: renderer ") + (info.name ? info.name : "?"));
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
   Render::SetBackend(renderer_.get());
-  if (!spriteNativeSizeHook) spriteNativeSizeHook = &sprites::NativeSizeOf;
   Frame::SetPollHook([this] { Poll(); });
   if (opt.audio) ownsAudio_ = InstallMixerBackend();
   SDL_StopTextInput();

@@ -2,7 +2,7 @@
 #include "engine/sdl/SpriteCatalogue.h"
 
 #include "engine/sdl/Pixmap.h"
-#include "engine/sdl/SpriteNames.h"
+#include "engine/SpriteNames.h"
 
 namespace engine::sdl {
 

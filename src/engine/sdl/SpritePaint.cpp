@@ -8,7 +8,7 @@
 
 #include "engine/sdl/Pixmap.h"
 #include "engine/sdl/SpriteCatalogue.h"
-#include "engine/sdl/SpriteNames.h"
+#include "engine/SpriteNames.h"
 
 namespace engine::sdl {
 namespace {

@@ -116,9 +116,6 @@ inline Vec2 NativeSize(std::string_view name) {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-// Signature of engine::spriteNativeSizeHook (Image::SetNativeSize).
-inline Vec2 NativeSizeOf(const std::string& name) { return NativeSize(name); }
-
 inline std::string HeroName(int costume) { return "hero_" + std::to_string(costume); }
 inline std::string EnemyName(int map, int n) { return "enemy_" + std::to_string(map) + "_" + std::to_string(n); }
 inline std::string BossName(int map) { return "boss_" + std::to_string(map); }
