@@ -21,6 +21,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "scenes/Scenes.h"
+#include "ui/GlobalToast.h"
 
 namespace {
 
@@ -66,6 +67,41 @@ class GameWindow : public ::testing::Test {
 };
 
 }  // namespace
+
+namespace {
+size_t BrightPixels(SDL_Surface* s, engine::Vec2 a, engine::Vec2 b) {
+  size_t n = 0;
+  for (int y = int(a.y); y < int(b.y); ++y)
+    for (int x = int(a.x); x < int(b.x); ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      n += (p[0] > 200 && p[1] > 200 && p[2] > 200) ? 1 : 0;
+    }
+  return n;
+}
+}  // namespace
+
+TEST_F(GameWindow, TitleShowsAToastWithKoreanText) {
+  std::string error;
+  ASSERT_TRUE(app_.Open({}, &error)) << error;
+  engine::SceneManager::LoadScene(0);
+  for (int i = 0; i < 600 && ActiveScene() != 1; ++i) Play(0.1f);
+  ASSERT_EQ(ActiveScene(), 1);
+  Play(0.5f);
+  ASSERT_TRUE(GlobalToast::instance);
+  GlobalToast::instance->ShowToast(0);
+  Play(0.5f);
+  ASSERT_EQ(GlobalToast::instance->Text_Toast->text, "골드가 부족합니다");
+  engine::Rect r = GlobalToast::instance->Obj_ShowToast->rect->WorldRect();
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(app_.Capture(), &SDL_FreeSurface);
+  ASSERT_TRUE(shot);
+  engine::Vec2 a = app_.CanvasToWindow({r.x, r.y}), b = app_.CanvasToWindow({r.x + r.w, r.y + r.h});
+  // White glyphs on the dark pill; the pill's own colour is never this bright.
+  EXPECT_GT(BrightPixels(shot.get(), a, b), 40u);
+  const char* keep = std::getenv("HARUDAN_SCREENSHOT_DIR");
+  std::string path =
+      (keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path()) / "harudan-title-toast.png";
+  EXPECT_EQ(IMG_SavePNG(shot.get(), path.c_str()), 0);
+}
 
 TEST_F(GameWindow, MainScreenMidFightShowsLabelsWithKoreanUnits) {
   std::string error;
