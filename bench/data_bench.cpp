@@ -79,6 +79,9 @@ void BM_RawPrefWriteAll(benchmark::State& state) {
 BENCHMARK(BM_RawPrefWriteAll);
 
 // The primitive under one guarded write: a raw upsert plus one MD5 of a check-sized text.
+// The prefix only has the length of type word, private key and check key; it is not them.
+const std::string kCheckSizedPrefix = "int_" + std::string(20, 'p') + "_" + std::string(8, 'c') + "_";
+
 void BM_RawPrefWritePlusMd5All(benchmark::State& state) {
   EnsureStore();
   auto& prefs = platform::Prefs();
@@ -87,7 +90,7 @@ void BM_RawPrefWritePlusMd5All(benchmark::State& state) {
     ++v;
     for (const auto& key : RawKeys()) {
       prefs.SetInt(key, v);
-      benchmark::DoNotOptimize(platform::Md5Hex("int_H4rud4nPr1v4teKey20c_Qk7Lm2Xa_" + std::to_string(v)));
+      benchmark::DoNotOptimize(platform::Md5Hex(kCheckSizedPrefix + std::to_string(v)));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));

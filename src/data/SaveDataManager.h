@@ -6,6 +6,9 @@
 
 class SaveDataManager {
  public:
+  // Service table of a save slot: 0 is the player's own row in "UserData"; no other table exists.
+  static std::string sDataTableName(int table) { return table == 0 ? "UserData" : std::string(); }
+
   static inline bool bLoadFlag = false;
   static inline int iLoadPlayerLevel = 0;
   static inline std::string sLoadPlayerExp;
