@@ -112,3 +112,18 @@ TEST_F(DataManagerTest, WalkingTheTableReachesEveryKey) {
   EXPECT_EQ(DataManager::GetInt(*gold), 0);
   EXPECT_EQ(DataManager::PLAYER_GOLD.get(), std::to_string(static_cast<int>(gold - DataManager::Properties().data()) + 1));
 }
+
+TEST_F(DataManagerTest, AfterDeleteAllEveryPropertyReadsZeroOrEmpty) {
+  for (const auto& p : DataManager::Properties()) {
+    if (IsIntKind(p.kind)) DataManager::SetInt(p, 7);
+    else if (IsTextKind(p.kind)) DataManager::SetText(p, "7");
+    else DataManager::SetFloat(p, 7.0f);
+  }
+  store().DeleteAll();
+  EXPECT_TRUE(store().Keys().empty());
+  for (const auto& p : DataManager::Properties()) {
+    if (IsIntKind(p.kind)) EXPECT_EQ(DataManager::GetInt(p), 0) << p.key;
+    else if (IsTextKind(p.kind)) EXPECT_EQ(DataManager::GetText(p), "") << p.key;
+    else EXPECT_EQ(DataManager::GetFloat(p), 0.0f) << p.key;
+  }
+}
