@@ -13,8 +13,10 @@
 #include "battle/RockPieceController.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
+#include "data/DataManager.h"
 #include "data/GameManager.h"
 #include "engine/Engine.h"
+#include "engine/SpriteNames.h"
 #include "growth/InventoryManager.h"
 
 using engine::GameObject;
@@ -31,6 +33,10 @@ constexpr float kCloudY[3] = {-2.87f, -3.18f, -4.06f};
 constexpr float kCloudLayerHeight = 8.8f;  // cloud layers hang from here
 constexpr float kGroundY = -1.4f;
 constexpr Vec2 kCameraOffset{2.6f, 1.0f};
+// The held weapon's picture (64x128 natural) in world units, and how far its grip lies below
+// the picture's centre, as a fraction of its height.
+constexpr Vec2 kWeaponSize{0.5f, 1.0f};
+constexpr float kWeaponGripFromCentre = (112.0f - 64.0f) / 128.0f;
 
 std::string Name(const char* base, int a) { return std::string(base) + std::to_string(a); }
 std::string Name(const char* base, int a, int b) { return Name(base, a) + "_" + std::to_string(b); }
@@ -124,18 +130,19 @@ CharacterController* BuildHero() {
   GameObject* arm = GameObject::Create("Arm", obj);
   hero->trs_CharacterCostume_Arm = &arm->transform;
   GameObject* holder = GameObject::Create("WeaponParent", arm);
-  holder->transform.localPosition = Vec2(0.3f, 0.05f);
+  holder->transform.localPosition = Vec2(0.26f, -0.06f);  // the hand of the hero's picture
   hero->obj_WeaponParent = holder;
   GameObject* pivot = GameObject::Create("Pivot", holder);
   GameObject* weapon = GameObject::Create("Weapon", pivot);
-  weapon->transform.localPosition = Vec2(0, 0.55f);
   auto* view = weapon->AddComponent<WeaponInfo>();
   view->trs_Weapon = &weapon->transform;
   view->trs_CostumePivot = &pivot->transform;
-  // The hero's picture holds his blade; the catalogue has no separate held-weapon pictures
-  // yet, so the weapon view keeps its scale and pivot with empty pictures (drawn as nothing).
-  view->sprt_weapon = Sprite(weapon, "", Vec2(0.7f, 0.7f), 21);
-  view->sprt_weapons.assign(24, std::string());
+  // The weapon picture is blade up with its grip near the bottom: the picture sits above the
+  // pivot so the grip is in the hand, and scaling the weapon lengthens the blade away from it.
+  GameObject* picture = GameObject::Create("Picture", weapon);
+  picture->transform.localPosition = Vec2(0, kWeaponSize.y * kWeaponGripFromCentre);
+  view->sprt_weapon = Sprite(picture, engine::sprites::WeaponName(0), kWeaponSize, 21);
+  for (int i = 0; i < engine::sprites::kItemsPerKind; ++i) view->sprt_weapons.push_back(engine::sprites::WeaponName(i));
   GameObject* slash = GameObject::Create("AttackEffect", pivot);
   slash->transform.localPosition = Vec2(0.4f, 0.6f);
   Sprite(slash, "fx_slash", Vec2(1.2f, 1.2f), 22)->color = engine::Color(1, 1, 1, 0.8f);
@@ -230,6 +237,12 @@ CameraController* BuildCamera(GameObject* root, CharacterController* hero) {
   return follow;
 }
 
+// The equipped weapon's index; a damaged stored value falls back to the first weapon.
+int EquippedWeaponIndex() {
+  const int i = DataManager::equip_weapon_index;
+  return i >= 0 && i < engine::sprites::kItemsPerKind ? i : 0;
+}
+
 void FillSprites(EnemyContainer* c) {
   std::vector<std::string>* enemies[kMaps] = {&c->sprt_NormalStageEnemy_01, &c->sprt_NormalStageEnemy_02,
                                               &c->sprt_NormalStageEnemy_03, &c->sprt_NormalStageEnemy_04,
@@ -283,9 +296,11 @@ BattleWorld BuildBattleWorldScreen(const BattleWorldLinks& links) {
   hero->_DungeonManager = links.dungeon;
   hero->_SkillManager = links.skills;
   if (auto* info = hero->gameObject->GetComponent<CharacterAnimInfo>()) info->_SkillManager = links.skills;
-  if (links.inventory)
-    if (auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true))
-      links.inventory->weaponInfo.push_back(view);
+  if (auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true)) {
+    if (links.inventory) links.inventory->weaponInfo.push_back(view);
+    // Show the equipped weapon from the start; the inventory redraws it on every equip.
+    view->weaponChange(EquippedWeaponIndex());
+  }
 
   for (EnemyController* e : w.enemies) {
     e->_EnemyContainer = c;

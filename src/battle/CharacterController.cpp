@@ -391,14 +391,17 @@ void CharacterController::CharacterCostumeEquip(int index) {
 // the body bobs while walking.
 void CharacterController::SwingPose() {
   if (!anim_Character || !obj_WeaponParent) return;
-  float rot = 20;
+  // Degrees, counter-clockwise: at rest the blade leans forward; a swing winds up behind the
+  // head, cuts down in front and comes back to rest.
+  constexpr float kRest = -30;
+  float rot = kRest;
   float lunge = 0;
   bool slash = false;
   if (anim_Character->IsInState("attack") || anim_Character->IsInState("skill_01") ||
       anim_Character->IsInState("skill_04")) {
     float t = anim_Character->NormalizedTime();
     t -= std::floor(t);
-    rot = t < 0.5f ? 70 - 260 * t : -60 + 160 * (t - 0.5f);
+    rot = t < 0.5f ? 70 - 260 * t : -60 + 2 * (kRest + 60) * (t - 0.5f);
     slash = t > 0.4f && t < 0.8f;
     lunge = 0.18f * std::sin(3.14159265f * t);
   } else if (anim_Character->IsInState("skill_08")) {

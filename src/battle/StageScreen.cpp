@@ -52,7 +52,7 @@ void BuildBattleTop(StageManager* m, GameObject* canvas) {
   m->obj_BossAutoCheck->SetActive(false);
 
   // Kill gauge; during a boss fight the same image shows the boss's hit points.
-  m->sprt_BossHPBar = {"bar_stage_gauge", "bar_boss_hp"};
+  m->sprt_BossHPBar = {"gauge_fill", "gauge_hp"};
   m->image_StageClearFill = Bar(top, "StageGauge", Rect{kGaugeX, 74, kGaugeW, 28}, Style::kGold);
   m->image_StageClearFill->sprite = m->sprt_BossHPBar[0];
   m->image_StageClearFill->fillAmount = 0;
@@ -146,7 +146,7 @@ void BuildPopup(StageManager* m, GameObject* canvas) {
   m->slider_StagePopUp->onValueChanged.Add([m](float v) { m->StagePopupStageSelectChanged(v); });
 
   Widgets::Label(body, "RewardTitle", "스테이지 보상", Rect{40, 180, 520, 40}, Style::kFontBody, Style::kTextSecondary);
-  const char* icons[3] = {"icon_gold", "icon_exp", "icon_enchant_stone"};
+  const char* icons[3] = {"icon_gold", "icon_exp", "icon_enchantstone"};
   for (int i = 0; i < 6; ++i) m->_StageGetItemInfo[i] = RewardSlot(body, i, i < 3 ? icons[i] : "");
 
   Widgets::MakeButton(body, "MoveBtn", "이동", Rect{170, 600, 260, Style::kButtonHeight}, Widgets::ButtonKind::Primary,

@@ -7,6 +7,8 @@
 //   dragon 320x224, mountain 384x256
 //   sky_<map> 256x256, hills_<map> 512x160, ground_<map> 256x128, cloud_<map> 192x96
 //   item_<kind 0..2>_<index 0..23>   96x96     kind 0 weapon, 1 ring, 2 necklace; grade index/4
+//   weapon_<index 0..23>             64x128    the held weapon, blade up, grip at the bottom;
+//                                              the blade grows with the index
 //   skill_<1..10>                    96x96
 //   icon_<name>                      64x64     currencies and small marks (kIconNames)
 //   menu_<0..7>                      64x64     menu bar icons
@@ -92,6 +94,7 @@ inline bool Lookup(std::string_view name, int& w, int& h, int& border) {
   if (starts("ground_") && ParseIndex(rest("ground_"), 0, kMaps - 1, a)) return set(256, 128);
   if (starts("cloud_") && ParseIndex(rest("cloud_"), 0, kMaps - 1, a)) return set(192, 96);
   if (starts("item_") && pair(rest("item_"), kItemKinds - 1, kItemsPerKind - 1)) return set(96, 96);
+  if (starts("weapon_") && ParseIndex(rest("weapon_"), 0, kItemsPerKind - 1, a)) return set(64, 128);
   if (starts("skill_") && ParseIndex(rest("skill_"), 1, kSkills, a)) return set(96, 96);
   if (starts("menu_") && ParseIndex(rest("menu_"), 0, 7, a)) return set(64, 64);
   if (starts("frame_grade_") && ParseIndex(rest("frame_grade_"), 0, kGrades - 1, a)) {
@@ -120,6 +123,7 @@ inline std::string HeroName(int costume) { return "hero_" + std::to_string(costu
 inline std::string EnemyName(int map, int n) { return "enemy_" + std::to_string(map) + "_" + std::to_string(n); }
 inline std::string BossName(int map) { return "boss_" + std::to_string(map); }
 inline std::string ItemName(int kind, int index) { return "item_" + std::to_string(kind) + "_" + std::to_string(index); }
+inline std::string WeaponName(int index) { return "weapon_" + std::to_string(index); }
 inline std::string SkillName(int skill) { return "skill_" + std::to_string(skill); }
 
 // Every catalogue name, families expanded (showcase, tests).
@@ -133,6 +137,7 @@ inline std::vector<std::string> AllNames() {
   }
   for (int k = 0; k < kItemKinds; ++k)
     for (int i = 0; i < kItemsPerKind; ++i) v.push_back(ItemName(k, i));
+  for (int i = 0; i < kItemsPerKind; ++i) v.push_back(WeaponName(i));
   for (int s = 1; s <= kSkills; ++s) v.push_back(SkillName(s));
   for (int i = 0; i < 8; ++i) v.push_back("menu_" + std::to_string(i));
   for (int g = 0; g < kGrades; ++g) v.push_back("frame_grade_" + std::to_string(g));

@@ -1,6 +1,7 @@
 // The hero: waves, reach and the attack clip, swings against the attack list, rebase,
 // costumes and weapons, the skill-use test, camera follow.
 #include "battle/HeroAnimTable.h"
+#include "engine/SpriteNames.h"
 #include "scenario_fixture.h"
 
 using engine::Vec2;
@@ -166,6 +167,39 @@ TEST_F(HeroTest, WeaponScaleGrowsWithTheWeaponIndex) {
   EXPECT_FLOAT_EQ(view->trs_Weapon->localScale.x, org.x * 1.2f);
   view->weaponChange(0);
   EXPECT_EQ(view->trs_Weapon->localScale, org);
+}
+
+// Every picture of the world is one the catalogue draws (an unknown name draws a placeholder),
+// and the hand holds the equipped weapon's own picture.
+TEST_F(HeroTest, WorldDrawsCataloguePicturesAndTheEquippedWeapon) {
+  std::vector<engine::GameObject*> roots{world.root, hero->gameObject, boss->gameObject};
+  for (auto* e : world.enemies) roots.push_back(e->gameObject);
+  for (auto* root : roots) {
+    std::vector<engine::SpriteRenderer*> renderers;
+    root->GetComponentsInChildren(renderers, true);
+    for (auto* r : renderers)
+      EXPECT_TRUE(r->sprite.empty() || engine::sprites::Known(r->sprite)) << r->gameObject->name << ": " << r->sprite;
+  }
+  auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->sprt_weapon->sprite, "weapon_0");
+  EXPECT_TRUE(view->sprt_weapon->gameObject->activeInHierarchy());
+
+  // A player who equipped weapon 7 sees it from the first frame, already 7 % larger.
+  DataManager::equip_weapon_index = 7;
+  Start(7, false);
+  view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true);
+  EXPECT_EQ(view->sprt_weapon->sprite, "weapon_7");
+  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale.x, 1.07f);
+  view->weaponChange(20);
+  EXPECT_EQ(view->sprt_weapon->sprite, "weapon_20");
+  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale.x, 1.2f);
+  // A damaged stored index shows the first weapon.
+  DataManager::equip_weapon_index = 99;
+  Start(7, false);
+  view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true);
+  EXPECT_EQ(view->sprt_weapon->sprite, "weapon_0");
+  DataManager::equip_weapon_index = 0;
 }
 
 TEST_F(HeroTest, SkillUseTestByFamily) {

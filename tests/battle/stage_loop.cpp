@@ -2,6 +2,7 @@
 // stage advance, map switch and the pool.
 #include <cmath>
 
+#include "engine/SpriteNames.h"
 #include "stage_fixture.h"
 
 using platform::BigInteger;
@@ -213,4 +214,26 @@ TEST(StageLoop, EmptyPoolSkipsSpawns) {
   StageScene s({.poolSize = 0});
   s.pool->EnemyCreate(0);
   EXPECT_EQ(s.pool->iEnemyCreateCnt, 0);
+}
+
+// The battle view's top and the stage popup draw only catalogue pictures (an unknown name
+// draws a placeholder): the kill gauge, and the boss bar it turns into during a fight.
+TEST(StageScreen, DrawsOnlyCataloguePictures) {
+  StageScene s;
+  auto check = [](engine::GameObject* obj) {
+    while (obj->parent()) obj = obj->parent();
+    std::vector<engine::Image*> images;
+    obj->GetComponentsInChildren(images, true);
+    EXPECT_FALSE(images.empty());
+    for (auto* img : images)
+      EXPECT_TRUE(img->sprite.empty() || engine::sprites::Known(img->sprite)) << img->gameObject->name << ": " << img->sprite;
+  };
+  check(s.sm->text_CurrentStage->gameObject);
+  check(s.sm->obj_StagePopUp);
+  for (const std::string& bar : s.sm->sprt_BossHPBar) EXPECT_TRUE(engine::sprites::Known(bar)) << bar;
+  s.FillGauge();
+  s.sm->BossChallengeBtn();
+  ASSERT_TRUE(StageManager::bNormalBossChallengeFlag);
+  EXPECT_EQ(s.sm->image_StageClearFill->sprite, s.sm->sprt_BossHPBar[1]);
+  EXPECT_NE(s.sm->sprt_BossHPBar[0], s.sm->sprt_BossHPBar[1]);
 }

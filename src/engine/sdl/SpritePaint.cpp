@@ -57,11 +57,9 @@ void PaintHero(Pixmap& pm, int costume) {
   else
     pm.Fill([&](P p) { return std::min(std::max(Circle(p, {62, 42}, 21), p.y - 38), Circle(p, {48, 40}, 9)); }, hair);
   pm.Fill([&](P p) { return Circle(p, {72, 48}, 3.2f); }, kInk);  // eye, facing right
-  // sword arm: a blade held forward, hilt in trim colour
+  // sword arm reaching forward; the weapon itself is its own picture (weapon_<index>), held
+  // at the hand by the hero's weapon view
   pm.FillOutlined([&](P p) { return Capsule(p, {78, 78}, {90, 70}, 6); }, skin, outline, 2);
-  pm.FillOutlined([&](P p) { return Polygon(p, {{92, 66}, {122, 30}, {126, 34}, {96, 72}}); },
-                  VGrad(H(0xFFFFFF), H(0xB8C4E0), 30, 72), outline, 2);
-  pm.Fill([&](P p) { return Capsule(p, {86, 62}, {100, 76}, 3.5f); }, trim);
 }
 
 void PaintCreature(Pixmap& pm, Color tint, int shape, float s, bool boss) {
@@ -204,6 +202,32 @@ void PaintItem(Pixmap& pm, int kind, int index) {
   }
   for (int i = 0; i <= sub; ++i)  // level pips
     pm.Fill([&](P p) { return Circle(p, {14.f + i * 9, 84}, 3); }, kWhite);
+}
+
+// The weapon the hero holds: blade up, grip at the bottom centre (the hand). The blade grows
+// with the index and takes the grade's colour; every fourth index is an axe, as on the icons.
+void PaintWeapon(Pixmap& pm, int index) {
+  int grade = index / 4, sub = index % 4;
+  Color g = kGrade[grade], metal = grade >= 4 ? Shade(g, 1.5f) : H(0xDDE3F0), dark = H(0x1A1D33);
+  const float guardY = 100, top = std::max(4.f, guardY - (52.f + index * 2.f));
+  if (grade >= 3)
+    pm.Fill([&](P p) { return Capsule(p, {32, guardY}, {32, top}, 16); },
+            RGrad({32, (guardY + top) / 2}, (guardY - top) / 2 + 12, g.WithAlpha(0.45f), g.WithAlpha(0)));
+  if (sub == 3) {  // axe: a long haft and a head near its top
+    pm.FillOutlined([&](P p) { return Capsule(p, {32, 118}, {32, top}, 3.5f); }, H(0x8A5A2B), dark, 2);
+    std::vector<P> head{{34, top + 4}, {56, top}, {60, top + 34}, {34, top + 26}};
+    pm.FillOutlined([&](P p) { return Polygon(p, head); }, VGrad(kWhite, metal, top, top + 34), dark, 2);
+    pm.Fill([&](P p) { return Capsule(p, {57, top + 4}, {59, top + 30}, 1.5f); }, g.WithAlpha(0.9f));
+  } else {
+    const float w = 4.f + sub + grade * 0.6f;
+    std::vector<P> blade{{32 - w, guardY}, {32 - w, top + 2 * w}, {32, top}, {32 + w, top + 2 * w}, {32 + w, guardY}};
+    pm.FillOutlined([&](P p) { return Polygon(p, blade); }, VGrad(kWhite, metal, top, guardY), dark, 2);
+    pm.Fill([&](P p) { return Capsule(p, {32, guardY - 3}, {32, top + 2 * w + 2}, 1.2f); }, g.WithAlpha(0.85f));
+    const float half = 10.f + grade;
+    pm.FillOutlined([&](P p) { return Capsule(p, {32 - half, guardY + 2}, {32 + half, guardY + 2}, 3.5f); }, kGold, dark, 2);
+    pm.FillOutlined([&](P p) { return Capsule(p, {32, guardY + 6}, {32, 118}, 3.5f); }, H(0x6A4A2A), dark, 2);
+  }
+  pm.FillOutlined([&](P p) { return Circle(p, {32, 121}, 4); }, kGold, dark, 2);  // pommel
 }
 
 // ---- skills ---------------------------------------------------------------------------
@@ -489,6 +513,7 @@ bool PaintSprite(std::string_view name, art::Pixmap& pm) {
   else if (idx("ground_")) PaintGround(pm, a);
   else if (idx("cloud_")) PaintCloud(pm, a);
   else if (!tail("item_").empty() && TwoIndexes(tail("item_"), a, b)) PaintItem(pm, a, b);
+  else if (idx("weapon_")) PaintWeapon(pm, a);
   else if (idx("skill_")) PaintSkill(pm, a);
   else if (idx("menu_")) PaintMenu(pm, a);
   else if (!tail("icon_").empty()) return PaintIcon(pm, tail("icon_"));
