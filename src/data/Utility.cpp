@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Format.h"
 #include "platform/Random.h"
@@ -14,13 +15,36 @@ namespace {
 
 // Rounds to `digits` significant digits through the shortest exact decimal text, so the
 // result is what a "%.Ng" print of the value would show (locale-free).
+// Rounds to `digits` significant digits, halves away from zero, on the exact decimal value.
 double RoundSignificant(double v, int digits) {
   if (!std::isfinite(v) || v == 0.0) return v;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
-  double out = v;
-  std::from_chars(buf, res.ptr, out);
-  return out;
+  // More digits than kept, so the first dropped digit (and a tie) is seen exactly.
+  char buf[96];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, digits + 24);
+  std::string text(buf, res.ptr);
+  size_t e = text.find('e');
+  std::string mant = text.substr(0, e);  // "d.ddddd..."
+  int exp10 = std::atoi(text.c_str() + e + 1);
+  std::string keep;
+  for (char c : mant)
+    if (c != '.') keep += c;
+  bool up = keep[static_cast<size_t>(digits)] >= '5';
+  keep.resize(static_cast<size_t>(digits));
+  if (up) {
+    int i = digits - 1;
+    for (; i >= 0 && keep[static_cast<size_t>(i)] == '9'; --i) keep[static_cast<size_t>(i)] = '0';
+    if (i < 0) {
+      keep.insert(keep.begin(), '1');
+      keep.pop_back();
+      ++exp10;
+    } else {
+      ++keep[static_cast<size_t>(i)];
+    }
+  }
+  std::string out = keep.substr(0, 1) + "." + keep.substr(1) + "e" + std::to_string(exp10);
+  double r = v;
+  std::from_chars(out.data(), out.data() + out.size(), r);
+  return v < 0 ? -r : r;
 }
 
 BigInteger WholeAwayFromZero(double v) {

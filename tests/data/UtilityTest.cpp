@@ -16,6 +16,8 @@ TEST(UtilityF0, RoundsToSignificantDigitsThenHalvesAwayFromZero) {
       // Only seven significant digits survive: 123456.75f would round to 123457, 1234567.5f to
       // 1234568, 1.2345678e10f to 12345680000.
       {123456.75f, "123457"}, {1234567.5f, "1234568"}, {1.2345678e10f, "12345680000"}, {16777217.0f, "16777220"},
+      // A tie at the seventh digit goes away from zero too (not to the even digit).
+      {1234566.5f, "1234567"}, {1234568.5f, "1234569"}, {-1234566.5f, "-1234567"}, {9999999.5f, "10000000"},
   };
   for (const auto& c : floats) EXPECT_EQ(Utility::F0(c.v).ToString(), c.text) << c.v;
   EXPECT_EQ(Utility::F0(0.5).ToString(), "1");
