@@ -273,8 +273,9 @@ void CharacterController::CharacterSkillAnimationSet(int skill) {
 }
 
 bool CharacterController::bCharacterAnimationFlag(int index) const {
-  // Index 3 names "skill_03", a state this hero does not have (kept as the game has it).
-  static constexpr const char* kNames[5] = {"idle", "attack", "skill_01", "skill_03", "skill_08"};
+  // Index 3 is skill 4's swing state: the swing test must see it, or a fight that starts mid
+  // skill-4 swing would leave the hero swinging at nothing.
+  static constexpr const char* kNames[5] = {"idle", "attack", "skill_01", "skill_04", "skill_08"};
   if (index < 0 || index > 4 || !anim_Character) return false;
   return anim_Character->CurrentState() == kNames[index];
 }

@@ -109,10 +109,11 @@ platform::BigInteger CharacterInfo::DragonAngerDamage(int skillindex) {
 
 platform::BigInteger CombatFormulas::HitDamage(CharacterInfo& info, int hittype, int skillindex) {
   switch (hittype) {
+    case 0: return info.NormalDamage(skillindex);
     case 1: return info.CriDamage(skillindex);
     case 2: return info.BlowDamage(skillindex);
     case 3: return info.DragonAngerDamage(skillindex);
-    default: return info.NormalDamage(skillindex);
+    default: return BigInteger(0);  // no damage routine for other hit types
   }
 }
 

@@ -79,7 +79,8 @@ BigInteger BlowDamage(const BigInteger& cri, float upgrade6);
 BigInteger DragonAngerDamage(const BigInteger& blow, float altar11);
 
 // Damage intake of enemies and bosses.
-// The damage routine of a hit type 0..3 (normal, critical, deadly blow, dragon anger).
+// The damage routine of a hit type 0..3 (normal, critical, deadly blow, dragon anger); any
+// other hit type deals 0 before defence.
 BigInteger HitDamage(CharacterInfo& info, int hittype, int skillindex);
 // Whether a hit with this hit-sound number plays the hit cue.
 inline bool HitPlaysSound(int hitsound) {

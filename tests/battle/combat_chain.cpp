@@ -209,4 +209,7 @@ TEST(CombatChain, Intake) {
   EXPECT_EQ(CF::HitDamage(info, 1, 0), BigInteger(260));
   EXPECT_EQ(CF::HitDamage(info, 2, 0), BigInteger(364));
   EXPECT_EQ(CF::HitDamage(info, 3, 0), BigInteger(546));
+  // A hit type without a damage routine deals nothing (not a normal hit).
+  EXPECT_EQ(CF::HitDamage(info, 4, 0), BigInteger(0));
+  EXPECT_EQ(CF::HitDamage(info, -1, 0), BigInteger(0));
 }

@@ -249,6 +249,26 @@ TEST_F(HeroTest, SkillEndEventFreesTheSwingAndStopsTheSkillLater) {
   EXPECT_FALSE(SkillManager::bSkill_AttackTrigger[4]);
 }
 
+// The swing test sees the attack and the swing skills' own states (skill 4 plays "skill_04"),
+// so a fight that starts mid-swing stops the swing and puts the hero back to idle.
+TEST_F(HeroTest, AFightStartingMidSwingPutsTheHeroBackToIdle) {
+  for (std::string state : {"attack", "skill_01", "skill_04"}) {
+    Start(7, false);
+    hero->anim_Character->Play(state);
+    SkillManager::bSwingAttackSkillTrigger = state != "attack";
+    EXPECT_TRUE(hero->bCharacterAnimationSwingAttackFlag()) << state;
+    container->iEnemyKillCnt(stage->StageClearKill(0));
+    stage->BossChallengeBtn();
+    ASSERT_TRUE(StageManager::bNormalBossChallengeFlag);
+    EXPECT_TRUE(hero->anim_Character->IsInState("idle")) << state;
+    EXPECT_FALSE(SkillManager::bSwingAttackSkillTrigger) << state;
+  }
+  for (std::string state : {"idle", "skill_08"}) {
+    hero->anim_Character->Play(state);
+    EXPECT_FALSE(hero->bCharacterAnimationSwingAttackFlag()) << state;
+  }
+}
+
 TEST(HeroAnimTable, EventsSplitAndStatesExist) {
   int arg = 0;
   EXPECT_EQ(HeroAnimTable::SplitEvent("CharacterAttackSkillEnd:4", arg), "CharacterAttackSkillEnd");
