@@ -2,6 +2,7 @@
 #include "ui/SoundManager.h"
 
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "ui/OptionManager.h"
 
 // ---- SoundEffect ----
@@ -43,7 +44,11 @@ void SoundEffect::SOUNDPLAY_EFFECT(const AudioClip* clip, float time) {
 
 engine::Routine SoundEffect::Cou_DelayPlay(const AudioClip* clip, float time) {
   VolumeOn();
+  const int64_t frame = engine::Time::frameCount;
   co_await engine::WaitForSeconds(time);
+  // A wait of 0 asked for during a frame's updates would be due later in that same frame;
+  // a delayed cue always starts on a later frame.
+  if (engine::Time::frameCount == frame) co_await engine::NextFrame{};
   PlaySound(clip);
 }
 

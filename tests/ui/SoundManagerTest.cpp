@@ -95,6 +95,27 @@ TEST_F(SoundTest, SkillCuesWaitAFrameAndNeedAClip) {
   EXPECT_EQ(Last().clip, "Skill_02_2");
 }
 
+// Skills ask for their cue from their per-frame step with a delay of 0.
+class SkillCueCaller : public engine::Component {
+ public:
+  bool asked = false;
+  void Update() override {
+    if (asked) return;
+    asked = true;
+    SoundManager::instance->SkillSoundSfxPlay(3, 0, 0);
+  }
+};
+
+TEST_F(SoundTest, SkillCueAskedDuringAFrameStartsOnTheNextFrame) {
+  engine::GameObject::Create("Caller")->AddComponent<SkillCueCaller>();
+  host.Step();
+  EXPECT_EQ(Played(), 0u) << "a cue asked for in this frame's updates waits for the next frame";
+  host.Step();
+  ASSERT_EQ(Played(), 1u);
+  host.Step(3);
+  EXPECT_EQ(Played(), 1u);
+}
+
 TEST_F(SoundTest, ButtonClicksByIndex) {
   struct Case { int index; const char* clip; };
   const Case cases[] = {{0, nullptr}, {1, "ButtonBase01"}, {2, "ButtonBase02"}, {3, "ButtonBase03"}, {4, nullptr}};
