@@ -186,6 +186,19 @@ void BuildPendingDots(UIManager* ui, GameObject* canvas) {
   holder->SetActive(false);
 }
 
+// The enchant-stone counter the inventory shows over its detail popup; hidden until then. Its
+// own canvas keeps it above every popup, whichever screen builds its popup later.
+void BuildEnchantStoneCounter(UIManager* ui) {
+  GameObject* canvas = engine::CreateCanvas("CounterCanvas", Style::kOrderPopupCounter);
+  const float cw = 200, ch = 44;
+  engine::Text* amount = Chip(canvas, "EnchantStoneCounter", "enchantstone",
+                              Rect{Style::kCanvasW - Style::kMargin - cw, Style::kFullPopupY + Style::kGap, cw, ch},
+                              Style::kEnchantStone);
+  ui->text_enchantstone.push_back(amount);
+  ui->obj_EnchantStone = amount->gameObject->parent();
+  ui->obj_EnchantStone->SetActive(false);
+}
+
 // The battle view's top (stage label, boss button, gauge); the world itself is built by the
 // scene from the same managers.
 void BuildBattleTop(GameObject* canvas, GameObject* popups, GameSceneManagers& m) {
@@ -212,6 +225,7 @@ UIManager* BuildMainScreen(GameObject* canvas, GameObject* popups, GameSceneMana
   BuildMenuBar(ui, canvas, character);
   BuildExtraMenu(ui, canvas);
   BuildPendingDots(ui, canvas);
+  BuildEnchantStoneCounter(ui);
   WireGameSceneManagers(m);
   return ui;
 }

@@ -77,6 +77,7 @@ inline constexpr float kPopTime = 0.12f;
 inline constexpr int kOrderMain = 0;
 inline constexpr int kOrderFeedback = 10;  // floating texts over the battle view
 inline constexpr int kOrderPopup = 20;
+inline constexpr int kOrderPopupCounter = 21;  // counters shown over a popup
 inline constexpr int kOrderOverlay = 100;  // toast, fade, quit popup
 inline constexpr int kOrderLoading = 110;
 
