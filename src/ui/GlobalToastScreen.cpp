@@ -68,7 +68,7 @@ void BuildFade(GlobalToast* gt, GameObject* canvas) {
 }
 
 void BuildQuitPopup(GlobalToast* gt, GameObject* canvas) {
-  Widgets::PopupFrame f = Widgets::MakePopup(canvas, "GameQuitPopUp", "게임 종료", 560, 360, false);
+  Widgets::PopupFrame f = Widgets::MakePopup(canvas, "GameQuitPopUp", "게임 종료", 560, 360, true);
   Widgets::Label(f.body, "Message", "게임을 종료하시겠습니까?", Rect{0, 0, 512, 150}, Style::kFontBody);
   Widgets::ActionRow row = Widgets::MakeActionRow(f.body, "취소", "종료");
   GameObject* root = f.root;
