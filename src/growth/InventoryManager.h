@@ -30,7 +30,8 @@ class InventoryManager : public engine::Component {
       engine::Color(243 / 255.f, 22 / 255.f, 3 / 255.f),    engine::Color(255 / 255.f, 223 / 255.f, 43 / 255.f)};
   // "<grade word> <base name by stars>", e.g. "하급 낭아곤" (weapon 0), "신화 홍옥목걸이" (necklace 23).
   static const std::array<std::array<std::string, 24>, 3> sEquipName;
-  std::array<std::string, 6> sprt_Grade{"grade_0", "grade_1", "grade_2", "grade_3", "grade_4", "grade_5"};
+  std::array<std::string, 6> sprt_Grade{"frame_grade_0", "frame_grade_1", "frame_grade_2",
+                                       "frame_grade_3", "frame_grade_4", "frame_grade_5"};
   std::array<float, 3> v3_DetailItemRot{};
 
   static int CharacterEquipStat(int kind, int ability);

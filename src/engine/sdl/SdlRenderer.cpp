@@ -246,7 +246,9 @@ void SdlRenderer::DrawUI() {
 // ---- images ---------------------------------------------------------------------------
 void SdlRenderer::DrawImage(const Image& img, const Rect& r, float alpha, float tint) {
   if (alpha <= 0.003f || r.w <= 0 || r.h <= 0) return;
+  // `alpha` is the effective alpha: the colour's own alpha times the canvas groups.
   Color c{img.color.r * tint, img.color.g * tint, img.color.b * tint, img.color.a};
+  float groups = img.color.a > 0 ? alpha / img.color.a : 0;
   bool filled = img.type == ImageType::Filled;
   float amount = filled ? Clamp01(img.fillAmount) : 1;
   if (filled && amount <= 0) return;
@@ -269,9 +271,9 @@ void SdlRenderer::DrawImage(const Image& img, const Rect& r, float alpha, float 
       return;
     }
     if (R <= 0) {
-      FillRect(part, c.WithAlpha(c.a * alpha));
+      FillRect(part, c.WithAlpha(alpha));
     } else if (part.w == r.w && part.h == r.h) {
-      FillRounded(r, img.cornerRadius, c.WithAlpha(c.a * alpha));
+      FillRounded(r, img.cornerRadius, c.WithAlpha(alpha));
     } else {  // a rounded bar filled part way: clip the full shape to the filled part
       bool had = hasClip_;
       SDL_Rect saved = clip_;
@@ -281,11 +283,11 @@ void SdlRenderer::DrawImage(const Image& img, const Rect& r, float alpha, float 
       SDL_Rect ir = pr;
       if (had) SDL_IntersectRect(&saved, &pr, &ir);
       SDL_RenderSetClipRect(r_, &ir);
-      FillRounded(r, img.cornerRadius, c.WithAlpha(c.a * alpha));
+      FillRounded(r, img.cornerRadius, c.WithAlpha(alpha));
       if (had) SDL_RenderSetClipRect(r_, &saved); else SDL_RenderSetClipRect(r_, nullptr);
     }
     if (img.outlineWidth > 0 && img.outlineColor.a > 0)
-      StrokeRounded(r, img.cornerRadius, img.outlineWidth, img.outlineColor.WithAlpha(img.outlineColor.a * alpha));
+      StrokeRounded(r, img.cornerRadius, img.outlineWidth, img.outlineColor.WithAlpha(img.outlineColor.a * groups));
     return;
   }
 
