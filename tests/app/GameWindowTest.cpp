@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "app/VirtualDisplay.h"
+#include "app/GameWindowFixture.h"
 #include "data/CharacterInfo.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlApp.h"
@@ -25,46 +25,9 @@
 
 namespace {
 
-int ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex; }
+using testing_support::ActiveScene;
 
-class GameWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    display_ = std::make_unique<testing_support::VirtualDisplay>();
-    if (!display_->ok()) GTEST_SKIP() << "no X display and no Xvfb: window tests skipped";
-    engine::Frame::ResetAll();
-    engine::SceneManager::ClearRegistry();
-    platform::Device::ClearQuit();
-    platform::Settings::Reset();
-    platform::SetPrefs(platform::MakeMemoryPrefStore());
-    platform::Random::Seed(7);
-    engine::TextMetrics::Init();
-    RegisterGameScenes();
-  }
-  void TearDown() override {
-    app_.Close();
-    engine::Frame::ResetAll();
-    engine::SceneManager::ClearRegistry();
-    display_.reset();
-  }
-  // Game frames without drawing (the window stays open).
-  void Play(float seconds) {
-    engine::Render::SetBackend(nullptr);
-    int n = static_cast<int>(seconds * 60);
-    for (int i = 0; i < n; ++i) engine::Frame::Run(1.0f / 60.0f);
-    engine::Render::SetBackend(app_.renderer());
-  }
-  void Tap(const char* path) {
-    engine::GameObject* o = engine::FindObject(path);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << path;
-    engine::Vec2 c = o->rect->WorldRect().Center();
-    engine::Input::PushDown(c);
-    engine::Input::PushUp(c);
-  }
-
-  std::unique_ptr<testing_support::VirtualDisplay> display_;
-  engine::sdl::App app_;
-};
+class GameWindow : public testing_support::GameWindowFixture {};
 
 }  // namespace
 
@@ -81,12 +44,9 @@ size_t BrightPixels(SDL_Surface* s, engine::Vec2 a, engine::Vec2 b) {
 }  // namespace
 
 TEST_F(GameWindow, TitleShowsAToastWithKoreanText) {
-  std::string error;
-  ASSERT_TRUE(app_.Open({}, &error)) << error;
-  engine::SceneManager::LoadScene(0);
-  for (int i = 0; i < 600 && ActiveScene() != 1; ++i) Play(0.1f);
-  ASSERT_EQ(ActiveScene(), 1);
-  Play(0.5f);
+  Open();
+  ToTitle();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(GlobalToast::instance);
   GlobalToast::instance->ShowToast(0);
   Play(0.5f);
@@ -97,25 +57,16 @@ TEST_F(GameWindow, TitleShowsAToastWithKoreanText) {
   engine::Vec2 a = app_.CanvasToWindow({r.x, r.y}), b = app_.CanvasToWindow({r.x + r.w, r.y + r.h});
   // White glyphs on the dark pill; the pill's own colour is never this bright.
   EXPECT_GT(BrightPixels(shot.get(), a, b), 40u);
-  const char* keep = std::getenv("HARUDAN_SCREENSHOT_DIR");
-  std::string path =
-      (keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path()) / "harudan-title-toast.png";
-  EXPECT_EQ(IMG_SavePNG(shot.get(), path.c_str()), 0);
+  EXPECT_EQ(IMG_SavePNG(shot.get(), ScreenshotPath("harudan-title-toast.png").c_str()), 0);
 }
 
 TEST_F(GameWindow, MainScreenMidFightShowsLabelsWithKoreanUnits) {
-  std::string error;
   engine::sdl::AppOptions opt;
   opt.width = 540;
   opt.height = 960;
-  ASSERT_TRUE(app_.Open(opt, &error)) << error;
-  engine::SceneManager::LoadScene(0);
-  for (int i = 0; i < 600 && ActiveScene() != 1; ++i) Play(0.1f);
-  ASSERT_EQ(ActiveScene(), 1);
-  Play(0.5f);
-  Tap("IntroCanvas/GameStartBtn");
-  for (int i = 0; i < 100 && ActiveScene() != 2; ++i) Play(0.1f);
-  ASSERT_EQ(ActiveScene(), 2);
+  Open(opt);
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
   // A new player fights for a while: gold passes 10,000, shown as "1만 ...".
   for (int i = 0; i < 40 && CharacterInfo::instance->CurrentGold() < platform::BigInteger(10000); ++i) Play(10);
   Play(0.3f);
@@ -143,8 +94,5 @@ TEST_F(GameWindow, MainScreenMidFightShowsLabelsWithKoreanUnits) {
   EXPECT_GT(colours({0, 150, 720, 610}), 40u);
   EXPECT_GT(colours(gold->rect->WorldRect()), 4u);
 
-  const char* keep = std::getenv("HARUDAN_SCREENSHOT_DIR");
-  std::string path = (keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path()) /
-                     "harudan-main-screen.png";
-  EXPECT_EQ(IMG_SavePNG(shot.get(), path.c_str()), 0);
+  EXPECT_EQ(IMG_SavePNG(shot.get(), ScreenshotPath("harudan-main-screen.png").c_str()), 0);
 }

@@ -1,0 +1,110 @@
+// The real game scenes in a window (a private Xvfb when DISPLAY is unset): a fixture that
+// opens the window, plays frames without drawing, drives the window through SDL's own event
+// queue and saves screenshots (into $HARUDAN_SCREENSHOT_DIR when set).
+#pragma once
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/VirtualDisplay.h"
+#include "engine/Engine.h"
+#include "engine/sdl/SdlApp.h"
+#include "platform/Device.h"
+#include "platform/PrefStore.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "scenes/Scenes.h"
+
+namespace testing_support {
+
+inline int ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex; }
+
+class GameWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = std::make_unique<VirtualDisplay>();
+    if (!display_->ok()) GTEST_SKIP() << "no X display and no Xvfb: window tests skipped";
+    engine::Frame::ResetAll();
+    engine::SceneManager::ClearRegistry();
+    platform::Device::ClearQuit();
+    platform::Settings::Reset();
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    platform::Random::Seed(7);
+    engine::TextMetrics::Init();
+    RegisterGameScenes();
+  }
+  void TearDown() override {
+    app_.Close();
+    engine::Frame::ResetAll();
+    engine::SceneManager::ClearRegistry();
+    display_.reset();
+  }
+  void Open(const engine::sdl::AppOptions& opt = {}) {
+    std::string error;
+    ASSERT_TRUE(app_.Open(opt, &error)) << error;
+  }
+  // Game frames without drawing (the window stays open).
+  void Play(float seconds) {
+    engine::Render::SetBackend(nullptr);
+    int n = static_cast<int>(seconds * 60);
+    for (int i = 0; i < n; ++i) engine::Frame::Run(1.0f / 60.0f);
+    engine::Render::SetBackend(app_.renderer());
+  }
+  // Window frames: events from SDL's queue, drawn.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app_.StepFixed(1.0f / 60.0f);
+  }
+  void PressEscape() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.windowID = SDL_GetWindowID(app_.window());
+    SDL_PushEvent(&e);
+    Frames(1);
+  }
+  // A left click at the centre of `path`, in window pixels.
+  void Click(const char* path) {
+    engine::GameObject* o = engine::FindObject(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+    engine::Vec2 c = app_.CanvasToWindow(o->rect->WorldRect().Center());
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(c.x);
+      e.button.y = static_cast<int>(c.y);
+      e.button.windowID = SDL_GetWindowID(app_.window());
+      SDL_PushEvent(&e);
+      Frames(1);
+    }
+  }
+  static std::string ScreenshotPath(const char* name) {
+    const char* keep = std::getenv("HARUDAN_SCREENSHOT_DIR");
+    std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
+    return (dir / name).string();
+  }
+  void Save(const char* name) { EXPECT_TRUE(app_.SaveScreenshot(ScreenshotPath(name))); }
+  void ToTitle() {
+    engine::SceneManager::LoadScene(0);
+    for (int i = 0; i < 600 && ActiveScene() != 1; ++i) Play(0.1f);
+    ASSERT_EQ(ActiveScene(), 1);
+    Play(0.5f);
+  }
+  void ToGame() {
+    ToTitle();
+    Click("IntroCanvas/GameStartBtn");
+    for (int i = 0; i < 100 && ActiveScene() != 2; ++i) Play(0.1f);
+    ASSERT_EQ(ActiveScene(), 2);
+    Play(1.0f);
+  }
+
+  std::unique_ptr<VirtualDisplay> display_;
+  engine::sdl::App app_;
+};
+
+}  // namespace testing_support
