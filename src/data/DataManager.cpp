@@ -37,3 +37,13 @@ void DataManager::SetFloat(const StoredPropertyInfo& p, float v) {
 void DataManager::SetText(const StoredPropertyInfo& p, std::string_view v) {
   if (IsTextKind(p.kind)) GuardedStore::SetString(p.key, v);
 }
+
+bool DataManager::HasKey(const StoredPropertyInfo& p) { return GuardedStore::HasKey(p.key); }
+
+// A failing check is told by the fallback coming back whatever the fallback is.
+bool DataManager::FailsCheck(const StoredPropertyInfo& p) {
+  if (!GuardedStore::HasKey(p.key)) return false;
+  if (IsIntKind(p.kind)) return GuardedStore::GetInt(p.key, -1) == -1 && GuardedStore::GetInt(p.key, 0) == 0;
+  if (IsTextKind(p.kind)) return GuardedStore::GetString(p.key, "\x01") == "\x01";
+  return GuardedStore::GetFloat(p.key, -1.0f) == -1.0f && GuardedStore::GetFloat(p.key, 0.0f) == 0.0f;
+}

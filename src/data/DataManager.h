@@ -93,6 +93,11 @@ class DataManager {
   static void SetFloat(const StoredPropertyInfo& p, float v);
   static void SetText(const StoredPropertyInfo& p, std::string_view v);
 
+  // Whether the store holds the entry at all, and whether a held entry fails its check (its
+  // reads fall back to 0 or empty): the title loader tells a new player from a damaged save.
+  static bool HasKey(const StoredPropertyInfo& p);
+  static bool FailsCheck(const StoredPropertyInfo& p);
+
   // In memory only: carried between the title scene, the play scene and the cloud save.
   static inline std::string TempPlayerName;
   static inline std::string TempPlayerCode;

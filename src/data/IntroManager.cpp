@@ -94,15 +94,17 @@ void IntroManager::AwakeInit_PlayerData() {
                                    &DataManager::PLAYER_MEDAL,         &DataManager::PLAYER_EXP};
   for (const TextProperty* p : amounts) {
     if (!p->get().empty()) continue;
-    if (GuardedStore::HasKey(p->key)) platform::LogWarn(std::string("Stored ") + p->key + " failed its check; set to 0");
+    if (const auto* info = DataManager::FindByKey(p->key); info && DataManager::FailsCheck(*info))
+      platform::LogWarn(std::string("Stored ") + p->key + " failed its check; set to 0");
     *p = "0";
   }
 
   // Only a store that never held "NEW_PLAYER" is a new player. A damaged entry must not
   // rerun the branch: it would overwrite the level, the currencies and the items.
-  if (!GuardedStore::HasKey(DataManager::NEW_PLAYER.key)) {
+  const StoredPropertyInfo* newPlayer = DataManager::FindByKey(DataManager::NEW_PLAYER.key);
+  if (newPlayer && !DataManager::HasKey(*newPlayer)) {
     NewPlayerSet();
-  } else if (GuardedStore::GetInt(DataManager::NEW_PLAYER.key, -1) == -1) {
+  } else if (newPlayer && DataManager::FailsCheck(*newPlayer)) {
     platform::LogWarn("Stored NEW_PLAYER failed its check; keeping the save as it is");
   }
 

@@ -127,3 +127,23 @@ TEST_F(DataManagerTest, AfterDeleteAllEveryPropertyReadsZeroOrEmpty) {
     else EXPECT_EQ(DataManager::GetFloat(p), 0.0f) << p.key;
   }
 }
+
+// The title loader tells "never written" from "written but damaged" for each kind.
+TEST_F(DataManagerTest, HasKeyAndFailsCheckTellAbsentIntactAndDamaged) {
+  const auto& newPlayer = *DataManager::FindByKey("NEW_PLAYER");
+  const auto& gold = *DataManager::FindByKey("PLAYER_GOLD");
+  for (const auto* p : {&newPlayer, &gold}) {
+    EXPECT_FALSE(DataManager::HasKey(*p)) << p->key;
+    EXPECT_FALSE(DataManager::FailsCheck(*p)) << p->key;
+  }
+  DataManager::SetInt(newPlayer, -1);  // a stored -1 is intact, not a fallback
+  DataManager::SetText(gold, "");
+  for (const auto* p : {&newPlayer, &gold}) {
+    EXPECT_TRUE(DataManager::HasKey(*p)) << p->key;
+    EXPECT_FALSE(DataManager::FailsCheck(*p)) << p->key;
+  }
+  store().SetInt("NEW_PLAYER", 7);          // value edited behind the check
+  store().SetString("PLAYER_GOLD", "999");  // likewise
+  EXPECT_TRUE(DataManager::FailsCheck(newPlayer));
+  EXPECT_TRUE(DataManager::FailsCheck(gold));
+}
