@@ -71,7 +71,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnApplicationQuit() {
-  if (_ChatManager && _ChatManager->bChatConnected) _ChatManager->ChatLeaveTry();
+  if (_ChatManager->bChatConnected) _ChatManager->ChatLeaveTry();
 }
 
 void GameManager::OnDestroy() {
