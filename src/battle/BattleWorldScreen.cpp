@@ -297,7 +297,7 @@ BattleWorld BuildBattleWorldScreen(const BattleWorldLinks& links) {
   hero->_SkillManager = links.skills;
   if (auto* info = hero->gameObject->GetComponent<CharacterAnimInfo>()) info->_SkillManager = links.skills;
   if (auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true)) {
-    if (links.inventory) links.inventory->weaponInfo.push_back(view);
+    if (links.inventory) links.inventory->_weaponInfo.push_back(view);
     // Show the equipped weapon from the start; the inventory redraws it on every equip.
     view->weaponChange(EquippedWeaponIndex());
   }

@@ -164,6 +164,21 @@ GameSceneManagers BuildGameSceneManagers() {
   m.stage->_DungeonManager = m.dungeon;
   m.stage->_InventoryManager = m.inventory;
 
+  // Equipment and rewards.
+  m.inventory->_QuestManager = m.quest;
+  m.inventory->_SummonManager = m.summon;
+  m.inventory->_CollectionManager = m.collection;
+  RewardManager* rw = m.reward;
+  rw->_InventoryManager = m.inventory;
+  rw->_EnemyContainer = m.container;
+  rw->_UISkillManager = m.skillScreen;
+  rw->_CharacterInfo = m.player;
+  rw->_BuffManager = m.buff;
+  rw->_PassSystemManager = m.pass;
+  rw->_CollectionManager = m.collection;
+  rw->_UpgradeManager = m.upgrade;
+  rw->_ArtifactManager = m.artifact;
+
   CharacterInfo* p = m.player;
   p->_InventoryManager = m.inventory;
   p->_UpgradeManager = m.upgrade;
@@ -180,4 +195,5 @@ GameSceneManagers BuildGameSceneManagers() {
 
 void WireGameSceneManagers(GameSceneManagers& m) {
   if (m.player) m.player->_UIManager = m.ui;
+  if (m.inventory) m.inventory->_UIManager = m.ui;
 }
