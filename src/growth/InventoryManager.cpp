@@ -634,11 +634,16 @@ void InventoryItemInfo::EquipBtn() {
 }
 
 void InventoryItemInfo::EnchantBtnClick() {
+  if (bHoldFired) {
+    bHoldFired = false;
+    return;
+  }
   if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
 }
 
 void InventoryItemInfo::EnchantBtnDown() {
   if (cou_Enchant) StopCoroutine(cou_Enchant);
+  bHoldFired = false;
   cou_Enchant = StartCoroutine(Cou_Enchant());
 }
 
@@ -654,6 +659,7 @@ void InventoryItemInfo::CombineBtn() {
 engine::Routine InventoryItemInfo::Cou_Enchant() {
   co_await engine::WaitForSeconds(0.5f);
   for (;;) {
+    bHoldFired = true;
     if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
     co_await engine::WaitForSeconds(0.025f);
     co_await engine::NextFrame{};

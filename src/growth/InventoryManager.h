@@ -65,6 +65,7 @@ class InventoryItemInfo : public engine::Component {
   engine::Image* image_skillbook = nullptr;
 
   engine::RoutineHandle cou_Enchant = 0;
+  bool bHoldFired = false;  // the held routine enchanted: the release is not a click
 
   void itemBtn();
   void EquipBtn();

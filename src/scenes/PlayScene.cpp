@@ -188,6 +188,7 @@ void Link(Linker& l, UIManager& o) {
   LINK(_DragonAltarManager);
   LINK(_RewardManager);
   LINK(_LevelRewaraManager);
+  LINK(_InventoryManager);
 }
 
 void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }

@@ -25,6 +25,7 @@ class DragonAltarManager;
 class RewardManager;
 class CharacterLevelRewardManager;
 class CharacterInfo;
+class InventoryManager;
 
 class UIManager : public engine::Component {
  public:
@@ -36,6 +37,7 @@ class UIManager : public engine::Component {
   DragonAltarManager* _DragonAltarManager = nullptr;
   RewardManager* _RewardManager = nullptr;
   CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
+  InventoryManager* _InventoryManager = nullptr;
 
   // The main menu's red dots 0..17.
   std::array<engine::GameObject*, 18> obj_MenuNotice{};
@@ -81,6 +83,8 @@ class UIManager : public engine::Component {
   // Buttons.
   void MainMenuBtn();
   void DragonAltarMenuBtn();
+  // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
+  void InventoryMenuBtn();
   void DevelopTaost();
   void GcCllectTest();
 
