@@ -4,6 +4,7 @@
 #include "growth/InventoryScreen.h"
 
 #include <string>
+#include <vector>
 
 #include "data/Utility.h"
 #include "engine/Tween.h"
@@ -18,6 +19,21 @@ using Widgets::ButtonKind;
 namespace {
 
 constexpr float kCell = 120;
+
+// Draws the selected tab of a row in accent with white text, the others inset and secondary.
+class TabRow : public engine::Component {
+ public:
+  std::vector<engine::Button*> buttons;
+  const int* selected = nullptr;
+  void Update() override {
+    if (!selected) return;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const bool on = static_cast<int>(i) == *selected;
+      if (auto* img = buttons[i]->gameObject->GetComponent<engine::Image>()) img->color = on ? Style::kAccent : Style::kInset;
+      if (engine::Text* t = Widgets::ButtonLabel(buttons[i])) t->color = on ? Style::kText : Style::kTextSecondary;
+    }
+  }
+};
 constexpr int kColumns = 5;
 
 // An icon anchored at its parent's centre, so the view's offset and rotation apply about it.
@@ -217,9 +233,12 @@ void BuildInventoryScreen(InventoryManager* inv, GameObject* popups) {
   // Tabs: the grids and the summed effects.
   const char* tabs[2] = {"장비", "효과"};
   const float tw = (w - 2 * m - Style::kGap) / 2;
+  auto* tabRow = root->AddComponent<TabRow>();
+  tabRow->selected = &inv->iTabIndex;
   for (int t = 0; t < 2; ++t)
-    Widgets::MakeButton(root, "TabBtn" + std::to_string(t), tabs[t], Rect{m + t * (tw + Style::kGap), 72, tw, 56},
-                        ButtonKind::Small, [inv, t] { inv->TabSlotBtn(t); });
+    tabRow->buttons.push_back(Widgets::MakeButton(root, "TabBtn" + std::to_string(t), tabs[t],
+                                                  Rect{m + t * (tw + Style::kGap), 72, tw, 56}, ButtonKind::Small,
+                                                  [inv, t] { inv->TabSlotBtn(t); }));
   const float py = 140, ph = h - py;
   GameObject* page0 = Widgets::Node(root, "TabPage0", Rect{0, py, w, ph});
   GameObject* page1 = Widgets::Node(root, "TabPage1", Rect{0, py, w, ph});
@@ -229,9 +248,12 @@ void BuildInventoryScreen(InventoryManager* inv, GameObject* popups) {
   // Kind buttons over the three grids.
   const char* kinds[3] = {"무기", "반지", "목걸이"};
   const float kw = (w - 2 * m - 2 * Style::kGap) / 3;
+  auto* kindRow = page0->AddComponent<TabRow>();
+  kindRow->selected = &inv->iInventorySlotIndex;
   for (int k = 0; k < 3; ++k)
-    Widgets::MakeButton(page0, "SlotBtn" + std::to_string(k), kinds[k], Rect{m + k * (kw + Style::kGap), 0, kw, 56},
-                        ButtonKind::Small, [inv, k] { inv->InventorySlotBtn(k); });
+    kindRow->buttons.push_back(Widgets::MakeButton(page0, "SlotBtn" + std::to_string(k), kinds[k],
+                                                   Rect{m + k * (kw + Style::kGap), 0, kw, 56}, ButtonKind::Small,
+                                                   [inv, k] { inv->InventorySlotBtn(k); }));
   const float gw = kColumns * kCell + (kColumns - 1) * Style::kGap;
   for (int k = 0; k < 3; ++k) {
     GameObject* grid = Widgets::Node(page0, "InventorySlot" + std::to_string(k), Rect{(w - gw) / 2, 72, gw, 5 * (kCell + Style::kGap)});
