@@ -94,6 +94,7 @@ void InventoryManager::ResetStatics() {
   itemdata_Necklase.clear();
   iGetTopWeaponIndex = iGetTopRingIndex = iGetTopNeckIndex = 0;
   iPossessionStat = {};
+  iPossessionSum = {};
   bLoadFailed = {};
 }
 
@@ -170,25 +171,33 @@ int InventoryManager::EquippedIndex(int itemtype) {
   return ValidIndex(i) ? i : 0;
 }
 
+// Read on every hit: the possession part is the running sum kept with the records, the equip
+// part one cache cell.
 int InventoryManager::CharacterEquipStat(int type, int index) {
-  const std::vector<ITEM_DATA>* items = Items(type);
-  if (!items || items->size() < static_cast<size_t>(kItems)) return 0;
-  if (type != 0 && index != 0 && index != 1) return 0;
-  const std::array<int, 24>& owned = iPossessionStat[static_cast<size_t>(type)];
-  int possession = 0;
-  if (type == 0 || index == 1)
-    for (int v : owned) possession += v;
-  if (type != 0 && index == 1) return possession;
-  const ITEM_DATA& e = (*items)[static_cast<size_t>(EquippedIndex(type))];
-  return EquipStat(type, e.iIndex, 0, e.iUpgrade) + (type == 0 ? possession : 0);
+  if (type < 0 || type > 2) return 0;
+  const std::vector<ITEM_DATA>& items = *Items(type);
+  if (items.size() < static_cast<size_t>(kItems)) return 0;
+  if (type != 0) {
+    if (index == 1) return iPossessionSum[static_cast<size_t>(type)];
+    if (index != 0) return 0;
+  }
+  const ITEM_DATA& e = items[static_cast<size_t>(EquippedIndex(type))];
+  const int possession = type == 0 ? iPossessionSum[0] : 0;
+  if (static_cast<unsigned>(e.iUpgrade) > 200u || static_cast<unsigned>(e.iIndex) > 24u)
+    return EquipStat(type, e.iIndex, 0, e.iUpgrade) + possession;
+  int& cell = Cache(type)[0][static_cast<size_t>(e.iIndex)][static_cast<size_t>(e.iUpgrade)];
+  if (cell == 0) cell = iEquipStatSet(type, e.iIndex, 0, e.iUpgrade);
+  return cell + possession;
 }
 
 void InventoryManager::RefreshPossession(int itemtype, int index) {
   const std::vector<ITEM_DATA>* items = Items(itemtype);
   if (!items || !ValidIndex(index) || static_cast<size_t>(index) >= items->size()) return;
   const ITEM_DATA& r = (*items)[static_cast<size_t>(index)];
-  iPossessionStat[static_cast<size_t>(itemtype)][static_cast<size_t>(index)] =
-      r.iGet > 0 ? EquipStat(itemtype, index, 1, r.iUpgrade) : 0;
+  int& cell = iPossessionStat[static_cast<size_t>(itemtype)][static_cast<size_t>(index)];
+  const int v = r.iGet > 0 ? EquipStat(itemtype, index, 1, r.iUpgrade) : 0;
+  iPossessionSum[static_cast<size_t>(itemtype)] += v - cell;
+  cell = v;
 }
 
 void InventoryManager::RefreshPossession(int itemtype) {
@@ -300,6 +309,7 @@ void InventoryManager::AwakeInit_InventoryData() {
 
   iGetTopWeaponIndex = iGetTopRingIndex = iGetTopNeckIndex = 0;
   iPossessionStat = {};
+  iPossessionSum = {};
   bLoadFailed = {};
   for (int k = 0; k < 3; ++k) {
     std::vector<ITEM_DATA>& items = *Items(k);

@@ -109,6 +109,7 @@ class InventoryManager : public engine::Component {
   // Possession effect of each owned record (0 for one never owned), kept beside the records
   // and refreshed with them, so the per-hit sum reads one array.
   static inline std::array<std::array<int, 24>, 3> iPossessionStat{};
+  static inline std::array<int, 3> iPossessionSum{};  // the sum of each kind's row above
   // Kinds whose stored list was damaged at load: never written over in this run.
   static inline std::array<bool, 3> bLoadFailed{};
 
