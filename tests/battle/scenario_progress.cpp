@@ -9,11 +9,12 @@ namespace {
 
 using platform::BigInteger;
 
-// The reward formulas without any bonus, written out here on their own.
-BigInteger GoldOf(int s) { return BigInteger(s * 13 + 20); }
+// The reward formulas with a new player's necklace (gold) and ring (experience), 7 % each:
+// x 0.35 -> F0(102.45) = 102 %, written out here on their own.
+BigInteger GoldOf(int s) { return BigInteger((s * 13 + 20) * 102 / 100); }
 BigInteger ExpOf(int s) {
   float v = std::ceil(powf(static_cast<float>(s) * 1.06f, 1.015f) + 2.0f);
-  return BigInteger(static_cast<int>(v));
+  return BigInteger(static_cast<int>(v) * 102 / 100);
 }
 
 struct RunState {
@@ -37,7 +38,12 @@ class ScenarioProgress : public BattleScene {
 };
 
 TEST_F(ScenarioProgress, NewPlayerAdvancesAndPaysByTheFormulas) {
+  NewPlayerItems();
   RunMinutes(4);
+  // Drops reach the inventory; none of them owns a ring or necklace above the first yet, so the
+  // gold and experience bonuses stay those of item 0.
+  ASSERT_EQ(InventoryManager::iGetTopRingIndex, 0);
+  ASSERT_EQ(InventoryManager::iGetTopNeckIndex, 0);
   ASSERT_GE(StageManager::iStageIndex, 4) << "several stages in four minutes";
   EXPECT_EQ(StageManager::iStageClearIndex, StageManager::iStageIndex);
   EXPECT_EQ(static_cast<int>(missions->bossClearStages.size()), StageManager::iStageIndex);
