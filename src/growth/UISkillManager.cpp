@@ -451,10 +451,8 @@ void UISkillManager::SkillDetailPopUpSet(int t, int n, bool quickset) {
     if (L > 0) {
       const int item = MaterialIndex(t, n), need = iSkillUpgradeNeedAmount(1, t, n), copies = MaterialCopies(t, n);
       if (mat->image_grade) mat->image_grade->sprite = "frame_grade_" + std::to_string(InventoryManager::iGrade[static_cast<size_t>(item)]);
-      if (mat->image_icon) {
-        mat->image_icon->sprite = "item_0_" + std::to_string(item);
-        mat->image_icon->SetNativeSize();
-      }
+      // The picture keeps the slot's size: the catalogue's native size is larger than the slot.
+      if (mat->image_icon) mat->image_icon->sprite = "item_0_" + std::to_string(item);
       if (mat->text_amount) mat->text_amount->text = std::to_string(copies) + "/" + std::to_string(need);
       SetFill(mat->image_Amount, need > 0 ? static_cast<float>(copies) / static_cast<float>(need) : 0.0f);
       for (int s = 0; s < 3; ++s) growth::SetActive(mat->obj_Star[static_cast<size_t>(s)], s < InventoryManager::iGradeStar[static_cast<size_t>(item)]);
@@ -586,6 +584,7 @@ void UISkillManager::AwakeInit_UISkillManagerData() {
 void UISkillManager::OpenSkill() {
   if (open_) return;
   open_ = true;
+  growth::SetActive(obj_SkillScreen, true);
   ++UIManager::iPopUpActiveCount;
   GuideStep4();
 }
@@ -596,6 +595,7 @@ void UISkillManager::CloseSkill() {
   --UIManager::iPopUpActiveCount;
   if (bQuickSkillEquipFlag && _QuickSlotSkillManager) _QuickSlotSkillManager->QuickSkillDisable();
   CloseDetailPopUp();
+  growth::SetActive(obj_SkillScreen, false);
 }
 
 void UISkillManager::CloseDetailPopUp() {

@@ -1,0 +1,31 @@
+// Pieces the growth screens share: a scrolling list of rows, the list-row frame, a short
+// level-up flash, and the tab look of a row of buttons.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/UI.h"
+#include "ui/Style.h"
+#include "ui/Widgets.h"
+
+namespace growth {
+
+// A clipped view at r whose content holds `rows` rows of Style::kRowHeight with gaps; returns
+// the content (rows are placed from its top).
+engine::GameObject* ScrollList(engine::GameObject* parent, const std::string& name, engine::Rect r, int rows);
+// Top of row i in a ScrollList.
+float RowY(int i);
+// A list row: panel of the content's width with the icon at the left.
+engine::GameObject* ListRow(engine::GameObject* content, const std::string& name, int i, float w);
+// An object anchored at its parent's centre (local position 0 = centre).
+engine::GameObject* Centred(engine::GameObject* parent, const std::string& name, float size);
+// The level-up flash: shown, it grows and fades for a moment, then hides itself; it never
+// takes touches.
+engine::GameObject* LevelUpEffect(engine::GameObject* parent, const std::string& name, float size);
+// A red dot at the top right of a parent w wide; starts hidden.
+engine::GameObject* Dot(engine::GameObject* parent, const std::string& name, float w);
+// Buttons drawn as tabs: the one `selected` returns in accent, the others inset.
+void TabLook(engine::GameObject* owner, std::vector<engine::Button*> buttons, std::function<int()> selected);
+
+}  // namespace growth
