@@ -471,13 +471,21 @@ void InventoryManager::InventoryOpen() {
   if (Open(obj_Inventory)) return;
   SetActive(obj_Inventory, true);
   ++UIManager::iPopUpActiveCount;
+  bCounted_ = true;
+}
+
+// A scene that ends with the screen open gives its count back.
+void InventoryManager::OnDestroy() {
+  if (bCounted_) --UIManager::iPopUpActiveCount;
+  bCounted_ = false;
 }
 
 void InventoryManager::InventoryClose() {
   if (!Open(obj_Inventory)) return;
   DetailPopUpClose();
   SetActive(obj_Inventory, false);
-  --UIManager::iPopUpActiveCount;
+  if (bCounted_) --UIManager::iPopUpActiveCount;
+  bCounted_ = false;
 }
 
 // ---- Better-item queue.

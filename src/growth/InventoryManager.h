@@ -174,6 +174,7 @@ class InventoryManager : public engine::Component {
   void EquipBtn(int itemtype, int index);
   void InventorySlotBtn(int index);
   void TabSlotBtn(int index);
+  void OnDestroy() override;
   void InventoryOpen();
   void InventoryClose();
   void DetailPopUpClose();
@@ -198,6 +199,7 @@ class InventoryManager : public engine::Component {
   static void RefreshPossession(int itemtype);
 
  private:
+  bool bCounted_ = false;  // this screen's share of iPopUpActiveCount
   bool CombineStep(int itemtype, int index);
   void ShowMark(int itemtype, int index, bool on);
 };

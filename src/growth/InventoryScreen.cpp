@@ -173,7 +173,7 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   const float ay = h - (Style::kMargin + 48 + Style::kGap) - Style::kMargin - Style::kButtonHeight;
   const float aw = (bw - 2 * Style::kGap) / 3;
   engine::Button* equip = Widgets::MakeButton(body, "EquipBtn", "장착", Rect{0, ay, aw, Style::kButtonHeight},
-                                              ButtonKind::Primary, [v] { v->EquipBtn(); });
+                                              ButtonKind::Primary, [v] { v->EquipBtn(); }, 0);
   engine::Button* enchant = Widgets::MakeButton(body, "EnchantBtn", "강화", Rect{aw + Style::kGap, ay, aw, Style::kButtonHeight},
                                                 ButtonKind::Confirm, [v] { v->EnchantBtnClick(); }, 0);
   enchant->onDown.Add([v] { v->EnchantBtnDown(); });
