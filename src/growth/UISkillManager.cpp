@@ -109,6 +109,12 @@ bool UISkillManager::GetSkillAmount(int skilltype, int skillindex, int amount) {
   if (skillindex < 1 || skillindex > 10) return false;
   const TextProperty& stored = skilltype == 0 ? DataManager::ACTIVE_SKILL_AMOUNT : DataManager::PASSIVE_SKILL_AMOUNT;
   std::array<int, 11>& counts = skilltype == 0 ? iActiveSkill_Amount : iPassiveSkill_Amount;
+  // A list that fails its check reads as empty: writing it now would replace the real counts.
+  const StoredPropertyInfo* p = DataManager::FindByKey(stored.key);
+  if (p && DataManager::HasKey(*p) && DataManager::FailsCheck(*p)) {
+    platform::LogWarn(std::string("Stored ") + stored.key + " fails its check; no books added");
+    return false;
+  }
   if (!ParseCounts(stored.get(), counts)) {
     platform::LogWarn(std::string("Stored ") + stored.key + " is not a list of numbers; no books added");
     return false;
