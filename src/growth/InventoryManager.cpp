@@ -224,6 +224,13 @@ int InventoryManager::EquipUpgradePrice(int itemindex, int itemlevel) {
 void InventoryManager::AddItem(int itemtype, int itemindex, int amount) {
   std::vector<ITEM_DATA>* items = Items(itemtype);
   if (!items) return;
+  if (items->empty()) {
+    // A scene built without the inventory's initialiser (benchmarks, partial fixtures).
+    static bool told = false;
+    if (!told) platform::LogWarn("AddItem before the item lists were built; arrivals ignored");
+    told = true;
+    return;
+  }
   if (!ValidIndex(itemindex) || static_cast<size_t>(itemindex) >= items->size()) {
     platform::LogWarn(fmt::format("AddItem: no item {} of kind {}; ignored", itemindex, itemtype));
     return;
