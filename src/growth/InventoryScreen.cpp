@@ -94,7 +94,7 @@ InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, i
   engine::Image* lock = Widgets::Panel(o, "Lock", Rect{0, 0, kCell, kCell}, engine::Color(0, 0, 0, 0.6f), false);
   lock->cornerRadius = 12;
   lock->raycastTarget = false;
-  Widgets::Icon(lock->gameObject, "LockIcon", "icon_lock", Rect{(kCell - 40) / 2, (kCell - 40) / 2, 40, 40});
+  Widgets::Icon(lock->gameObject, "LockIcon", "icon_lock", Rect{(kCell - 40) / 2, 20, 40, 40});
   v->obj_ItemBolckImage = lock->gameObject;
   v->obj_equiped = Widgets::Icon(o, "Equipped", "icon_check", Rect{kCell - 34, 4, 30, 30})->gameObject;
   v->obj_equiped->SetActive(false);
