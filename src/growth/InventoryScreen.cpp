@@ -88,7 +88,7 @@ InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, i
   v->image_icon = CentredIcon(pic, "Icon", inv->sprt_Item(kind, index), 68);
   Stars(v, o, 6, 6, 18);
   for (int s = 0; s < 3; ++s) SetActiveIf(v->obj_Star[static_cast<size_t>(s)], s < InventoryManager::iGradeStar[static_cast<size_t>(index)]);
-  v->text_upgrade = Widgets::Label(o, "Level", "LV.1", Rect{0, 74, kCell, 20}, Style::kFontSmall - 4, Style::kText,
+  v->text_upgrade = Widgets::Label(o, "Level", "LV.1", Rect{0, 72, kCell, 24}, Style::kFontSmall - 4, Style::kText,
                                    engine::TextAnchor::MiddleCenter, true);
   CopiesBar(v, o, Rect{8, 96, kCell - 16, 18}, Style::kFontSmall - 8);
   engine::Image* lock = Widgets::Panel(o, "Lock", Rect{0, 0, kCell, kCell}, engine::Color(0, 0, 0, 0.6f), false);
@@ -127,7 +127,7 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   v->image_icon = CentredIcon(pic, "Icon", inv->sprt_Item(0, 0), Style::kIconDetail);
   engine::Image* glow = CentredIcon(pic, "EnchantEffect", "fx_glow", 120);
   glow->color = engine::Color(1, 1, 1, 0.9f);
-  engine::Tween::Add(glow->gameObject, engine::TweenKind::Scale, {0.6f, 0.6f}, {1.6f, 1.6f}, 0.35f);
+  engine::Tween::Add(glow->gameObject, engine::TweenKind::Scale, {0.7f, 0.7f}, {1.15f, 1.15f}, 0.35f);
   engine::Tween::Add(glow->gameObject, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.35f);
   inv->obj_DetailPopUpEnchantEffect = glow->gameObject;
   glow->gameObject->SetActive(false);
