@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class InventoryManager;
 class UpgradeManager;
@@ -124,3 +125,8 @@ class CharacterInfo : public engine::Component {
  private:
   void ApplyLevelGain(int old, int n);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCharacterInfoStatics{
+    "CharacterInfo", platform::StaticsScope::Run,
+    CharacterInfo::bi_levelupexp};

@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class WeaponInfo;
 
@@ -47,3 +48,13 @@ class InventoryManager : public engine::Component {
   std::vector<WeaponInfo*> weaponInfo;
   // ---- End of battle's members.
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kInventoryManagerStatics{
+    "InventoryManager", platform::StaticsScope::Run,
+    InventoryManager::iEquipStatCache,
+    InventoryManager::iGrade,
+    InventoryManager::iGradeStar,
+    InventoryManager::sGradeText,
+    InventoryManager::color_Grade,
+    InventoryManager::iItemDropAmount};

@@ -5,7 +5,9 @@
 //      Update order; GameManager stays last so the initialisers find every manager);
 //   2. if it holds links, write its Link(Linker&, Type& o) below with one LINK(field) per
 //      link (the target is found by the field's type); give the managers that call it a
-//      LINK line for their new field.
+//      LINK line for their new field;
+//   3. its statics register themselves in its own header (platform/Statics.h), so the title
+//      scene and the tests can put them back.
 // A part built by a screen builder (not on the managers' object) is registered by that
 // builder with PlayScene::Put and listed in ScreenParts instead.
 #include "scenes/PlayScene.h"
