@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "platform/BigInteger.h"
 #include "platform/Statics.h"
+#include "ui/GlobalToast.h"
 
 class EnemyContainer;
 class BossController;
@@ -228,3 +229,7 @@ inline const platform::StaticsRegistration kStageManagerStatics{
     StageManager::iBossHPFillStep,
     StageManager::NormalStageChapterIndexreturnval,
     StageManager::NormalStageChapterIndex_increase};
+
+// The toast's sentence for the challenge that runs (the first set flag in this order).
+std::string StageChallengeToastText();
+inline const bool kStageChallengeToastInstalled = (GlobalToast::challengeText = &StageChallengeToastText, true);

@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "platform/Statics.h"
+#include "ui/UIPoolManager.h"
 
 class WeaponInfo;
 
@@ -58,3 +59,8 @@ inline const platform::StaticsRegistration kInventoryManagerStatics{
     InventoryManager::sGradeText,
     InventoryManager::color_Grade,
     InventoryManager::iItemDropAmount};
+
+// The item feed's look of an item (picture and turn from the play scene's inventory, name and
+// grade colour from the tables).
+void InventoryFeedLook(int type, int index, ItemFeedLook& out);
+inline const bool kInventoryFeedLookInstalled = (UIItemGetObjectPoolManager::itemLook = &InventoryFeedLook, true);

@@ -49,9 +49,9 @@
 #include "online/PostManager.h"
 #include "platform/Log.h"
 #include "scenes/GameManager.h"
-#include "ui/CommonPopUpManager.h"
-#include "ui/UICharacterManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/CommonPopUpManager.h"
+#include "mainscreen/UICharacterManager.h"
+#include "mainscreen/UIManager.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ class Linker {
       return;
     }
     field = scene_.get<T>();
-    if (!field && Expected(typeid(T))) Report(name, typeid(T));
+    if (!field && Expected(PlaySceneKey<T>())) Report(name, typeid(T));
   }
 
   template <class T>
@@ -107,7 +107,7 @@ class Linker {
 
   bool Expected(std::type_index t) const {
     if (!setup_) return false;
-    bool worldPart = t == typeid(CharacterController) || t == typeid(BossController) || t == typeid(EnemyController);
+    bool worldPart = t == PlaySceneKey<CharacterController>() || t == PlaySceneKey<BossController>() || t == PlaySceneKey<EnemyController>();
     if (worldPart && !setup_->battleWorld && !setup_->customWorld) return false;
     return setup_->Expected(t);
   }
@@ -255,16 +255,16 @@ CharacterInfo* PersistentRecord() {
 
 template <class T>
 void Create(PlayScene& scene, const PlaySceneSetup& setup) {
-  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(typeid(T))) {
+  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(PlaySceneKey<T>())) {
     scene.Put<T>(static_cast<T*>((*standIn)(scene.root)));
-  } else if (setup.Expected(typeid(T))) {
+  } else if (setup.Expected(PlaySceneKey<T>())) {
     scene.Put<T>(scene.root->AddComponent<T>());
   }
 }
 
 template <class T>
 void CreateStandIn(PlayScene& scene, const PlaySceneSetup& setup) {
-  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(typeid(T)))
+  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(PlaySceneKey<T>()))
     scene.Put<T>(static_cast<T*>((*standIn)(scene.root)));
 }
 
@@ -296,7 +296,7 @@ void LinkScene(PlayScene& scene, const PlaySceneSetup& setup) {
 PlayScene BuildPlayScene(const PlaySceneSetup& setup) {
   PlayScene scene;
   scene.root = engine::GameObject::Create("GameManager");
-  if (setup.Expected(typeid(CharacterInfo))) scene.Put(PersistentRecord());
+  if (setup.Expected(PlaySceneKey<CharacterInfo>())) scene.Put(PersistentRecord());
   CreateAll(RootManagers{}, scene, setup);
   CreateStandIns(ScreenParts{}, scene, setup);
 

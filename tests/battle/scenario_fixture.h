@@ -30,7 +30,7 @@
 #include "platform/Settings.h"
 #include "platform/Statics.h"
 #include "ui/BatterySafeModeManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 // Records every mission count with the stage it came in: kills (1, 2) and stage clears (1, 1).
 struct TallyMission : MissionManager {

@@ -21,7 +21,7 @@
 #include "platform/Statics.h"
 #include "scenes/PlayScene.h"
 #include "ui/BatterySafeModeManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 struct CountingQuest : QuestManager {
   int playTimeCounts = 0;

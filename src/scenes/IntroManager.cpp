@@ -1,4 +1,4 @@
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 
 #include <fmt/format.h>
 
