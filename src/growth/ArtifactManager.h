@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 // One artifact row of the artifact screen (redrawn after its copies change).
 class ArtifactList : public engine::Component {
@@ -30,3 +31,9 @@ class ArtifactManager : public engine::Component {
 
   static float fArtifactAbilityStat(int index);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kArtifactManagerStatics{
+    "ArtifactManager", platform::StaticsScope::Run,
+    ArtifactManager::m_iSetArtifactLevel,
+    ArtifactManager::m_iSetArtifactCount};

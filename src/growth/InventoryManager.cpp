@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 using platform::BigInteger;
 
@@ -689,4 +689,14 @@ engine::Routine InventoryItemInfo::Cou_Enchant() {
     co_await engine::WaitForSeconds(0.025f);
     co_await engine::NextFrame{};
   }
+}
+
+void InventoryFeedLook(int type, int index, ItemFeedLook& out) {
+  out.owner = engine::FindObjectOfType<InventoryManager>(true);
+  if (out.owner) {
+    out.sprite = out.owner->sprt_Item(type, index);
+    out.rotation = out.owner->v3_DetailItemRot[static_cast<size_t>(type)];
+  }
+  out.name = InventoryManager::sEquipName[static_cast<size_t>(type)][static_cast<size_t>(index)];
+  out.color = InventoryManager::color_Grade[static_cast<size_t>(InventoryManager::iGrade[static_cast<size_t>(index)])];
 }

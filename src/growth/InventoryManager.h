@@ -20,6 +20,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "platform/Statics.h"
+#include "ui/UIPoolManager.h"
 
 class WeaponInfo;
 class InventoryManager;
@@ -203,3 +205,32 @@ class InventoryManager : public engine::Component {
   bool CombineStep(int itemtype, int index);
   void ShowMark(int itemtype, int index, bool on);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kInventoryManagerStatics{
+    "InventoryManager", platform::StaticsScope::Run,
+    InventoryManager::iGrade,
+    InventoryManager::iGradeStar,
+    InventoryManager::sGradeText,
+    InventoryManager::color_Grade,
+    InventoryManager::sAbilityText,
+    InventoryManager::sAbilityEndText,
+    InventoryManager::itemdata_Weapon,
+    InventoryManager::itemdata_Ring,
+    InventoryManager::itemdata_Necklase,
+    InventoryManager::iGetTopWeaponIndex,
+    InventoryManager::iGetTopRingIndex,
+    InventoryManager::iGetTopNeckIndex,
+    InventoryManager::iEnchantMaxLevel,
+    InventoryManager::iWeaponEquipStat,
+    InventoryManager::iRingEquipStat,
+    InventoryManager::iNeckklaseEquipStat,
+    InventoryManager::iEquipUpgradePrice,
+    InventoryManager::iPossessionStat,
+    InventoryManager::iPossessionSum,
+    InventoryManager::bLoadFailed};
+
+// The item feed's look of an item (picture and turn from the play scene's inventory, name and
+// grade colour from the tables).
+void InventoryFeedLook(int type, int index, ItemFeedLook& out);
+inline const bool kInventoryFeedLookInstalled = (UIItemGetObjectPoolManager::itemLook = &InventoryFeedLook, true);
