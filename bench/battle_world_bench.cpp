@@ -18,6 +18,7 @@
 #include <new>
 
 #include "battle/BattleWorldScreen.h"
+#include "battle/BossController.h"
 #include "battle/CharacterController.h"
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Engine.h"
+#include "platform/Statics.h"
 
 class SkillManager;
 class UISkillManager;
@@ -56,3 +57,10 @@ class QuickSlotSkillManager : public engine::Component {
   }
   virtual void SkillQuickSlotAddTry(int /*slot*/) {}
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kQuickSlotSkillManagerStatics{
+    "QuickSlotSkillManager", platform::StaticsScope::Run,
+    QuickSlotSkillManager::iQuickSlotOpenIndex,
+    QuickSlotSkillManager::iSkillFreeSetIndex,
+    QuickSlotSkillManager::iQuickSlotSkillIndex};

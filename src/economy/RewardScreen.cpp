@@ -47,7 +47,7 @@ InventoryItemInfo* Slot(GameObject* content, int i) {
                  engine::TextAnchor::MiddleCenter, true);
   s->obj_ExpText = exp->gameObject;
   s->obj_ExpText->SetActive(false);
-  s->text_amount = Widgets::Label(o, "Amount", "", Rect{-6, kFrame + 4, kSlotW + 12, 32}, Style::kFontSmall, Style::kText,
+  s->text_amount = Widgets::Label(o, "Amount", "", Rect{-6, kFrame + 4, kSlotW + 12, 32}, Style::kFontSmall - 3, Style::kText,
                                   engine::TextAnchor::MiddleCenter, true);
   s->text_amount->wrap = false;
   o->SetActive(false);

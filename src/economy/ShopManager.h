@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class ShopManager : public engine::Component {
  public:
@@ -19,3 +20,7 @@ class ShopManager : public engine::Component {
   virtual std::string BuyAskName() { return {}; }
   virtual void BuyTry() {}
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kShopManagerStatics{
+    "ShopManager", platform::StaticsScope::Run, ShopManager::iPackageBuyCount, ShopManager::iPassBuyCount};

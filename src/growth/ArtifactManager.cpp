@@ -7,7 +7,7 @@
 #include "engine/Time.h"
 #include "growth/GrowthCommon.h"
 #include "platform/Random.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 namespace {
 

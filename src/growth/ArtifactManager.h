@@ -15,6 +15,7 @@
 
 #include "engine/Object.h"
 #include "engine/UI.h"
+#include "platform/Statics.h"
 
 class ArtifactManager;
 class SkillManager;
@@ -103,3 +104,10 @@ class ArtifactManager : public engine::Component {
 
   static void ResetStatics();
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kArtifactManagerStatics{
+    "ArtifactManager", platform::StaticsScope::Run,
+    ArtifactManager::m_iSetArtifactLevel,
+    ArtifactManager::m_iSetArtifactCount,
+    ArtifactManager::iNoticeFlag};

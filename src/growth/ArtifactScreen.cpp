@@ -5,7 +5,7 @@
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthScreens.h"
 #include "growth/GrowthWidgets.h"
-#include "ui/UICharacterManager.h"
+#include "mainscreen/UICharacterManager.h"
 
 using engine::GameObject;
 using engine::Rect;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class CollectionManager : public engine::Component {
  public:
@@ -24,3 +25,13 @@ class CollectionManager : public engine::Component {
   // iCostumeBasicAbilityStat of CostumeManager = the normal abilities of the owned costumes.
   static void CostumeAbilityStatSet();
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCollectionManagerStatics{
+    "CollectionManager", platform::StaticsScope::Run,
+    CollectionManager::iCollectionLevel,
+    CollectionManager::iCollectionCostumeGet,
+    CollectionManager::iCollectionRewardStep,
+    CollectionManager::iCollectionWeaponAmount,
+    CollectionManager::iCollectionRingAmount,
+    CollectionManager::iCollectionNeckAmount};

@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 using platform::BigInteger;
 
@@ -224,6 +224,13 @@ int InventoryManager::EquipUpgradePrice(int itemindex, int itemlevel) {
 void InventoryManager::AddItem(int itemtype, int itemindex, int amount) {
   std::vector<ITEM_DATA>* items = Items(itemtype);
   if (!items) return;
+  if (items->empty()) {
+    // A scene built without the inventory's initialiser (benchmarks, partial fixtures).
+    static bool told = false;
+    if (!told) platform::LogWarn("AddItem before the item lists were built; arrivals ignored");
+    told = true;
+    return;
+  }
   if (!ValidIndex(itemindex) || static_cast<size_t>(itemindex) >= items->size()) {
     platform::LogWarn(fmt::format("AddItem: no item {} of kind {}; ignored", itemindex, itemtype));
     return;
@@ -471,13 +478,21 @@ void InventoryManager::InventoryOpen() {
   if (Open(obj_Inventory)) return;
   SetActive(obj_Inventory, true);
   ++UIManager::iPopUpActiveCount;
+  bCounted_ = true;
+}
+
+// A scene that ends with the screen open gives its count back.
+void InventoryManager::OnDestroy() {
+  if (bCounted_) --UIManager::iPopUpActiveCount;
+  bCounted_ = false;
 }
 
 void InventoryManager::InventoryClose() {
   if (!Open(obj_Inventory)) return;
   DetailPopUpClose();
   SetActive(obj_Inventory, false);
-  --UIManager::iPopUpActiveCount;
+  if (bCounted_) --UIManager::iPopUpActiveCount;
+  bCounted_ = false;
 }
 
 // ---- Better-item queue.
@@ -674,4 +689,14 @@ engine::Routine InventoryItemInfo::Cou_Enchant() {
     co_await engine::WaitForSeconds(0.025f);
     co_await engine::NextFrame{};
   }
+}
+
+void InventoryFeedLook(int type, int index, ItemFeedLook& out) {
+  out.owner = engine::FindObjectOfType<InventoryManager>(true);
+  if (out.owner) {
+    out.sprite = out.owner->sprt_Item(type, index);
+    out.rotation = out.owner->v3_DetailItemRot[static_cast<size_t>(type)];
+  }
+  out.name = InventoryManager::sEquipName[static_cast<size_t>(type)][static_cast<size_t>(index)];
+  out.color = InventoryManager::color_Grade[static_cast<size_t>(InventoryManager::iGrade[static_cast<size_t>(index)])];
 }

@@ -20,6 +20,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Math.h"
+#include "platform/Statics.h"
+#include "ui/UIPoolManager.h"
 
 class WeaponInfo;
 class InventoryManager;
@@ -174,6 +176,7 @@ class InventoryManager : public engine::Component {
   void EquipBtn(int itemtype, int index);
   void InventorySlotBtn(int index);
   void TabSlotBtn(int index);
+  void OnDestroy() override;
   void InventoryOpen();
   void InventoryClose();
   void DetailPopUpClose();
@@ -198,6 +201,36 @@ class InventoryManager : public engine::Component {
   static void RefreshPossession(int itemtype);
 
  private:
+  bool bCounted_ = false;  // this screen's share of iPopUpActiveCount
   bool CombineStep(int itemtype, int index);
   void ShowMark(int itemtype, int index, bool on);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kInventoryManagerStatics{
+    "InventoryManager", platform::StaticsScope::Run,
+    InventoryManager::iGrade,
+    InventoryManager::iGradeStar,
+    InventoryManager::sGradeText,
+    InventoryManager::color_Grade,
+    InventoryManager::sAbilityText,
+    InventoryManager::sAbilityEndText,
+    InventoryManager::itemdata_Weapon,
+    InventoryManager::itemdata_Ring,
+    InventoryManager::itemdata_Necklase,
+    InventoryManager::iGetTopWeaponIndex,
+    InventoryManager::iGetTopRingIndex,
+    InventoryManager::iGetTopNeckIndex,
+    InventoryManager::iEnchantMaxLevel,
+    InventoryManager::iWeaponEquipStat,
+    InventoryManager::iRingEquipStat,
+    InventoryManager::iNeckklaseEquipStat,
+    InventoryManager::iEquipUpgradePrice,
+    InventoryManager::iPossessionStat,
+    InventoryManager::iPossessionSum,
+    InventoryManager::bLoadFailed};
+
+// The item feed's look of an item (picture and turn from the play scene's inventory, name and
+// grade colour from the tables).
+void InventoryFeedLook(int type, int index, ItemFeedLook& out);
+inline const bool kInventoryFeedLookInstalled = (UIItemGetObjectPoolManager::itemLook = &InventoryFeedLook, true);

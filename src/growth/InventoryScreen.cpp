@@ -88,13 +88,13 @@ InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, i
   v->image_icon = CentredIcon(pic, "Icon", inv->sprt_Item(kind, index), 68);
   Stars(v, o, 6, 6, 18);
   for (int s = 0; s < 3; ++s) SetActiveIf(v->obj_Star[static_cast<size_t>(s)], s < InventoryManager::iGradeStar[static_cast<size_t>(index)]);
-  v->text_upgrade = Widgets::Label(o, "Level", "LV.1", Rect{0, 74, kCell, 20}, Style::kFontSmall - 4, Style::kText,
+  v->text_upgrade = Widgets::Label(o, "Level", "LV.1", Rect{0, 72, kCell, 24}, Style::kFontSmall - 4, Style::kText,
                                    engine::TextAnchor::MiddleCenter, true);
   CopiesBar(v, o, Rect{8, 96, kCell - 16, 18}, Style::kFontSmall - 8);
   engine::Image* lock = Widgets::Panel(o, "Lock", Rect{0, 0, kCell, kCell}, engine::Color(0, 0, 0, 0.6f), false);
   lock->cornerRadius = 12;
   lock->raycastTarget = false;
-  Widgets::Icon(lock->gameObject, "LockIcon", "icon_lock", Rect{(kCell - 40) / 2, (kCell - 40) / 2, 40, 40});
+  Widgets::Icon(lock->gameObject, "LockIcon", "icon_lock", Rect{(kCell - 40) / 2, 20, 40, 40});
   v->obj_ItemBolckImage = lock->gameObject;
   v->obj_equiped = Widgets::Icon(o, "Equipped", "icon_check", Rect{kCell - 34, 4, 30, 30})->gameObject;
   v->obj_equiped->SetActive(false);
@@ -127,7 +127,7 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   v->image_icon = CentredIcon(pic, "Icon", inv->sprt_Item(0, 0), Style::kIconDetail);
   engine::Image* glow = CentredIcon(pic, "EnchantEffect", "fx_glow", 120);
   glow->color = engine::Color(1, 1, 1, 0.9f);
-  engine::Tween::Add(glow->gameObject, engine::TweenKind::Scale, {0.6f, 0.6f}, {1.6f, 1.6f}, 0.35f);
+  engine::Tween::Add(glow->gameObject, engine::TweenKind::Scale, {0.7f, 0.7f}, {1.15f, 1.15f}, 0.35f);
   engine::Tween::Add(glow->gameObject, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.35f);
   inv->obj_DetailPopUpEnchantEffect = glow->gameObject;
   glow->gameObject->SetActive(false);
@@ -173,7 +173,7 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   const float ay = h - (Style::kMargin + 48 + Style::kGap) - Style::kMargin - Style::kButtonHeight;
   const float aw = (bw - 2 * Style::kGap) / 3;
   engine::Button* equip = Widgets::MakeButton(body, "EquipBtn", "장착", Rect{0, ay, aw, Style::kButtonHeight},
-                                              ButtonKind::Primary, [v] { v->EquipBtn(); });
+                                              ButtonKind::Primary, [v] { v->EquipBtn(); }, 0);
   engine::Button* enchant = Widgets::MakeButton(body, "EnchantBtn", "강화", Rect{aw + Style::kGap, ay, aw, Style::kButtonHeight},
                                                 ButtonKind::Confirm, [v] { v->EnchantBtnClick(); }, 0);
   enchant->onDown.Add([v] { v->EnchantBtnDown(); });

@@ -7,7 +7,7 @@
 #include "growth/GrowthWidgets.h"
 #include "growth/InventoryManager.h"
 #include "growth/UISkillManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 using engine::GameObject;
 using engine::Rect;

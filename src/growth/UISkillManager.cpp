@@ -85,7 +85,7 @@ int UISkillManager::iSkillDamageStatAbillityIndex(int skill) { return skill >= 7
 #include "growth/UpgradeManager.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 using Table = UISkillManager::Table;
 
@@ -167,8 +167,13 @@ void Save(int k) {
   std::string text;
   for (size_t i = 0; i < l.values->size(); ++i) text += std::to_string((*l.values)[i]) + ",";
   text.pop_back();
+  // Damaged data is never written over: neither a list that failed at load nor one whose
+  // entry has failed its check since.
+  const StoredPropertyInfo* info = DataManager::FindByKey(l.stored->key);
+  if (!UISkillManager::bListDamaged[static_cast<size_t>(k)] && info && DataManager::FailsCheck(*info))
+    UISkillManager::bListDamaged[static_cast<size_t>(k)] = true;
   if (UISkillManager::bListDamaged[static_cast<size_t>(k)]) {
-    platform::LogWarn(std::string("Stored ") + l.stored->key + " was damaged at load; not saved over");
+    platform::LogWarn(std::string("Stored ") + l.stored->key + " is damaged; not saved over");
     return;
   }
   *l.text = text;

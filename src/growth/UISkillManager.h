@@ -18,6 +18,7 @@
 
 #include "engine/Object.h"
 #include "engine/UI.h"
+#include "platform/Statics.h"
 
 class UISkillManager;
 class InventoryManager;
@@ -171,3 +172,27 @@ class UISkillManager : public engine::Component {
   void RedrawType(int type);
   bool open_ = false;
 };
+
+// Back to a new start with the other statics (platform/Statics.h); the selection, the equip
+// mode and the dot count also each time the title scene starts.
+inline const platform::StaticsRegistration kUISkillManagerStatics{
+    "UISkillManager", platform::StaticsScope::Run,
+    UISkillManager::iActiveSkill_Level,
+    UISkillManager::iPassiveSkill_Level,
+    UISkillManager::iActiveSkill_Amount,
+    UISkillManager::iPassiveSkill_Amount,
+    UISkillManager::iActiveSkill_Equiped,
+    UISkillManager::bSKillAutoEnable,
+    UISkillManager::sActiveSkill_LevelData,
+    UISkillManager::sActiveSkill_AmountData,
+    UISkillManager::sPassiveSkill_LevelData,
+    UISkillManager::sPassiveSkill_AmountData,
+    UISkillManager::bListLoaded,
+    UISkillManager::bListDamaged};
+inline const platform::StaticsRegistration kUISkillManagerVisitStatics{
+    "UISkillManager", platform::StaticsScope::Visit,
+    UISkillManager::iCurrentSelectSkillType,
+    UISkillManager::iCurrentSelectSkillIndex,
+    UISkillManager::bQuickSkillEquipFlag,
+    UISkillManager::iSkillEnchantNoticeFlag,
+    UISkillManager::sSkillDescriptionreturnval};

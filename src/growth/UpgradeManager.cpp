@@ -13,8 +13,8 @@
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthCommon.h"
 #include "platform/Log.h"
-#include "ui/CommonPopUpManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/CommonPopUpManager.h"
+#include "mainscreen/UIManager.h"
 
 using platform::BigInteger;
 

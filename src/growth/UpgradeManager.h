@@ -19,6 +19,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class UpgradeManager;
 class MissionManager;
@@ -137,3 +138,13 @@ class UpgradeManager : public engine::Component {
   void DrawStatPoint();
   bool open_ = false;
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kUpgradeManagerStatics{
+    "UpgradeManager", platform::StaticsScope::Run,
+    UpgradeManager::iStatPoint,
+    UpgradeManager::m_iEnchantUpgradeLevel,
+    UpgradeManager::m_iStatUpgradeLevel,
+    UpgradeManager::iEnchantAmountIndex,
+    UpgradeManager::fTempUpgradeValue,
+    UpgradeManager::biTempUpgradeDamage};

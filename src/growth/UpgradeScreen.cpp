@@ -6,7 +6,7 @@
 #include "growth/GrowthScreens.h"
 #include "growth/GrowthWidgets.h"
 #include "growth/UpgradeManager.h"
-#include "ui/UICharacterManager.h"
+#include "mainscreen/UICharacterManager.h"
 
 using engine::GameObject;
 using engine::Rect;

@@ -12,7 +12,7 @@
 #include "growth/ArtifactManager.h"
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 class GrowthWindow : public testing_support::GameWindowFixture {
  protected:

@@ -12,7 +12,7 @@
 #include "economy/RewardManager.h"
 #include "engine/Engine.h"
 #include "growth/InventoryManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 class InventoryWindow : public testing_support::GameWindowFixture {
  protected:

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "scenario_fixture.h"
+#include "data/Serialization.h"
 #include "data/Utility.h"
 #include "ui/UIPoolManager.h"
 
@@ -115,4 +116,40 @@ TEST_F(ScenarioProgress, HitsFloatTheirDamageNumbers) {
   for (const UITextPool& t : pools->damageRing._UITextPool)
     if (t.obj_Pool && t.obj_Pool->activeSelf() && t.text_Pool && t.text_Pool->text == Utility::GetUnitText(platform::BigInteger(95))) shown = true;
   EXPECT_TRUE(shown);
+}
+
+// Drops of a seeded run land in the item lists; each stored list is its 24 records, and a
+// restart from the store loads the same records.
+TEST_F(ScenarioProgress, DropsAreStoredAsTheRecordsAndLoadBack) {
+  NewPlayerItems();
+  RunMinutes(4);
+  const std::vector<ITEM_DATA>* lists[3] = {&InventoryManager::itemdata_Weapon, &InventoryManager::itemdata_Ring,
+                                            &InventoryManager::itemdata_Necklase};
+  int copies = 0;
+  for (const auto* l : lists)
+    for (const ITEM_DATA& r : *l) copies += r.iAmount;
+  ASSERT_GT(copies, 3) << "some items dropped";
+  const TextProperty* keys[3] = {&DataManager::WEAPON_DATA, &DataManager::RING_DATA, &DataManager::NECKLASE_DATA};
+  std::array<std::vector<ITEM_DATA>, 3> before;
+  for (int k = 0; k < 3; ++k) {
+    before[static_cast<size_t>(k)] = *lists[k];
+    Msg<int> m;
+    ASSERT_TRUE(Msg<int>::Parse(keys[k]->get(), m));
+    ASSERT_EQ(m.d.size(), 24u);
+    for (size_t i = 0; i < 24; ++i) {
+      const ITEM_DATA& r = (*lists[k])[i];
+      EXPECT_EQ(m.d[i].t, (std::vector<int>{r.iIndex, r.iGet, r.iAmount, r.iUpgrade})) << k << " " << i;
+    }
+  }
+  InventoryManager::ResetStatics();
+  DataManager::weapon_data = DataManager::WEAPON_DATA.get();
+  DataManager::ring_data = DataManager::RING_DATA.get();
+  DataManager::necklase_data = DataManager::NECKLASE_DATA.get();
+  inventory->AwakeInit_InventoryData();
+  for (int k = 0; k < 3; ++k)
+    for (size_t i = 0; i < 24; ++i) {
+      const ITEM_DATA& a = before[static_cast<size_t>(k)][i];
+      const ITEM_DATA& b = (*lists[k])[i];
+      EXPECT_EQ(std::tie(a.iIndex, a.iGet, a.iAmount, a.iUpgrade, a.iType), std::tie(b.iIndex, b.iGet, b.iAmount, b.iUpgrade, b.iType));
+    }
 }

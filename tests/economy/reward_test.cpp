@@ -245,4 +245,8 @@ TEST_F(RewardScene, SkillBooksKeepTheStoredCounts) {
   reward->RewardPopUpSet(601, "3", 1);
   EXPECT_EQ(DataManager::PASSIVE_SKILL_AMOUNT.get(), "0,x");
   EXPECT_FALSE(popup->activeSelf());
+  // Nor is one that fails its check (it reads as empty).
+  platform::Prefs().SetString("ACTIVE_SKILL_AMOUNT", "0,9,9");
+  reward->RewardPopUpSet(600, "1", 1);
+  EXPECT_EQ(platform::Prefs().GetString("ACTIVE_SKILL_AMOUNT"), "0,9,9");
 }

@@ -20,7 +20,7 @@
 #include "platform/Settings.h"
 #include "scenes/Scenes.h"
 #include "ui/GlobalToast.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 class GrowthScene : public ::testing::Test {
  protected:

@@ -29,7 +29,7 @@
 #include "platform/Settings.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 struct TallyQuest : QuestManager {
   std::vector<std::pair<int, int>> counts;  // (type, index) per count of 1

@@ -159,6 +159,11 @@ TEST_F(InventoryScene, ArrivalsRaiseOwnershipCopiesTheCollectionAndTheBest) {
   EXPECT_EQ(CollectionManager::iCollectionRingAmount[4], 3);
   EXPECT_EQ(DataManager::COLLECTION_RING_AMOUNT_05.get(), 3);
   EXPECT_EQ(InventoryManager::CharacterEquipStat(1, 1), 7 + 35);
+  EXPECT_EQ(InventoryManager::iGetTopRingIndex, 4);
+  CollectionManager::iCollectionRewardStep[5] = 99;  // a row at its last step counts no more
+  inventory->AddItem(1, 5, 2);
+  EXPECT_EQ(CollectionManager::iCollectionRingAmount[5], 0);
+  EXPECT_EQ(Item(1, 5).iAmount, 2);
   inventory->AddItem(1, 4, -5);  // no lower bound here; the collection keeps its count
   EXPECT_EQ(Item(1, 4).iAmount, -2);
   EXPECT_EQ(CollectionManager::iCollectionRingAmount[4], 3);

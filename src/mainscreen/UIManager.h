@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/Statics.h"
 
 class BuffManager;
 class QuestManager;
@@ -113,6 +114,10 @@ class UIManager : public engine::Component {
 
 class StageManager;
 class UICharacterManager;
+// Open screens are a visit's state.
+inline const platform::StaticsRegistration kUIManagerStatics{"UIManager", platform::StaticsScope::Visit,
+                                                             UIManager::iPopUpActiveCount};
+
 struct MainScreen {
   UIManager* ui = nullptr;
   UICharacterManager* character = nullptr;
