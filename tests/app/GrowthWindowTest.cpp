@@ -77,9 +77,8 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   const int bought = DataManager::UPGRADE_ENCHANT_LEVEL_01.get();
   EXPECT_GT(bought, 30);
   EXPECT_EQ(bought, UpgradeManager::m_iEnchantUpgradeLevel[0]);
-  EXPECT_EQ(TextAt("GameCanvas/TopBar/Gold/Amount") ? TextAt("GameCanvas/TopBar/Gold/Amount")->text
-                                                    : Utility::GetUnitText(CharacterInfo::instance->CurrentGold()),
-            Utility::GetUnitText(CharacterInfo::instance->CurrentGold()));
+  ASSERT_TRUE(TextAt("GameCanvas/TopBar/Gold/Amount"));
+  EXPECT_EQ(TextAt("GameCanvas/TopBar/Gold/Amount")->text, Utility::GetUnitText(CharacterInfo::instance->CurrentGold()));
   EXPECT_EQ(DataManager::PLAYER_GOLD.get(), CharacterInfo::instance->CurrentGold().ToString());
   EXPECT_LT(CharacterInfo::instance->CurrentGold(), platform::BigInteger(100000));
   EXPECT_EQ(UpgradeManager::UpgradeDamage(0), platform::BigInteger(10 * (bought + 1)));
