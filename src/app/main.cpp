@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Settings.h"
 
 #include "data/CharacterInfo.h"
@@ -66,18 +67,30 @@ bool Parse(int argc, char** argv, Options& o) {
 }
 
 
-void Prepare(const Options& o) {
+bool Prepare(const Options& o) {
   std::string dir = o.dataDir.empty() ? platform::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  std::string lockMessage;
+  if (!platform::AcquireFolderLock(dir, &lockMessage)) {
+    std::fprintf(stderr, "harudan: %s; this copy does not start.\n", lockMessage.c_str());
+    return false;
+  }
   platform::InitLog(dir);
   std::string message;
-  if (!platform::Settings::Load(dir, &message) && !message.empty()) platform::LogWarn("settings: " + message);
+  platform::Settings::Load(dir, &message);
+  if (!message.empty()) platform::LogWarn("settings: " + message);
+  if (!platform::Settings::Refused().empty()) {
+    std::string names;
+    for (const auto& r : platform::Settings::Refused()) names += (names.empty() ? "" : ", ") + r;
+    SaveStore::AddNotice("설정 파일(settings.json)에서 적용하지 않은 항목이 있어 기본값을 사용합니다:\n" + names);
+  }
   platform::Settings::Get().dataDir = dir;
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
-  if (!SaveStore::Open(dir)) platform::LogWarn("the save could not be opened; this run keeps nothing");
+  SaveStore::Open(dir);  // the store logs its own report
   RegisterGameScenes();
+  return true;
 }
 
 // Plays like a player who presses Game Start on the title screen and then lets the hero run.
@@ -145,8 +158,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    Prepare(o);
+    if (!Prepare(o)) return 3;
     int rc = o.headless >= 0 ? RunHeadless(o.headless) : RunWindow(o);
+    platform::SetPrefs(nullptr);  // commits what still waits and closes the save
     engine::TextMetrics::Shutdown();
     return rc;
   } catch (const std::exception& e) {

@@ -18,7 +18,9 @@
 #include "growth/CostumeManager.h"
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
+#include "platform/BigInteger.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "ui/OptionManager.h"
 #include "ui/SoundManager.h"
 
@@ -92,17 +94,34 @@ void IntroManager::AwakeInit_PlayerData() {
                                    &DataManager::PLAYER_SAPPHIRE,      &DataManager::PLAYER_ENCHANTSTONE,
                                    &DataManager::PLAYER_DRAGONCRYSTAL, &DataManager::PLAYER_MILEAGE,
                                    &DataManager::PLAYER_MEDAL,         &DataManager::PLAYER_EXP};
+  // Repairs go out with the new player's set-up in one transaction. When the store holds its
+  // writes (the check keys changed), nothing is written back: the log says so once.
+  platform::PrefGroup repairs(platform::Prefs());
+  const bool held = platform::Prefs().WritesHeld();
+  int failing = 0;
   for (const TextProperty* p : amounts) {
-    if (!p->get().empty()) continue;
-    if (const auto* info = DataManager::FindByKey(p->key); info && DataManager::FailsCheck(*info))
-      platform::LogWarn(std::string("Stored ") + p->key + " failed its check; set to 0");
+    std::string v = p->get();
+    if (!v.empty()) {
+      // A checked amount that is no whole number reads as 0 everywhere; say which one.
+      platform::BigInteger parsed;
+      if (!platform::BigInteger::TryParse(v, parsed)) platform::LogWarn(std::string("Stored ") + p->key + " is not a whole number; it reads as 0");
+      continue;
+    }
+    if (const auto* info = DataManager::FindByKey(p->key); info && DataManager::FailsCheck(*info)) {
+      ++failing;
+      if (!held) platform::LogWarn(std::string("Stored ") + p->key + " failed its check; set to 0");
+    }
     *p = "0";
   }
+  if (held && failing > 0)
+    platform::LogWarn(std::to_string(failing) + " stored amounts fail their checks under these keys; nothing is rewritten");
 
   // Only a store that never held "NEW_PLAYER" is a new player. A damaged entry must not
   // rerun the branch: it would overwrite the level, the currencies and the items.
   const StoredPropertyInfo* newPlayer = DataManager::FindByKey(DataManager::NEW_PLAYER.key);
   if (newPlayer && !DataManager::HasKey(*newPlayer)) {
+    // One transaction: a kill inside leaves no "NEW_PLAYER" either, so the next start redoes it.
+    platform::PrefGroup group(platform::Prefs());
     NewPlayerSet();
   } else if (newPlayer && DataManager::FailsCheck(*newPlayer)) {
     platform::LogWarn("Stored NEW_PLAYER failed its check; keeping the save as it is");
