@@ -66,7 +66,11 @@ Check QuickCheck(sqlite3* db, std::string* err) {
   if (rc == SQLITE_ROW) {
     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     bool ok = t && std::string(t) == "ok";
-    if (!ok) *err = t ? t : "quick_check failed";
+    if (!ok) {
+      // The first finding names the damage; the rest can be pages long.
+      std::string first = t ? t : "quick_check failed";
+      *err = first.substr(0, std::min(first.find('\n'), size_t{160}));
+    }
     result = ok ? Check::kOk : Check::kDamaged;
   } else {
     *err = sqlite3_errmsg(db);
@@ -145,7 +149,7 @@ class SqlitePrefStore final : public PrefStore {
       std::lock_guard<std::mutex> lock(mu_);
       depth_ = 0;
       if (!pending_.empty() || clearAll_) FlushLocked(true);
-      if (!pending_.empty() || clearAll_)
+      if (!held_ && (!pending_.empty() || clearAll_))
         LogError("pref store: " + std::to_string(pending_.size()) + " entries could not be saved at close");
     }
     sqlite3_close_v2(db_);
@@ -486,7 +490,13 @@ Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, bool* re
     *err = "the file is read-only and holds no store";
     return fail(Check::kError);
   }
-  if (!*readOnly) {
+  bool hasMeta = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'meta'", -1, &st,
+                         nullptr) == SQLITE_OK)
+    hasMeta = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  // A store already in shape is not written at open.
+  if (!*readOnly && (version < 1 || !hasMeta)) {
     // meta came after version 1; older readers ignore the extra table.
     if (!Exec(db,
               "BEGIN IMMEDIATE;"
