@@ -44,6 +44,14 @@ std::array<int, N> Ints(const std::string& prefix, size_t first = 0) {
   return out;
 }
 
+// A stored int used in arithmetic, held to the range that arithmetic allows; logged when not.
+int Clamped(const char* key, int v, int lo, int hi) {
+  if (v >= lo && v <= hi) return v;
+  int c = v < lo ? lo : hi;
+  platform::LogWarn(fmt::format("Stored {} = {} is out of range; {} is used", key, v, c));
+  return c;
+}
+
 }  // namespace
 
 void IntroManager::Start() {
@@ -82,8 +90,8 @@ void IntroManager::AwakeInit_All() {
 // ---- 1. Player: options, empty amounts, the new player, the nickname.
 
 void IntroManager::AwakeInit_PlayerData() {
-  OptionManager::bgm_volume = DataManager::BGM_VOLUME;
-  OptionManager::sfx_volume = DataManager::SFX_VOLUME;
+  OptionManager::bgm_volume = Clamped("BGM_VOLUME", DataManager::BGM_VOLUME, 0, 10);
+  OptionManager::sfx_volume = Clamped("SFX_VOLUME", DataManager::SFX_VOLUME, 0, 10);
   OptionManager::effect_chk = DataManager::EFFECT_CHK;
   OptionManager::damage_chk = DataManager::DAMAGE_CHK;
   OptionManager::push_chk = DataManager::PUSH_CHK;
@@ -197,12 +205,14 @@ void IntroManager::AwakeInit_DungeonData() {
 }
 
 void IntroManager::AwakeInit_StageData() {
-  StageManager::iStageIndex = DataManager::NORMAL_STAGE_INDEX;
-  StageManager::iStageClearIndex = DataManager::NORMAL_STAGE_CLEAR_INDEX;
+  StageManager::iStageIndex = Clamped("NORMAL_STAGE_INDEX", DataManager::NORMAL_STAGE_INDEX, 0, StageManager::kMaxStageIndex);
+  StageManager::iStageClearIndex =
+      Clamped("NORMAL_STAGE_CLEAR_INDEX", DataManager::NORMAL_STAGE_CLEAR_INDEX, 0, StageManager::kMaxStageIndex);
 }
 
 void IntroManager::AwakeInit_CollectionData() {
-  CollectionManager::iCollectionLevel = DataManager::COLLECTION_LEVEL;
+  // level^2 x 150 must fit an int.
+  CollectionManager::iCollectionLevel = Clamped("COLLECTION_LEVEL", DataManager::COLLECTION_LEVEL, 0, 3783);
   CollectionManager::iCollectionCostumeGet = Ints<7>("COLLECTION_COSTUME_GET_");
   // A player past stage 99 owns the first costume.
   if (StageManager::iStageClearIndex >= 99 && CollectionManager::iCollectionCostumeGet[0] == 0) {
