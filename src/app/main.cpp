@@ -111,7 +111,7 @@ int RunHeadless(double seconds) {
   std::printf("headless: %lld frames, %.1f s game time, scene %d \"%s\", %zu root objects, %zu sounds played\n",
               static_cast<long long>(frames), static_cast<double>(engine::Time::time),
               engine::SceneManager::GetActiveScene().buildIndex, engine::SceneManager::GetActiveScene().name.c_str(),
-              objects, null ? null->played.size() : size_t{0});
+              objects, null ? null->playedTotal : size_t{0});
   if (const CharacterInfo* p = CharacterInfo::instance)
     std::printf("player: Lv.%d, stage %d (cleared %d), gold %s, exp %s\n", p->CurrentLevel(),
                 StageManager::iStageIndex + 1, StageManager::iStageClearIndex, p->CurrentGold().ToString().c_str(),
