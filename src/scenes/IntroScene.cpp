@@ -36,7 +36,7 @@ class SaveNotice : public engine::Component {
 
 void BuildSaveNotice(engine::GameObject* canvas) {
   using engine::Rect;
-  const float w = 640, h = 560;
+  const float w = 640, h = 500;
   Widgets::PopupFrame f = Widgets::MakePopup(canvas, "SaveNoticePopUp", "저장 데이터 알림", w, h, false);
   float bw = f.body->rect->sizeDelta.x;
   float bh = f.body->rect->sizeDelta.y;

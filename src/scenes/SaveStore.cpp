@@ -53,8 +53,8 @@ void CheckFingerprint(platform::PrefStore& store, bool writable) {
 }
 
 std::string RestoredText(const platform::StoreOpenReport& r) {
-  std::string when = r.restoredTime.empty() ? std::string() : " (" + r.restoredTime + ")";
-  return "저장 데이터가 손상되어 백업" + when + "으로 복구했습니다.\n"
+  std::string when = r.restoredTime.empty() ? std::string() : "(" + r.restoredTime + ")";
+  return "저장 데이터가 손상되어\n백업" + when + "으로 복구했습니다.\n"
          "손상된 파일은 따로 보관했습니다.";
 }
 
