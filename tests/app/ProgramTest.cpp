@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -85,3 +87,25 @@ TEST_F(Program, ScreenshotSavesThePortraitWindow) {
 }
 
 }  // namespace
+
+TEST_F(Program, SecondCopyOnOneDataFolderIsRefused) {
+  // The first copy plays for a while in the background; the second starts meanwhile.
+  std::string first = "env -u DISPLAY " + Cmd("--headless 3000") + " >/dev/null 2>&1 & echo $!";
+  Result started = RunCommand(first);
+  ASSERT_FALSE(started.out.empty());
+  int pid = std::atoi(started.out.c_str());
+  bool locked = false;
+  for (int i = 0; i < 100 && !locked; ++i) {
+    usleep(50000);
+    locked = fs::exists(dir_ / "harudan.lock") && fs::exists(dir_ / "save.db");
+  }
+  Result second = RunCommand("env -u DISPLAY " + Cmd("--headless 1"));
+  kill(pid, SIGKILL);
+  usleep(300000);  // not our child: give the kill time to end it
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(second.code, 3) << second.out;
+  EXPECT_NE(second.out.find("another copy of the game is running"), std::string::npos) << second.out;
+  // Once the first is gone the folder is free again.
+  Result third = RunCommand("env -u DISPLAY " + Cmd("--headless 1"));
+  EXPECT_EQ(third.code, 0) << third.out;
+}
