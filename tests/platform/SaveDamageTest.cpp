@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "TempDir.h"
 #include "platform/Log.h"
@@ -325,4 +326,50 @@ TEST(SaveDamage, HeldWritesNeverReachTheFile) {
   }
   EXPECT_FALSE(fs::exists(BackupPath(path, 1)));  // nothing written, nothing rotated
   EXPECT_EQ(Start(path, -1).gold, 100);
+}
+
+// Frames of writes killed at random moments: the file always holds one whole frame, the last
+// committed or the one before, never a mix.
+TEST(SaveDamage, KilledDuringFramesLeavesOneWholeFrame) {
+  std::mt19937 rng(4242);
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  constexpr int kKeys = 30;
+  int lastSeen = 0;
+  for (int round = 0; round < 30; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      auto s = OpenSqlitePrefStore(path);
+      s->SetDeferred(true);
+      int base = s->GetInt("frame", 0);
+      for (int frame = base + 1;; ++frame) {
+        s->SetInt("frame", frame);
+        for (int k = 0; k < kKeys; ++k) s->SetString("v" + std::to_string(k), std::to_string(frame));
+        s->Flush();
+        if (frame == base + 1) {
+          char c = 1;
+          (void)!write(fds[1], &c, 1);
+        }
+      }
+    }
+    close(fds[1]);
+    char c = 0;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    close(fds[0]);
+    usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(rng));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+
+    StoreOpenReport rep;
+    auto s = OpenSqlitePrefStore(path, &rep);
+    ASSERT_TRUE(rep.ok) << rep.message;
+    int frame = s->GetInt("frame", 0);
+    EXPECT_GT(frame, lastSeen);  // the first frame of each child was committed before the kill
+    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(s->GetString("v" + std::to_string(k)), std::to_string(frame)) << k;
+    lastSeen = frame;
+  }
 }
