@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "battle/StageFormulas.h"
+#include "economy/QuestManager.h"
+#include "growth/CollectionManager.h"
+#include "ui/OptionManager.h"
 #include "data/IntroManager.h"
 #include "platform/Log.h"
 #include "stage_fixture.h"
@@ -50,4 +53,25 @@ TEST(StageStored, DamagedIndexesAreClampedAndLogged) {
     EXPECT_GT(StageManager::iStageIndex + 1, 0);
   }
   StageManager::iStageIndex = StageManager::iStageClearIndex = 0;
+}
+
+// Other stored ints that feed arithmetic: read clamped (the loader) or added saturating.
+TEST(StageStored, StoredIntsInArithmeticStayInRange) {
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  DataManager::BGM_VOLUME = INT_MIN;
+  DataManager::SFX_VOLUME = 99;
+  DataManager::COLLECTION_LEVEL = INT_MAX;
+  IntroManager::AwakeInit_PlayerData();
+  IntroManager::AwakeInit_CollectionData();
+  EXPECT_EQ(OptionManager::bgm_volume, 0);
+  EXPECT_EQ(OptionManager::sfx_volume, 10);
+  EXPECT_GT(CollectionManager::iCollectionAbilty(), 0);
+
+  engine::HeadlessHost host;
+  auto* quest = engine::GameObject::Create("Quest")->AddComponent<QuestManager>();
+  quest->iRepeatQuestCount[0] = INT_MAX - 1;
+  quest->IncreaseCount(1, 0, 5);
+  EXPECT_EQ(quest->GetQuestCount(1, 0), INT_MAX);
+  CollectionManager::iCollectionLevel = 0;
+  OptionManager::bgm_volume = OptionManager::sfx_volume = 0;
 }
