@@ -37,7 +37,7 @@ class SaveNotice : public engine::Component {
 void BuildSaveNotice(engine::GameObject* canvas) {
   using engine::Rect;
   const float w = 640, h = 500;
-  Widgets::PopupFrame f = Widgets::MakePopup(canvas, "SaveNoticePopUp", "저장 데이터 알림", w, h, false);
+  Widgets::PopupFrame f = Widgets::MakePopup(canvas, "SaveNoticePopUp", "저장 데이터 알림", w, h, true);
   float bw = f.body->rect->sizeDelta.x;
   float bh = f.body->rect->sizeDelta.y;
   engine::Text* text = Widgets::Label(f.body, "Message", "", Rect{0, 0, bw, bh - Style::kButtonHeight - 16},
