@@ -100,8 +100,12 @@ int RunHeadless(double seconds) {
   host.LoadScene(0);
   int64_t frames = 0;
   while (engine::Time::unscaledTime < seconds && !platform::Device::QuitRequested()) {
-    if (engine::SceneManager::GetActiveScene().buildIndex == 1 && frames % 30 == 0)
-      host.Click("IntroCanvas/GameStartBtn");
+    if (engine::SceneManager::GetActiveScene().buildIndex == 1 && frames % 30 == 0) {
+      // A save notice waits for 확인 like a player would give it; its text is in the log.
+      engine::GameObject* notice = host.Find("IntroCanvas/SaveNoticePopUp");
+      if (notice && notice->activeInHierarchy()) host.Click("IntroCanvas/SaveNoticePopUp/Panel/Body/Confirm");
+      else host.Click("IntroCanvas/GameStartBtn");
+    }
     engine::Frame::Run(dt);
     ++frames;
   }

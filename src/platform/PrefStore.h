@@ -117,10 +117,13 @@ struct StoreOpenReport {
 // Backup generations kept beside the store: path.bak (newest), path.bak.1, path.bak.2.
 constexpr int kBackupGenerations = 3;
 std::string BackupPath(const std::string& path, int generation);
+// The state of the last clean close of a run that saved (path.last).
+std::string LastClosePath(const std::string& path);
 
 // Opens (or creates) the SQLite store at path. A file that cannot be read, fails PRAGMA
-// quick_check or is empty (zero bytes) is moved aside (never deleted); the newest good backup
-// generation then takes its place, or, without one, a fresh store starts. Before the first
+// quick_check or is empty (zero bytes) is moved aside (never deleted); the newest good copy
+// (the last clean close, then the backup generations) takes its place, or, without one, a
+// fresh store starts. Before the first
 // write of a run that opened a healthy store with entries, the generations rotate and the
 // contents at open become path.bak; a run that started fresh or restored never rotates, so
 // the last good copy stays.

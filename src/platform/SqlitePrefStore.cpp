@@ -151,6 +151,8 @@ class SqlitePrefStore final : public PrefStore {
       if (!pending_.empty() || clearAll_) FlushLocked(true);
       if (!held_ && (!pending_.empty() || clearAll_))
         LogError("pref store: " + std::to_string(pending_.size()) + " entries could not be saved at close");
+      else if (rotated_ && commits_ > 0 && !held_)
+        KeepLastClose();
     }
     sqlite3_close_v2(db_);
   }
@@ -433,6 +435,34 @@ class SqlitePrefStore final : public PrefStore {
     }
     fs::rename(tmp, BackupPath(path_, 0), ec);
     if (ec) LogWarn("pref store: backup rename failed: " + ec.message());
+    else rotated_ = true;
+  }
+
+  // A run that opened a healthy store and saved keeps its state at a clean close as
+  // LastClosePath, which a damaged store is restored from first. Only a copy that passes
+  // quick_check replaces it; runs that started fresh or restored never write it.
+  void KeepLastClose() {
+    std::string why;
+    if (QuickCheck(db_, &why) != Check::kOk) {
+      LogWarn("pref store: the closing state fails its check (" + why + "); the last copy is kept");
+      return;
+    }
+    std::string last = LastClosePath(path_);
+    std::string tmp = last + ".tmp-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+      fs::remove(tmp, ec);
+      return;
+    }
+    fs::rename(tmp, last, ec);
   }
 
   static constexpr int kRetryEvery = 60;
@@ -441,6 +471,7 @@ class SqlitePrefStore final : public PrefStore {
   sqlite3* db_;
   std::string path_;
   bool needBackup_;
+  bool rotated_ = false;
   std::map<std::string, Slot, std::less<>> pending_;
   bool clearAll_ = false;
   int depth_ = 0;
@@ -608,11 +639,13 @@ Copy CopyBackupInto(const std::string& bak, const std::string& path, std::string
   return Copy::kDone;
 }
 
-// The newest good generation into path (which must be free). *from names it.
-bool RestoreNewestGood(const std::string& path, std::string* from, std::string* when, std::string* err) {
+// The newest good copy into path (which must be free): with withLast the state of the last
+// clean close first, then the generations. *from names it.
+bool RestoreNewestGood(const std::string& path, bool withLast, std::string* from, std::string* when,
+                       std::string* err) {
   std::string why;
-  for (int g = 0; g < kBackupGenerations; ++g) {
-    std::string bak = BackupPath(path, g);
+  for (int g = withLast ? -1 : 0; g < kBackupGenerations; ++g) {
+    std::string bak = g < 0 ? LastClosePath(path) : BackupPath(path, g);
     if (!Exists(bak)) continue;
     std::string t = FileTime(bak);
     std::string e;
@@ -630,13 +663,16 @@ bool RestoreNewestGood(const std::string& path, std::string* from, std::string* 
   return false;
 }
 
-bool AnyBackup(const std::string& path) {
+bool AnyBackup(const std::string& path, bool withLast) {
+  if (withLast && Exists(LastClosePath(path))) return true;
   for (int g = 0; g < kBackupGenerations; ++g)
     if (Exists(BackupPath(path, g))) return true;
   return false;
 }
 
 }  // namespace
+
+std::string LastClosePath(const std::string& path) { return path + ".last"; }
 
 std::string BackupPath(const std::string& path, int generation) {
   return generation == 0 ? path + ".bak" : path + ".bak." + std::to_string(generation);
@@ -664,7 +700,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
   } else {
     f = TryOpen(path, &db, &hadEntries, &readOnly, &err);
   }
-  r.backupAvailable = AnyBackup(path);
+  r.backupAvailable = AnyBackup(path, true);
   bool rotate = true;
   if (f == Check::kDamaged) {
     rotate = false;  // neither a fresh store nor a restored copy may push a backup out
@@ -682,7 +718,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
     r.movedAsidePath = aside;
     r.message = "The save file was damaged (" + err + ") and was kept as " + aside + ".";
     std::string restoreErr;
-    if (r.backupAvailable && RestoreNewestGood(path, &r.restoredFrom, &r.restoredTime, &restoreErr)) {
+    if (r.backupAvailable && RestoreNewestGood(path, true, &r.restoredFrom, &r.restoredTime, &restoreErr)) {
       r.restored = true;
       r.message += " The backup " + r.restoredFrom + " (" + r.restoredTime + ") was restored.";
     } else {
@@ -718,7 +754,7 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
 bool RestoreBackup(const std::string& path, std::string* message) {
   std::string local;
   std::string& msg = message ? *message : local;
-  if (!AnyBackup(path)) {
+  if (!AnyBackup(path, false)) {
     msg = "No backup to restore.";
     return false;
   }
@@ -732,7 +768,7 @@ bool RestoreBackup(const std::string& path, std::string* message) {
     }
   }
   std::string from, when;
-  if (!RestoreNewestGood(path, &from, &when, &err)) {
+  if (!RestoreNewestGood(path, false, &from, &when, &err)) {
     std::string back;
     if (!kept.empty()) MoveStoreFiles(kept, path, &back);
     msg = "No backup could be restored (" + err + "); nothing was changed.";

@@ -120,14 +120,15 @@ TEST(SaveDamage, ProgressComesBackAndNoStartLosesTheLastGoodCopy) {
     TempDir dir;
     const std::string path = dir.File("save.db");
     Start(path, 100);
-    Start(path, 200);  // the backup now holds 100, the store 200
+    Start(path, 200);  // the backup holds 100; the store and its last clean close 200
     d.apply(path);
 
     RunResult first = Start(path, -1);
     if (d.detectable) {
       EXPECT_TRUE(first.report.movedAside);
       EXPECT_TRUE(first.report.restored) << first.report.message;
-      EXPECT_EQ(first.gold, 100);
+      EXPECT_EQ(first.gold, 200);
+      EXPECT_EQ(first.report.restoredFrom, LastClosePath(path));
       EXPECT_FALSE(first.report.restoredTime.empty());
       EXPECT_GE(CountAside(dir, ".corrupt-"), 1);
     } else {
@@ -155,7 +156,7 @@ TEST(SaveDamage, RestartsAfterARestoreNeverRotateTheGoodBackupAway) {
   Truncate4096(path);
   RunResult r = Start(path, -1);
   EXPECT_TRUE(r.report.restored);
-  EXPECT_EQ(r.gold, 100);
+  EXPECT_EQ(r.gold, 200);
 }
 
 TEST(SaveDamage, WithoutAGoodBackupEveryDamagedFileIsKept) {
@@ -164,14 +165,15 @@ TEST(SaveDamage, WithoutAGoodBackupEveryDamagedFileIsKept) {
   Start(path, 100);
   Start(path, 200);
   GarbagePages(path);
-  WriteFile(BackupPath(path, 0), std::string(8192, 'x'));  // the backup is damaged too
+  WriteFile(BackupPath(path, 0), std::string(8192, 'x'));  // the copies are damaged too
+  WriteFile(LastClosePath(path), "");
   RunResult first = Start(path, -1);
   EXPECT_TRUE(first.report.movedAside);
   EXPECT_FALSE(first.report.restored);
   EXPECT_EQ(first.gold, 0);
-  EXPECT_EQ(CountAside(dir, ".corrupt-"), 2);
+  EXPECT_EQ(CountAside(dir, ".corrupt-"), 3);
   for (int i = 0; i < 3; ++i) Start(path, 10 + i);  // new progress rotates only its own copies
-  EXPECT_EQ(CountAside(dir, ".corrupt-"), 2);
+  EXPECT_EQ(CountAside(dir, ".corrupt-"), 3);
   EXPECT_EQ(Start(path, -1).gold, 12);
 }
 
