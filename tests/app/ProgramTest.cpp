@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/VirtualDisplay.h"
@@ -108,4 +110,30 @@ TEST_F(Program, SecondCopyOnOneDataFolderIsRefused) {
   // Once the first is gone the folder is free again.
   Result third = RunCommand("env -u DISPLAY " + Cmd("--headless 1"));
   EXPECT_EQ(third.code, 0) << third.out;
+}
+
+namespace {
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST_F(Program, RefusedSettingsAndAnUnopenableSaveAreLoggedOnce) {
+  {
+    std::ofstream(dir_ / "settings.json") << R"({"privateKey": "short", "colour": "red"})";
+  }
+  fs::create_directory(dir_ / "save.db");  // a folder where the save should be
+  Result r = RunCommand("env -u DISPLAY " + Cmd("--headless 2"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string log = ReadAll(dir_ / "harudan.log");
+  EXPECT_EQ(Count(log, "privateKey (20 characters expected)"), 1u) << log;
+  EXPECT_EQ(Count(log, "colour (unknown)"), 1u) << log;
+  EXPECT_EQ(Count(log, "could not be opened"), 1u) << log;
+  EXPECT_EQ(log.find("short"), std::string::npos);  // a value is never logged
 }
