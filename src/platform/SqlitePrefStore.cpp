@@ -788,6 +788,11 @@ bool AcquireFolderLock(const std::string& dir, std::string* message) {
   if (g_lockFd >= 0) return true;
   std::string p = (fs::path(dir) / "harudan.lock").string();
   int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A folder nobody can write holds a save nobody can change: no lock is needed.
+    LogWarn("the lock file " + p + " cannot be created (" + std::strerror(errno) + "); running without it");
+    return true;
+  }
   if (fd < 0) {
     if (message) *message = "the lock file " + p + " cannot be opened (" + std::strerror(errno) + ")";
     return false;
