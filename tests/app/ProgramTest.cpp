@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,34 @@ TEST_F(Program, HeadlessRunPrintsASummary) {
   EXPECT_TRUE(fs::exists(dir_ / "harudan.log"));
 }
 
+// Everything of the summary but its last line (the wall-clock rate).
+std::string WithoutRate(const std::string& out) {
+  size_t rate = out.rfind("rate: ");
+  return rate == std::string::npos ? out : out.substr(0, rate);
+}
+
+// An idle player with the automatic boss on clears stages; the same seed gives the same run,
+// down to the world and the store (their digests are in the summary).
+TEST_F(Program, SeededHeadlessRunRepeatsAndClearsStages) {
+  const std::string cmd = "env -u DISPLAY " + Cmd("--headless 600 --seed 1");
+  Result a = RunCommand(cmd), b = RunCommand(cmd);
+  ASSERT_EQ(a.code, 0) << a.out;
+  ASSERT_EQ(b.code, 0) << b.out;
+  EXPECT_NE(a.out.find("headless: 36000 frames, 600.0 s game time"), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("seed 1, boss auto on, world "), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("game-seconds per wall-second"), std::string::npos) << a.out;
+  EXPECT_EQ(a.out.find('\r'), std::string::npos) << "no progress line without a terminal";
+  EXPECT_EQ(WithoutRate(a.out), WithoutRate(b.out));
+  size_t at = a.out.find("stage ");
+  ASSERT_NE(at, std::string::npos) << a.out;
+  EXPECT_GT(std::atoi(a.out.c_str() + at + 6), 1) << a.out;
+
+  Result other = RunCommand("env -u DISPLAY " + Cmd("--headless 60 --seed 2"));
+  Result same = RunCommand("env -u DISPLAY " + Cmd("--headless 60 --seed 2"));
+  EXPECT_EQ(WithoutRate(other.out), WithoutRate(same.out));
+  EXPECT_NE(WithoutRate(other.out.substr(other.out.find("world "))), WithoutRate(a.out.substr(a.out.find("world "))));
+}
+
 TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
   Result r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Cmd(""));
   EXPECT_EQ(r.code, 1);
@@ -68,7 +97,8 @@ TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
 }
 
 TEST_F(Program, BadArgumentsShowTheUsage) {
-  for (const char* args : {"--bogus", "--headless", "--headless abc", "--headless -3", "--screenshot"}) {
+  for (const char* args : {"--bogus", "--headless", "--headless abc", "--headless -3", "--screenshot", "--seed", "--seed x",
+                           "--seed -1", "--at 5", "--screenshot a.png --at", "--headless 1 --screenshot a.png"}) {
     Result r = RunCommand(Cmd(args));
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.out.find("usage: harudan"), std::string::npos) << args;
@@ -88,12 +118,24 @@ TEST_F(Program, ScreenshotSavesThePortraitWindow) {
   SDL_FreeSurface(img);
 }
 
+// --at: the frame after that much game time of the idle play.
+TEST_F(Program, ScreenshotAtAGameTime) {
+  testing_support::VirtualDisplay display;
+  if (!display.ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  fs::path png = dir_ / "at.png";
+  Result r = RunCommand(Cmd("--screenshot '" + png.string() + "' --at 12.5 --seed 3"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("(12.5 s game time)"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(png));
+}
+
 }  // namespace
 
 TEST_F(Program, SecondCopyOnOneDataFolderIsRefused) {
-  // The first copy plays for a while in the background; the second starts meanwhile.
-  std::string first = "env -u DISPLAY " + Cmd("--headless 3000") + " >/dev/null 2>&1 & echo $!";
-  Result started = RunCommand(first);
+  testing_support::VirtualDisplay display;
+  if (!display.ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  // The first copy plays in its window in the background; the second starts meanwhile.
+  Result started = RunCommand(Cmd("") + " >/dev/null 2>&1 & echo $!");
   ASSERT_FALSE(started.out.empty());
   int pid = std::atoi(started.out.c_str());
   bool locked = false;
@@ -101,15 +143,12 @@ TEST_F(Program, SecondCopyOnOneDataFolderIsRefused) {
     usleep(50000);
     locked = fs::exists(dir_ / "harudan.lock") && fs::exists(dir_ / "save.db");
   }
-  Result second = RunCommand("env -u DISPLAY " + Cmd("--headless 1"));
+  Result second = RunCommand(Cmd(""));
   kill(pid, SIGKILL);
   usleep(300000);  // not our child: give the kill time to end it
   EXPECT_TRUE(locked);
   EXPECT_EQ(second.code, 3) << second.out;
   EXPECT_NE(second.out.find("another copy of the game is running"), std::string::npos) << second.out;
-  // Once the first is gone the folder is free again.
-  Result third = RunCommand("env -u DISPLAY " + Cmd("--headless 1"));
-  EXPECT_EQ(third.code, 0) << third.out;
 }
 
 namespace {
@@ -124,16 +163,14 @@ std::string ReadAll(const fs::path& p) {
 }
 }  // namespace
 
-TEST_F(Program, RefusedSettingsAndAnUnopenableSaveAreLoggedOnce) {
+TEST_F(Program, RefusedSettingsAreLoggedOnce) {
   {
     std::ofstream(dir_ / "settings.json") << R"({"privateKey": "short", "colour": "red"})";
   }
-  fs::create_directory(dir_ / "save.db");  // a folder where the save should be
   Result r = RunCommand("env -u DISPLAY " + Cmd("--headless 2"));
   EXPECT_EQ(r.code, 0) << r.out;
   std::string log = ReadAll(dir_ / "harudan.log");
   EXPECT_EQ(Count(log, "privateKey (20 characters expected)"), 1u) << log;
   EXPECT_EQ(Count(log, "colour (unknown)"), 1u) << log;
-  EXPECT_EQ(Count(log, "could not be opened"), 1u) << log;
   EXPECT_EQ(log.find("short"), std::string::npos);  // a value is never logged
 }

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
+#include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Settings.h"
 #include "platform/TempDir.h"
@@ -60,4 +61,18 @@ TEST(SaveStore, DamagedFileIsKeptAsideAndTheTitleSaysSo) {
   host.Step(2);
   EXPECT_FALSE(popup->activeSelf());
   EXPECT_TRUE(SaveStore::TakePendingNotice().empty());
+}
+
+TEST(SaveStore, AStoreThatCannotBeOpenedIsLoggedOnceAndToldOnTheTitle) {
+  testutil::TempDir dir;
+  std::filesystem::create_directory(SaveStore::SavePath(dir.path()));  // a folder where the save should be
+  platform::SetLogCapture(true);
+  EXPECT_FALSE(SaveStore::Open(dir.path()));
+  std::string log = platform::CapturedLog();
+  platform::SetLogCapture(false);
+  size_t n = 0;
+  for (size_t at = log.find("could not be opened"); at != std::string::npos; at = log.find("could not be opened", at + 1)) ++n;
+  EXPECT_EQ(n, 1u) << log;
+  EXPECT_NE(SaveStore::TakePendingNotice().find("저장"), std::string::npos);
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
 }
