@@ -119,6 +119,11 @@ struct ChatHandlers {
   std::function<void(const ChatRecentEvent&)> onRecent;
   std::function<void(const ChatExceptionEvent&)> onException;
 };
+// Builders (an error text that is not empty marks the event as failed).
+ChatJoinEvent MakeChatJoin(bool own, std::string nickname, std::string error = {});
+ChatLeaveEvent MakeChatLeave(bool own, std::string nickname, std::string error = {});
+ChatMessageEvent MakeChatMessage(std::string sender, std::string text, std::string error = {});
+
 // Calls the handler for ev (a missing handler drops it).
 void DispatchChatEvent(const ChatHandlers& h, const ChatEvent& ev);
 
