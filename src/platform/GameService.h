@@ -215,6 +215,8 @@ class GameService {
   virtual void SetChatHandlers(ChatHandlers handlers) = 0;
   virtual void ChatPoll() = 0;  // delivers the pending events to the handlers
   virtual void ChatFilterOn() = 0;
+  // True from a successful join request until the leave; sends work in that span, also before
+  // the own join event has been polled.
   virtual bool ChatConnected(ChatChannelType type) const = 0;
 };
 

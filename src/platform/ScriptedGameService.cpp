@@ -398,6 +398,8 @@ ServiceResult ScriptedGameService::ChatJoin(ChatChannelType, const std::string& 
   if (auto r = Begin(ServiceOp::ChatJoin, address + ":" + std::to_string(port) + ", " + group + ", " + channelInDate))
     return *r;
   if (!Current()) return NotSignedIn();
+  // Like the local service: sending works from the join request on; the event follows.
+  chatConnected_ = true;
   if (chatEcho_) chatEvents_.push_back(MakeChatJoin(true, Current()->nickname));
   return ServiceResult::Ok();
 }
