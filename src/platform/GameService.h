@@ -10,8 +10,9 @@
 //
 // Body shapes (what callers read):
 //   LatestVersion           {"version": "4"}                     integer text
-//   UserInfo                {"row": {"gamerId", "inDate", "nickname"?, "federationId"?}}
-//                           "nickname" is absent until one is created
+//   UserInfo                {"row": {"gamerId", "inDate", "nickname"?, "subscriptionType"}}
+//                           "gamerId" and "inDate" are the same account id, the owner id that
+//                           UpdateRow takes; "nickname" is absent until one is created
 //   ServerTime              {"utcTime": "2026-12-27T18:13:53Z"}  see FormatServiceTime
 //   OwnRows                 {"rows": [row...]}                   only the signed-in account's rows
 //   InsertRow               {"inDate": id}, also ServiceResult::rowId

@@ -436,12 +436,13 @@ ServiceResult LocalGameService::UserInfo() {
   return Guarded(*db_, "UserInfo", [&] {
     Session s;
     if (auto f = Authorize(&s)) return *f;
-    sql::Stmt& q = db_->Q("SELECT gamer_id, in_date, nickname, federation_id IS NOT NULL FROM accounts WHERE id = ?");
+    sql::Stmt& q = db_->Q("SELECT gamer_id, nickname, federation_id IS NOT NULL FROM accounts WHERE id = ?");
     q.Bind(1, s.account);
     if (q.Step() != SQLITE_ROW) return DbFailure("user info");
-    Json row{{"gamerId", q.Text(0)}, {"inDate", q.Text(1)},
-             {"subscriptionType", q.Int(3) ? "federation" : "customSignUp"}};
-    if (!q.IsNull(2)) row["nickname"] = q.Text(2);
+    // One account id under both names: it is what UpdateRow takes as the owner.
+    Json row{{"gamerId", q.Text(0)}, {"inDate", q.Text(0)},
+             {"subscriptionType", q.Int(2) ? "federation" : "customSignUp"}};
+    if (!q.IsNull(1)) row["nickname"] = q.Text(1);
     return ServiceResult::Ok(Json{{"row", row}});
   });
 }
