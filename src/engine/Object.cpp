@@ -59,6 +59,67 @@ float Transform::rotation() const {
 
 // ---- Component ----
 
+void Component::Update() {
+  phaseSkip_ |= 1u << kPhaseUpdate;
+  RT().phases[kPhaseUpdate].dirty = true;
+}
+
+void Component::LateUpdate() {
+  phaseSkip_ |= 1u << kPhaseLateUpdate;
+  RT().phases[kPhaseLateUpdate].dirty = true;
+}
+
+// ---- Phase lists ----
+
+void PhaseEnter(Component* c, FramePhase phase) {
+  uint8_t bit = static_cast<uint8_t>(1u << phase);
+  if ((c->phaseIn_ & bit) || (c->phaseSkip_ & bit)) return;
+  c->phaseIn_ |= bit;
+  auto& list = RT().phases[phase];
+  auto& v = list.items;
+  if (v.empty() || v.back()->order_ < c->order_)
+    v.push_back(c);
+  else
+    v.insert(std::upper_bound(v.begin(), v.end(), c->order_,
+                              [](uint64_t o, const Component* x) { return o < x->order_; }),
+             c);
+  ++list.version;
+}
+
+void JoinPhases(Component* c) {
+  if (!c->started_) {
+    PhaseEnter(c, kPhaseStart);
+  } else {
+    PhaseEnter(c, kPhaseUpdate);
+    PhaseEnter(c, kPhaseLateUpdate);
+  }
+}
+
+void LeavePhases() {
+  for (auto& l : RT().phases) l.dirty = true;
+}
+
+static bool StaysIn(const Component* c, int phase) {
+  if (c->dead_ || !c->enabledInScene_) return false;
+  if (phase == kPhaseStart) return !c->started_;
+  return c->started_ && !(c->phaseSkip_ & (1u << phase));
+}
+
+void CompactPhases(bool force) {
+  auto& rt = RT();
+  for (int p = 0; p < kPhaseCount; ++p) {
+    auto& list = rt.phases[p];
+    if (!list.dirty && !force) continue;
+    list.dirty = false;
+    uint8_t bit = static_cast<uint8_t>(1u << p);
+    std::erase_if(list.items, [&](Component* c) {
+      if (StaysIn(c, p)) return false;
+      c->phaseIn_ &= static_cast<uint8_t>(~bit);
+      return true;
+    });
+  }
+}
+
 Transform* Component::transform() const { return &gameObject->transform; }
 
 bool Component::isActiveAndEnabled() const { return enabledInScene_; }
@@ -69,9 +130,11 @@ void Component::SetEnabled(bool on) {
   if (!awoken_ || dead_ || !gameObject->activeInHierarchy_) return;
   if (on && !enabledInScene_) {
     enabledInScene_ = true;
+    JoinPhases(this);
     OnEnable();
   } else if (!on && enabledInScene_) {
     enabledInScene_ = false;
+    LeavePhases();
     OnDisable();
   }
 }
@@ -151,6 +214,7 @@ void AwakenComponent(Component* c) {
   c->Awake();
   if (!c->dead_ && c->enabled() && c->gameObject->activeInHierarchy_ && !c->enabledInScene_) {
     c->enabledInScene_ = true;
+    JoinPhases(c);
     c->OnEnable();
   }
 }
@@ -184,6 +248,7 @@ void GameObject::RefreshActive(bool parentActive) {
       Component* c = components_[i].get();
       if (c->awoken_ && !c->dead_ && c->enabled() && !c->enabledInScene_) {
         c->enabledInScene_ = true;
+        JoinPhases(c);
         c->OnEnable();
       }
     }
@@ -193,6 +258,7 @@ void GameObject::RefreshActive(bool parentActive) {
       Component* c = components_[i].get();
       if (c->enabledInScene_) {
         c->enabledInScene_ = false;
+        LeavePhases();
         c->OnDisable();
       }
     }
@@ -334,6 +400,7 @@ const std::vector<GameObject*>& RootObjects() { return RT().roots; }
 void CompactRuntime() {
   auto& rt = RT();
   rt.graveyard.clear();
+  CompactPhases(rt.componentsDirty);
   if (!rt.componentsDirty) return;
   rt.componentsDirty = false;
   auto dead = [](Component* c) { return c == nullptr || c->dead_; };

@@ -6,7 +6,10 @@
 //   OnEnable    each time it becomes active in the scene (object active with all parents, and
 //               the component enabled); runs synchronously inside SetActive / SetEnabled
 //   Start       once, before its first Update (frame phase 3)
-//   Update, LateUpdate   each frame while active (frame phases 4 and 8)
+//   Update, LateUpdate   each frame while active (frame phases 4 and 8). The frame keeps a
+//               list per phase of the components that take part in it; a class that does
+//               not override Update or LateUpdate runs the base body once and leaves that
+//               list for good (the base bodies are private, so no override can call them).
 //   OnDisable   each time it stops being active; its object's routines stop for good
 //   OnDestroy   once, when its object is destroyed (after OnDisable if it was active)
 // Inactive objects get no Update; delayed calls (Invoke) still fire on them.
@@ -60,8 +63,6 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -109,8 +110,14 @@ class Component {
   bool enabledInScene_ = false;  // OnEnable ran and OnDisable has not
   bool dead_ = false;
   uint64_t order_ = 0;           // creation order
+  uint8_t phaseIn_ = 0;          // phase lists that hold this component (bit per phase)
+  uint8_t phaseSkip_ = 0;        // phases this class does not override
 
  private:
+  friend struct PhaseRunner;
+  // Found not overridden when the base body runs: the component leaves that phase's list.
+  virtual void Update();
+  virtual void LateUpdate();
   bool enabled_ = true;
 };
 
