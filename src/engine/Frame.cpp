@@ -193,6 +193,7 @@ void ResetAll() {
   rt.animators.clear();
   rt.sprites.clear();
   rt.colliders.clear();
+  rt.colliderList.clear();
   rt.canvases.clear();
   rt.layouts.clear();
   for (auto& l : rt.phases) l = {};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
@@ -30,10 +31,35 @@ static Vec2 Rotate(Vec2 v, float deg) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-Vec2 Transform::position() const {
-  Transform* p = parent();
-  if (!p) return localPosition;
-  return p->position() + Rotate(Vec2::Scale(localPosition, p->lossyScale()), p->rotation());
+namespace {
+uint64_t g_transformGen = 0;
+
+bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+const Transform& Transform::Refresh() const {
+  const Transform* p = parent();
+  if (p) p->Refresh();
+  if (gen_ != 0 && seenParent_ == p && (!p || p->gen_ == seenParentGen_) && SameBits(seenPos_, localPosition) &&
+      SameBits(seenScale_, localScale) && SameBits(seenRot_, localRotation))
+    return *this;
+  if (!p) {
+    worldPos_ = localPosition;
+    worldScale_ = localScale;
+    worldRot_ = localRotation;
+  } else {
+    worldPos_ = p->worldPos_ + Rotate(Vec2::Scale(localPosition, p->worldScale_), p->worldRot_);
+    worldScale_ = Vec2::Scale(p->worldScale_, localScale);
+    worldRot_ = p->worldRot_ + localRotation;
+  }
+  seenPos_ = localPosition;
+  seenScale_ = localScale;
+  seenRot_ = localRotation;
+  seenParent_ = p;
+  seenParentGen_ = p ? p->gen_ : 0;
+  gen_ = ++g_transformGen;
+  return *this;
 }
 
 void Transform::SetPosition(Vec2 world) {
@@ -45,16 +71,6 @@ void Transform::SetPosition(Vec2 world) {
   Vec2 d = Rotate(world - p->position(), -p->rotation());
   Vec2 s = p->lossyScale();
   localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
-}
-
-Vec2 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vec2::Scale(p->lossyScale(), localScale) : localScale;
-}
-
-float Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() + localRotation : localRotation;
 }
 
 // ---- Component ----
@@ -201,6 +217,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (auto* col = dynamic_cast<Collider2D*>(raw)) {
     col->id_ = static_cast<uint32_t>(rt.colliders.size());
     rt.colliders.push_back(col);
+    rt.colliderList.push_back(col);
   }
   if (rt.buildDepth > 0)
     rt.pendingAwake.push_back(raw);
@@ -411,6 +428,7 @@ void CompactRuntime() {
   std::erase_if(rt.layouts, [&](LayoutGroup* l) { return dead(l); });
   for (auto& c : rt.colliders)
     if (c && c->dead_) c = nullptr;
+  std::erase_if(rt.colliderList, [&](Collider2D* c) { return dead(c); });
   std::erase_if(rt.pendingAwake, dead);
   // Move destroyed objects to the graveyard (freed next frame, so pointers taken this frame
   // stay valid until then).

@@ -14,6 +14,7 @@
 //   OnDestroy   once, when its object is destroyed (after OnDisable if it was active)
 // Inactive objects get no Update; delayed calls (Invoke) still fire on them.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class Component;
 class RectTransform;
 class Collider2D;
 
+// World values are cached: a read recomputes a transform only when its own local values
+// (compared bit for bit), its parent or the parent's world values changed since the last
+// read, so a deep object costs one comparison per level instead of a recomputation.
 class Transform {
  public:
   Vec2 localPosition{};
@@ -39,12 +43,22 @@ class Transform {
 
   GameObject* gameObject = nullptr;
 
-  Vec2 position() const;             // world position
+  Vec2 position() const { return Refresh().worldPos_; }  // world position
   void SetPosition(Vec2 world);      // sets localPosition so that position() == world
-  Vec2 lossyScale() const;
-  float rotation() const;
+  Vec2 lossyScale() const { return Refresh().worldScale_; }
+  float rotation() const { return Refresh().worldRot_; }
   void Translate(Vec2 d) { localPosition += d; }
   Transform* parent() const;
+
+ private:
+  const Transform& Refresh() const;
+  mutable Vec2 worldPos_{}, worldScale_{1, 1};
+  mutable float worldRot_ = 0;
+  mutable Vec2 seenPos_{}, seenScale_{};
+  mutable float seenRot_ = 0;
+  mutable const Transform* seenParent_ = nullptr;
+  mutable uint64_t seenParentGen_ = 0;
+  mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
 };
 
 struct PointerEvent {

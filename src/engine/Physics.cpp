@@ -25,8 +25,9 @@ struct Shape {
 std::vector<Shape> g_shapes;
 
 Shape ShapeOf(const Collider2D& col) {
-  Vec2 s = col.gameObject->transform.lossyScale();
-  Vec2 p = col.gameObject->transform.position() + Vec2::Scale(col.offset, s);
+  const Transform& t = col.gameObject->transform;
+  Vec2 s = t.lossyScale();
+  Vec2 p = t.position() + Vec2::Scale(col.offset, s);
   return {p, col.radius * std::fabs(s.x), {col.size.x * std::fabs(s.x) / 2, col.size.y * std::fabs(s.y) / 2},
           col.shape == ColliderShape::Circle};
 }
@@ -123,11 +124,24 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ig
   if (len <= 0) return best;
   Vec2 d = dir / len;
   float bestT = distance;
-  for (auto* c : RT().colliders) {
+  // Broad phase: a shape whose bounds lie clear of the ray segment's bounds (with a margin
+  // far above rounding) cannot be hit. NaN bounds (an unbounded ray) reject nothing.
+  Vec2 end = origin + d * distance;
+  const float segLoX = std::min(origin.x, end.x), segHiX = std::max(origin.x, end.x);
+  const float segLoY = std::min(origin.y, end.y), segHiY = std::max(origin.y, end.y);
+  for (auto* c : RT().colliderList) {
     if (!Live(c) || c->gameObject == ignore) continue;
     if (!tag.empty() && c->gameObject->tag != tag) continue;
-    Vec2 ctr = c->WorldCenter();
-    Vec2 s = c->gameObject->transform.lossyScale();
+    const Transform& tr = c->gameObject->transform;
+    Vec2 s = tr.lossyScale();
+    Vec2 ctr = tr.position() + Vec2::Scale(c->offset, s);
+    Vec2 ext = c->shape == ColliderShape::Circle
+                   ? Vec2{c->radius * std::fabs(s.x), c->radius * std::fabs(s.x)}
+                   : Vec2{c->size.x * std::fabs(s.x) / 2, c->size.y * std::fabs(s.y) / 2};
+    const float mx = 1e-3f + 1e-5f * (std::fabs(ctr.x) + ext.x), my = 1e-3f + 1e-5f * (std::fabs(ctr.y) + ext.y);
+    if (ctr.x + ext.x + mx < segLoX || ctr.x - ext.x - mx > segHiX || ctr.y + ext.y + my < segLoY ||
+        ctr.y - ext.y - my > segHiY)
+      continue;
     float t = -1;
     if (c->shape == ColliderShape::Circle) {
       float r = c->radius * std::fabs(s.x);

@@ -59,6 +59,7 @@ struct RuntimeState {
   std::vector<Animator*> animators;
   std::vector<SpriteRenderer*> sprites;
   std::vector<Collider2D*> colliders;  // by id; nullptr when gone
+  std::vector<Collider2D*> colliderList;  // the same without the gone ones, in id order
   std::vector<Canvas*> canvases;
   std::vector<LayoutGroup*> layouts;
   PhaseList phases[kPhaseCount];
