@@ -39,6 +39,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 
 using bench::Allocations;
@@ -61,28 +62,14 @@ struct WorldScene {
     DataManager::BOSS_AUTO = autoBoss ? 1 : 0;
     DataManager::PLAYER_LEVEL = 1;
     engine::BuildScope scope;
-    auto* managers = engine::GameObject::Create("Managers");
-    auto* player = managers->AddComponent<CharacterInfo>();
-    player->current_level = 1;
-    auto* stage = managers->AddComponent<StageManager>();
-    container = managers->AddComponent<EnemyContainer>();
-    auto* skills = managers->AddComponent<SkillManager>();
-    auto* dungeon = managers->AddComponent<DungeonManager>();
-    auto* inventory = managers->AddComponent<InventoryManager>();
-    container->_StageManager = stage;
-    container->_SkillManager = skills;
-    stage->_EnemyContainer = container;
-    stage->_SkillManager = skills;
-    stage->_DungeonManager = dungeon;
-    player->_StageManager = stage;
-    BattleWorldLinks links;
-    links.container = container;
-    links.stage = stage;
-    links.player = player;
-    links.skills = skills;
-    links.dungeon = dungeon;
-    links.inventory = inventory;
-    world = BuildBattleWorldScreen(links);
+    // The world and the managers it runs on; screens, missions, passes and the rest left out.
+    PlaySceneSetup setup;
+    setup.Only<CharacterInfo, StageManager, EnemyContainer, SkillManager, DungeonManager, InventoryManager,
+               CharacterController, EnemyController, BossController>();
+    PlayScene scene = BuildPlayScene(setup);
+    scene.get<CharacterInfo>()->current_level = 1;
+    container = scene.get<EnemyContainer>();
+    world = scene.world;
   }
 };
 
@@ -141,9 +128,9 @@ void BM_NewPlayerMinute(benchmark::State& state) {
 
 // The play scene as the program builds it: the title, Game Start, then the main screen over
 // the battle world, at the same far stage as WorldScene so the wave stays.
-struct PlayScene {
+struct WholePlayScene {
   engine::HeadlessHost host;
-  explicit PlayScene(int stageIndex) {
+  explicit WholePlayScene(int stageIndex) {
     platform::Settings::Reset();
     platform::SetPrefs(platform::MakeMemoryPrefStore());
     platform::Random::Seed(42);
@@ -157,7 +144,7 @@ struct PlayScene {
     host.Click("IntroCanvas/GameStartBtn");
     host.StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 10, kDt);
   }
-  ~PlayScene() { engine::SceneManager::ClearRegistry(); }
+  ~WholePlayScene() { engine::SceneManager::ClearRegistry(); }
 };
 
 double SecondsFor(int frames) {
@@ -179,7 +166,7 @@ void BM_PlaySceneVsWorld(benchmark::State& state) {
       worldEnemies = static_cast<double>(scene.container->AliveCount());
     }
     {
-      PlayScene scene(150);
+      WholePlayScene scene(150);
       scene.host.StepSeconds(20, kDt);
       long before = Allocations();
       play += SecondsFor(kFrames);

@@ -68,8 +68,9 @@ void Transform::SetPosition(Vec2 world) {
     localPosition = world;
     return;
   }
-  Vec2 d = Rotate(world - p->position(), -p->rotation());
-  Vec2 s = p->lossyScale();
+  Pose w = p->world();
+  Vec2 d = Rotate(world - w.position, -w.rotation);
+  Vec2 s = w.scale;
   localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
 }
 

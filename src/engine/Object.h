@@ -47,6 +47,15 @@ class Transform {
   void SetPosition(Vec2 world);      // sets localPosition so that position() == world
   Vec2 lossyScale() const { return Refresh().worldScale_; }
   float rotation() const { return Refresh().worldRot_; }
+  // Position, scale and rotation from one refresh.
+  struct Pose {
+    Vec2 position, scale;
+    float rotation;
+  };
+  Pose world() const {
+    const Transform& t = Refresh();
+    return {t.worldPos_, t.worldScale_, t.worldRot_};
+  }
   void Translate(Vec2 d) { localPosition += d; }
   Transform* parent() const;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleWorldScreen.h"
+#include "scenes/PlayScene.h"
 #include "battle/BossController.h"
 #include "battle/CharacterController.h"
 #include "battle/DungeonManager.h"
@@ -27,8 +28,9 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Statics.h"
 #include "ui/BatterySafeModeManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 // Records every mission count with the stage it came in: kills (1, 2) and stage clears (1, 1).
 struct TallyMission : MissionManager {
@@ -53,30 +55,11 @@ struct TallyPass : PassSystemManager {
   void StagePassNotice() override { ++stageNotices; }
 };
 
-// Static state of battle and its neighbours back at a fresh title scene.
+// Static state back at a new start, with the hero's walk primed so the first step spawns a wave.
+// The stored-value mirrors stay: tests set them as the player's save before a rebuild.
 inline void ResetBattleStatics() {
-  StageManager::iStageIndex = 0;
-  StageManager::iStageClearIndex = 0;
-  StageManager::iNormalStageChapterIndex = 0;
-  StageManager::iBossChallengeType = 0;
-  StageManager::bNormalBossChallengeFlag = StageManager::bPromotionBossChallengeFlag = false;
-  StageManager::bAdventureChallengeFlag = StageManager::bDragonChallengeFlag = false;
-  StageManager::bDragonKingsRommChallengeFlag = StageManager::bMountainDestroydChallengeFlag = false;
-  StageManager::bTrainingGroundChallengeFlag = StageManager::bNormalBossEffectFlag = false;
-  StageManager::bBossChallengeTimerFlag = {};
-  StageManager::fBossClearTimer = {};
-  StageManager::iBossHPFillPer = 1;
-  CharacterController::iCharacterCostumeIndex = 0;
+  platform::ResetAllStaticsBut({"DataManager"});
   CharacterController::fCharacterMoveDistance = 999;
-  BossController::bSkill_04_SturnFlag = false;
-  SkillManager::bSkill_04_SturnFlag = SkillManager::bSwingAttackSkillTrigger = false;
-  SkillManager::bSkillAttack_08_Flag = SkillManager::bSkill_10_AttackTrigger = false;
-  SkillManager::bSkillAttack_07_Flag = SkillManager::bAwakeSkillAttack = false;
-  SkillManager::fSkill_03_MoveSpdPer = 1;
-  BatterySafeModeManager::bBatterySafeMode = false;
-  CollectionManager::iCollectionCostumeGet = {};
-  InventoryManager::iItemDropAmount = {};
-  DungeonManager::iMountainDestroydCreateCnt = 0;
   engine::Time::timeScale = 1;
 }
 
@@ -100,38 +83,27 @@ class BattleScene : public ::testing::Test {
     Build();
   }
 
+  // The battle world and its neighbours; the other managers are left out.
   void Build() {
     engine::BuildScope scope;
-    auto* managers = engine::GameObject::Create("Managers");
-    player = managers->AddComponent<CharacterInfo>();
+    PlaySceneSetup setup;
+    setup.Only<CharacterInfo, StageManager, EnemyContainer, DungeonManager, InventoryManager, SkillManager,
+               CharacterController, EnemyController, BossController>()
+        .StandIn<MissionManager, TallyMission>()
+        .StandIn<UIManager, TallyUI>()
+        .StandIn<PassSystemManager, TallyPass>();
+    PlayScene scene = BuildPlayScene(setup);
+    player = scene.get<CharacterInfo>();
     player->current_level = 1;
-    stage = managers->AddComponent<StageManager>();
-    container = managers->AddComponent<EnemyContainer>();
-    missions = managers->AddComponent<TallyMission>();
-    ui = managers->AddComponent<TallyUI>();
-    passes = managers->AddComponent<TallyPass>();
-    dungeon = managers->AddComponent<DungeonManager>();
-    inventory = managers->AddComponent<InventoryManager>();
-    skills = managers->AddComponent<SkillManager>();
-    container->_StageManager = stage;
-    container->_SkillManager = skills;
-    stage->_EnemyContainer = container;
-    stage->_SkillManager = skills;
-    stage->_DungeonManager = dungeon;
-    player->_StageManager = stage;
-    player->_MissionManager = missions;
-    player->_PassSystemManager = passes;
-    BattleWorldLinks links;
-    links.container = container;
-    links.stage = stage;
-    links.player = player;
-    links.skills = skills;
-    links.inventory = inventory;
-    links.dungeon = dungeon;
-    links.missions = missions;
-    links.ui = ui;
-    links.passes = passes;
-    world = BuildBattleWorldScreen(links);
+    stage = scene.get<StageManager>();
+    container = scene.get<EnemyContainer>();
+    missions = static_cast<TallyMission*>(scene.get<MissionManager>());
+    ui = static_cast<TallyUI*>(scene.get<UIManager>());
+    passes = static_cast<TallyPass*>(scene.get<PassSystemManager>());
+    dungeon = scene.get<DungeonManager>();
+    inventory = scene.get<InventoryManager>();
+    skills = scene.get<SkillManager>();
+    world = scene.world;
     hero = world.hero;
     boss = world.boss;
   }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,4 +203,71 @@ TEST(Raycast, SameAnswersAsTestingEveryCollider) {
   }
   EXPECT_GT(hits, cases / 10) << "the rays should hit often enough to mean something";
   EXPECT_LT(hits, cases * 9 / 10);
+}
+
+namespace {
+struct ContactLog : Component {
+  std::set<const Collider2D*>* touching = nullptr;
+  Collider2D* self = nullptr;
+  std::vector<std::pair<const Collider2D*, const Collider2D*>>* calls = nullptr;
+  void OnTriggerEnter2D(Collider2D* other) override {
+    touching->insert(other);
+    calls->emplace_back(self, other);
+  }
+  void OnTriggerExit2D(Collider2D* other) override { touching->erase(other); }
+};
+}  // namespace
+
+// Moving circles and boxes: after every step each collider's begun-and-not-ended contacts are
+// exactly the live colliders it overlaps, and begins arrive in creation order of the pairs.
+TEST(Contacts, SameAsTestingEveryPair) {
+  HeadlessHost host;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-5, 5), unit(0, 1);
+  constexpr int kCount = 40;
+  std::vector<Collider2D*> cols;
+  std::vector<std::set<const Collider2D*>> touching(kCount);
+  std::vector<std::pair<const Collider2D*, const Collider2D*>> calls;
+  for (int i = 0; i < kCount; ++i) {
+    auto* o = GameObject::Create("c" + std::to_string(i));
+    o->transform.localPosition = {u(rng), u(rng) / 3};
+    o->transform.localScale = {0.5f + unit(rng), 0.5f + unit(rng)};
+    auto* col = o->AddComponent<Collider2D>();
+    col->shape = i % 2 ? ColliderShape::Circle : ColliderShape::Box;
+    col->radius = 0.2f + unit(rng) / 2;
+    col->size = {0.2f + unit(rng), 0.2f + unit(rng)};
+    auto* log = o->AddComponent<ContactLog>();
+    log->touching = &touching[i];
+    log->self = col;
+    log->calls = &calls;
+    cols.push_back(col);
+  }
+  int overlaps = 0;
+  for (int step = 0; step < 120; ++step) {
+    for (auto* c : cols) {
+      c->gameObject->transform.localPosition.x += u(rng) / 10;
+      if (unit(rng) < 0.03f) c->SetEnabled(!c->enabled());
+    }
+    calls.clear();
+    host.Step();
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (!cols[i]->isActiveAndEnabled()) continue;
+      std::set<const Collider2D*> want;
+      for (size_t j = 0; j < cols.size(); ++j)
+        if (j != i && cols[j]->isActiveAndEnabled() && cols[i]->Overlaps(*cols[j])) want.insert(cols[j]);
+      // A collider disabled while touching gets no end call, so compare only live partners.
+      std::set<const Collider2D*> have;
+      for (auto* o : touching[i])
+        if (o->isActiveAndEnabled()) have.insert(o);
+      ASSERT_EQ(have, want) << "step " << step << " collider " << i;
+      overlaps += static_cast<int>(want.size());
+    }
+    for (size_t k = 1; k < calls.size(); ++k) {
+      auto key = [](const std::pair<const Collider2D*, const Collider2D*>& p) {
+        return std::minmax(p.first->id_, p.second->id_);
+      };
+      EXPECT_LE(key(calls[k - 1]), key(calls[k])) << "begins in pair order";
+    }
+  }
+  EXPECT_GT(overlaps, 100);
 }
