@@ -18,6 +18,7 @@
 #include "growth/CostumeManager.h"
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
+#include "online/RankManager.h"
 #include "platform/Log.h"
 #include "ui/OptionManager.h"
 #include "ui/SoundManager.h"
@@ -234,5 +235,6 @@ void IntroManager::StaticInit() {
   StageManager::bPromotionBossChallengeFlag = false;
   StageManager::bTrainingGroundChallengeFlag = false;
   StageManager::iBossChallengeType = 0;
-  // The shop selection and the leaderboard tab are reset here once those managers land.
+  RankManager::iRankTabIndex = 1;
+  // The shop selection is reset here once the shop lands.
 }
