@@ -1,24 +1,16 @@
-// Scene 1 "Intro": the title screen. Until sign-in is in, it offers a plain Game Start button.
+// Scene 1 "Intro": the title screen: the state loader, the sign-in controller and its screen.
 #include "data/IntroManager.h"
 #include "engine/UI.h"
+#include "online/APIManager.h"
+#include "online/LoginManager.h"
+#include "online/LoginScreen.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
 #include "ui/GlobalToast.h"
-#include "ui/SceneLoading.h"
 #include "ui/SmallWidgets.h"
-#include "ui/SoundManager.h"
 #include "ui/Style.h"
-#include "ui/Widgets.h"
 
 namespace {
-
-// The stored volume steps, once the title loader (started just before) has read them.
-class TitleVolumes : public engine::Component {
- public:
-  void Start() override {
-    if (auto* sm = SoundManager::instance) sm->ApplyStoredVolumes();
-  }
-};
 
 // Tells the player once when the save had to be moved aside at start.
 class SaveNotice : public engine::Component {
@@ -30,26 +22,18 @@ class SaveNotice : public engine::Component {
 };
 
 void BuildTitleScreen() {
-  using engine::Rect;
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
   canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
-  canvas->AddComponent<IntroManager>();
-  canvas->AddComponent<TitleVolumes>();
+  auto* intro = canvas->AddComponent<IntroManager>();
   canvas->AddComponent<SaveNotice>();
-  Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
-  Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
-                 Style::kGold, engine::TextAnchor::MiddleCenter, true);
-  float w = 360;
-  Widgets::MakeButton(canvas, "GameStartBtn", "게임 시작",
-                      Rect{(Style::kCanvasW - w) * 0.5f, 980, w, Style::kButtonHeight}, Widgets::ButtonKind::Primary,
-                      [] {
-                        if (SceneLoading::instance) SceneLoading::instance->LoadingScene(2);
-                      });
+  LoginManager* login = BuildLoginScreen(canvas);
+  login->_IntroManager = intro;
 }
 
 }  // namespace
 
 void BuildIntroScene() {
   EnsurePersistentServices();
+  APIManager::ServiceSettingsSet();
   BuildTitleScreen();
 }
