@@ -24,7 +24,7 @@ constexpr float kSignInW = 420;
 constexpr float kSignInY = 960;
 constexpr float kStartY = 1000;
 constexpr float kNameW = 220;
-constexpr float kNameDrop = 130;             // name label under the landed figure, canvas px
+constexpr float kNameDrop = 90;              // name label under the landed figure, canvas px
 
 float CanvasPerUnit() { return Style::kCanvasH / (2 * kWorldHalfHeight); }
 Vec2 WorldToCanvas(Vec2 w) {
@@ -80,7 +80,7 @@ engine::InputField* BuildNickInput(GameObject* parent, Rect r) {
 
 void BuildPopups(LoginManager* lm, GameObject* popups) {
   {
-    Widgets::PopupFrame f = Widgets::MakePopup(popups, "NickCreatePopUp", "닉네임 생성", 600, 420, false);
+    Widgets::PopupFrame f = Widgets::MakePopup(popups, "NickCreatePopUp", "닉네임 생성", 600, 380, false);
     const float bw = f.body->rect->sizeDelta.x, bh = f.body->rect->sizeDelta.y;
     Widgets::Label(f.body, "Guide", "2~8자의 한글, 영문, 숫자로 정해 주세요", Rect{0, 0, bw, 44}, Style::kFontSmall,
                    Style::kTextSecondary);
