@@ -19,6 +19,7 @@
 #include "battle/StageManager.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Screen.h"
+#include "online/TitleAutoSignIn.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
 #include "ui/SmallWidgets.h"
@@ -80,14 +81,16 @@ void Prepare(const Options& o) {
   RegisterGameScenes();
 }
 
-// Plays like a player who presses Game Start on the title screen and then lets the hero run.
+// Plays like a player who signs in as a guest (making up a nickname the first time), presses
+// Game Start on the title screen and then lets the hero run.
 int RunHeadless(double seconds) {
   const float dt = 1.0f / 60.0f;
   engine::HeadlessHost host;
   host.LoadScene(0);
   int64_t frames = 0;
+  TitleAutoSignIn signIn;
   while (engine::Time::unscaledTime < seconds && !platform::Device::QuitRequested()) {
-    if (engine::SceneManager::GetActiveScene().buildIndex == 1 && frames % 30 == 0)
+    if (engine::SceneManager::GetActiveScene().buildIndex == 1 && signIn.Step() && frames % 30 == 0)
       host.Click("IntroCanvas/GameStartBtn");
     engine::Frame::Run(dt);
     ++frames;
