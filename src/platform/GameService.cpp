@@ -87,7 +87,8 @@ namespace {
 // Stands in while no service is installed: every call fails without a status.
 class UnavailableService final : public GameService {
  public:
-  static ServiceResult No() { return ServiceResult::Fail(std::nullopt, "service not available"); }
+  explicit UnavailableService(std::string message = "service not available") : message_(std::move(message)) {}
+  ServiceResult No() const { return ServiceResult::Fail(std::nullopt, message_); }
   ServiceResult ServiceInitialise(const ServiceConfig&) override { return No(); }
   bool ServiceInitialised() const override { return false; }
   ServiceResult LatestVersion() override { return No(); }
@@ -128,6 +129,9 @@ class UnavailableService final : public GameService {
   void ChatPoll() override {}
   void ChatFilterOn() override {}
   bool ChatConnected(ChatChannelType) const override { return false; }
+
+ private:
+  std::string message_;
 };
 
 std::unique_ptr<GameService>& Installed() {
@@ -144,6 +148,9 @@ GameService& Service() {
 }
 
 void SetService(std::unique_ptr<GameService> service) { Installed() = std::move(service); }
+std::unique_ptr<GameService> MakeUnavailableService(std::string message) {
+  return std::make_unique<UnavailableService>(std::move(message));
+}
 bool HasService() { return Installed() != nullptr; }
 
 std::string FormatServiceTime(int64_t unixSeconds) {

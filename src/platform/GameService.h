@@ -19,7 +19,9 @@
 //                           no "rows" at all when the account has no entry
 //   MailList                {"postList": [{"title","content","inDate","expirationDate",
 //                           "items": [{"item": {"itemID": "102,100", "itemEA": "10,500"}}]}]}
-//   MailClaim, MailClaimAll {"items": [...]} of the claimed mail (callers need not read it)
+//   MailClaim               {"items": [...]} of the claimed mail
+//   MailClaimAll            {"postList": [...]} exactly the mail this call claimed (same shape as
+//                           MailList), so what arrived after the last listing is granted too
 //   CouponUse               {"itemObject": [{"item": {"name": "coupon", "itemID", "amount"}}]}
 //   ChatChannelList         {"rows": [{"serverAddress", "serverPort", "inDate"}]}
 // A table row is an object of typed cells: row["col"]["S"] text, row["col"]["N"] number as text,
@@ -103,7 +105,7 @@ struct ChatRecentMessage {
   std::string text;
 };
 struct ChatRecentEvent {
-  std::vector<ChatRecentMessage> messages;  // oldest first
+  std::vector<ChatRecentMessage> messages;  // newest first
 };
 struct ChatExceptionEvent {
   std::string text;
@@ -216,6 +218,8 @@ class GameService {
 GameService& Service();
 void SetService(std::unique_ptr<GameService> service);
 bool HasService();
+// A service that fails every call without a status, with this message.
+std::unique_ptr<GameService> MakeUnavailableService(std::string message = "service not available");
 
 // Server time texts: one UTC form, "yyyy-MM-ddTHH:mm:ssZ". The parse also takes fractional
 // seconds ("...:53.250Z") and gives whole Unix seconds; nullopt for anything else.

@@ -369,11 +369,9 @@ ServiceResult ScriptedGameService::MailClaimAll(MailKind) {
   if (auto r = Begin(ServiceOp::MailClaimAll, "admin")) return *r;
   if (!Current()) return NotSignedIn();
   if (mail_.empty()) return ServiceResult::Fail("404", "post not found");
-  Json items = Json::array();
-  for (const auto& m : mail_)
-    if (m.is_object()) items.push_back(m.value("items", Json::array()));
+  Json claimed = mail_;
   mail_ = Json::array();
-  return ServiceResult::Ok(Json{{"items", items}});
+  return ServiceResult::Ok(Json{{"postList", claimed}});
 }
 
 ServiceResult ScriptedGameService::CouponUse(const std::string& code) {
