@@ -19,6 +19,7 @@
 #include "battle/StageManager.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Screen.h"
+#include "online/OnlineSetup.h"
 #include "online/TitleAutoSignIn.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
@@ -78,6 +79,7 @@ void Prepare(const Options& o) {
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
   if (!SaveStore::Open(dir)) platform::LogWarn("the save could not be opened; this run keeps nothing");
+  InstallLocalOnline();
   RegisterGameScenes();
 }
 

@@ -8,9 +8,12 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/VirtualDisplay.h"
+#include "platform/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +58,22 @@ TEST_F(Program, HeadlessRunPrintsASummary) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("headless: 120 frames"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(dir_ / "harudan.log"));
+}
+
+// A first run signs in as a new guest on the local service and makes up a nickname; the next run
+// signs the same guest in again; both reach play. No token or key reaches the log.
+TEST_F(Program, HeadlessRunsSignInAsAGuestAndReachPlay) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Result r = RunCommand("env -u DISPLAY " + Cmd("--headless 12"));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scene 2 \"Game\""), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "service.db"));
+  std::ifstream log(dir_ / "harudan.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find(platform::Settings::Get().signatureKey), std::string::npos);
+  EXPECT_EQ(text.find("Error Message"), std::string::npos) << text;
 }
 
 TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
