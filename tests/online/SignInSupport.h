@@ -45,8 +45,10 @@ inline bool Shown(const engine::HeadlessHost& host, const char* path) {
   return o && o->activeInHierarchy();
 }
 
-// Types `nick` into the nickname popup and presses OK.
+// Types `nick` into the emptied nickname field and presses OK.
 inline void EnterNickname(engine::HeadlessHost& host, const std::string& nick) {
+  if (engine::GameObject* o = host.Find(title::kNickInput))
+    if (auto* field = o->GetComponent<engine::InputField>()) field->SetText("");
   host.Click(title::kNickInput);
   host.Step();
   host.Type(nick);
