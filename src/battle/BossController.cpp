@@ -108,12 +108,9 @@ void BossController::EnableSet() {
   fBossStopDistance = 2;
   fBossMoveDistance = 10;
   fBossTargetDistance = 15;
-  if (_EnemyContainer) {
-    biBossHPorg = _EnemyContainer->BossHP(iBossType, StageManager::iStageIndex + 1);
-    biBossHP = biBossHPorg;
-    biBossDefense = _EnemyContainer->biBossDefense(iBossType, StageManager::iStageIndex + 1);
-  }
-  if (!_StageManager) return;
+  biBossHPorg = _EnemyContainer->BossHP(iBossType, StageManager::iStageIndex + 1);
+  biBossHP = biBossHPorg;
+  biBossDefense = _EnemyContainer->biBossDefense(iBossType, StageManager::iStageIndex + 1);
   if (iBossType == 3) _StageManager->bi_DragonBosssHPorg = biBossHPorg;
   if (iBossType == 0 || iBossType == 1 || iBossType == 3 || iBossType == 4) _StageManager->BossTakeDamageUISet(this);
 }
@@ -144,11 +141,11 @@ void BossController::Update() {
   if (fCharacterDistance >= fBossTargetDistance) return;
   if (!bTargetListBoss) {
     bTargetListBoss = true;
-    if (_EnemyContainer) _EnemyContainer->TargetBoss = this;
+    _EnemyContainer->TargetBoss = this;
   }
   if (!bAttackListBoss && fCharacterDistance < fBossAttackDistance()) {
     bAttackListBoss = true;
-    if (_EnemyContainer) _EnemyContainer->AttackBoss = this;
+    _EnemyContainer->AttackBoss = this;
   }
   if (iBossType == 6) return;
   if (fCharacterDistance >= fBossMoveDistance) return;
@@ -226,7 +223,7 @@ bool BossController::bDamageSet(int hittype, const BigInteger& damage, float hei
   }
   biBossHP -= dmg;
   if (biBossHP.Sign() < 0 && iBossType != 3) biBossHP = BigInteger(0);
-  if (_StageManager) _StageManager->BossTakeDamageUISet(this);
+  _StageManager->BossTakeDamageUISet(this);
   if (iBossType != 3 && biBossHP.Sign() <= 0) {
     BossDie(iBossType, true);
     return true;
@@ -277,7 +274,7 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
     if (iBossType == 6) {
       if (_DungeonManager) _DungeonManager->TrainingGroundBattleSuccess();
     } else if (iBossType == 1) {
-      if (_StageManager) _StageManager->BossChallengeClear(false);
+      _StageManager->BossChallengeClear(false);
       PromotionManager::PromotionChallengeSuccese();
     } else if (iBossType == 0) {
       NormalBossEnd();
@@ -293,7 +290,7 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
 }
 
 float BossController::ItemDropPer() {
-  const float p = (_EnemyContainer ? _EnemyContainer->StageDropPer() : 0.14f) * 1000.0f;
+  const float p = _EnemyContainer->StageDropPer() * 1000.0f;
   const float b = ArtifactManager::fArtifactAbilityStat(10) + PromotionManager::PromotionApplyStat(6) +
                   DragonAltarManager::DragonAltarApplyStat(6);
   ItemDropPerreturnval = p + p * b * 0.01f;
@@ -302,7 +299,7 @@ float BossController::ItemDropPer() {
 
 int BossController::GetItemType() { return Random::Range(0, 3); }
 
-int BossController::GetItemIndex() { return _EnemyContainer ? _EnemyContainer->StageDropGrade() : 0; }
+int BossController::GetItemIndex() { return _EnemyContainer->StageDropGrade(); }
 
 void BossController::NormalBossEnd() {
   const int s = StageManager::iStageIndex + 1;
@@ -312,8 +309,8 @@ void BossController::NormalBossEnd() {
     _QuestManager->IncreaseCount(1, 0, 1);
     _QuestManager->IncreaseCount(1, 5, 1);
   }
-  biBossGold = _EnemyContainer ? _EnemyContainer->BossGetGold(s) : BigInteger(0);
-  biBossExp = _EnemyContainer ? _EnemyContainer->BossGetExp(s) : BigInteger(0);
+  biBossGold = _EnemyContainer->BossGetGold(s);
+  biBossExp = _EnemyContainer->BossGetExp(s);
   const float v = ItemDropPer();
   const int r = Random::Range(1, 101);
   if (v >= static_cast<float>(r)) {
@@ -353,11 +350,10 @@ void BossController::StageAdvance() {
       if (owned == 1 && _UIManager) _UIManager->NoticeSet(12, true);
     }
     if (_PassSystemManager) _PassSystemManager->StagePassNotice();
-    if (_StageManager && _StageManager->obj_StagePopUp && _StageManager->obj_StagePopUp->activeSelf())
+    if (_StageManager->obj_StagePopUp && _StageManager->obj_StagePopUp->activeSelf())
       _StageManager->StagePopUpSet();
   }
   if (_MissionManager) _MissionManager->MissionCondtionApply(1, 1, 1);
-  if (!_StageManager) return;
   if (StageManager::NormalStageMapIndex(StageManager::iStageIndex) == StageManager::iNormalStageChapterIndex)
     _StageManager->BossChallengeClear(false);
   else

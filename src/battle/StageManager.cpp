@@ -38,7 +38,7 @@ void SetText(engine::Text* t, const std::string& s) {
 
 void StageManager::Awake() {
   if (!instance) instance = this;
-  if (_EnemyContainer) onStageApplyId_ = _EnemyContainer->onStageApply.Add([this] { StageUISet(); });
+  onStageApplyId_ = _EnemyContainer->onStageApply.Add([this] { StageUISet(); });
   bBossAutoFlag = DataManager::BOSS_AUTO.get() == 1;
   SetActive(obj_BossAutoCheck, bBossAutoFlag);
   SetActive(obj_Fade, true);
@@ -54,7 +54,7 @@ void StageManager::Start() {
 }
 
 void StageManager::OnDestroy() {
-  if (_EnemyContainer && onStageApplyId_) _EnemyContainer->onStageApply.Remove(onStageApplyId_);
+  if (onStageApplyId_) _EnemyContainer->onStageApply.Remove(onStageApplyId_);
   onStageApplyId_ = 0;
   if (instance == this) instance = nullptr;
 }
@@ -94,7 +94,7 @@ int StageManager::NormalStageChapterIndex(int stage) {
 int StageManager::NormalStageMapIndex(int stage) { return NormalStageChapterIndex(stage) % 5; }
 
 float StageManager::fStageFillAmount() {
-  int kills = _EnemyContainer ? _EnemyContainer->iEnemyKillCnt() : 0;
+  int kills = _EnemyContainer->iEnemyKillCnt();
   return StageFormulas::StageFillAmount(kills, iStageIndex);
 }
 
@@ -138,10 +138,8 @@ void StageManager::BossChallenge(int bosstype) {
   bBossChallengeTimerFlag[0] = true;
   fBossClearTimer[0] = 0;
   BossChallengeClear(true);
-  if (_EnemyContainer) {
-    _EnemyContainer->EnemyClear();
-    _EnemyContainer->BossCreate(0);
-  }
+  _EnemyContainer->EnemyClear();
+  _EnemyContainer->BossCreate(0);
 }
 
 void StageManager::BossRunBtnSet(int bosshpindex, bool flag) {
@@ -161,10 +159,8 @@ void StageManager::BossRunBtnSet(int bosshpindex, bool flag) {
 
 void StageManager::BossChallengeClear(bool challenge) {
   HeroSwingStop();
-  if (_EnemyContainer) {
-    _EnemyContainer->iEnemyKillCnt(0);
-    _EnemyContainer->iEnemyCreateCnt = 0;
-  }
+  _EnemyContainer->iEnemyKillCnt(0);
+  _EnemyContainer->iEnemyCreateCnt = 0;
   // 999 makes the next walking step spawn a wave at once; 0 waits the usual 20 units.
   CharacterController::fCharacterMoveDistance = challenge ? 999.0f : 0.0f;
 }
@@ -220,7 +216,7 @@ void StageManager::ChallengeEnd(bool giveUp) {
 void StageManager::BossGiveUpBtn() { ChallengeEnd(true); }
 
 void StageManager::BossChallengeFailed() {
-  BossController* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+  BossController* boss = _EnemyContainer->BossController_;
   // A boss already killed in time is dying: the fight is won, not failed.
   if (boss && boss->bKilledInTime()) return;
   if (boss) {
@@ -229,7 +225,7 @@ void StageManager::BossChallengeFailed() {
     boss->bAttackListBoss = false;
     boss->gameObject->SetActive(false);
   }
-  if (_EnemyContainer) _EnemyContainer->TargetBoss = _EnemyContainer->AttackBoss = nullptr;
+  _EnemyContainer->TargetBoss = _EnemyContainer->AttackBoss = nullptr;
   if (iBossChallengeType == 1) {
     PromotionManager::PromotionChallengeFailed();
     return;
@@ -321,7 +317,7 @@ engine::Routine StageManager::Cou_NormalStageMapSet(float delay, bool fadeinout,
   if (fadeinout) {
     iStageIndex = iStagePopUpSelectStageIndex;
     SaveStageIndex();
-    if (_EnemyContainer) _EnemyContainer->iEnemyKillCnt(0);
+    _EnemyContainer->iEnemyKillCnt(0);
   }
   // Enemies spawned on the old map while we waited would stay on the new one holding their
   // pool places: clear them (which frees the places) before the map changes.
@@ -359,7 +355,7 @@ void StageManager::StageMoveDelay(float delay) {
 }
 
 void StageManager::StageMove() {
-  if (_EnemyContainer) _EnemyContainer->EnemyClear();
+  _EnemyContainer->EnemyClear();
   if (_SkillManager) _SkillManager->SkillAllStopClear();
   NormalStageMapSet(0.3f, false, false);
 }
@@ -383,12 +379,10 @@ void StageManager::StagePopUpSet() {
   if (iStageClearIndex > 0 && slider_StagePopUp)
     slider_StagePopUp->SetValue(static_cast<float>(sel) / static_cast<float>(iStageClearIndex), false);
   SetText(text_StagePopUpStage, std::to_string(sel + 1));
-  if (_EnemyContainer) {
-    SetText(_StageGetItemInfo[0].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetGold(sel + 1)));
-    SetText(_StageGetItemInfo[1].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetExp(sel + 1)));
-    SetText(_StageGetItemInfo[2].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetEnchantStone(sel + 1)));
-  }
-  const int g = _EnemyContainer ? _EnemyContainer->StageDropGrade(sel) : StageFormulas::StageDropGrade(sel);
+  SetText(_StageGetItemInfo[0].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetGold(sel + 1)));
+  SetText(_StageGetItemInfo[1].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetExp(sel + 1)));
+  SetText(_StageGetItemInfo[2].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetEnchantStone(sel + 1)));
+  const int g = _EnemyContainer->StageDropGrade(sel);
   const int grade = InventoryManager::iGrade[g];
   for (int kind = 0; kind < 3; ++kind) {
     StageGetItemInfo& slot = _StageGetItemInfo[3 + kind];
@@ -443,7 +437,7 @@ void StageManager::StagePopUpStageMoveBtn() {
     return;
   }
   if (iStagePopUpSelectStageIndex == iStageIndex) return;
-  if (_EnemyContainer) _EnemyContainer->EnemyClear();
+  _EnemyContainer->EnemyClear();
   if (_SkillManager) _SkillManager->SkillAllStopClear();
   NormalStageMapSet(0.3f, true, false);
 }
@@ -486,10 +480,8 @@ void StageManager::PromotionMapSet(bool enable, bool _Clear) {
     SetActive(obj_BossTimerGroup, true);
     BossRunBtnSet(1, true);
     BossChallengeClear(true);
-    if (_EnemyContainer) {
-      _EnemyContainer->EnemyClear();
-      _EnemyContainer->BossCreate(1);
-    }
+    _EnemyContainer->EnemyClear();
+    _EnemyContainer->BossCreate(1);
     return;
   }
   bBossChallengeTimerFlag[1] = false;

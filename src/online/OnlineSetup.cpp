@@ -4,6 +4,7 @@
 
 #include "platform/DesktopGamesSignIn.h"
 #include "platform/LocalGameService.h"
+#include "platform/ScriptedGameService.h"
 #include "platform/Log.h"
 
 bool InstallLocalOnline() {
@@ -18,4 +19,9 @@ bool InstallLocalOnline() {
   }
   platform::SetService(std::move(service));
   return true;
+}
+
+void InstallMemoryOnline() {
+  platform::SetGamesSignIn(std::make_unique<platform::ScriptedGamesSignIn>());
+  platform::SetService(std::make_unique<platform::ScriptedGameService>());
 }

@@ -7,3 +7,7 @@
 // After Settings are loaded (their data folder set). Returns false when the service could not
 // be opened (the reason is logged).
 bool InstallLocalOnline();
+
+// The automatic plays: the in-memory stand-ins of the service and the games sign-in, the same in
+// every run (a first-time guest each time).
+void InstallMemoryOnline();

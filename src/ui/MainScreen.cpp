@@ -5,7 +5,6 @@
 #include <string>
 
 #include "battle/StageManager.h"
-#include "data/GameManager.h"
 #include "ui/Style.h"
 #include "ui/UICharacterManager.h"
 #include "ui/UIManager.h"
@@ -92,12 +91,11 @@ std::vector<GameObject*> Tabs(GameObject* parent, const std::string& name, const
   return pages;
 }
 
-UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas, GameSceneManagers& m) {
+UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas) {
   engine::Image* panel = Widgets::Panel(canvas, "CharacterPanel",
                                         Rect{0, Style::kPanelAreaY, Style::kCanvasW, Style::kPanelAreaH}, Style::kPanel);
   GameObject* p = panel->gameObject;
   auto* cm = p->AddComponent<UICharacterManager>();
-  cm->_UpgradeManager = m.upgrade;
   const float w = Style::kCanvasW, h = Style::kPanelAreaH, g = Style::kGap;
 
   std::vector<engine::Button*> top;
@@ -201,31 +199,20 @@ void BuildEnchantStoneCounter(UIManager* ui) {
 
 // The battle view's top (stage label, boss button, gauge); the world itself is built by the
 // scene from the same managers.
-void BuildBattleTop(GameObject* canvas, GameObject* popups, GameSceneManagers& m) {
-  BuildStageScreen(m.stage, canvas, popups);
+void BuildBattleTop(GameObject* canvas, GameObject* popups, StageManager* stage) {
+  BuildStageScreen(stage, canvas, popups);
 }
 
 }  // namespace
 
-UIManager* BuildMainScreen(GameObject* canvas, GameObject* popups, GameSceneManagers& m) {
+MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager* stage) {
   auto* ui = canvas->AddComponent<UIManager>();
-  m.ui = ui;
-  ui->_BuffManager = m.buff;
-  ui->_QuestManager = m.quest;
-  ui->_MissionManager = m.mission;
-  ui->_ShopManager = m.shop;
-  ui->_SummonManager = m.summon;
-  ui->_DragonAltarManager = m.dragonAltar;
-  ui->_RewardManager = m.reward;
-  ui->_LevelRewaraManager = m.levelReward;
-
-  BuildBattleTop(canvas, popups, m);
+  BuildBattleTop(canvas, popups, stage);
   BuildTopBar(ui, canvas);
-  UICharacterManager* character = BuildCharacterPanel(ui, canvas, m);
+  UICharacterManager* character = BuildCharacterPanel(ui, canvas);
   BuildMenuBar(ui, canvas, character);
   BuildExtraMenu(ui, canvas);
   BuildPendingDots(ui, canvas);
   BuildEnchantStoneCounter(ui);
-  WireGameSceneManagers(m);
-  return ui;
+  return {ui, character};
 }
