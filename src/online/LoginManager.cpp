@@ -121,6 +121,7 @@ engine::Routine LoginManager::Cou_TitleShine() {
     s -= kShineSpeed * engine::Time::deltaTime;
     if (s <= 0) {
       s = 1;
+      if (image_TitleImage) image_TitleImage->SetFloat("_ShineLocation", s);  // rests off the picture
       co_await engine::WaitForSeconds(kShineWait);
     }
     co_await engine::NextFrame();

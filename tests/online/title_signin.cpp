@@ -334,3 +334,22 @@ TEST_F(TitleTest, ReenteringTheTitleKeepsTheFirstGroupAndOneRefresh) {
   host.Step(static_cast<int>(GlobalToast::kRefreshPeriod / 2) + 5, 2.0f);
   EXPECT_EQ(Calls(ServiceOp::TokenRefresh), 1);
 }
+
+TEST_F(TitleTest, TitleShineSweepsAfterTwoSecondsAndRestsTwoSecondsBetweenSweeps) {
+  OpenTitle();
+  EXPECT_NE(lm->_IntroManager, nullptr);
+  engine::Image* img = lm->image_TitleImage;
+  host.StepSeconds(1.9f);
+  EXPECT_EQ(img->GetFloat("_ShineLocation"), 0.0f) << "not before 2 s";
+  host.StepSeconds(0.2f + 0.5f);
+  const float s = img->GetFloat("_ShineLocation");
+  EXPECT_NEAR(s, 1 - LoginManager::kShineSpeed * 0.6f, 0.05f);
+  // One sweep takes 1 / 1.15 s; then it rests at 1 for 2 s and one frame.
+  ASSERT_TRUE(host.StepUntil([&] { return img->GetFloat("_ShineLocation") > s + 0.2f; }, 2));
+  const float restAt = engine::Time::time;
+  EXPECT_NEAR(restAt, 2 + 1 / LoginManager::kShineSpeed, 3.0f / 60);
+  host.StepSeconds(1.9f);
+  EXPECT_EQ(img->GetFloat("_ShineLocation"), 1.0f);
+  host.StepSeconds(0.3f);
+  EXPECT_LT(img->GetFloat("_ShineLocation"), 1.0f);
+}
