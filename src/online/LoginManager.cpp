@@ -219,7 +219,7 @@ void LoginManager::guestLogin() {
     GetUserInfo(2);
     return;
   }
-  platform::LogWarn(std::string(r.Status()));
+  platform::LogWarn(r.HasStatus() ? std::string(r.Status()) : std::string("(no status)"));
   BackendErrorRule::Apply("guestLogin", r, Variant::GuestSignIn);
   ShowSignIn(true);
 }
