@@ -68,6 +68,39 @@ const char* ServiceOpName(ServiceOp op) {
   return "?";
 }
 
+namespace {
+ChatErrorInfo ErrorInfo(std::string error) {
+  ChatErrorInfo e;
+  e.isError = !error.empty();
+  e.text = std::move(error);
+  return e;
+}
+}  // namespace
+
+ChatJoinEvent MakeChatJoin(bool own, std::string nickname, std::string error) {
+  ChatJoinEvent ev;
+  ev.error = ErrorInfo(std::move(error));
+  ev.own = own;
+  ev.nickname = std::move(nickname);
+  return ev;
+}
+
+ChatLeaveEvent MakeChatLeave(bool own, std::string nickname, std::string error) {
+  ChatLeaveEvent ev;
+  ev.error = ErrorInfo(std::move(error));
+  ev.own = own;
+  ev.nickname = std::move(nickname);
+  return ev;
+}
+
+ChatMessageEvent MakeChatMessage(std::string sender, std::string text, std::string error) {
+  ChatMessageEvent ev;
+  ev.error = ErrorInfo(std::move(error));
+  ev.senderNickname = std::move(sender);
+  ev.text = std::move(text);
+  return ev;
+}
+
 void DispatchChatEvent(const ChatHandlers& h, const ChatEvent& ev) {
   if (auto* e = std::get_if<ChatJoinEvent>(&ev)) {
     if (h.onJoin) h.onJoin(*e);

@@ -10,8 +10,9 @@
 //
 // Body shapes (what callers read):
 //   LatestVersion           {"version": "4"}                     integer text
-//   UserInfo                {"row": {"gamerId", "inDate", "nickname"?, "federationId"?}}
-//                           "nickname" is absent until one is created
+//   UserInfo                {"row": {"gamerId", "inDate", "nickname"?, "subscriptionType"}}
+//                           "gamerId" and "inDate" are the same account id, the owner id that
+//                           UpdateRow takes; "nickname" is absent until one is created
 //   ServerTime              {"utcTime": "2026-12-27T18:13:53Z"}  see FormatServiceTime
 //   OwnRows                 {"rows": [row...]}                   only the signed-in account's rows
 //   InsertRow               {"inDate": id}, also ServiceResult::rowId
@@ -119,6 +120,11 @@ struct ChatHandlers {
   std::function<void(const ChatRecentEvent&)> onRecent;
   std::function<void(const ChatExceptionEvent&)> onException;
 };
+// Builders (an error text that is not empty marks the event as failed).
+ChatJoinEvent MakeChatJoin(bool own, std::string nickname, std::string error = {});
+ChatLeaveEvent MakeChatLeave(bool own, std::string nickname, std::string error = {});
+ChatMessageEvent MakeChatMessage(std::string sender, std::string text, std::string error = {});
+
 // Calls the handler for ev (a missing handler drops it).
 void DispatchChatEvent(const ChatHandlers& h, const ChatEvent& ev);
 
@@ -210,6 +216,8 @@ class GameService {
   virtual void SetChatHandlers(ChatHandlers handlers) = 0;
   virtual void ChatPoll() = 0;  // delivers the pending events to the handlers
   virtual void ChatFilterOn() = 0;
+  // True from a successful join request until the leave; sends work in that span, also before
+  // the own join event has been polled.
   virtual bool ChatConnected(ChatChannelType type) const = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "platform/DesktopGamesSignIn.h"
 #include "platform/Log.h"
@@ -36,6 +37,14 @@ ServiceResult Maintenance401() { return Fail("401", "bad serverStatus: maintenan
 bool ValidUtf8(std::string_view s) {
   size_t i = 0, n = s.size();
   while (i < n) {
+    // Saves are mostly ASCII: skip eight such bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       ++i;
@@ -63,8 +72,22 @@ bool ValidUtf8(std::string_view s) {
 
 std::string NewId() { return RandomHex(12); }
 
-Json TextCell(std::string v) { return Json{{"S", std::move(v)}}; }
-Json NumberCell(int64_t v) { return Json{{"N", std::to_string(v)}}; }
+// Built by assignment: an initializer list would copy a large cell once more.
+Json TextCell(std::string v) {
+  Json c = Json::object();
+  c["S"] = std::move(v);
+  return c;
+}
+Json NumberCell(int64_t v) {
+  Json c = Json::object();
+  c["N"] = std::to_string(v);
+  return c;
+}
+Json Body(const char* key, Json value) {
+  Json b = Json::object();
+  b[key] = std::move(value);
+  return b;
+}
 
 // Column list of a table in its fixed order, as SQL identifiers.
 std::string ColumnList(const TableDef& def, const char* prefix = "") {
@@ -191,6 +214,18 @@ std::unique_ptr<GameService> OpenDefaultGameService(const LocalServiceOptions& o
   ServiceOpenReport& r = report ? *report : local;
   if (auto s = LocalGameService::Open(options, &r)) return s;
   return MakeUnavailableService("local service not available");
+}
+
+void InstallDefaultServices(std::string* notice) {
+  ServiceOpenReport report;
+  auto local = LocalGameService::Open(LocalServiceOptions::FromSettings(), &report);
+  std::string msg = local ? local->OpenMessage() : report.message;
+  if (local)
+    SetService(std::move(local));
+  else
+    SetService(MakeUnavailableService("local service not available"));
+  SetGamesSignIn(std::make_unique<DesktopGamesSignIn>());
+  if (notice) *notice = msg;
 }
 
 ServiceResult LocalGameService::DbFailure(const char* what) {
@@ -401,12 +436,13 @@ ServiceResult LocalGameService::UserInfo() {
   return Guarded(*db_, "UserInfo", [&] {
     Session s;
     if (auto f = Authorize(&s)) return *f;
-    sql::Stmt& q = db_->Q("SELECT gamer_id, in_date, nickname, federation_id IS NOT NULL FROM accounts WHERE id = ?");
+    sql::Stmt& q = db_->Q("SELECT gamer_id, nickname, federation_id IS NOT NULL FROM accounts WHERE id = ?");
     q.Bind(1, s.account);
     if (q.Step() != SQLITE_ROW) return DbFailure("user info");
-    Json row{{"gamerId", q.Text(0)}, {"inDate", q.Text(1)},
-             {"subscriptionType", q.Int(3) ? "federation" : "customSignUp"}};
-    if (!q.IsNull(2)) row["nickname"] = q.Text(2);
+    // One account id under both names: it is what UpdateRow takes as the owner.
+    Json row{{"gamerId", q.Text(0)}, {"inDate", q.Text(0)},
+             {"subscriptionType", q.Int(2) ? "federation" : "customSignUp"}};
+    if (!q.IsNull(1)) row["nickname"] = q.Text(1);
     return ServiceResult::Ok(Json{{"row", row}});
   });
 }
@@ -505,13 +541,15 @@ ServiceResult LocalGameService::OwnRows(const std::string& table, const Json& wh
     Json rows = Json::array();
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) {
-      Json row{{"inDate", TextCell(q.Text(0))}, {"owner_inDate", TextCell(s.gamerId)},
-               {"updatedAt", TextCell(FormatServiceTime(q.Int(1) / 1000))}};
+      Json row = Json::object();
+      row["inDate"] = TextCell(q.Text(0));
+      row["owner_inDate"] = TextCell(s.gamerId);
+      row["updatedAt"] = TextCell(FormatServiceTime(q.Int(1) / 1000));
       ReadCells(q, *def, 2, row);
       rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) return DbFailure("own rows");
-    return ServiceResult::Ok(Json{{"rows", std::move(rows)}});
+    return ServiceResult::Ok(Body("rows", std::move(rows)));
   });
 }
 
@@ -660,7 +698,7 @@ ServiceResult LocalGameService::BoardTop(const std::string& boardId, int limit) 
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) rows.push_back(BoardEntry(q, *def, static_cast<int64_t>(rows.size()) + 1));
     if (rc != SQLITE_DONE) return DbFailure("board top");
-    return ServiceResult::Ok(Json{{"rows", std::move(rows)}});
+    return ServiceResult::Ok(Body("rows", std::move(rows)));
   });
 }
 
@@ -851,7 +889,7 @@ ServiceResult LocalGameService::ChatChannelList(const std::string& group) {
     while ((rc = q.Step()) == SQLITE_ROW)
       rows.push_back(Json{{"serverAddress", q.Text(1)}, {"serverPort", q.Int(2)}, {"inDate", q.Text(0)}});
     if (rc != SQLITE_DONE) return DbFailure("chat channels");
-    return ServiceResult::Ok(Json{{"rows", std::move(rows)}});
+    return ServiceResult::Ok(Body("rows", std::move(rows)));
   });
 }
 
@@ -867,7 +905,7 @@ ServiceResult LocalGameService::ChatJoin(ChatChannelType, const std::string& add
     q.Reset();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbFailure("chat join");
     if (rc == SQLITE_DONE) {
-      chatPending_.push_back(ChatJoinEvent{{true, "no such channel"}, true, {}});
+      chatPending_.push_back(MakeChatJoin(true, {}, "no such channel"));
       return ServiceResult::Ok();
     }
     sql::Stmt& nick = db_->Q("SELECT nickname FROM accounts WHERE id = ?");
@@ -879,7 +917,7 @@ ServiceResult LocalGameService::ChatJoin(ChatChannelType, const std::string& add
     last.Bind(1, chatChannel_);
     chatLastSeen_ = last.Step() == SQLITE_ROW ? last.Int(0) : 0;
     last.Reset();
-    chatPending_.push_back(ChatJoinEvent{{}, true, me});
+    chatPending_.push_back(MakeChatJoin(true, me));
     ChatRecentEvent recent;
     sql::Stmt& r = db_->Q("SELECT nickname, text FROM chat_messages WHERE channel = ? ORDER BY id DESC LIMIT ?");
     r.Bind(1, chatChannel_).Bind(2, int64_t(kChatRecent));
@@ -893,7 +931,7 @@ ServiceResult LocalGameService::ChatJoin(ChatChannelType, const std::string& add
 ServiceResult LocalGameService::ChatLeave(ChatChannelType) {
   if (!chatChannel_.empty()) {
     chatChannel_.clear();
-    chatPending_.push_back(ChatLeaveEvent{{}, true, {}});
+    chatPending_.push_back(MakeChatLeave(true, {}));
   }
   return ServiceResult::Ok();
 }
@@ -930,7 +968,7 @@ void LocalGameService::ChatPoll() {
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) {
       chatLastSeen_ = q.Int(0);
-      due.push_back(ChatMessageEvent{{}, q.Text(1), q.Text(2)});
+      due.push_back(MakeChatMessage(q.Text(1), q.Text(2)));
     }
     q.Reset();
     if (rc != SQLITE_DONE) due.push_back(ChatExceptionEvent{"local chat: read failed"});

@@ -398,7 +398,9 @@ ServiceResult ScriptedGameService::ChatJoin(ChatChannelType, const std::string& 
   if (auto r = Begin(ServiceOp::ChatJoin, address + ":" + std::to_string(port) + ", " + group + ", " + channelInDate))
     return *r;
   if (!Current()) return NotSignedIn();
-  if (chatEcho_) chatEvents_.push_back(ChatJoinEvent{{}, true, Current()->nickname});
+  // Like the local service: sending works from the join request on; the event follows.
+  chatConnected_ = true;
+  if (chatEcho_) chatEvents_.push_back(MakeChatJoin(true, Current()->nickname));
   return ServiceResult::Ok();
 }
 
@@ -406,7 +408,7 @@ ServiceResult ScriptedGameService::ChatLeave(ChatChannelType) {
   if (auto r = Begin(ServiceOp::ChatLeave, "")) return *r;
   bool was = chatConnected_;
   chatConnected_ = false;
-  if (chatEcho_ && was) chatEvents_.push_back(ChatLeaveEvent{{}, true, Nickname()});
+  if (chatEcho_ && was) chatEvents_.push_back(MakeChatLeave(true, Nickname()));
   return ServiceResult::Ok();
 }
 
@@ -414,7 +416,7 @@ ServiceResult ScriptedGameService::ChatSend(ChatChannelType, const std::string& 
   if (auto r = Begin(ServiceOp::ChatSend, text)) return *r;
   if (!chatConnected_) return ServiceResult::Fail(std::nullopt, "chat not connected");
   chatSent_.push_back(text);
-  if (chatEcho_) chatEvents_.push_back(ChatMessageEvent{{}, Nickname(), text});
+  if (chatEcho_) chatEvents_.push_back(MakeChatMessage(Nickname(), text));
   return ServiceResult::Ok();
 }
 

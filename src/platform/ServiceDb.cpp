@@ -235,6 +235,7 @@ bool ServiceDb::SetMeta(const std::string& key, const std::string& value) {
 // The anchor of this boot: taken once per boot, by whichever process comes first.
 bool ServiceDb::LoadAnchor() {
   std::string boot = clock_.bootId();
+  if (boot.empty()) boot = "-";  // no boot id here: the monotonic clock alone tells a reboot
   int64_t mono = clock_.monotonicMs();
   std::optional<sql::Tx> tx;
   if (sqlite3_get_autocommit(db_)) {  // else the caller's transaction covers this
@@ -257,7 +258,7 @@ bool ServiceDb::LoadAnchor() {
   if (storedBoot.empty() || storedBoot != boot || mono < aMono) {
     aMono = mono;
     aUtc = std::max(clock_.wallMs(), last);
-    if (!SetMeta("clock_boot", boot.empty() ? "-" : boot) || !SetMeta("clock_anchor_mono", std::to_string(aMono)) ||
+    if (!SetMeta("clock_boot", boot) || !SetMeta("clock_anchor_mono", std::to_string(aMono)) ||
         !SetMeta("clock_anchor_utc", std::to_string(aUtc)) || (tx && !tx->Commit()))
       return false;
   }

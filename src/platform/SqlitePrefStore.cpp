@@ -7,13 +7,13 @@
 // the first write of a run the previous contents are kept in path + ".bak" (VACUUM INTO).
 #include <sqlite3.h>
 
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
+#include "platform/SqliteUtil.h"
 
 namespace platform {
 namespace {
@@ -23,80 +23,14 @@ namespace fs = std::filesystem;
 constexpr int kSchemaVersion = 1;
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
 
-bool Exec(sqlite3* db, const char* sql, std::string* err = nullptr) {
-  char* msg = nullptr;
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
-  if (rc != SQLITE_OK && err) *err = msg ? msg : sqlite3_errstr(rc);
-  sqlite3_free(msg);
-  return rc == SQLITE_OK;
-}
-
-enum class Check { kOk, kDamaged, kError };
-
-// Only what SQLite calls damaged counts as damaged; a locked or unreadable file is an error
-// and is left where it is.
-Check Classify(sqlite3* db) {
-  int code = sqlite3_errcode(db);
-  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Check::kDamaged : Check::kError;
-}
-
-// Runs PRAGMA quick_check, which must answer a single "ok".
-Check QuickCheck(sqlite3* db, std::string* err) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-    *err = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    return Classify(db);
-  }
-  Check result;
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    bool ok = t && std::string(t) == "ok";
-    if (!ok) *err = t ? t : "quick_check failed";
-    result = ok ? Check::kOk : Check::kDamaged;
-  } else {
-    *err = sqlite3_errmsg(db);
-    result = Classify(db);
-  }
-  sqlite3_finalize(st);
-  return result;
-}
-
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
+using sql::Check;
+using sql::Classify;
+using sql::Exec;
+using sql::QuickCheck;
 
 bool Exists(const std::string& p) {
   std::error_code ec;
   return fs::exists(p, ec);
-}
-
-// A free name "base", "base-2", "base-3", ...
-std::string FreeName(const std::string& base) {
-  std::string p = base;
-  for (int n = 2; Exists(p) || Exists(p + "-wal"); ++n) p = base + "-" + std::to_string(n);
-  return p;
-}
-
-// Renames the store file and its WAL/shared-memory companions to dest (+ "-wal", "-shm").
-// A stale WAL must never meet another database file, so the three move together.
-bool MoveStoreFiles(const std::string& path, const std::string& dest, std::string* err) {
-  std::error_code ec;
-  fs::rename(path, dest, ec);
-  if (ec) {
-    *err = ec.message();
-    return false;
-  }
-  for (const char* sfx : {"-wal", "-shm"}) {
-    if (Exists(path + sfx)) fs::rename(path + sfx, dest + sfx, ec);
-  }
-  return true;
 }
 
 class Stmt {
@@ -387,9 +321,8 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
   std::string err;
   Check f = TryOpen(path, &db, &hadEntries, &err);
   if (f == Check::kDamaged) {
-    std::string aside = FreeName(path + ".corrupt-" + Timestamp());
-    std::string moveErr;
-    if (!MoveStoreFiles(path, aside, &moveErr)) {
+    std::string aside, moveErr;
+    if (!sql::MoveAside(path, "corrupt", &aside, &moveErr)) {
       r.ok = false;
       r.message = "The save file is damaged (" + err + ") and could not be moved aside (" + moveErr +
                   "); nothing was changed. Progress of this run will not be saved.";
@@ -460,8 +393,7 @@ bool RestoreBackup(const std::string& path, std::string* message) {
   // The current file is kept too: a restore must not lose anything either.
   std::string kept;
   if (Exists(path)) {
-    kept = FreeName(path + ".replaced-" + Timestamp());
-    if (!MoveStoreFiles(path, kept, &err)) {
+    if (!sql::MoveAside(path, "replaced", &kept, &err)) {
       fs::remove(tmp, ec);
       msg = "The current save could not be moved aside (" + err + "); nothing was changed.";
       return false;

@@ -66,6 +66,7 @@ TEST_F(LocalRows, ATakenNicknameIsRefusedWithoutAskingFirstAndWithoutRegardToCas
 TEST_F(LocalRows, OwnRowsInsertAndUpdateKeepTypedCells) {
   auto s = Open();
   std::string me = NewGuest(*s, "행운");
+  EXPECT_EQ(s->UserInfo().body["row"]["inDate"], me);  // the owner id UpdateRow takes
   EXPECT_TRUE(s->OwnRows("UserData", Json::object()).Rows().empty());
   ServiceResult ins = s->InsertRow("UserData", Json{{"LoginData", "[\"3\",\"120\"]"}, {"PlayerData", "{}"}});
   ASSERT_TRUE(ins.success) << ins.message;

@@ -105,9 +105,8 @@ TEST(ScriptedGameService, ChatEventsArriveOnlyFromPoll) {
   ASSERT_EQ(ch.Rows().size(), 1u);
   EXPECT_TRUE(s.ChatJoin(ChatChannelType::Public, ch.Rows()[0]["serverAddress"], 7000, "Server_01", "chat-1").success);
   EXPECT_TRUE(seen.empty());
-  EXPECT_FALSE(s.ChatConnected(ChatChannelType::Public));
-  s.ChatPoll();
   EXPECT_TRUE(s.ChatConnected(ChatChannelType::Public));
+  s.ChatPoll();
   s.ChatSend(ChatChannelType::Public, "hello");
   s.PushChatEvent(ChatExceptionEvent{"boom"});
   s.ChatPoll();
