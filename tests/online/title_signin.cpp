@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/CharacterInfo.h"
+#include "data/IntroManager.h"
 #include "online/APIManager.h"
 #include "online/RankManager.h"
 #include "online/TitleFixture.h"
@@ -27,6 +28,11 @@ TEST_F(TitleTest, StartUpSettingsVersionAndSignInButtonsAtTwoSeconds) {
   EXPECT_EQ(LoginManager::sBackEndClientAppID, platform::Settings::Get().serviceAppId);
   EXPECT_EQ(RankManager::sStageRankTable, "stageranking");
   EXPECT_EQ(RankManager::sDamageRankColumn, "damage");
+  RankManager::iRankTabIndex = 0;
+  host.Step();  // the title loader has run in the first frame; a visit resets the tab
+  EXPECT_EQ(RankManager::iRankTabIndex, 0);
+  lm->_IntroManager->IntroDataSet();
+  EXPECT_EQ(RankManager::iRankTabIndex, 1);
 
   EXPECT_FALSE(Shown(title::kLoginGroup));
   EXPECT_EQ(Calls(ServiceOp::ServiceInitialise), 0) << "the client waits 2 s";
