@@ -1,5 +1,5 @@
 // Scene 1 "Intro": the title screen: the state loader, the sign-in controller and its screen.
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 #include "engine/UI.h"
 #include "online/APIManager.h"
 #include "online/LoginManager.h"

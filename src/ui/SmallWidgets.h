@@ -8,6 +8,7 @@
 
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "platform/Statics.h"
 
 class TweenTime : public engine::Component {
  public:
@@ -70,3 +71,7 @@ class CanvasSizeMaker : public engine::Component {
   // Match for a screen: the aspect w/h from 0.6 up, else 0; kept in 0..1 (landscape gives 1).
   static float fMatchFor(int width, int height);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCanvasSizeMakerStatics{
+    "CanvasSizeMaker", platform::StaticsScope::Run, CanvasSizeMaker::iScreenWidth, CanvasSizeMaker::iScreenHeight};

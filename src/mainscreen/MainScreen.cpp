@@ -6,8 +6,8 @@
 
 #include "battle/StageManager.h"
 #include "ui/Style.h"
-#include "ui/UICharacterManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UICharacterManager.h"
+#include "mainscreen/UIManager.h"
 #include "ui/Widgets.h"
 
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 
 #include <fmt/format.h>
 
@@ -20,6 +20,7 @@
 #include "growth/UpgradeManager.h"
 #include "online/RankManager.h"
 #include "platform/Log.h"
+#include "platform/Statics.h"
 #include "ui/OptionManager.h"
 #include "ui/SoundManager.h"
 
@@ -215,26 +216,8 @@ void IntroManager::AwakeInit_CostumeData() {
 // ---- Transient flags an earlier visit to the play scene may have left set.
 
 void IntroManager::StaticInit() {
-  SkillManager::bAwakeSkillAttack = false;
-  SkillManager::bSkill_04_SturnFlag = false;
-  SkillManager::bSkill_10_AttackTrigger = false;
-  SkillManager::bSkillAttack_07_Flag = false;
-  SkillManager::bSkillAttack_08_Flag = false;
-  SkillManager::bSwingAttackSkillTrigger = false;
-  SkillManager::bSkill_AttackTrigger.fill(false);
-  BossController::bSkill_04_SturnFlag = false;
-  StageManager::bAdventureChallengeFlag = false;
-  StageManager::bAdventureEscape = false;
-  StageManager::bDragonChallengeFlag = false;
-  StageManager::bDragonKingsRommChallengeFlag = false;
-  StageManager::bDragonKingsRommEscape = false;
-  StageManager::bMountainDestroydChallengeFlag = false;
-  StageManager::bMountainDestroydEscape = false;
-  StageManager::bNormalBossChallengeFlag = false;
-  StageManager::bNormalBossEffectFlag = false;
-  StageManager::bPromotionBossChallengeFlag = false;
-  StageManager::bTrainingGroundChallengeFlag = false;
-  StageManager::iBossChallengeType = 0;
-  RankManager::iRankTabIndex = 1;
-  // The shop selection is reset here once the shop lands.
+  // The fight and skill flags each owner registered as a visit's state (platform/Statics.h);
+  // the shop selection joins them once the shop lands.
+  platform::ResetTransientStatics();
+  RankManager::iRankTabIndex = 1;  // the stage board
 }
