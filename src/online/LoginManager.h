@@ -20,6 +20,7 @@
 
 #include "engine/Engine.h"
 #include "platform/Json.h"
+#include "platform/Statics.h"
 
 class IntroManager;
 class IntroRankManager;
@@ -96,3 +97,8 @@ class LoginManager : public engine::Component {
   static inline uint64_t sceneSerial_ = 0;  // which title a late games sign-in answer belongs to
   uint64_t serial_ = 0;
 };
+
+// Back to a new start with the other statics (platform/Statics.h); kept across title visits.
+inline const platform::StaticsRegistration kLoginManagerStatics{
+    "LoginManager", platform::StaticsScope::Run, LoginManager::m_bStartFlag, LoginManager::iLoginIndex,
+    LoginManager::sBackEndClientAppID, LoginManager::sBackEndSignatureKey};

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "platform/Statics.h"
+
 class RankManager {
  public:
   static inline std::string sStageRankUUID;
@@ -17,3 +19,9 @@ class RankManager {
   // The open leaderboard tab: 0 damage, 1 stage.
   static inline int iRankTabIndex = 0;
 };
+
+// Back to a new start with the other statics (platform/Statics.h); the title sets the tab.
+inline const platform::StaticsRegistration kRankManagerStatics{
+    "RankManager", platform::StaticsScope::Run, RankManager::sStageRankUUID, RankManager::sStageRankTable,
+    RankManager::sStageRankColumn, RankManager::sDamageRankUUID, RankManager::sDamageRankTable,
+    RankManager::sDamageRankColumn, RankManager::sUserInDate, RankManager::iRankTabIndex};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/CharacterInfo.h"
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 #include "online/APIManager.h"
 #include "online/RankManager.h"
 #include "online/TitleFixture.h"
