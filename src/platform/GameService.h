@@ -20,7 +20,7 @@
 //                           no "rows" at all when the account has no entry
 //   MailList                {"postList": [{"title","content","inDate","expirationDate",
 //                           "items": [{"item": {"itemID": "102,100", "itemEA": "10,500"}}]}]}
-//   MailClaim               {"items": [...]} of the claimed mail
+//   MailClaim               {"items": [...], "postList": [the claimed mail]}
 //   MailClaimAll            {"postList": [...]} exactly the mail this call claimed (same shape as
 //                           MailList), so what arrived after the last listing is granted too
 //   CouponUse               {"itemObject": [{"item": {"name": "coupon", "itemID", "amount"}}]}

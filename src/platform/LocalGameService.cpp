@@ -216,18 +216,6 @@ std::unique_ptr<GameService> OpenDefaultGameService(const LocalServiceOptions& o
   return MakeUnavailableService("local service not available");
 }
 
-void InstallDefaultServices(std::string* notice) {
-  ServiceOpenReport report;
-  auto local = LocalGameService::Open(LocalServiceOptions::FromSettings(), &report);
-  std::string msg = local ? local->OpenMessage() : report.message;
-  if (local)
-    SetService(std::move(local));
-  else
-    SetService(MakeUnavailableService("local service not available"));
-  SetGamesSignIn(std::make_unique<DesktopGamesSignIn>());
-  if (notice) *notice = msg;
-}
-
 ServiceResult LocalGameService::DbFailure(const char* what) {
   int code = sqlite3_errcode(db_->db());
   LogError(std::string("local service: ") + what + ": " + db_->LastError());

@@ -136,11 +136,6 @@ class LocalGameService final : public GameService {
 std::unique_ptr<GameService> OpenDefaultGameService(const LocalServiceOptions& options,
                                                     ServiceOpenReport* report = nullptr);
 
-// Installs the game's services from Settings: the local game service over the data folder (or
-// the unavailable one, with *notice saying why) and the desktop games sign-in. *notice also
-// reports a damaged service or sign-in file that was moved aside.
-void InstallDefaultServices(std::string* notice = nullptr);
-
 // The nickname rule of the service; nullopt when nick is acceptable.
 std::optional<ServiceResult> CheckNicknameRule(const std::string& nick);
 

@@ -358,8 +358,9 @@ ServiceResult ScriptedGameService::MailClaim(MailKind, const std::string& mailIn
   for (auto it = mail_.begin(); it != mail_.end(); ++it) {
     if (it->is_object() && it->value("inDate", "") == mailInDate) {
       Json items = it->value("items", Json::array());
+      Json claimed = Json::array({*it});
       mail_.erase(it);
-      return ServiceResult::Ok(Json{{"items", items}});
+      return ServiceResult::Ok(Json{{"items", items}, {"postList", claimed}});
     }
   }
   return ServiceResult::Fail("404", "post not found");

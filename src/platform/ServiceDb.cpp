@@ -234,8 +234,9 @@ bool ServiceDb::SetMeta(const std::string& key, const std::string& value) {
 
 // The anchor of this boot: taken once per boot, by whichever process comes first.
 bool ServiceDb::LoadAnchor() {
-  std::string boot = clock_.bootId();
-  if (boot.empty()) boot = "-";  // no boot id here: the monotonic clock alone tells a reboot
+  std::string id = clock_.bootId();
+  // Without a boot id the monotonic clock alone tells a reboot.
+  const std::string boot = id.empty() ? std::string("-") : id;
   int64_t mono = clock_.monotonicMs();
   std::optional<sql::Tx> tx;
   if (sqlite3_get_autocommit(db_)) {  // else the caller's transaction covers this

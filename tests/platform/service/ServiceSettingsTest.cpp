@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../TempDir.h"
-#include "platform/GamesSignIn.h"
+#include "platform/DesktopGamesSignIn.h"
 #include "platform/LocalGameService.h"
 #include "platform/Settings.h"
 
@@ -31,25 +31,21 @@ TEST(ServiceSettings, TokenLifetimesAndTheSignInKeyAreSettingsCheckedForRange) {
   EXPECT_EQ(o.boards[1].column, "damage");
 }
 
-TEST(ServiceSettings, DefaultServicesAreTheLocalOneAndTheDesktopSignIn) {
+TEST(ServiceSettings, TheServiceFromSettingsAcceptsTheDesktopSignInOfTheSameSettings) {
   TempDir dir;
   Settings::Load(dir.path());
-  std::string notice;
-  InstallDefaultServices(&notice);
-  EXPECT_TRUE(notice.empty()) << notice;
-  ASSERT_TRUE(HasService());
-  EXPECT_TRUE(HasGamesSignIn());
+  auto service = LocalGameService::Open(LocalServiceOptions::FromSettings());
+  ASSERT_TRUE(service);
   const SettingsData& s = Settings::Get();
-  ASSERT_TRUE(Service().ServiceInitialise({s.serviceAppId, s.signatureKey}).success);
-  EXPECT_TRUE(Service().GuestSignIn().success);
+  ASSERT_TRUE(service->ServiceInitialise({s.serviceAppId, s.signatureKey}).success);
+  EXPECT_TRUE(service->GuestSignIn().success);
   EXPECT_TRUE(std::filesystem::exists(dir.File("service.db")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("client.json")));
-  // A games sign-in through the desktop user is accepted by the local service.
+  DesktopGamesSignIn games;
   bool answered = false;
-  GamesSignInService().Authenticate([&](bool ok) { answered = ok; });
-  GamesSignInService().Poll();
+  games.Authenticate([&](bool ok) { answered = ok; });
+  games.Poll();
   ASSERT_TRUE(answered);
-  EXPECT_TRUE(Service().FederatedSignIn(GamesSignInService().IdToken()).success);
-  SetService(nullptr);
-  SetGamesSignIn(nullptr);
+  EXPECT_TRUE(service->FederatedSignIn(games.IdToken()).success);
+  EXPECT_EQ(service->UserInfo().body["row"]["subscriptionType"], "federation");
 }
