@@ -15,6 +15,7 @@
 #include "growth/ArtifactManager.h"
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
+#include "online/SignInSupport.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -35,12 +36,14 @@ class GrowthScene : public ::testing::Test {
     platform::Random::Seed(11);
     engine::SceneManager::ClearRegistry();
     RegisterGameScenes();
+    testing_support::InstallScriptedOnline();
   }
 
   // Title (the loader reads the store), Game Start, the first frame of play.
   void Start() {
     host.LoadScene(1);
     host.Step();
+    ASSERT_TRUE(testing_support::SignInToGameStart(host));
     ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
     ASSERT_TRUE(host.StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 5));
     host.Step();
