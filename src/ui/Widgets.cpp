@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/Time.h"
+#include "ui/Layout.h"
 #include "ui/SoundManager.h"
 
 using engine::Color;
@@ -25,6 +26,7 @@ GameObject* FillNode(GameObject* parent, const std::string& name) {
 
 engine::Image* Panel(GameObject* parent, const std::string& name, Rect r, Color fill, bool edge) {
   GameObject* o = Node(parent, name, r);
+  o->AddComponent<Layout::PanelBounds>();
   auto* img = o->AddComponent<engine::Image>();
   img->color = fill;
   img->cornerRadius = Style::kPanelRadius;
@@ -84,7 +86,7 @@ engine::Button* MakeButton(GameObject* parent, const std::string& name, const st
   img->cornerRadius = Style::kButtonRadius;
   auto* b = o->AddComponent<engine::Button>();
   int size = kind == ButtonKind::Small ? Style::kFontSmall : Style::kFontBody;
-  auto* t = Label(o, "Text", label, Rect{0, 0, r.w, r.h}, size, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  auto* t = Label(o, "Text", label, Layout::Area(o), size, Style::kText, engine::TextAnchor::MiddleCenter, true);
   t->gameObject->rect->Stretch();
   auto* pop = o->AddComponent<ScalePop>();
   b->onDown += [pop] { pop->Play(); };
@@ -106,19 +108,16 @@ engine::Text* ButtonLabel(engine::Button* b) {
 PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,
                      bool closeButton) {
   PopupFrame f;
+  const Layout::PopupGeometry g = Layout::Popup(w, h);
   f.root = FillNode(parent, name);
   Dim(f.root, "Dim");
-  float x = (Style::kCanvasW - w) * 0.5f, y = (Style::kCanvasH - h) * 0.5f;
-  f.panel = Panel(f.root, "Panel", Rect{x, y, w, h})->gameObject;
-  f.title = Label(f.panel, "Title", title, Rect{Style::kMargin, Style::kMargin, w - 2 * Style::kMargin, 48},
-                  Style::kFontHeading, Style::kText, engine::TextAnchor::MiddleCenter, true);
-  float top = Style::kMargin + 48 + Style::kGap;
-  f.body = Node(f.panel, "Body", Rect{Style::kMargin, top, w - 2 * Style::kMargin, h - top - Style::kMargin});
+  f.panel = Panel(f.root, "Panel", g.panel)->gameObject;
+  f.title = Label(f.panel, "Title", title, g.title, Style::kFontHeading, Style::kText,
+                  engine::TextAnchor::MiddleCenter, true);
+  f.body = Node(f.panel, "Body", g.body);
   if (closeButton) {
     GameObject* root = f.root;
-    f.close = MakeButton(f.panel, "Close", "X",
-                         Rect{w - Style::kCloseButton - 12, 12, Style::kCloseButton, Style::kCloseButton},
-                         ButtonKind::Plain, [root] { root->SetActive(false); });
+    f.close = MakeButton(f.panel, "Close", "X", g.close, ButtonKind::Plain, [root] { root->SetActive(false); });
   }
   f.root->SetActive(false);
   return f;
@@ -126,11 +125,10 @@ PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::str
 
 ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const std::string& confirmLabel) {
   ActionRow row;
-  engine::Vec2 size = body->rect->sizeDelta;
-  float bw = (size.x - Style::kGap) * 0.5f, y = size.y - Style::kButtonHeight;
-  row.cancel = MakeButton(body, "Cancel", cancelLabel, Rect{0, y, bw, Style::kButtonHeight}, ButtonKind::Plain);
-  row.confirm = MakeButton(body, "Confirm", confirmLabel, Rect{bw + Style::kGap, y, bw, Style::kButtonHeight},
-                           ButtonKind::Confirm);
+  Rect area = Layout::Area(body);
+  std::vector<Rect> cells = Layout::Row(Layout::CutBottom(area, Style::kButtonHeight), 2);
+  row.cancel = MakeButton(body, "Cancel", cancelLabel, cells[0], ButtonKind::Plain);
+  row.confirm = MakeButton(body, "Confirm", confirmLabel, cells[1], ButtonKind::Confirm);
   return row;
 }
 
