@@ -393,8 +393,7 @@ void StageManager::StagePopUpSet() {
   for (int kind = 0; kind < 3; ++kind) {
     StageGetItemInfo& slot = _StageGetItemInfo[3 + kind];
     if (slot.image_icon && _InventoryManager) {
-      slot.image_icon->sprite = _InventoryManager->sprt_Item(kind, g);
-      slot.image_icon->SetNativeSize();
+      slot.image_icon->sprite = _InventoryManager->sprt_Item(kind, g);  // drawn in the slot's icon box
     }
     if (slot.image_bg && _InventoryManager) slot.image_bg->sprite = _InventoryManager->sprt_Grade[grade];
     if (slot.text_grade) {
@@ -464,8 +463,7 @@ void StageManager::PromotionSuccessNotice() {
   const int grade = PromotionManager::iPromotionGradeIndex;
   SetText(text_PromotionNoticeName, PromotionManager::sPromotionGradeName(grade - 1));
   if (image_PromotionNoticeGrade) {
-    image_PromotionNoticeGrade->sprite = PromotionManager::sprt_PromotionGrade(grade - 1);
-    image_PromotionNoticeGrade->SetNativeSize();
+    image_PromotionNoticeGrade->sprite = PromotionManager::sprt_PromotionGrade(grade - 1);  // in its emblem box
   }
   if (grade >= 0 && grade < static_cast<int>(PromotionManager::iPromotionDamageIncrease.size()))
     SetText(text_PromotionNoticeAbility, "공격력 x" + std::to_string(PromotionManager::iPromotionDamageIncrease[grade]));

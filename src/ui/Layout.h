@@ -37,6 +37,12 @@ Rect Area(const engine::GameObject* parent);
 // The whole reference canvas.
 inline constexpr Rect kCanvas{0, 0, Style::kCanvasW, Style::kCanvasH};
 
+// A full-width band of the canvas (the regions of Style: top bar, battle view, panel area...).
+inline constexpr Rect Band(float y, float h) { return {0, y, Style::kCanvasW, h}; }
+// r moved so that `origin`'s top-left becomes (0, 0): a rect computed in a parent's space,
+// given to a child placed at `origin`.
+inline constexpr Rect Relative(Rect r, Rect origin) { return {r.x - origin.x, r.y - origin.y, r.w, r.h}; }
+
 Rect Inset(Rect r, float all);
 Rect Inset(Rect r, float horizontal, float vertical);
 

@@ -113,27 +113,30 @@ void UIManager::ExpApply() {
   if (image_UserExp) image_UserExp->fillAmount = fill;
 }
 
-void UIManager::GoldApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_gold, CharacterInfo::instance->CurrentGold());
+std::vector<engine::Text*>& UIManager::CurrencyLabels(Currency c) {
+  switch (c) {
+    case Currency::Gold: return text_gold;
+    case Currency::Ruby: return text_ruby;
+    case Currency::DragonCrystal: return text_dragoncrystal;
+    case Currency::Sapphire: return text_sapphire;
+    case Currency::EnchantStone: return text_enchantstone;
+    case Currency::Mileage: return text_mileage;
+    case Currency::Medal: break;
+  }
+  return text_medal;
 }
-void UIManager::RubyApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_ruby, CharacterInfo::instance->CurrentRuby());
+
+void UIManager::CurrencyApply(Currency c) {
+  if (CharacterInfo::instance) SetUnitTexts(CurrencyLabels(c), (CharacterInfo::instance->*CurrencyOf(c).get)());
 }
-void UIManager::SappahireApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_sapphire, CharacterInfo::instance->CurrentSappahire());
-}
-void UIManager::EnchantStoneApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_enchantstone, CharacterInfo::instance->CurrentEnchantStone());
-}
-void UIManager::DragonCrystalApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_dragoncrystal, CharacterInfo::instance->CurrentDragonCrystal());
-}
-void UIManager::MileageApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_mileage, CharacterInfo::instance->CurrentMileage());
-}
-void UIManager::MedalApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_medal, CharacterInfo::instance->CurrentMedal());
-}
+
+void UIManager::GoldApply() { CurrencyApply(Currency::Gold); }
+void UIManager::RubyApply() { CurrencyApply(Currency::Ruby); }
+void UIManager::SappahireApply() { CurrencyApply(Currency::Sapphire); }
+void UIManager::EnchantStoneApply() { CurrencyApply(Currency::EnchantStone); }
+void UIManager::DragonCrystalApply() { CurrencyApply(Currency::DragonCrystal); }
+void UIManager::MileageApply() { CurrencyApply(Currency::Mileage); }
+void UIManager::MedalApply() { CurrencyApply(Currency::Medal); }
 
 // ---- Buttons.
 
@@ -165,25 +168,15 @@ void UIManager::GcCllectTest() {
 void UIManager::ApplyPendingRestore() {
   if (!SaveDataManager::bLoadFlag) return;
   SaveDataManager::bLoadFlag = false;
-  const std::string* amounts[] = {&SaveDataManager::sLoadPlayerExp,         &SaveDataManager::sLoadPlayerGold,
-                                  &SaveDataManager::sLoadPlayerRuby,        &SaveDataManager::sLoadPlayerDragonCrystal,
-                                  &SaveDataManager::sLoadPlayerSapphire,    &SaveDataManager::sLoadPlayerEnchanStone,
-                                  &SaveDataManager::sLoadPlayerMileage,     &SaveDataManager::sLoadPlayerMedal};
-  bool valid = SaveDataManager::iLoadPlayerLevel >= 1;
-  for (const std::string* s : amounts) valid = valid && IsAmount(*s);
+  bool valid = SaveDataManager::iLoadPlayerLevel >= 1 && IsAmount(SaveDataManager::sLoadPlayerExp);
+  for (const CurrencyInfo& c : Currencies()) valid = valid && IsAmount(*c.restored);
   if (!valid) {
     platform::LogWarn("Pending restore skipped: the server save holds a malformed level or amount");
     return;
   }
   DataManager::PLAYER_LEVEL = SaveDataManager::iLoadPlayerLevel;
   DataManager::PLAYER_EXP = SaveDataManager::sLoadPlayerExp;
-  DataManager::PLAYER_GOLD = SaveDataManager::sLoadPlayerGold;
-  DataManager::PLAYER_RUBY = SaveDataManager::sLoadPlayerRuby;
-  DataManager::PLAYER_DRAGONCRYSTAL = SaveDataManager::sLoadPlayerDragonCrystal;
-  DataManager::PLAYER_SAPPHIRE = SaveDataManager::sLoadPlayerSapphire;
-  DataManager::PLAYER_ENCHANTSTONE = SaveDataManager::sLoadPlayerEnchanStone;
-  DataManager::PLAYER_MILEAGE = SaveDataManager::sLoadPlayerMileage;
-  DataManager::PLAYER_MEDAL = SaveDataManager::sLoadPlayerMedal;
+  for (const CurrencyInfo& c : Currencies()) *c.stored = *c.restored;
 }
 
 void UIManager::Subscribe(CharacterInfo* info) {
@@ -191,24 +184,16 @@ void UIManager::Subscribe(CharacterInfo* info) {
     subscriptions_.emplace_back(&e, e.Add([this, fn] { (this->*fn)(); }));
   };
   add(info->onExpApply, &UIManager::ExpApply);
-  add(info->onGoldApply, &UIManager::GoldApply);
-  add(info->onRubyApply, &UIManager::RubyApply);
-  add(info->onDragonCrystalApply, &UIManager::DragonCrystalApply);
-  add(info->onSappahireApply, &UIManager::SappahireApply);
-  add(info->onEnchantStoneApply, &UIManager::EnchantStoneApply);
-  add(info->onMileageApply, &UIManager::MileageApply);
-  add(info->onMedalApply, &UIManager::MedalApply);
+  for (const CurrencyInfo& c : Currencies()) {
+    engine::Event<>& e = info->*c.applied;
+    Currency id = c.id;
+    subscriptions_.emplace_back(&e, e.Add([this, id] { CurrencyApply(id); }));
+  }
 }
 
 void UIManager::LoadRecord(CharacterInfo* info) {
   info->CurrentExp(StoredAmount(DataManager::PLAYER_EXP));
-  info->CurrentGold(StoredAmount(DataManager::PLAYER_GOLD));
-  info->CurrentRuby(StoredAmount(DataManager::PLAYER_RUBY));
-  info->CurrentDragonCrystal(StoredAmount(DataManager::PLAYER_DRAGONCRYSTAL));
-  info->CurrentSappahire(StoredAmount(DataManager::PLAYER_SAPPHIRE));
-  info->CurrentEnchantStone(StoredAmount(DataManager::PLAYER_ENCHANTSTONE));
-  info->CurrentMileage(StoredAmount(DataManager::PLAYER_MILEAGE));
-  info->CurrentMedal(StoredAmount(DataManager::PLAYER_MEDAL));
+  for (const CurrencyInfo& c : Currencies()) (info->*c.set)(StoredAmount(*c.stored));
 }
 
 void UIManager::Start() {

@@ -10,6 +10,7 @@
 // stored level, experience and currencies are loaded into it. OnDestroy unsubscribes.
 // The three accumulators start at 0 with the scene and are never stored.
 #pragma once
+#include "data/Currency.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ class UIManager : public engine::Component {
   void DragonCrystalApply();
   void MileageApply();
   void MedalApply();
+  // The labels of one currency, and their redraw from the record.
+  std::vector<engine::Text*>& CurrencyLabels(Currency c);
+  void CurrencyApply(Currency c);
 
   // Buttons.
   void MainMenuBtn();

@@ -132,6 +132,29 @@ ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const 
   return row;
 }
 
+// ---- TabLook, SummaryDot ----
+
+void TabLook::Add(engine::Button* tab, GameObject* page) { tabs_.emplace_back(tab, page); }
+
+void TabLook::Refresh() {
+  for (auto& [tab, page] : tabs_) {
+    bool selected = page && page->activeSelf();
+    auto* img = tab->gameObject->GetComponent<engine::Image>();
+    Color fill = selected ? Style::kAccent : Style::kInset;
+    if (img && img->color != fill) img->color = fill;
+    engine::Text* t = ButtonLabel(tab);
+    Color ink = selected ? Style::kText : Style::kTextSecondary;
+    if (t && t->color != ink) t->color = ink;
+  }
+}
+
+void SummaryDot::LateUpdate() {
+  if (!dot) return;
+  bool any = false;
+  for (GameObject* s : sources) any = any || (s && s->activeSelf());
+  if (dot->activeSelf() != any) dot->SetActive(any);
+}
+
 // ---- ScalePop ----
 
 void ScalePop::Play() { t_ = 0; }
