@@ -29,7 +29,8 @@ using engine::Vec2;
 
 // Marks a panel whose children must stay inside it (read by the layout check).
 class PanelBounds : public engine::Component {};
-// Marks a transient text over the world (damage numbers): such texts may overlap each other.
+// Marks transient feedback over the battle view (damage numbers, notices, the item feed): the
+// layout check lets floating objects overlap each other, never the fixed screen.
 class Floating : public engine::Component {};
 
 // The parent's own box: (0, 0, its width, its height).

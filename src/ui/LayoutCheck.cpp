@@ -118,7 +118,7 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
         float a = ImageAlpha(*img);
         bool filled = img->type == engine::ImageType::Filled;
         if (filled && img->fillAmount <= 0) continue;
-        Drawn d{o, i, Rect::Intersect(world, clip), world, false};
+        Drawn d{o, i, Rect::Intersect(world, clip), world, HasFloatingAncestor(o)};
         if (img->preserveAspect && !img->sprite.empty() && a > opt.visibleAlpha && !Empty(d.rect, tol)) icons.push_back(d);
         if (img->sprite.empty() && !filled && a >= opt.opaqueAlpha) occluders.push_back(d);
       } else if (auto* t = dynamic_cast<engine::Text*>(c.get())) {
@@ -192,7 +192,7 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
     }
   for (const Drawn& ic : shownIcons)
     for (const Drawn& tx : shownTexts) {
-      if (!inScope(ic.obj) && !inScope(tx.obj)) continue;
+      if ((!inScope(ic.obj) && !inScope(tx.obj)) || (ic.floating && tx.floating)) continue;
       Rect both = Rect::Intersect(ic.rect, tx.rect);
       if (Empty(both, tol) || coveredBetween(std::min(ic.index, tx.index), std::max(ic.index, tx.index), both)) continue;
       add("covered", ic.obj, "icon " + Fmt(ic.rect) + " overlaps text " + tx.obj->Path() + " " + Fmt(tx.rect));

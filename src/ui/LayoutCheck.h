@@ -10,9 +10,11 @@
 //             lies inside it, and every panel lies on the canvas; content under a clipping
 //             scroll view only has to keep its viewport inside.
 //   overlap   no two shown texts overlap as drawn (their lines, aligned in their rects), unless
-//             an opaque image drawn between them covers the overlap. Floating texts
-//             (Layout::Floating: damage numbers) may overlap each other, never the rest.
-//   covered   no shown icon (Widgets::Icon: a sprite drawn at its aspect) overlaps a shown text.
+//             an opaque image drawn between them covers the overlap. Floating feedback
+//             (Layout::Floating: damage numbers, notices, feed lines) may overlap other
+//             floating feedback, never the rest.
+//   covered   no shown icon (Widgets::Icon: a sprite drawn at its aspect) overlaps a shown
+//             text (the same exemption for two floating ones).
 //   fits      every shown text fits its rect at its size, measured with the game font
 //             (engine::TextMetrics): no line wider than the rect, no break inside a word
 //             (only at a space or newline), all lines within the rect's height.

@@ -43,8 +43,11 @@ engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
   Rect icon = Layout::CutLeft(a, a.h, 6);
   Layout::CutRight(a, 6, 0);
   Widgets::Icon(back->gameObject, "Icon", info.sprite, icon);
-  return Widgets::Label(back->gameObject, "Amount", "0", a, Style::kFontSmall, Style::kCurrency[static_cast<int>(c)],
-                        engine::TextAnchor::MiddleRight, true);
+  engine::Text* amount = Widgets::Label(back->gameObject, "Amount", "0", a, Style::kFontSmall,
+                                        Style::kCurrency[static_cast<int>(c)], engine::TextAnchor::MiddleRight, true);
+  amount->wrap = false;
+  amount->gameObject->AddComponent<Widgets::FitText>();  // the largest amounts take a smaller size
+  return amount;
 }
 
 void AddChip(UIManager* ui, GameObject* parent, Currency c, Rect r) { ui->CurrencyLabels(c).push_back(Chip(parent, c, r)); }
@@ -53,14 +56,14 @@ void BuildTopBar(UIManager* ui, GameObject* canvas) {
   GameObject* top = Widgets::Panel(canvas, "TopBar", Layout::Band(Style::kTopBarY, Style::kTopBarH), Style::kPanel)->gameObject;
   Rect a = Layout::Inset(Layout::Area(top), Style::kMargin, 10);
   Rect expRow = Layout::CutBottom(a, 42, 0);
-  const float cw = 150, chipGap = 8;
+  const float cw = 200, chipGap = 8;
   Rect chips = Layout::CutRight(a, 2 * cw + chipGap);
-  Rect names = Layout::CutTop(a, 44);
-  ui->text_UserLevel.push_back(Widgets::Label(top, "Level", "Lv.1", Layout::CutLeft(names, 120, 4), Style::kFontHeading,
+  // Level over nickname at the left; the chips two by two at the right.
+  ui->text_UserLevel.push_back(Widgets::Label(top, "Level", "Lv.1", Layout::CutTop(a, 40, 4), Style::kFontHeading,
                                               Style::kGold, engine::TextAnchor::MiddleLeft, true));
   // A player's own nickname: shown as typed, never as markup.
-  ui->text_UserNickName = Widgets::Label(top, "NickName", "", names, Style::kFontBody, Style::kText,
-                                         engine::TextAnchor::MiddleLeft);
+  ui->text_UserNickName = Widgets::Label(top, "NickName", "", Layout::CutTop(a, 36, 0), Style::kFontBody,
+                                         Style::kText, engine::TextAnchor::MiddleLeft);
 
   // Gold and ruby over sapphire and enchant stone; the rest show on the screens that spend them.
   const Currency shown[4] = {Currency::Gold, Currency::Ruby, Currency::Sapphire, Currency::EnchantStone};

@@ -81,6 +81,7 @@ UIItemGetObjectPoolManager* BuildFeed(GameObject* canvas) {
   GameObject* feed = Widgets::Node(canvas, "ItemGetFeed", box);
   feed->rect->pivot = Vec2(0, 1);  // grows in from its bottom line
   feed->rect->SetAnchoredPosition(Vec2(box.x, box.y + box.h));
+  feed->AddComponent<Layout::Floating>();
   auto* mgr = feed->AddComponent<UIItemGetObjectPoolManager>();
   static const char* kIcons[4] = {"item_0_0", "icon_exp", "icon_gold", "icon_enchantstone"};
   for (int i = 0; i < kFeedLines; ++i) {

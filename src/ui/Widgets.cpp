@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/TextMetrics.h"
 #include "engine/Time.h"
 #include "ui/Layout.h"
 #include "ui/SoundManager.h"
@@ -132,7 +133,20 @@ ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const 
   return row;
 }
 
-// ---- TabLook, SummaryDot ----
+// ---- FitText, TabLook, SummaryDot ----
+
+void FitText::LateUpdate() {
+  auto* t = gameObject->GetComponent<engine::Text>();
+  if (!t || (done_ && t->text == fitted_)) return;
+  fitted_ = t->text;
+  done_ = true;
+  const float width = gameObject->rect->Size().x;
+  int size = baseSize;
+  const std::string plain = t->PlainText();
+  while (size > minSize && engine::TextMetrics::Measure(plain, size, t->bold).x > width) --size;
+  if (t->fontSize != size) t->fontSize = size;
+}
+
 
 void TabLook::Add(engine::Button* tab, GameObject* page) { tabs_.emplace_back(tab, page); }
 

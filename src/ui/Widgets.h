@@ -77,6 +77,19 @@ class TabLook : public engine::Component {
   std::vector<std::pair<engine::Button*, engine::GameObject*>> tabs_;
 };
 
+// Keeps a one-line text inside its rect: when the text changes it takes the largest size from
+// `baseSize` down to `minSize` at which it fits (long amounts on a chip).
+class FitText : public engine::Component {
+ public:
+  int baseSize = Style::kFontSmall;
+  int minSize = Style::kFontSmall - 6;
+  void LateUpdate() override;
+
+ private:
+  std::string fitted_;
+  bool done_ = false;
+};
+
 // A dot that is lit while any of `sources` is lit (a closed menu's summary of its dots).
 class SummaryDot : public engine::Component {
  public:
