@@ -121,8 +121,6 @@ int RunWindow(const Options& o) {
                  error.empty() ? "" : ": ", error.c_str());
     return 1;
   }
-  CanvasSizeMaker::iScreenWidth = engine::Screen::width;
-  CanvasSizeMaker::iScreenHeight = engine::Screen::height;
   engine::SceneManager::LoadScene(0);
   if (!o.screenshot.empty()) {
     for (int i = 0; i < 30; ++i) app.StepFixed(1.0f / 60.0f);

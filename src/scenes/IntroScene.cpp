@@ -4,6 +4,7 @@
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
 #include "ui/GlobalToast.h"
+#include "ui/Layout.h"
 #include "ui/SceneLoading.h"
 #include "ui/SmallWidgets.h"
 #include "ui/SoundManager.h"
@@ -30,18 +31,17 @@ class SaveNotice : public engine::Component {
 };
 
 void BuildTitleScreen() {
-  using engine::Rect;
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
-  canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
   canvas->AddComponent<IntroManager>();
   canvas->AddComponent<TitleVolumes>();
   canvas->AddComponent<SaveNotice>();
   Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
-  Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
+  Widgets::Label(canvas, "Title", "하루단 키우기", Layout::Band(360, 120), Style::kFontTitle + 24,
                  Style::kGold, engine::TextAnchor::MiddleCenter, true);
   float w = 360;
   Widgets::MakeButton(canvas, "GameStartBtn", "게임 시작",
-                      Rect{(Style::kCanvasW - w) * 0.5f, 980, w, Style::kButtonHeight}, Widgets::ButtonKind::Primary,
+                      Layout::Center(Layout::Band(980, Style::kButtonHeight), w, Style::kButtonHeight),
+                      Widgets::ButtonKind::Primary,
                       [] {
                         if (SceneLoading::instance) SceneLoading::instance->LoadingScene(2);
                       });
