@@ -12,6 +12,7 @@
 #include "battle/SkillManager.h"
 #include "battle/StageFormulas.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "growth/InventoryManager.h"
 #include "growth/PromotionManager.h"
@@ -110,7 +111,7 @@ void StageManager::StageUISet() {
   if (x >= 1) {
     x = 1;
     if (bBossAutoFlag && _EnemyContainer && _EnemyContainer->list_TargetEnemy.empty()) {
-      BossChallenge(0);
+      BossChallenge(BossKind::kNormal);
       return;
     }
   }
@@ -125,22 +126,22 @@ void StageManager::BossChallenge(int bosstype) {
   // a boss on top of a running fight nor change its kind, which would freeze its timer.
   if (bDungeonChallengeFlag()) return;
   iBossChallengeType = bosstype;
-  if (bosstype == 1) {
+  if (bosstype == BossKind::kPromotion) {
     PromotionMapSet(true, false);
     return;
   }
-  if (bosstype != 0 || fStageFillAmount() < 1) return;
+  if (bosstype != BossKind::kNormal || fStageFillAmount() < 1) return;
   SetActive(obj_BossTimerGroup, true);
   BossRunBtnSet(1, true);
   BossHPFillStepReset();
   bNormalBossChallengeFlag = true;
   bNormalBossEffectFlag = true;
-  bBossChallengeTimerFlag[0] = true;
-  fBossClearTimer[0] = 0;
+  bBossChallengeTimerFlag[BossKind::kNormal] = true;
+  fBossClearTimer[BossKind::kNormal] = 0;
   BossChallengeClear(true);
   if (_EnemyContainer) {
     _EnemyContainer->EnemyClear();
-    _EnemyContainer->BossCreate(0);
+    _EnemyContainer->BossCreate(BossKind::kNormal);
   }
 }
 
@@ -230,16 +231,16 @@ void StageManager::BossChallengeFailed() {
     boss->gameObject->SetActive(false);
   }
   if (_EnemyContainer) _EnemyContainer->TargetBoss = _EnemyContainer->AttackBoss = nullptr;
-  if (iBossChallengeType == 1) {
+  if (iBossChallengeType == BossKind::kPromotion) {
     PromotionManager::PromotionChallengeFailed();
     return;
   }
-  if (iBossChallengeType != 0) return;
+  if (iBossChallengeType != BossKind::kNormal) return;
   bNormalBossChallengeFlag = false;
   bNormalBossEffectFlag = false;
   BossHPFillStepReset();
-  bBossChallengeTimerFlag[0] = false;
-  fBossClearTimer[0] = 0;
+  bBossChallengeTimerFlag[BossKind::kNormal] = false;
+  fBossClearTimer[BossKind::kNormal] = 0;
   SetActive(obj_BossTimerGroup, false);
   BossRunBtnSet(0, false);
   BossChallengeClear(false);
@@ -247,7 +248,7 @@ void StageManager::BossChallengeFailed() {
 
 void StageManager::BossAutoBtn() {
   if (!bBossAutoFlag) {
-    BossChallenge(0);
+    BossChallenge(BossKind::kNormal);
     bBossAutoFlag = true;
   } else {
     bBossAutoFlag = false;
@@ -479,22 +480,22 @@ void StageManager::PromotionMapSet(bool enable, bool _Clear) {
   if (enable) {
     BossHPFillStepReset();
     bPromotionBossChallengeFlag = true;
-    bBossChallengeTimerFlag[1] = true;
-    fBossClearTimer[1] = 0;
+    bBossChallengeTimerFlag[BossKind::kPromotion] = true;
+    fBossClearTimer[BossKind::kPromotion] = 0;
     SetActive(obj_BossTimerGroup, true);
     BossRunBtnSet(1, true);
     BossChallengeClear(true);
     if (_EnemyContainer) {
       _EnemyContainer->EnemyClear();
-      _EnemyContainer->BossCreate(1);
+      _EnemyContainer->BossCreate(BossKind::kPromotion);
     }
     return;
   }
-  bBossChallengeTimerFlag[1] = false;
+  bBossChallengeTimerFlag[BossKind::kPromotion] = false;
   SetActive(obj_BossTimerGroup, false);
   bPromotionBossChallengeFlag = false;
   BossRunBtnSet(0, false);
-  fBossClearTimer[1] = 0;
+  fBossClearTimer[BossKind::kPromotion] = 0;
   BossHPFillStepReset();
   StageTextSet();
   if (_Clear) PromotionSuccessNotice();

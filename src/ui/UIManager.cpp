@@ -6,6 +6,7 @@
 #include "battle/DungeonManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/SaveDataManager.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
@@ -63,38 +64,39 @@ void UIManager::Show(int index, bool on) {
 }
 
 void UIManager::NoticeSet(int index, bool enable) {
+  using namespace RedDot;
   if (index < 0 || index >= static_cast<int>(obj_MenuNotice.size())) return;
   Show(index, enable);
   if (enable) {
-    if (index == 3 || index == 4) Show(1, true);
-    else if (index >= 5 && index <= 7) Show(2, true);
-    else if (index == 11) Show(0, true);
-    else if (index == 12) Show(13, true);
-    else if (index == 15) Show(9, true);
-    else if (index == 8 || index == 16) {
-      Show(9, true);
-      Show(14, true);
+    if (index == kDailyQuest || index == kRepeatQuest) Show(kQuest, true);
+    else if (index >= kAttendance && index <= kStagePass) Show(kPass, true);
+    else if (index == kMail) Show(kPost, true);
+    else if (index == kCostumeGet) Show(kCostume, true);
+    else if (index == kArtifact) Show(kCharacter, true);
+    else if (index == kStatPoint || index == kPromotionOption) {
+      Show(kCharacter, true);
+      Show(kGrowth, true);
     }
     return;
   }
   switch (index) {
-    case 3: if (!Lit(4)) Show(1, false); break;
-    case 4: if (!Lit(3)) Show(1, false); break;
-    case 5: case 6: case 7: {
+    case kDailyQuest: if (!Lit(kRepeatQuest)) Show(kQuest, false); break;
+    case kRepeatQuest: if (!Lit(kDailyQuest)) Show(kQuest, false); break;
+    case kAttendance: case kLevelPass: case kStagePass: {
       bool other = false;
-      for (int s = 5; s <= 7; ++s) other = other || (s != index && Lit(s));
-      if (!other) Show(2, false);
+      for (int s = kAttendance; s <= kStagePass; ++s) other = other || (s != index && Lit(s));
+      if (!other) Show(kPass, false);
       break;
     }
-    case 11: Show(0, false); break;
-    case 12: Show(13, false); break;
-    case 8: case 16: {
-      int sibling = index == 8 ? 16 : 8;
-      if (Lit(14) && !Lit(sibling)) Show(14, false);
-      if (!Lit(15) && !Lit(14)) Show(9, false);
+    case kMail: Show(kPost, false); break;
+    case kCostumeGet: Show(kCostume, false); break;
+    case kStatPoint: case kPromotionOption: {
+      int sibling = index == kStatPoint ? kPromotionOption : kStatPoint;
+      if (Lit(kGrowth) && !Lit(sibling)) Show(kGrowth, false);
+      if (!Lit(kArtifact) && !Lit(kGrowth)) Show(kCharacter, false);
       break;
     }
-    case 15: if (!Lit(14)) Show(9, false); break;
+    case kArtifact: if (!Lit(kGrowth)) Show(kCharacter, false); break;
     default: break;
   }
 }
