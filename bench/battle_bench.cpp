@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "platform/PrefStore.h"
+#include "scenes/PlayScene.h"
 
 namespace {
 
@@ -25,17 +26,20 @@ struct BenchScene {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
     StageManager::iStageIndex = 99;
     engine::BuildScope scope;
-    engine::GameObject* root = engine::GameObject::Create("Battle");
-    pool = root->AddComponent<EnemyContainer>();
-    sm = engine::GameObject::Create("Stage")->AddComponent<StageManager>();
-    engine::GameObject* bossObj = engine::GameObject::Create("Boss", root);
-    auto* boss = bossObj->AddComponent<BossController>();
-    boss->_EnemyContainer = pool;
-    boss->_StageManager = sm;
-    bossObj->SetActive(false);
-    pool->BossController_ = boss;
-    pool->_StageManager = sm;
-    sm->_EnemyContainer = pool;
+    // The stage loop, the pool and a bare boss; no hero, no enemies, no other manager.
+    PlaySceneSetup setup;
+    setup.Only<StageManager, EnemyContainer, BossController>();
+    setup.customWorld = [](PlayScene&) {
+      BattleWorld w;
+      w.root = engine::GameObject::Create("Battle");
+      engine::GameObject* bossObj = engine::GameObject::Create("Boss", w.root);
+      w.boss = bossObj->AddComponent<BossController>();
+      bossObj->SetActive(false);
+      return w;
+    };
+    PlayScene scene = BuildPlayScene(setup);
+    pool = scene.get<EnemyContainer>();
+    sm = scene.get<StageManager>();
     BuildStageScreen(sm, engine::CreateCanvas("BattleCanvas", 0), engine::CreateCanvas("PopupCanvas", 20));
   }
   void StartBoss() {

@@ -31,6 +31,7 @@
 #include "growth/InventoryManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
+#include "scenes/PlayScene.h"
 
 static std::atomic<long> g_allocs{0};
 void* operator new(std::size_t n) {
@@ -59,28 +60,14 @@ struct WorldScene {
     DataManager::BOSS_AUTO = autoBoss ? 1 : 0;
     DataManager::PLAYER_LEVEL = 1;
     engine::BuildScope scope;
-    auto* managers = engine::GameObject::Create("Managers");
-    auto* player = managers->AddComponent<CharacterInfo>();
-    player->current_level = 1;
-    auto* stage = managers->AddComponent<StageManager>();
-    container = managers->AddComponent<EnemyContainer>();
-    auto* skills = managers->AddComponent<SkillManager>();
-    auto* dungeon = managers->AddComponent<DungeonManager>();
-    auto* inventory = managers->AddComponent<InventoryManager>();
-    container->_StageManager = stage;
-    container->_SkillManager = skills;
-    stage->_EnemyContainer = container;
-    stage->_SkillManager = skills;
-    stage->_DungeonManager = dungeon;
-    player->_StageManager = stage;
-    BattleWorldLinks links;
-    links.container = container;
-    links.stage = stage;
-    links.player = player;
-    links.skills = skills;
-    links.dungeon = dungeon;
-    links.inventory = inventory;
-    world = BuildBattleWorldScreen(links);
+    // The world and the managers it runs on; screens, missions, passes and the rest left out.
+    PlaySceneSetup setup;
+    setup.Only<CharacterInfo, StageManager, EnemyContainer, SkillManager, DungeonManager, InventoryManager,
+               CharacterController, EnemyController, BossController>();
+    PlayScene scene = BuildPlayScene(setup);
+    scene.get<CharacterInfo>()->current_level = 1;
+    container = scene.get<EnemyContainer>();
+    world = scene.world;
   }
 };
 

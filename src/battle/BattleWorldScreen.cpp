@@ -14,7 +14,6 @@
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
-#include "data/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/SpriteNames.h"
 #include "growth/InventoryManager.h"
@@ -268,82 +267,24 @@ void FillSprites(EnemyContainer* c) {
 
 }  // namespace
 
-BattleWorld BuildBattleWorldScreen(const BattleWorldLinks& links) {
+BattleWorld BuildBattleWorldScreen(EnemyContainer* container, StageManager* stage, int poolSize) {
   BattleWorld w;
   w.root = GameObject::Create("BattleWorld");
-  w.container = links.container ? links.container : w.root->AddComponent<EnemyContainer>();
+  w.container = container ? container : w.root->AddComponent<EnemyContainer>();
   CharacterController* hero = BuildHero();
   w.hero = hero;
-  BuildGround(w.root, hero, links.stage);
-  BuildClouds(w.root, hero, links.stage);
-  for (int i = 0; i < links.poolSize; ++i) w.enemies.push_back(BuildEnemy(i, hero));
+  BuildGround(w.root, hero, stage);
+  BuildClouds(w.root, hero, stage);
+  for (int i = 0; i < poolSize; ++i) w.enemies.push_back(BuildEnemy(i, hero));
   w.boss = BuildBoss(w.root, hero);
   w.camera = BuildCamera(w.root, hero);
 
   EnemyContainer* c = w.container;
-  c->_EnemyController = w.enemies;
-  c->BossController_ = w.boss;
-  c->_CharacterController = hero;
-  if (links.stage) c->_StageManager = links.stage;
-  if (links.skills) c->_SkillManager = links.skills;
-  c->list_Enemy.reserve(links.poolSize);
-  c->list_TargetEnemy.reserve(links.poolSize);
-  c->list_AttackEnemy.reserve(links.poolSize);
+  c->list_Enemy.reserve(static_cast<size_t>(poolSize));
+  c->list_TargetEnemy.reserve(static_cast<size_t>(poolSize));
+  c->list_AttackEnemy.reserve(static_cast<size_t>(poolSize));
   FillSprites(c);
-
-  hero->_EnemyContainer = c;
-  hero->_InventoryManager = links.inventory;
-  hero->_DungeonManager = links.dungeon;
-  hero->_SkillManager = links.skills;
-  if (auto* info = hero->gameObject->GetComponent<CharacterAnimInfo>()) info->_SkillManager = links.skills;
-  if (auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true)) {
-    if (links.inventory) links.inventory->weaponInfo.push_back(view);
-    // Show the equipped weapon from the start; the inventory redraws it on every equip.
-    view->weaponChange(EquippedWeaponIndex());
-  }
-
-  for (EnemyController* e : w.enemies) {
-    e->_EnemyContainer = c;
-    e->_InventoryManager = links.inventory;
-    e->_MissionManager = links.missions;
-    e->_UISkillManager = links.skillScreen;
-    e->_StageManager = links.stage;
-    e->_DungeonManager = links.dungeon;
-    e->_QuestManager = links.quests;
-  }
-  BossController* b = w.boss;
-  b->_UIManager = links.ui;
-  b->_InventoryManager = links.inventory;
-  b->_StageManager = links.stage;
-  b->_PromotionManager = links.promotion;
-  b->_MissionManager = links.missions;
-  b->_EnemyContainer = c;
-  b->_UISkillManager = links.skillScreen;
-  b->_QuestManager = links.quests;
-  b->_DungeonManager = links.dungeon;
-  b->_PassSystemManager = links.passes;
-
-  if (links.stage) {
-    links.stage->_EnemyContainer = c;
-    links.stage->_CharacterController = hero;
-  }
-  if (links.player) links.player->_CharacterController = hero;
+  // Show the equipped weapon from the start; the inventory redraws it on every equip.
+  if (auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true)) view->weaponChange(EquippedWeaponIndex());
   return w;
-}
-
-BattleWorld BuildBattleWorldScreen(const GameSceneManagers& m) {
-  BattleWorldLinks links;
-  links.container = m.container;
-  links.stage = m.stage;
-  links.player = m.player;
-  links.skills = m.skills;
-  links.inventory = m.inventory;
-  links.dungeon = m.dungeon;
-  links.quests = m.quest;
-  links.missions = m.mission;
-  links.ui = m.ui;
-  links.passes = m.pass;
-  links.promotion = m.promotion;
-  links.skillScreen = m.skillScreen;
-  return BuildBattleWorldScreen(links);
 }

@@ -109,12 +109,9 @@ void BossController::EnableSet() {
   fBossStopDistance = 2;
   fBossMoveDistance = 10;
   fBossTargetDistance = 15;
-  if (_EnemyContainer) {
-    biBossHPorg = _EnemyContainer->BossHP(iBossType, StageManager::iStageIndex + 1);
-    biBossHP = biBossHPorg;
-    biBossDefense = _EnemyContainer->biBossDefense(iBossType, StageManager::iStageIndex + 1);
-  }
-  if (!_StageManager) return;
+  biBossHPorg = _EnemyContainer->BossHP(iBossType, StageManager::iStageIndex + 1);
+  biBossHP = biBossHPorg;
+  biBossDefense = _EnemyContainer->biBossDefense(iBossType, StageManager::iStageIndex + 1);
   if (iBossType == BossKind::kDragonNest) _StageManager->bi_DragonBosssHPorg = biBossHPorg;
   if (iBossType == BossKind::kNormal || iBossType == BossKind::kPromotion || iBossType == BossKind::kDragonNest ||
       iBossType == BossKind::kDragonKingsRoom)
@@ -147,11 +144,11 @@ void BossController::Update() {
   if (fCharacterDistance >= fBossTargetDistance) return;
   if (!bTargetListBoss) {
     bTargetListBoss = true;
-    if (_EnemyContainer) _EnemyContainer->TargetBoss = this;
+    _EnemyContainer->TargetBoss = this;
   }
   if (!bAttackListBoss && fCharacterDistance < fBossAttackDistance()) {
     bAttackListBoss = true;
-    if (_EnemyContainer) _EnemyContainer->AttackBoss = this;
+    _EnemyContainer->AttackBoss = this;
   }
   if (iBossType == BossKind::kTrainingGround) return;
   if (fCharacterDistance >= fBossMoveDistance) return;
@@ -182,7 +179,7 @@ void BossController::StepTimers() {
 float BossController::fBossAttackDistance() const { return SkillManager::bSkillAttack_07_Flag ? 7.5f : 5.0f; }
 
 engine::Transform* BossController::trs_BossPos() const {
-  return StageManager::iBossChallengeType == 3 && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
+  return StageManager::iBossChallengeType == BossKind::kDragonNest && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
 }
 
 // ---- damage ----------------------------------------------------------------------------------
@@ -229,7 +226,7 @@ bool BossController::bDamageSet(int hittype, const BigInteger& damage, float hei
   }
   biBossHP -= dmg;
   if (biBossHP.Sign() < 0 && iBossType != BossKind::kDragonNest) biBossHP = BigInteger(0);
-  if (_StageManager) _StageManager->BossTakeDamageUISet(this);
+  _StageManager->BossTakeDamageUISet(this);
   if (iBossType != BossKind::kDragonNest && biBossHP.Sign() <= 0) {
     BossDie(iBossType, true);
     return true;
@@ -251,7 +248,7 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
   bBossAttack = false;
   const bool saver = BatterySafeModeManager::bBatterySafeMode;
   if (success && !saver && obj_DieEffect) {
-    engine::Transform* at = StageManager::iBossChallengeType == 3 && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
+    engine::Transform* at = StageManager::iBossChallengeType == BossKind::kDragonNest && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
     obj_DieEffect->transform.SetPosition(at->position());
     obj_DieEffect->SetActive(true);
   }
@@ -281,7 +278,7 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
     if (iBossType == BossKind::kTrainingGround) {
       if (_DungeonManager) _DungeonManager->TrainingGroundBattleSuccess();
     } else if (iBossType == BossKind::kPromotion) {
-      if (_StageManager) _StageManager->BossChallengeClear(false);
+      _StageManager->BossChallengeClear(false);
       PromotionManager::PromotionChallengeSuccese();
     } else if (iBossType == BossKind::kNormal) {
       NormalBossEnd();
@@ -293,11 +290,11 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
   dying_ = false;
   // The notice goes first: hiding the object ends this routine.
   if (kind == BossKind::kNormal && _StageManager) _StageManager->ClearNotice();
-  if (!(success && StageManager::iBossChallengeType == 6)) gameObject->SetActive(false);
+  if (!(success && StageManager::iBossChallengeType == BossKind::kTrainingGround)) gameObject->SetActive(false);
 }
 
 float BossController::ItemDropPer() {
-  const float p = (_EnemyContainer ? _EnemyContainer->StageDropPer() : 0.14f) * 1000.0f;
+  const float p = _EnemyContainer->StageDropPer() * 1000.0f;
   const float b = ArtifactManager::fArtifactAbilityStat(10) + PromotionManager::PromotionApplyStat(6) +
                   DragonAltarManager::DragonAltarApplyStat(6);
   ItemDropPerreturnval = p + p * b * 0.01f;
@@ -306,7 +303,7 @@ float BossController::ItemDropPer() {
 
 int BossController::GetItemType() { return Random::Range(0, 3); }
 
-int BossController::GetItemIndex() { return _EnemyContainer ? _EnemyContainer->StageDropGrade() : 0; }
+int BossController::GetItemIndex() { return _EnemyContainer->StageDropGrade(); }
 
 void BossController::NormalBossEnd() {
   const int s = StageManager::iStageIndex + 1;
@@ -316,8 +313,8 @@ void BossController::NormalBossEnd() {
     _QuestManager->IncreaseCount(1, 0, 1);
     _QuestManager->IncreaseCount(1, 5, 1);
   }
-  biBossGold = _EnemyContainer ? _EnemyContainer->BossGetGold(s) : BigInteger(0);
-  biBossExp = _EnemyContainer ? _EnemyContainer->BossGetExp(s) : BigInteger(0);
+  biBossGold = _EnemyContainer->BossGetGold(s);
+  biBossExp = _EnemyContainer->BossGetExp(s);
   const float v = ItemDropPer();
   const int r = Random::Range(1, 101);
   if (v >= static_cast<float>(r)) {
@@ -357,11 +354,10 @@ void BossController::StageAdvance() {
       if (owned == 1 && _UIManager) _UIManager->NoticeSet(RedDot::kCostumeGet, true);
     }
     if (_PassSystemManager) _PassSystemManager->StagePassNotice();
-    if (_StageManager && _StageManager->obj_StagePopUp && _StageManager->obj_StagePopUp->activeSelf())
+    if (_StageManager->obj_StagePopUp && _StageManager->obj_StagePopUp->activeSelf())
       _StageManager->StagePopUpSet();
   }
   if (_MissionManager) _MissionManager->MissionCondtionApply(1, 1, 1);
-  if (!_StageManager) return;
   if (StageManager::NormalStageMapIndex(StageManager::iStageIndex) == StageManager::iNormalStageChapterIndex)
     _StageManager->BossChallengeClear(false);
   else

@@ -71,7 +71,7 @@ void CharacterController::Awake() {
   fStopDistance = 1.5f;
   fMoveDistance = 15;
   fCreateXAxis = trs_Character->position().x;
-  if (_EnemyContainer) attackSnapshot_.reserve(_EnemyContainer->_EnemyController.size() + 8);
+  attackSnapshot_.reserve(_EnemyContainer->_EnemyController.size() + 8);
   CharacterCostumeEquip(iCharacterCostumeIndex);
 }
 
@@ -149,10 +149,6 @@ void CharacterController::MoveTowards(Vec2 target, float step) {
 }
 
 void CharacterController::CharacterEnemyUpdate() {
-  if (!_EnemyContainer) {
-    Walk();
-    return;
-  }
   if (!StageManager::bDungeonChallengeFlag()) {
     if (fCharacterMoveDistance > fEnemyCreateDistance) {
       for (int i = 0; i < 15; ++i) _EnemyContainer->EnemyCreate(0);
@@ -181,12 +177,12 @@ void CharacterController::CharacterEnemyUpdate() {
     if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger) CharacterAnimationSet(0);
   }
   if (InReach() && !target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
-      !SkillManager::bSkill_10_AttackTrigger && _SkillManager)
+      !SkillManager::bSkill_10_AttackTrigger)
     _SkillManager->Skill_08_Attack();
 }
 
 void CharacterController::CharacterBossUpdate() {
-  auto* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+  auto* boss = _EnemyContainer->BossController_;
   if (!Active(boss)) {
     Walk();
     return;
@@ -201,7 +197,7 @@ void CharacterController::CharacterBossUpdate() {
     }
   }
   if (InReach() && !boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
-      !SkillManager::bSkill_10_AttackTrigger && _SkillManager)
+      !SkillManager::bSkill_10_AttackTrigger)
     _SkillManager->Skill_08_Attack();
 }
 
@@ -296,7 +292,6 @@ void CharacterController::CharacterAttackMiddle(int skill) {
 }
 
 void CharacterController::NormalEnemyAttack(int skill) {
-  if (!_EnemyContainer) return;
   // Kills remove entries from the list while the swing runs, so the swing walks a copy; an
   // enemy that died earlier in this swing ignores the hit.
   attackSnapshot_.assign(_EnemyContainer->list_AttackEnemy.begin(), _EnemyContainer->list_AttackEnemy.end());
@@ -307,7 +302,7 @@ void CharacterController::NormalEnemyAttack(int skill) {
 }
 
 void CharacterController::BossEnemyAttack(int skill) {
-  BossController* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+  BossController* boss = _EnemyContainer->BossController_;
   if (boss && InReach()) boss->TakeDamage(RollHitType(), skill, true, 0, skill);
 }
 
@@ -316,11 +311,11 @@ bool CharacterController::bSkillAttackDistanceFlag(int skill) {
   if (skill == 3 || skill == 6 || skill == 7 || skill == 9 || skill == 10) {
     r = true;
   } else if (BossStepRuns()) {
-    BossController* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+    BossController* boss = _EnemyContainer->BossController_;
     bool alive = Active(boss) && !boss->bBossDie;
     r = (skill == 2 || skill == 5) ? alive : alive && InReach();
   } else {
-    r = _EnemyContainer && !_EnemyContainer->list_TargetEnemy.empty() && InReach();
+    r = !_EnemyContainer->list_TargetEnemy.empty() && InReach();
   }
   bSkillAttackDistanceFlagreturnval = r;
   return r;
@@ -335,10 +330,8 @@ void CharacterController::AllPositionReset(int /*flag*/) {
     for (auto* clone : _CharacterCloneManager)
       if (Active(clone))
         for (auto* t : clone->trail_Clone) SetTrail(t, on);
-    if (_SkillManager) {
-      SetTrail(_SkillManager->trail_Character, on);
-      SetTrail(_SkillManager->trail_Cloud, on);
-    }
+    SetTrail(_SkillManager->trail_Character, on);
+    SetTrail(_SkillManager->trail_Cloud, on);
   };
   trails(false);
   for (auto* clone : _CharacterCloneManager)
@@ -354,14 +347,12 @@ void CharacterController::AllPositionReset(int /*flag*/) {
   reset(trs_CloudMap_03, 9);
   fCreateXAxis = trs_Character->position().x;
   fCharacterMoveDistance = 0;
-  if (_EnemyContainer) {
-    for (EnemyController* e : _EnemyContainer->_EnemyController)
-      if (Active(e)) e->transform()->localPosition.x -= d;
-    BossController* boss = _EnemyContainer->BossController_;
-    if (Active(boss)) boss->transform()->localPosition.x -= d;
-  }
+  for (EnemyController* e : _EnemyContainer->_EnemyController)
+    if (Active(e)) e->transform()->localPosition.x -= d;
+  BossController* boss = _EnemyContainer->BossController_;
+  if (Active(boss)) boss->transform()->localPosition.x -= d;
   if (!BatterySafeModeManager::bBatterySafeMode) trails(true);
-  if (StageManager::bMountainDestroydChallengeFlag && _DungeonManager) {
+  if (StageManager::bMountainDestroydChallengeFlag) {
     _DungeonManager->v3_MountainCreatePos.x += DungeonManager::iMountainDestroydCreateCnt * 4.2f - d;
     DungeonManager::iMountainDestroydCreateCnt = 0;
   }
@@ -380,9 +371,8 @@ void CharacterController::CharacterCostumeEquip(int index) {
     if (clone->trs_CostumeBody) clone->trs_CostumeBody->localPosition = v3_CostumeBodyPos[index];
     if (clone->trs_CostumeArm) clone->trs_CostumeArm->localPosition = v3_CostumeRightArmPos[index];
   }
-  if (_InventoryManager)
-    for (auto* w : _InventoryManager->weaponInfo)
-      if (w) w->WeaponCostumePosSet();
+  for (auto* w : _InventoryManager->weaponInfo)
+    if (w) w->WeaponCostumePosSet();
   if (trs_CharacterCostume_Body) trs_CharacterCostume_Body->localPosition = v3_CostumeBodyPos[index];
   if (trs_CharacterCostume_Arm) trs_CharacterCostume_Arm->localPosition = v3_CostumeRightArmPos[index];
   if (sprtrender_CharacterCostume_Body) sprtrender_CharacterCostume_Body->sprite = "hero_" + std::to_string(index);

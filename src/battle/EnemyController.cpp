@@ -84,8 +84,8 @@ void EnemyController::PlaceAhead(float minAhead, float maxAhead, float yMin, flo
 }
 
 void EnemyController::ApplySizes(bool collider) {
-  const float base = _EnemyContainer ? _EnemyContainer->fEnemySpriteScale : 1.0f;
-  const float radius = _EnemyContainer ? _EnemyContainer->fEnemyColliderRadius : 0.5f;
+  const float base = _EnemyContainer->fEnemySpriteScale;
+  const float radius = _EnemyContainer->fEnemyColliderRadius;
   if (obj_Enemy && obj_Enemy->transform.localScale.x != base * enemySize)
     obj_Enemy->transform.localScale = Vec2(base * enemySize, base * enemySize);
   if (collider && col_Enemy && col_Enemy->radius != radius * enemyColSize) col_Enemy->radius = radius * enemyColSize;
@@ -138,7 +138,7 @@ void EnemyController::CreateEnemy(int kind, float offset) {
       if (obj_Enemy) obj_Enemy->SetActive(false);
       ShowMountain(iEnemyIndex - 22);
       ApplySizes(false);
-      float x = _DungeonManager ? _DungeonManager->v3_MountainCreatePos.x : 0.0f;
+      float x = _DungeonManager->v3_MountainCreatePos.x;
       trs_Enemy->SetPosition(Vec2(x + offset, 0.37f));
       break;
     }
@@ -166,11 +166,9 @@ void EnemyController::OnEnable() {
   fEnemyStopDistance = 2.5f;
   fEnemyMoveDistance = 10;
   fEnemyTargetDistance = 15;
-  if (_EnemyContainer) {
-    biEnemyHPorg = _EnemyContainer->EnemyHP(iEnemyType, StageManager::iStageIndex + 1);
-    biEnemyHP = biEnemyHPorg;
-    biEnemyDefense = _EnemyContainer->biEnemyDefense(iEnemyType, StageManager::iStageIndex + 1);
-  }
+  biEnemyHPorg = _EnemyContainer->EnemyHP(iEnemyType, StageManager::iStageIndex + 1);
+  biEnemyHP = biEnemyHPorg;
+  biEnemyDefense = _EnemyContainer->biEnemyDefense(iEnemyType, StageManager::iStageIndex + 1);
 }
 
 void EnemyController::OnDisable() {
@@ -320,7 +318,7 @@ void EnemyController::StopStun() {
 // ---- death -----------------------------------------------------------------------------------
 
 void EnemyController::LeaveLists() {
-  if (_EnemyContainer) _EnemyContainer->RemoveFromLists(this);
+  _EnemyContainer->RemoveFromLists(this);
   bEnemyDie = true;
   bTargetListEnemy = false;
   bAttackListEnemy = false;
@@ -333,7 +331,7 @@ void EnemyController::EnemyDie() {
     stunLeft_ = 0;
   }
   if (bEnemyDie) return;
-  if (_EnemyContainer && _EnemyContainer->iEnemyCreateCnt > 0) _EnemyContainer->iEnemyCreateCnt -= 1;
+  if (_EnemyContainer->iEnemyCreateCnt > 0) _EnemyContainer->iEnemyCreateCnt -= 1;
   switch (iEnemyType) {
     case 0: NormalStageEenemyDie(); break;
     case 1: AdventureStageEenemyDie(); break;
@@ -345,7 +343,7 @@ void EnemyController::EnemyDie() {
 }
 
 float EnemyController::ItemDropPer() {
-  const float add = _EnemyContainer ? _EnemyContainer->StageDropPerAdd() : 0.0f;
+  const float add = _EnemyContainer->StageDropPerAdd();
   const float p = 1000.0f * 0.14f * (1 + add);
   const float b = ArtifactManager::fArtifactAbilityStat(10) + PromotionManager::PromotionApplyStat(6) +
                   DragonAltarManager::DragonAltarApplyStat(6);
@@ -430,7 +428,7 @@ void EnemyController::MountainDestroydDie() {
   }
   DungeonManager::iMountainDestroydKillCnt += 1;
   StageManager::fBossClearTimer[BossKind::kMountain] = 0;
-  if (_EnemyContainer) _EnemyContainer->EnemyCreate(3, DungeonManager::iMountainDestroydCreateCnt * 4.2f + 10);
+  _EnemyContainer->EnemyCreate(3, DungeonManager::iMountainDestroydCreateCnt * 4.2f + 10);
   LeaveLists();
   if (StageManager* sm = StageManager::instance) {
     if (sm->text_StageClearPer) sm->text_StageClearPer->text = "Lv. " + std::to_string(DungeonManager::iMountainDestroydKillCnt);

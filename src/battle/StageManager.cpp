@@ -39,7 +39,7 @@ void SetText(engine::Text* t, const std::string& s) {
 
 void StageManager::Awake() {
   if (!instance) instance = this;
-  if (_EnemyContainer) onStageApplyId_ = _EnemyContainer->onStageApply.Add([this] { StageUISet(); });
+  onStageApplyId_ = _EnemyContainer->onStageApply.Add([this] { StageUISet(); });
   bBossAutoFlag = DataManager::BOSS_AUTO.get() == 1;
   SetActive(obj_BossAutoCheck, bBossAutoFlag);
   SetActive(obj_Fade, true);
@@ -55,7 +55,7 @@ void StageManager::Start() {
 }
 
 void StageManager::OnDestroy() {
-  if (_EnemyContainer && onStageApplyId_) _EnemyContainer->onStageApply.Remove(onStageApplyId_);
+  if (onStageApplyId_) _EnemyContainer->onStageApply.Remove(onStageApplyId_);
   onStageApplyId_ = 0;
   if (instance == this) instance = nullptr;
 }
@@ -95,7 +95,7 @@ int StageManager::NormalStageChapterIndex(int stage) {
 int StageManager::NormalStageMapIndex(int stage) { return NormalStageChapterIndex(stage) % 5; }
 
 float StageManager::fStageFillAmount() {
-  int kills = _EnemyContainer ? _EnemyContainer->iEnemyKillCnt() : 0;
+  int kills = _EnemyContainer->iEnemyKillCnt();
   return StageFormulas::StageFillAmount(kills, iStageIndex);
 }
 
@@ -139,10 +139,8 @@ void StageManager::BossChallenge(int bosstype) {
   bBossChallengeTimerFlag[BossKind::kNormal] = true;
   fBossClearTimer[BossKind::kNormal] = 0;
   BossChallengeClear(true);
-  if (_EnemyContainer) {
-    _EnemyContainer->EnemyClear();
-    _EnemyContainer->BossCreate(BossKind::kNormal);
-  }
+  _EnemyContainer->EnemyClear();
+  _EnemyContainer->BossCreate(BossKind::kNormal);
 }
 
 void StageManager::BossRunBtnSet(int bosshpindex, bool flag) {
@@ -162,10 +160,8 @@ void StageManager::BossRunBtnSet(int bosshpindex, bool flag) {
 
 void StageManager::BossChallengeClear(bool challenge) {
   HeroSwingStop();
-  if (_EnemyContainer) {
-    _EnemyContainer->iEnemyKillCnt(0);
-    _EnemyContainer->iEnemyCreateCnt = 0;
-  }
+  _EnemyContainer->iEnemyKillCnt(0);
+  _EnemyContainer->iEnemyCreateCnt = 0;
   // 999 makes the next walking step spawn a wave at once; 0 waits the usual 20 units.
   CharacterController::fCharacterMoveDistance = challenge ? 999.0f : 0.0f;
 }
@@ -188,9 +184,9 @@ void StageManager::HeroSwingStop() {
 
 void StageManager::BossChallengeUpdate() {
   const int kind = iBossChallengeType;
-  if (kind == 0 || kind == 1 || kind == 6) BossHPFillSet(0);
-  else if (kind == 5) BossHPFillSet(DungeonManager::iMountainDestroydKillCnt - iBossHPFillStepSet);
-  if (kind < 0 || kind > 6) return;
+  if (kind == BossKind::kNormal || kind == BossKind::kPromotion || kind == BossKind::kTrainingGround) BossHPFillSet(0);
+  else if (kind == BossKind::kMountain) BossHPFillSet(DungeonManager::iMountainDestroydKillCnt - iBossHPFillStepSet);
+  if (kind < 0 || kind >= BossKind::kCount) return;
   if (!bBossChallengeTimerFlag[kind] || BossController::bSkill_04_SturnFlag || SkillManager::bSkill_04_SturnFlag)
     return;
   fBossClearTimer[kind] += engine::Time::deltaTime;
@@ -221,7 +217,7 @@ void StageManager::ChallengeEnd(bool giveUp) {
 void StageManager::BossGiveUpBtn() { ChallengeEnd(true); }
 
 void StageManager::BossChallengeFailed() {
-  BossController* boss = _EnemyContainer ? _EnemyContainer->BossController_ : nullptr;
+  BossController* boss = _EnemyContainer->BossController_;
   // A boss already killed in time is dying: the fight is won, not failed.
   if (boss && boss->bKilledInTime()) return;
   if (boss) {
@@ -230,7 +226,7 @@ void StageManager::BossChallengeFailed() {
     boss->bAttackListBoss = false;
     boss->gameObject->SetActive(false);
   }
-  if (_EnemyContainer) _EnemyContainer->TargetBoss = _EnemyContainer->AttackBoss = nullptr;
+  _EnemyContainer->TargetBoss = _EnemyContainer->AttackBoss = nullptr;
   if (iBossChallengeType == BossKind::kPromotion) {
     PromotionManager::PromotionChallengeFailed();
     return;
@@ -302,7 +298,7 @@ float HPFraction(const BigInteger& hp, const BigInteger& start) {
 void StageManager::BossTakeDamageUISet(BossController* boss) {
   if (!boss) return;
   const int kind = iBossChallengeType;
-  if (kind == 0 || kind == 1 || kind == 6) {
+  if (kind == BossKind::kNormal || kind == BossKind::kPromotion || kind == BossKind::kTrainingGround) {
     iBossHPFillPer = HPFraction(boss->biBossHP, boss->biBossHPorg);
     SetText(text_StageClearPer, boss->biBossHP.Sign() < 0 ? std::string("0") : Utility::GetUnitText(boss->biBossHP));
   }
@@ -322,7 +318,7 @@ engine::Routine StageManager::Cou_NormalStageMapSet(float delay, bool fadeinout,
   if (fadeinout) {
     iStageIndex = iStagePopUpSelectStageIndex;
     SaveStageIndex();
-    if (_EnemyContainer) _EnemyContainer->iEnemyKillCnt(0);
+    _EnemyContainer->iEnemyKillCnt(0);
   }
   // Enemies spawned on the old map while we waited would stay on the new one holding their
   // pool places: clear them (which frees the places) before the map changes.
@@ -360,7 +356,7 @@ void StageManager::StageMoveDelay(float delay) {
 }
 
 void StageManager::StageMove() {
-  if (_EnemyContainer) _EnemyContainer->EnemyClear();
+  _EnemyContainer->EnemyClear();
   if (_SkillManager) _SkillManager->SkillAllStopClear();
   NormalStageMapSet(0.3f, false, false);
 }
@@ -384,12 +380,10 @@ void StageManager::StagePopUpSet() {
   if (iStageClearIndex > 0 && slider_StagePopUp)
     slider_StagePopUp->SetValue(static_cast<float>(sel) / static_cast<float>(iStageClearIndex), false);
   SetText(text_StagePopUpStage, std::to_string(sel + 1));
-  if (_EnemyContainer) {
-    SetText(_StageGetItemInfo[0].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetGold(sel + 1)));
-    SetText(_StageGetItemInfo[1].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetExp(sel + 1)));
-    SetText(_StageGetItemInfo[2].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetEnchantStone(sel + 1)));
-  }
-  const int g = _EnemyContainer ? _EnemyContainer->StageDropGrade(sel) : StageFormulas::StageDropGrade(sel);
+  SetText(_StageGetItemInfo[0].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetGold(sel + 1)));
+  SetText(_StageGetItemInfo[1].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetExp(sel + 1)));
+  SetText(_StageGetItemInfo[2].text_amount, Utility::GetUnitText(_EnemyContainer->EnemyGetEnchantStone(sel + 1)));
+  const int g = _EnemyContainer->StageDropGrade(sel);
   const int grade = InventoryManager::iGrade[g];
   for (int kind = 0; kind < 3; ++kind) {
     StageGetItemInfo& slot = _StageGetItemInfo[3 + kind];
@@ -443,7 +437,7 @@ void StageManager::StagePopUpStageMoveBtn() {
     return;
   }
   if (iStagePopUpSelectStageIndex == iStageIndex) return;
-  if (_EnemyContainer) _EnemyContainer->EnemyClear();
+  _EnemyContainer->EnemyClear();
   if (_SkillManager) _SkillManager->SkillAllStopClear();
   NormalStageMapSet(0.3f, true, false);
 }
@@ -485,10 +479,8 @@ void StageManager::PromotionMapSet(bool enable, bool _Clear) {
     SetActive(obj_BossTimerGroup, true);
     BossRunBtnSet(1, true);
     BossChallengeClear(true);
-    if (_EnemyContainer) {
-      _EnemyContainer->EnemyClear();
-      _EnemyContainer->BossCreate(BossKind::kPromotion);
-    }
+    _EnemyContainer->EnemyClear();
+    _EnemyContainer->BossCreate(BossKind::kPromotion);
     return;
   }
   bBossChallengeTimerFlag[BossKind::kPromotion] = false;

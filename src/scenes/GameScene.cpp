@@ -1,12 +1,14 @@
 // Scene 2 "Game": the play scene, composed from each feature's screen builder in drawing
-// order (main canvas, then popups). Wiring between features runs last, once every object exists.
-#include "battle/BattleWorldScreen.h"
-#include "data/GameManager.h"
+// order (main canvas, the battle world, then popups); the composition links them last, once
+// every object exists.
+#include "battle/StageManager.h"
 #include "engine/UI.h"
+#include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "ui/CommonPopUpManager.h"
 #include "ui/SmallWidgets.h"
 #include "ui/Style.h"
+#include "ui/UICharacterManager.h"
 #include "ui/UIManager.h"
 #include "ui/Widgets.h"
 
@@ -25,10 +27,12 @@ void BuildGameScene() {
   EnsurePersistentServices();
   engine::GameObject* main = MainCanvas();
   engine::GameObject* popups = PopupCanvas();
-  GameSceneManagers managers = BuildGameSceneManagers();
-  BuildMainScreen(main, popups, managers);
-  BuildBattleWorldScreen(managers);
-  CommonPopUpManager* confirm = BuildCommonPopUp(popups);
-
-  WireCommonPopUp(confirm);
+  PlaySceneSetup setup;
+  setup.screens = [&](PlayScene& s) {
+    MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
+    s.Put(screen.ui);
+    s.Put(screen.character);
+  };
+  setup.overlays = [&](PlayScene& s) { s.Put(BuildCommonPopUp(popups)); };
+  BuildPlayScene(setup);
 }

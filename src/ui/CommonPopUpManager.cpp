@@ -22,9 +22,9 @@ void CommonPopUpManager::OnDestroy() {
 
 std::string CommonPopUpManager::sPopUpDescription(POPUP_TYPE type) {
   switch (type) {
-    case POPUP_TYPE::SHOP: return _ShopManager ? _ShopManager->BuyAskName() : std::string();
+    case POPUP_TYPE::SHOP: return _ShopManager->BuyAskName();
     case POPUP_TYPE::SKILL_QUICKSLOT:
-      return _QuickSlotSkillManager ? _QuickSlotSkillManager->sSkillSlotAddDescription(iIndex) : std::string();
+      return _QuickSlotSkillManager->sSkillSlotAddDescription(iIndex);
     case POPUP_TYPE::PROMOTION_CHANGE_STOP:
     case POPUP_TYPE::DRAGON_ALTAR_OPTION_CHANGE_STOP: return kTopOptionSentence;
     case POPUP_TYPE::UPGRADE_STAT_INIT: return "스탯을 초기화하시겠습니까??";
@@ -48,7 +48,7 @@ void CommonPopUpManager::PopUpActive(POPUP_TYPE temppopuptype, int index) {
   if (bRubyPrice()) {
     int price = kStatInitRubyPrice;
     if (temppopuptype == POPUP_TYPE::SKILL_QUICKSLOT)
-      price = _QuickSlotSkillManager ? _QuickSlotSkillManager->SkillSlotOpenPrice(iIndex) : 0;
+      price = _QuickSlotSkillManager->SkillSlotOpenPrice(iIndex);
     if (obj_Ruby) obj_Ruby->SetActive(true);
     if (text_RubyPrice) text_RubyPrice->text = Utility::SetComma(price);
   } else if (obj_Ruby) {
@@ -62,21 +62,21 @@ void CommonPopUpManager::PopUpActive(POPUP_TYPE temppopuptype) { PopUpActive(tem
 void CommonPopUpManager::ConfirmBtn() {
   switch (_popup_type) {
     case POPUP_TYPE::SHOP:
-      if (_ShopManager) _ShopManager->BuyTry();
+      _ShopManager->BuyTry();
       break;
     case POPUP_TYPE::SKILL_QUICKSLOT:
-      if (_QuickSlotSkillManager) _QuickSlotSkillManager->SkillQuickSlotAddTry(iIndex);
+      _QuickSlotSkillManager->SkillQuickSlotAddTry(iIndex);
       break;
     case POPUP_TYPE::PROMOTION_CHANGE_STOP:
-      if (_PromotionManager) _PromotionManager->PromotionStatChange(true);
+      _PromotionManager->PromotionStatChange(true);
       PopUpDisable();
       break;
     case POPUP_TYPE::DRAGON_ALTAR_OPTION_CHANGE_STOP:
-      if (_DragonAltarManager) _DragonAltarManager->OptionStatChange(true);
+      _DragonAltarManager->OptionStatChange(true);
       PopUpDisable();
       break;
     case POPUP_TYPE::UPGRADE_STAT_INIT:
-      if (_UpgradeManager) _UpgradeManager->StatInit();
+      _UpgradeManager->StatInit();
       PopUpDisable();
       break;
     default:

@@ -62,5 +62,3 @@ class CommonPopUpManager : public engine::Component {
 
 // Builds the popup under `canvas` (hidden) with its confirm, cancel and price row.
 CommonPopUpManager* BuildCommonPopUp(engine::GameObject* canvas);
-// Points the popup at the owners of its actions found in the scene.
-void WireCommonPopUp(CommonPopUpManager* popup);

@@ -1,13 +1,7 @@
 // The confirmation popup: sentence, ruby price row, cancel and the two confirm buttons.
-#include "battle/QuickSlotSkillManager.h"
-#include "economy/ShopManager.h"
 #include "engine/UI.h"
-#include "growth/DragonAltarManager.h"
-#include "growth/PromotionManager.h"
-#include "growth/UpgradeManager.h"
 #include "ui/CommonPopUpManager.h"
 #include "ui/Layout.h"
-#include "ui/UIManager.h"
 #include "ui/Widgets.h"
 
 using engine::GameObject;
@@ -42,14 +36,4 @@ CommonPopUpManager* BuildCommonPopUp(GameObject* canvas) {
     if (i == 1) b->gameObject->SetActive(false);
   }
   return pm;
-}
-
-void WireCommonPopUp(CommonPopUpManager* popup) {
-  if (!popup) return;
-  popup->_UiManger = engine::FindObjectOfType<UIManager>(true);
-  popup->_ShopManager = engine::FindObjectOfType<ShopManager>(true);
-  popup->_QuickSlotSkillManager = engine::FindObjectOfType<QuickSlotSkillManager>(true);
-  popup->_PromotionManager = engine::FindObjectOfType<PromotionManager>(true);
-  popup->_DragonAltarManager = engine::FindObjectOfType<DragonAltarManager>(true);
-  popup->_UpgradeManager = engine::FindObjectOfType<UpgradeManager>(true);
 }

@@ -6,7 +6,6 @@
 
 #include "battle/StageManager.h"
 #include "data/Currency.h"
-#include "data/GameManager.h"
 #include "data/Kinds.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
@@ -108,12 +107,11 @@ std::vector<GameObject*> Tabs(GameObject* parent, const std::string& name, const
   return pages;
 }
 
-UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas, GameSceneManagers& m) {
+UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas) {
   engine::Image* panel = Widgets::Panel(canvas, "CharacterPanel", Layout::Band(Style::kPanelAreaY, Style::kPanelAreaH),
                                         Style::kPanel);
   GameObject* p = panel->gameObject;
   auto* cm = p->AddComponent<UICharacterManager>();
-  cm->_UpgradeManager = m.upgrade;
   Rect a = Layout::Inset(Layout::Area(p), Style::kGap);
   Rect tabs = Layout::CutTop(a, Style::kTabHeight);
   Rect pages = Layout::Area(p);
@@ -247,32 +245,21 @@ void BuildEnchantStoneCounter(UIManager* ui) {
 
 // The battle view's top (stage label, boss button, gauge); the world itself is built by the
 // scene from the same managers.
-void BuildBattleTop(GameObject* canvas, GameObject* popups, GameSceneManagers& m) {
-  BuildStageScreen(m.stage, canvas, popups);
+void BuildBattleTop(GameObject* canvas, GameObject* popups, StageManager* stage) {
+  BuildStageScreen(stage, canvas, popups);
 }
 
 }  // namespace
 
-UIManager* BuildMainScreen(GameObject* canvas, GameObject* popups, GameSceneManagers& m) {
+MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager* stage) {
   auto* ui = canvas->AddComponent<UIManager>();
-  m.ui = ui;
-  ui->_BuffManager = m.buff;
-  ui->_QuestManager = m.quest;
-  ui->_MissionManager = m.mission;
-  ui->_ShopManager = m.shop;
-  ui->_SummonManager = m.summon;
-  ui->_DragonAltarManager = m.dragonAltar;
-  ui->_RewardManager = m.reward;
-  ui->_LevelRewaraManager = m.levelReward;
-
-  BuildBattleTop(canvas, popups, m);
+  BuildBattleTop(canvas, popups, stage);
   BuildTopBar(ui, canvas);
-  UICharacterManager* character = BuildCharacterPanel(ui, canvas, m);
+  UICharacterManager* character = BuildCharacterPanel(ui, canvas);
   BuildMenuBar(ui, canvas, character);
   BuildExtraMenu(ui, canvas);
   BuildPendingDots(ui, canvas);
   BuildMenuSummaryDot(ui, canvas);
   BuildEnchantStoneCounter(ui);
-  WireGameSceneManagers(m);
-  return ui;
+  return {ui, character};
 }

@@ -3,7 +3,7 @@
 #include "growth/UpgradeManager.h"
 
 void UICharacterManager::ShowPage(std::vector<engine::GameObject*>& pages, int index) {
-  if (_UpgradeManager && _UpgradeManager->obj_UpgradeEffect && _UpgradeManager->obj_UpgradeEffect->activeSelf())
+  if (_UpgradeManager->obj_UpgradeEffect && _UpgradeManager->obj_UpgradeEffect->activeSelf())
     _UpgradeManager->obj_UpgradeEffect->SetActive(false);
   for (engine::GameObject* p : pages)
     if (p && p->activeSelf()) p->SetActive(false);

@@ -105,8 +105,14 @@ class UIManager : public engine::Component {
   std::vector<std::pair<engine::Event<>*, int>> subscriptions_;
 };
 
-struct GameSceneManagers;
-// Builds the main screen on the play scene's main canvas (top bar, the battle view's top,
-// character panel, menu bar, extra menu; popups on `popups`) and its UIManager, wired to the
-// scene's managers (sets m.ui). Call inside the scene's BuildScope, before the battle world.
-UIManager* BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, GameSceneManagers& m);
+class StageManager;
+class UICharacterManager;
+struct MainScreen {
+  UIManager* ui = nullptr;
+  UICharacterManager* character = nullptr;
+};
+// Builds the main screen on the play scene's main canvas (top bar, the battle view's top for
+// `stage`, character panel, menu bar, extra menu; popups on `popups`) and its UIManager. Call
+// inside the scene's BuildScope, before the battle world; the composition links it.
+MainScreen BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, StageManager* stage);
+

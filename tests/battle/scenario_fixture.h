@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleWorldScreen.h"
+#include "scenes/PlayScene.h"
 #include "battle/BossController.h"
 #include "battle/CharacterController.h"
 #include "battle/DungeonManager.h"
@@ -100,38 +101,27 @@ class BattleScene : public ::testing::Test {
     Build();
   }
 
+  // The battle world and its neighbours; the other managers are left out.
   void Build() {
     engine::BuildScope scope;
-    auto* managers = engine::GameObject::Create("Managers");
-    player = managers->AddComponent<CharacterInfo>();
+    PlaySceneSetup setup;
+    setup.Only<CharacterInfo, StageManager, EnemyContainer, DungeonManager, InventoryManager, SkillManager,
+               CharacterController, EnemyController, BossController>()
+        .StandIn<MissionManager, TallyMission>()
+        .StandIn<UIManager, TallyUI>()
+        .StandIn<PassSystemManager, TallyPass>();
+    PlayScene scene = BuildPlayScene(setup);
+    player = scene.get<CharacterInfo>();
     player->current_level = 1;
-    stage = managers->AddComponent<StageManager>();
-    container = managers->AddComponent<EnemyContainer>();
-    missions = managers->AddComponent<TallyMission>();
-    ui = managers->AddComponent<TallyUI>();
-    passes = managers->AddComponent<TallyPass>();
-    dungeon = managers->AddComponent<DungeonManager>();
-    inventory = managers->AddComponent<InventoryManager>();
-    skills = managers->AddComponent<SkillManager>();
-    container->_StageManager = stage;
-    container->_SkillManager = skills;
-    stage->_EnemyContainer = container;
-    stage->_SkillManager = skills;
-    stage->_DungeonManager = dungeon;
-    player->_StageManager = stage;
-    player->_MissionManager = missions;
-    player->_PassSystemManager = passes;
-    BattleWorldLinks links;
-    links.container = container;
-    links.stage = stage;
-    links.player = player;
-    links.skills = skills;
-    links.inventory = inventory;
-    links.dungeon = dungeon;
-    links.missions = missions;
-    links.ui = ui;
-    links.passes = passes;
-    world = BuildBattleWorldScreen(links);
+    stage = scene.get<StageManager>();
+    container = scene.get<EnemyContainer>();
+    missions = static_cast<TallyMission*>(scene.get<MissionManager>());
+    ui = static_cast<TallyUI*>(scene.get<UIManager>());
+    passes = static_cast<TallyPass*>(scene.get<PassSystemManager>());
+    dungeon = scene.get<DungeonManager>();
+    inventory = scene.get<InventoryManager>();
+    skills = scene.get<SkillManager>();
+    world = scene.world;
     hero = world.hero;
     boss = world.boss;
   }

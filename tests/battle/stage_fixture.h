@@ -20,6 +20,7 @@
 #include "engine/HeadlessHost.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
+#include "scenes/PlayScene.h"
 
 class RecordingDungeon : public DungeonManager {
  public:
@@ -58,6 +59,7 @@ class StageScene {
   BossController* boss = nullptr;
   RecordingDungeon* dungeon = nullptr;
   std::vector<EnemyController*> enemies;
+  engine::GameObject* root = nullptr;
 
   explicit StageScene(StageSceneOptions o = {}) {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
@@ -66,29 +68,31 @@ class StageScene {
     StageManager::iStageIndex = o.stageIndex;
     StageManager::iStageClearIndex = o.clearIndex;
     engine::BuildScope scope;
-    engine::GameObject* root = engine::GameObject::Create("Battle");
-    pool = root->AddComponent<EnemyContainer>();
-    dungeon = root->AddComponent<RecordingDungeon>();
-    engine::GameObject* stageObj = engine::GameObject::Create("Stage");
-    sm = stageObj->AddComponent<StageManager>();
-    for (int i = 0; i < o.poolSize; ++i) {
-      engine::GameObject* go = engine::GameObject::Create("Enemy" + std::to_string(i), root);
-      auto* e = go->AddComponent<EnemyController>();
-      e->_EnemyContainer = pool;
-      e->_StageManager = sm;
-      go->SetActive(false);
-      enemies.push_back(e);
-    }
-    engine::GameObject* bossObj = engine::GameObject::Create("Boss", root);
-    boss = bossObj->AddComponent<BossController>();
-    boss->_EnemyContainer = pool;
-    boss->_StageManager = sm;
-    bossObj->SetActive(false);
-    pool->_EnemyController = enemies;
-    pool->BossController_ = boss;
-    pool->_StageManager = sm;
-    sm->_EnemyContainer = pool;
-    sm->_DungeonManager = dungeon;
+    // The stage loop, the pool and a recording dungeon; bare enemies and a boss stand for the
+    // world (no hero), and every other manager is left out.
+    PlaySceneSetup setup;
+    setup.Only<StageManager, EnemyContainer, EnemyController, BossController>().StandIn<DungeonManager, RecordingDungeon>();
+    setup.customWorld = [&](PlayScene& s) {
+      BattleWorld w;
+      w.root = engine::GameObject::Create("Battle");
+      w.container = s.get<EnemyContainer>();
+      for (int i = 0; i < o.poolSize; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("Enemy" + std::to_string(i), w.root);
+        w.enemies.push_back(go->AddComponent<EnemyController>());
+        go->SetActive(false);
+      }
+      engine::GameObject* bossObj = engine::GameObject::Create("Boss", w.root);
+      w.boss = bossObj->AddComponent<BossController>();
+      bossObj->SetActive(false);
+      return w;
+    };
+    PlayScene scene = BuildPlayScene(setup);
+    root = scene.world.root;
+    sm = scene.get<StageManager>();
+    pool = scene.get<EnemyContainer>();
+    dungeon = static_cast<RecordingDungeon*>(scene.get<DungeonManager>());
+    boss = scene.world.boss;
+    enemies = scene.world.enemies;
     engine::GameObject* canvas = engine::CreateCanvas("BattleCanvas", 0);
     engine::GameObject* popups = engine::CreateCanvas("PopupCanvas", 20);
     BuildStageScreen(sm, canvas, popups);

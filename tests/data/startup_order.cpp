@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "data/GameManager.h"
+#include "scenes/GameManager.h"
+#include "scenes/PlayScene.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "online/ChatManager.h"
+#include "ui/CommonPopUpManager.h"
+#include "ui/UICharacterManager.h"
+#include "ui/UIManager.h"
 
 class StartupOrderTest : public MemoryStoreTest {
  protected:
@@ -20,7 +24,11 @@ TEST_F(StartupOrderTest, InitialisersRunInOrderThenPassBoards) {
   engine::HeadlessHost host;
   {
     engine::BuildScope scope;
-    BuildGameSceneManagers();
+    // The managers alone: no screens, no world.
+    PlaySceneSetup setup;
+    setup.Without<UIManager, UICharacterManager, CommonPopUpManager>();
+    setup.battleWorld = false;
+    BuildPlayScene(setup);
     EXPECT_TRUE(steps.empty());  // nothing runs before the scene is built
   }
   const std::vector<std::string> creation = {
@@ -50,10 +58,12 @@ struct RecordingChat : ChatManager {
 TEST_F(StartupOrderTest, QuitLeavesChatOnlyWhenConnected) {
   for (bool connected : {false, true}) {
     engine::HeadlessHost host;
-    engine::GameObject* root = engine::GameObject::Create("GameManager");
-    auto* chat = root->AddComponent<RecordingChat>();
-    auto* game = root->AddComponent<GameManager>();
-    game->_ChatManager = chat;
+    PlaySceneSetup setup;  // the start-up owner and a chat; nothing else
+    setup.Only<GameManager>().StandIn<ChatManager, RecordingChat>();
+    setup.battleWorld = false;
+    PlayScene scene = BuildPlayScene(setup);
+    auto* chat = static_cast<RecordingChat*>(scene.get<ChatManager>());
+    auto* game = scene.get<GameManager>();
     chat->bChatConnected = connected;
     game->OnApplicationQuit();
     EXPECT_EQ(chat->leaves, connected ? 1 : 0);

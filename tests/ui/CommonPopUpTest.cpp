@@ -11,6 +11,7 @@
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
 #include "ui/CommonPopUpManager.h"
+#include "scenes/PlayScene.h"
 #include "ui/GlobalToast.h"
 
 namespace {
@@ -49,14 +50,19 @@ class PopUpTest : public ::testing::Test {
   void SetUp() override {
     calls.clear();
     BuildGlobalToast();
-    engine::GameObject* owners = engine::GameObject::Create("Owners");
-    owners->AddComponent<FakeShop>();
-    quick = owners->AddComponent<FakeQuickSlot>();
-    owners->AddComponent<FakePromotion>();
-    owners->AddComponent<FakeAltar>();
-    owners->AddComponent<FakeUpgrade>();
-    popup = BuildCommonPopUp(engine::CreateCanvas("Popups", 20));
-    WireCommonPopUp(popup);
+    // The popup and the owners of its actions; no main screen (its UIManager is left out).
+    PlaySceneSetup setup;
+    setup.Only<CommonPopUpManager>()
+        .StandIn<ShopManager, FakeShop>()
+        .StandIn<QuickSlotSkillManager, FakeQuickSlot>()
+        .StandIn<PromotionManager, FakePromotion>()
+        .StandIn<DragonAltarManager, FakeAltar>()
+        .StandIn<UpgradeManager, FakeUpgrade>();
+    setup.battleWorld = false;
+    setup.overlays = [](PlayScene& s) { s.Put(BuildCommonPopUp(engine::CreateCanvas("Popups", 20))); };
+    PlayScene scene = BuildPlayScene(setup);
+    popup = scene.get<CommonPopUpManager>();
+    quick = static_cast<FakeQuickSlot*>(scene.get<QuickSlotSkillManager>());
     ASSERT_EQ(CommonPopUpManager::instance, popup);
     ASSERT_FALSE(popup->gameObject->activeSelf());
   }

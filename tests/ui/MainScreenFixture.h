@@ -18,6 +18,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "scenes/PlayScene.h"
 #include "ui/BatterySafeModeManager.h"
 #include "ui/UIManager.h"
 
@@ -63,18 +64,25 @@ class MainScreenTest : public ::testing::Test {
   // Builds the screen; its start step runs on the first Step().
   void Build() {
     engine::BuildScope scope;
-    engine::GameObject* root = engine::GameObject::Create("Main");
-    player = root->AddComponent<CharacterInfo>();
-    ui = engine::GameObject::Create("Screen", root)->AddComponent<UIManager>();
-    quest = root->AddComponent<CountingQuest>();
-    mission = root->AddComponent<CountingMission>();
-    reward = root->AddComponent<CountingReward>();
-    upgrade = root->AddComponent<UpgradeManager>();
-    player->_UIManager = ui;
-    player->_UpgradeManager = upgrade;
-    ui->_QuestManager = quest;
-    ui->_MissionManager = mission;
-    ui->_RewardManager = reward;
+    // The record, a bare main screen and the owners its tick talks to; the rest is left out.
+    PlaySceneSetup setup;
+    setup.Only<CharacterInfo, UIManager, UpgradeManager>()
+        .StandIn<QuestManager, CountingQuest>()
+        .StandIn<MissionManager, CountingMission>()
+        .StandIn<RewardManager, CountingReward>();
+    setup.battleWorld = false;
+    engine::GameObject* root = nullptr;
+    setup.screens = [&](PlayScene& s) {
+      root = engine::GameObject::Create("Main");
+      s.Put(engine::GameObject::Create("Screen", root)->AddComponent<UIManager>());
+    };
+    PlayScene scene = BuildPlayScene(setup);
+    player = scene.get<CharacterInfo>();
+    ui = scene.get<UIManager>();
+    quest = static_cast<CountingQuest*>(scene.get<QuestManager>());
+    mission = static_cast<CountingMission*>(scene.get<MissionManager>());
+    reward = static_cast<CountingReward*>(scene.get<RewardManager>());
+    upgrade = scene.get<UpgradeManager>();
     for (size_t i = 0; i < ui->obj_MenuNotice.size(); ++i) {
       ui->obj_MenuNotice[i] = engine::GameObject::Create("Dot" + std::to_string(i), root);
       ui->obj_MenuNotice[i]->SetActive(false);

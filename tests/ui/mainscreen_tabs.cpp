@@ -4,15 +4,21 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "growth/UpgradeManager.h"
+#include "scenes/PlayScene.h"
 #include "ui/UICharacterManager.h"
 
 TEST(UICharacterManager, TabShowsOnePageAndHidesTheUpgradeEffect) {
   engine::HeadlessHost host;
-  engine::GameObject* root = engine::GameObject::Create("Panel");
-  auto* upgrade = root->AddComponent<UpgradeManager>();
+  // The panel and the upgrade owner whose effect it hides; nothing else.
+  PlaySceneSetup setup;
+  setup.Only<UpgradeManager, UICharacterManager>();
+  setup.battleWorld = false;
+  setup.screens = [](PlayScene& s) { s.Put(engine::GameObject::Create("Panel")->AddComponent<UICharacterManager>()); };
+  PlayScene scene = BuildPlayScene(setup);
+  auto* upgrade = scene.get<UpgradeManager>();
+  auto* tabs = scene.get<UICharacterManager>();
+  engine::GameObject* root = tabs->gameObject;
   upgrade->obj_UpgradeEffect = engine::GameObject::Create("Effect", root);
-  auto* tabs = root->AddComponent<UICharacterManager>();
-  tabs->_UpgradeManager = upgrade;
   for (int i = 0; i < 3; ++i) {
     tabs->obj_slot.push_back(engine::GameObject::Create("Page" + std::to_string(i), root));
     tabs->obj_LeftSlot.push_back(engine::GameObject::Create("Left" + std::to_string(i), root));
