@@ -136,7 +136,7 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
   // when an opaque image drawn after a, up to b, covers it.
   auto coveredBetween = [&](size_t a, size_t b, const Rect& area) {
     for (const Drawn& oc : occluders)
-      if (oc.index > a && oc.index <= b && oc.obj != nullptr && Contains(oc.rect, area, tol)) return true;
+      if (oc.index > a && oc.index <= b && Contains(oc.rect, area, tol)) return true;
     return false;
   };
   auto hidden = [&](const Drawn& d) { return coveredBetween(d.index, order.size(), d.rect); };

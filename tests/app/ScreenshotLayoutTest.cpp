@@ -12,6 +12,7 @@
 #include "battle/StageManager.h"
 #include "engine/Engine.h"
 #include "support/LayoutAssert.h"
+#include "ui/GlobalToast.h"
 #include "ui/Style.h"
 
 namespace {
@@ -122,5 +123,29 @@ TEST_F(PlayScreenshot, StagePopupOpen) {
   for (int i = 3; i < 6; ++i) {
     engine::Text* grade = stage->_StageGetItemInfo[i].text_grade;
     EXPECT_GT(Pixels(shot.get(), Ink(grade->gameObject), grade->color, 40), 15u) << grade->text;
+  }
+}
+
+// The extra menu open under a toast: the menu's labels fit their buttons ("레벨보상" on one
+// line), and where the pill covers them nothing shows through it but the toast's own text.
+TEST_F(PlayScreenshot, ToastOverTheExtraMenu) {
+  Open();
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Play(0.3f);
+  GlobalToast::instance->ShowToast(std::string("현재 개발중인 컨텐츠입니다."));
+  Play(0.5f);
+  Shot shot = Take("harudan-extra-menu-toast.png");
+  ASSERT_TRUE(shot);
+  EXPECT_LAYOUT_OK();
+  Rect pill = GlobalToast::instance->Obj_ShowToast->rect->WorldRect();
+  Rect text = Ink(GlobalToast::instance->Text_Toast->gameObject);
+  // Bright label pixels (white or secondary text) in the pill, left and right of its text.
+  Rect left{pill.x + pill.h / 2, pill.y + 4, text.x - pill.x - pill.h / 2 - 4, pill.h - 8};
+  Rect right{text.x + text.w + 4, pill.y + 4, pill.x + pill.w - pill.h / 2 - text.x - text.w - 8, pill.h - 8};
+  for (const Rect& r : {left, right}) {
+    EXPECT_EQ(Pixels(shot.get(), r, Style::kText, 90), 0u) << "a label shows through the pill";
+    EXPECT_EQ(Pixels(shot.get(), r, Style::kTextSecondary, 60), 0u) << "a label shows through the pill";
   }
 }
