@@ -102,6 +102,7 @@ class SummaryDot : public engine::Component {
 class ScalePop : public engine::Component {
  public:
   void Play();
+  bool Playing() const { return t_ >= 0; }
   void Update() override;
   void OnDisable() override;
 

@@ -100,6 +100,19 @@ TEST(LayoutCheck, ARootLimitsTheReportToProblemsInvolvingItsTree) {
   EXPECT_EQ(Rules(), (std::vector<std::string>{"overlap", "button"}));
 }
 
+TEST(LayoutCheck, AButtonInItsPressPopIsReadAtRest) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  GameObject* bar = Widgets::Panel(canvas, "Bar", Rect{0, 1180, 720, 100})->gameObject;
+  engine::Button* b = Widgets::MakeButton(bar, "Menu", "메뉴", Layout::Inset(Layout::Area(bar), 3, 6));
+  host.Step();
+  b->gameObject->GetComponent<Widgets::ScalePop>()->Play();  // as a press does
+  host.Step(3);
+  ASSERT_GT(b->gameObject->transform.localScale.x, 1.0f) << "mid-pop";
+  EXPECT_LAYOUT_OK();
+  EXPECT_GT(b->gameObject->transform.localScale.x, 1.0f) << "the check leaves the pop running";
+}
+
 TEST(LayoutCheck, InkRectFollowsAlignment) {
   engine::HeadlessHost host;
   GameObject* canvas = engine::CreateCanvas("C");
