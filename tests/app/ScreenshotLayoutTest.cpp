@@ -28,7 +28,9 @@ class PlayScreenshot : public testing_support::GameWindowFixture {
   Shot Take(const char* png) {
     Frames(1);
     Shot shot(app_.Capture(), &SDL_FreeSurface);
-    if (shot) EXPECT_EQ(IMG_SavePNG(shot.get(), ScreenshotPath(png).c_str()), 0);
+    if (shot) {
+      EXPECT_EQ(IMG_SavePNG(shot.get(), ScreenshotPath(png).c_str()), 0);
+    }
     return shot;
   }
   // Pixels within `tol` (0..255 per channel) of `c` inside a canvas rect of the shot.
