@@ -52,7 +52,8 @@ engine::Text* Notice(GameObject* parent, const std::string& name, const std::str
 // Notices stack in lanes under the battle top, so two shown at once never cover each other:
 // the stage clear, the level up, then the promotion (emblem, title, grade name, ability).
 void BuildNotices(StageManager* m, GameObject* canvas) {
-  Rect lanes{0, Style::kBattleY + Style::kBattleTopH + kNoticeGap, Style::kCanvasW, Style::kBattleH};
+  const float top = Style::kBattleY + Style::kBattleTopH + kNoticeGap;
+  Rect lanes = Layout::Band(top, Style::kBattleY + Style::kBattleH - top);
   m->obj_ClearNotice = Notice(canvas, "ClearNotice", "STAGE CLEAR", Layout::CutTop(lanes, kNoticeH, kNoticeGap),
                               Style::kConfirm, kClearNoticeTime)->gameObject;
   m->obj_LevelUpNotice = Notice(canvas, "LevelUpNotice", "LEVEL UP!", Layout::CutTop(lanes, kNoticeH, kNoticeGap),
