@@ -138,12 +138,11 @@ ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const 
 void FitText::LateUpdate() {
   auto* t = gameObject->GetComponent<engine::Text>();
   if (!t || (done_ && t->text == fitted_)) return;
-  fitted_ = t->text;
   done_ = true;
+  fitted_ = t->text;  // keeps its capacity: no allocation once grown
   const float width = gameObject->rect->Size().x;
   int size = baseSize;
-  const std::string plain = t->PlainText();
-  while (size > minSize && engine::TextMetrics::Measure(plain, size, t->bold).x > width) --size;
+  while (size > minSize && engine::TextMetrics::Measure(t->text, size, t->bold).x > width) --size;
   if (t->fontSize != size) t->fontSize = size;
 }
 

@@ -77,8 +77,8 @@ class TabLook : public engine::Component {
   std::vector<std::pair<engine::Button*, engine::GameObject*>> tabs_;
 };
 
-// Keeps a one-line text inside its rect: when the text changes it takes the largest size from
-// `baseSize` down to `minSize` at which it fits (long amounts on a chip).
+// Keeps a one-line text without markup inside its rect: when the text changes it takes the
+// largest size from `baseSize` down to `minSize` at which it fits (long amounts on a chip).
 class FitText : public engine::Component {
  public:
   int baseSize = Style::kFontSmall;
