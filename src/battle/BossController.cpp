@@ -29,7 +29,7 @@
 #include "platform/Random.h"
 #include "ui/BatterySafeModeManager.h"
 #include "ui/SoundManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 #include "ui/UIPoolManager.h"
 
 using engine::Vec2;

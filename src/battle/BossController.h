@@ -16,6 +16,7 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class EnemyContainer;
 class UIManager;
@@ -115,3 +116,9 @@ class BossController : public engine::Component {
   bool killedInTime_ = false;
   engine::RoutineHandle dieRoutine_ = 0;
 };
+
+// Back to a new start with the other statics (platform/Statics.h); the fight and skill
+// flags also each time the title scene starts.
+inline const platform::StaticsRegistration kBossControllerVisitStatics{
+    "BossController", platform::StaticsScope::Visit,
+    BossController::bSkill_04_SturnFlag};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class BuffManager : public engine::Component {
  public:
@@ -17,3 +18,9 @@ class BuffManager : public engine::Component {
     return index >= 0 && index < 3 && iAdsBuff[index] > 0;
   }
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kBuffManagerStatics{
+    "BuffManager", platform::StaticsScope::Run,
+    BuffManager::iAdsBuff,
+    BuffManager::iBuffAdsBuy};

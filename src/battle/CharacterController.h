@@ -21,6 +21,7 @@
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
+#include "platform/Statics.h"
 
 class EnemyContainer;
 class EnemyController;
@@ -169,3 +170,9 @@ class Billboard : public engine::Component {
   void Start() override;
   void Update() override;
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCharacterControllerStatics{
+    "CharacterController", platform::StaticsScope::Run,
+    CharacterController::iCharacterCostumeIndex,
+    CharacterController::fCharacterMoveDistance};

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class DungeonManager : public engine::Component {
  public:
@@ -57,3 +58,18 @@ class DungeonManager : public engine::Component {
   virtual void TrainingGroundBattleSuccess() {}
   // ---- End of the enemies' members.
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kDungeonManagerStatics{
+    "DungeonManager", platform::StaticsScope::Run,
+    DungeonManager::iDragonDungeonClearStage,
+    DungeonManager::iDragonKingsRoomSelectStage,
+    DungeonManager::iMountainDestroydKillCnt,
+    DungeonManager::iDragonAttackCount,
+    DungeonManager::iTrainingGroundClearStage,
+    DungeonManager::iAdventureEnemyKillCnt,
+    DungeonManager::iAdventureSelectStage,
+    DungeonManager::AdventureMonsterAmount,
+    DungeonManager::iDragonKingsRoomEnemyKillCnt,
+    DungeonManager::iDragonKingsRoomEnemyCount,
+    DungeonManager::iMountainDestroydCreateCnt};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Engine.h"
+#include "platform/Statics.h"
 
 class QuickSlotSkillManager : public engine::Component {
  public:
@@ -29,3 +30,8 @@ class QuickSlotSkillManager : public engine::Component {
   }
   virtual void SkillQuickSlotAddTry(int /*slot*/) {}
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kQuickSlotSkillManagerStatics{
+    "QuickSlotSkillManager", platform::StaticsScope::Run,
+    QuickSlotSkillManager::iQuickSlotOpenIndex};

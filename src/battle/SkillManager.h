@@ -6,6 +6,7 @@
 
 #include "engine/Object.h"
 #include "engine/Render.h"
+#include "platform/Statics.h"
 
 class SkillManager : public engine::Component {
  public:
@@ -33,3 +34,21 @@ class SkillManager : public engine::Component {
   void SkillAllStopClear();
   void SwingAttackSkllStopClear();
 };
+
+// Back to a new start with the other statics (platform/Statics.h); the fight and skill
+// flags also each time the title scene starts.
+inline const platform::StaticsRegistration kSkillManagerVisitStatics{
+    "SkillManager", platform::StaticsScope::Visit,
+    SkillManager::bAwakeSkillAttack,
+    SkillManager::bSkill_04_SturnFlag,
+    SkillManager::bSkill_10_AttackTrigger,
+    SkillManager::bSkillAttack_07_Flag,
+    SkillManager::bSkillAttack_08_Flag,
+    SkillManager::bSwingAttackSkillTrigger,
+    SkillManager::bSkill_AttackTrigger};
+inline const platform::StaticsRegistration kSkillManagerStatics{
+    "SkillManager", platform::StaticsScope::Run,
+    SkillManager::fSkill_03_MoveSpdPer,
+    SkillManager::fSkill_07_DamagePer,
+    SkillManager::fSkill_07_MoveSpeedPer,
+    SkillManager::fSkill_07_AttackSpeedPer};

@@ -498,3 +498,13 @@ void StageManager::PromotionMapSet(bool enable, bool _Clear) {
 void StageManager::SaveStageIndex() { DataManager::NORMAL_STAGE_INDEX = iStageIndex; }
 
 void StageManager::SaveStageClearIndex() { DataManager::NORMAL_STAGE_CLEAR_INDEX = iStageClearIndex; }
+
+std::string StageChallengeToastText() {
+  if (StageManager::bNormalBossChallengeFlag) return "보스전이 진행 중입니다";
+  if (StageManager::bAdventureChallengeFlag) return "하루단이 모험 중입니다";
+  if (StageManager::bDragonKingsRommChallengeFlag) return "하루단이 용궁을 탐험 중입니다";
+  if (StageManager::bMountainDestroydChallengeFlag) return "오행산을 파괴 중입니다";
+  if (StageManager::bTrainingGroundChallengeFlag) return "하루단이 수련 중입니다";
+  if (StageManager::bDragonChallengeFlag) return "용의 둥지에서 혈투 중입니다";
+  return "보스전이 진행 중입니다";
+}

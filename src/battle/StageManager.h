@@ -19,6 +19,8 @@
 #include "data/Kinds.h"
 #include "engine/Engine.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
+#include "ui/GlobalToast.h"
 
 class EnemyContainer;
 class BossController;
@@ -200,3 +202,35 @@ class StageManager : public engine::Component {
 // `popupCanvas`, and assigns them to the manager's fields. Call inside the scene's BuildScope,
 // before the manager's Awake.
 void BuildStageScreen(StageManager* manager, engine::GameObject* battleCanvas, engine::GameObject* popupCanvas);
+
+// Back to a new start with the other statics (platform/Statics.h); the fight and skill
+// flags also each time the title scene starts.
+inline const platform::StaticsRegistration kStageManagerVisitStatics{
+    "StageManager", platform::StaticsScope::Visit,
+    StageManager::bAdventureChallengeFlag,
+    StageManager::bAdventureEscape,
+    StageManager::bDragonChallengeFlag,
+    StageManager::bDragonKingsRommChallengeFlag,
+    StageManager::bDragonKingsRommEscape,
+    StageManager::bMountainDestroydChallengeFlag,
+    StageManager::bMountainDestroydEscape,
+    StageManager::bNormalBossChallengeFlag,
+    StageManager::bNormalBossEffectFlag,
+    StageManager::bPromotionBossChallengeFlag,
+    StageManager::bTrainingGroundChallengeFlag,
+    StageManager::iBossChallengeType};
+inline const platform::StaticsRegistration kStageManagerStatics{
+    "StageManager", platform::StaticsScope::Run,
+    StageManager::iStageIndex,
+    StageManager::iStageClearIndex,
+    StageManager::iNormalStageChapterIndex,
+    StageManager::bBossChallengeTimerFlag,
+    StageManager::fBossClearTimer,
+    StageManager::iBossHPFillPer,
+    StageManager::iBossHPFillStep,
+    StageManager::NormalStageChapterIndexreturnval,
+    StageManager::NormalStageChapterIndex_increase};
+
+// The toast's sentence for the challenge that runs (the first set flag in this order).
+std::string StageChallengeToastText();
+inline const bool kStageChallengeToastInstalled = (GlobalToast::challengeText = &StageChallengeToastText, true);

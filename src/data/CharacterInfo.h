@@ -3,15 +3,18 @@
 // Every setter stores its value under its key at once and fires its change event; nothing is
 // validated (callers check prices first). An experience gain raises the level one level at a
 // time through CurrentLevel(int), whose gain branch applies the level-up effects through the
-// play scene's managers (set by the scene builder; a missing one is skipped).
-// Lifecycle: Awake registers the first record as `instance` (a later copy leaves it);
-// OnDestroy clears it. The combat formulas of this class live in the battle files.
+// play scene's managers (linked by the play scene's composition; the record outlives the
+// scene and a record without one skips it). Lifecycle: Awake registers the first record as
+// `instance` (a later copy leaves it); OnDestroy clears it. The members that call the
+// features are compiled with them: the combat formulas in battle/CharacterInfoCombat.cpp,
+// experience and level in growth/CharacterInfoLevel.cpp.
 #pragma once
 #include <vector>
 
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class InventoryManager;
 class UpgradeManager;
@@ -124,3 +127,8 @@ class CharacterInfo : public engine::Component {
  private:
   void ApplyLevelGain(int old, int n);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCharacterInfoStatics{
+    "CharacterInfo", platform::StaticsScope::Run,
+    CharacterInfo::bi_levelupexp};

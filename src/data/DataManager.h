@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "data/GuardedStore.h"
+#include "platform/Statics.h"
 
 enum class StoredKind : uint8_t { Int, MaskedInt, Float, Text, MaskedText };
 
@@ -109,3 +110,16 @@ class DataManager {
   static inline int equip_ring_index = 0;
   static inline int equip_necklase_index = 0;
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kDataManagerStatics{
+    "DataManager", platform::StaticsScope::Run,
+    DataManager::TempPlayerName,
+    DataManager::TempPlayerCode,
+    DataManager::PLAYER_rank,
+    DataManager::weapon_data,
+    DataManager::ring_data,
+    DataManager::necklase_data,
+    DataManager::equip_weapon_index,
+    DataManager::equip_ring_index,
+    DataManager::equip_necklase_index};

@@ -3,6 +3,7 @@
 // play scene's main screen writes them to the store (and clears bLoadFlag).
 #pragma once
 #include <string>
+#include "platform/Statics.h"
 
 class SaveDataManager {
  public:
@@ -20,3 +21,17 @@ class SaveDataManager {
   static inline std::string sLoadPlayerMileage;
   static inline std::string sLoadPlayerMedal;
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kSaveDataManagerStatics{
+    "SaveDataManager", platform::StaticsScope::Run,
+    SaveDataManager::bLoadFlag,
+    SaveDataManager::iLoadPlayerLevel,
+    SaveDataManager::sLoadPlayerExp,
+    SaveDataManager::sLoadPlayerGold,
+    SaveDataManager::sLoadPlayerRuby,
+    SaveDataManager::sLoadPlayerDragonCrystal,
+    SaveDataManager::sLoadPlayerSapphire,
+    SaveDataManager::sLoadPlayerEnchanStone,
+    SaveDataManager::sLoadPlayerMileage,
+    SaveDataManager::sLoadPlayerMedal};

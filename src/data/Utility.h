@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class Utility {
  public:
@@ -81,3 +82,18 @@ class Utility {
  private:
   static bool Roll(int n, float p);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kUtilityStatics{
+    "Utility", platform::StaticsScope::Run,
+    Utility::GetUnitTextreturnval,
+    Utility::GetUnitTextprev_returnval,
+    Utility::GetUnitTextvalue,
+    Utility::DisplayMinreturnval,
+    Utility::DisplayMinhours,
+    Utility::DisplayMinminute,
+    Utility::DisplayMinreturnval_02,
+    Utility::DisplayMinhours_02,
+    Utility::DisplayMinminute_02,
+    Utility::f_delayTime_01returnval,
+    Utility::f_delayTimereturnval};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/Statics.h"
 
 class MissionManager : public engine::Component {
  public:
@@ -26,4 +27,15 @@ class MissionManager : public engine::Component {
   // Kill counts as last stored: guide count 1 stores every 60, cycle mission 2 every 50.
   static inline int iTutorialKillSaved = 0;
   static inline int iMissionKillSaved = 0;
+  static inline const platform::StaticsRegistration kSavedKillStatics{"MissionManager", platform::StaticsScope::Run,
+                                                                      iTutorialKillSaved, iMissionKillSaved};
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kMissionManagerStatics{
+    "MissionManager", platform::StaticsScope::Run,
+    MissionManager::iTutorialIndex,
+    MissionManager::iMissionIndex,
+    MissionManager::iTutorialCount,
+    MissionManager::iMissionCount,
+    MissionManager::sTutorialCount};

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class ArtifactManager : public engine::Component {
  public:
@@ -16,3 +17,9 @@ class ArtifactManager : public engine::Component {
 
   static float fArtifactAbilityStat(int index);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kArtifactManagerStatics{
+    "ArtifactManager", platform::StaticsScope::Run,
+    ArtifactManager::m_iSetArtifactLevel,
+    ArtifactManager::m_iSetArtifactCount};

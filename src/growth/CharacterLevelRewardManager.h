@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class CharacterLevelRewardManager : public engine::Component {
  public:
@@ -25,3 +26,9 @@ class CharacterLevelRewardManager : public engine::Component {
   // first row that is above the level or unclaimed.
   void LevelRewardStatApply(int level);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCharacterLevelRewardManagerStatics{
+    "CharacterLevelRewardManager", platform::StaticsScope::Run,
+    CharacterLevelRewardManager::iRewardLevelStat,
+    CharacterLevelRewardManager::sLevelRewardGet};

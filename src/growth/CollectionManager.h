@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class CollectionManager : public engine::Component {
  public:
@@ -13,3 +14,9 @@ class CollectionManager : public engine::Component {
 
   static int iCollectionAbilty();
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCollectionManagerStatics{
+    "CollectionManager", platform::StaticsScope::Run,
+    CollectionManager::iCollectionLevel,
+    CollectionManager::iCollectionCostumeGet};

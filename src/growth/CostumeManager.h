@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class CostumeManager : public engine::Component {
  public:
@@ -14,3 +15,10 @@ class CostumeManager : public engine::Component {
 
   static float iCostumeSpecialAbilityStat(int index);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kCostumeManagerStatics{
+    "CostumeManager", platform::StaticsScope::Run,
+    CostumeManager::iCostumeBasicAbilityStat,
+    CostumeManager::iCostumeEnchantStat,
+    CostumeManager::fCostumeSpecialAbilityCache};

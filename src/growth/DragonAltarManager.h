@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class DragonAltarManager : public engine::Component {
  public:
@@ -16,3 +17,8 @@ class DragonAltarManager : public engine::Component {
   // Virtual so a test can stand in.
   virtual void OptionStatChange(bool /*ignore*/) {}
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kDragonAltarManagerStatics{
+    "DragonAltarManager", platform::StaticsScope::Run,
+    DragonAltarManager::fDragonAltarApplyStatCache};

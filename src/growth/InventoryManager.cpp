@@ -32,3 +32,13 @@ void InventoryManager::AddItem(int itemtype, int itemindex, int amount) {
   if (itemtype < 0 || itemtype > 2 || itemindex < 0 || itemindex >= 24) return;
   iItemDropAmount[itemtype][itemindex] += amount;
 }
+
+void InventoryFeedLook(int type, int index, ItemFeedLook& out) {
+  out.owner = engine::FindObjectOfType<InventoryManager>(true);
+  if (out.owner) {
+    out.sprite = out.owner->sprt_Item(type, index);
+    out.rotation = out.owner->v3_DetailItemRot[static_cast<size_t>(type)];
+  }
+  out.name = InventoryManager::sEquipName[static_cast<size_t>(type)][static_cast<size_t>(index)];
+  out.color = InventoryManager::color_Grade[static_cast<size_t>(InventoryManager::iGrade[static_cast<size_t>(index)])];
+}

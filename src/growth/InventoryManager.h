@@ -9,6 +9,8 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "platform/Statics.h"
+#include "ui/UIPoolManager.h"
 
 class WeaponInfo;
 
@@ -47,3 +49,18 @@ class InventoryManager : public engine::Component {
   std::vector<WeaponInfo*> weaponInfo;
   // ---- End of battle's members.
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kInventoryManagerStatics{
+    "InventoryManager", platform::StaticsScope::Run,
+    InventoryManager::iEquipStatCache,
+    InventoryManager::iGrade,
+    InventoryManager::iGradeStar,
+    InventoryManager::sGradeText,
+    InventoryManager::color_Grade,
+    InventoryManager::iItemDropAmount};
+
+// The item feed's look of an item (picture and turn from the play scene's inventory, name and
+// grade colour from the tables).
+void InventoryFeedLook(int type, int index, ItemFeedLook& out);
+inline const bool kInventoryFeedLookInstalled = (UIItemGetObjectPoolManager::itemLook = &InventoryFeedLook, true);

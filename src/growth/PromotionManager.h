@@ -7,6 +7,7 @@
 
 #include "engine/Object.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class PromotionManager : public engine::Component {
  public:
@@ -33,3 +34,9 @@ class PromotionManager : public engine::Component {
   // Virtual so a test can stand in.
   virtual void PromotionStatChange(bool /*ignore*/) {}
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kPromotionManagerStatics{
+    "PromotionManager", platform::StaticsScope::Run,
+    PromotionManager::iPromotionGradeIndex,
+    PromotionManager::iPromotionApplyStatCache};

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class UISkillManager : public engine::Component {
  public:
@@ -21,3 +22,9 @@ class UISkillManager : public engine::Component {
   // 1 for skills 7 to 10 (their damage percent is ability 1), 0 for the others.
   static int iSkillDamageStatAbillityIndex(int skill);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kUISkillManagerStatics{
+    "UISkillManager", platform::StaticsScope::Run,
+    UISkillManager::iActiveSkill_Level,
+    UISkillManager::iPassiveSkill_Level};

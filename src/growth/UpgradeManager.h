@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "platform/BigInteger.h"
+#include "platform/Statics.h"
 
 class UpgradeManager : public engine::Component {
  public:
@@ -31,3 +32,12 @@ class UpgradeManager : public engine::Component {
   // Stat reset for 3000 rubies, run by the confirmation popup. Virtual so a test can stand in.
   virtual void StatInit() {}
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kUpgradeManagerStatics{
+    "UpgradeManager", platform::StaticsScope::Run,
+    UpgradeManager::iStatPoint,
+    UpgradeManager::m_iEnchantUpgradeLevel,
+    UpgradeManager::m_iStatUpgradeLevel,
+    UpgradeManager::fUpgradeValueCache,
+    UpgradeManager::biUpgradeDamageCache};

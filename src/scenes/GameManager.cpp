@@ -27,7 +27,7 @@
 #include "online/PostManager.h"
 #include "platform/Device.h"
 #include "ui/OptionManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 #include "scenes/PlayScene.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
-#include "ui/CommonPopUpManager.h"
+#include "mainscreen/CommonPopUpManager.h"
 #include "ui/SmallWidgets.h"
 #include "ui/Style.h"
-#include "ui/UICharacterManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UICharacterManager.h"
+#include "mainscreen/UIManager.h"
 #include "ui/Widgets.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Scene 1 "Intro": the title screen. Until sign-in is in, it offers a plain Game Start button.
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 #include "engine/UI.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"

@@ -5,7 +5,9 @@
 //      Update order; GameManager stays last so the initialisers find every manager);
 //   2. if it holds links, write its Link(Linker&, Type& o) below with one LINK(field) per
 //      link (the target is found by the field's type); give the managers that call it a
-//      LINK line for their new field.
+//      LINK line for their new field;
+//   3. its statics register themselves in its own header (platform/Statics.h), so the title
+//      scene and the tests can put them back.
 // A part built by a screen builder (not on the managers' object) is registered by that
 // builder with PlayScene::Put and listed in ScreenParts instead.
 #include "scenes/PlayScene.h"
@@ -47,9 +49,9 @@
 #include "online/PostManager.h"
 #include "platform/Log.h"
 #include "scenes/GameManager.h"
-#include "ui/CommonPopUpManager.h"
-#include "ui/UICharacterManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/CommonPopUpManager.h"
+#include "mainscreen/UICharacterManager.h"
+#include "mainscreen/UIManager.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ class Linker {
       return;
     }
     field = scene_.get<T>();
-    if (!field && Expected(typeid(T))) Report(name, typeid(T));
+    if (!field && Expected(PlaySceneKey<T>())) Report(name, typeid(T));
   }
 
   template <class T>
@@ -105,7 +107,7 @@ class Linker {
 
   bool Expected(std::type_index t) const {
     if (!setup_) return false;
-    bool worldPart = t == typeid(CharacterController) || t == typeid(BossController) || t == typeid(EnemyController);
+    bool worldPart = t == PlaySceneKey<CharacterController>() || t == PlaySceneKey<BossController>() || t == PlaySceneKey<EnemyController>();
     if (worldPart && !setup_->battleWorld && !setup_->customWorld) return false;
     return setup_->Expected(t);
   }
@@ -253,16 +255,16 @@ CharacterInfo* PersistentRecord() {
 
 template <class T>
 void Create(PlayScene& scene, const PlaySceneSetup& setup) {
-  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(typeid(T))) {
+  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(PlaySceneKey<T>())) {
     scene.Put<T>(static_cast<T*>((*standIn)(scene.root)));
-  } else if (setup.Expected(typeid(T))) {
+  } else if (setup.Expected(PlaySceneKey<T>())) {
     scene.Put<T>(scene.root->AddComponent<T>());
   }
 }
 
 template <class T>
 void CreateStandIn(PlayScene& scene, const PlaySceneSetup& setup) {
-  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(typeid(T)))
+  if (const PlaySceneSetup::Factory* standIn = setup.StandInFor(PlaySceneKey<T>()))
     scene.Put<T>(static_cast<T*>((*standIn)(scene.root)));
 }
 
@@ -294,7 +296,7 @@ void LinkScene(PlayScene& scene, const PlaySceneSetup& setup) {
 PlayScene BuildPlayScene(const PlaySceneSetup& setup) {
   PlayScene scene;
   scene.root = engine::GameObject::Create("GameManager");
-  if (setup.Expected(typeid(CharacterInfo))) scene.Put(PersistentRecord());
+  if (setup.Expected(PlaySceneKey<CharacterInfo>())) scene.Put(PersistentRecord());
   CreateAll(RootManagers{}, scene, setup);
   CreateStandIns(ScreenParts{}, scene, setup);
 

@@ -18,6 +18,13 @@
 #include "battle/BattleWorldScreen.h"
 #include "engine/Object.h"
 
+// Parts are keyed by type; the key works for a type only declared, so a caller names what it
+// leaves out without including it.
+template <class T>
+std::type_index PlaySceneKey() {
+  return typeid(T*);
+}
+
 class PlayScene {
  public:
   engine::GameObject* root = nullptr;  // the managers' object ("GameManager")
@@ -26,13 +33,13 @@ class PlayScene {
   // The scene's manager of type T (a stand-in counts as its base), or nullptr.
   template <class T>
   T* get() const {
-    auto it = parts_.find(typeid(T));
+    auto it = parts_.find(PlaySceneKey<T>());
     return it == parts_.end() ? nullptr : static_cast<T*>(it->second);
   }
   // Registers a part built by a screen builder (the main screen's UIManager, a popup).
   template <class T>
   void Put(T* part) {
-    parts_[typeid(T)] = part;
+    parts_[PlaySceneKey<T>()] = part;
   }
 
  private:
@@ -47,21 +54,21 @@ class PlaySceneSetup {
   template <class... T>
   PlaySceneSetup& Only() {
     only_ = true;
-    (keep_.insert(typeid(T)), ...);
+    (keep_.insert(PlaySceneKey<T>()), ...);
     return *this;
   }
   // Leaves these out on purpose.
   template <class... T>
   PlaySceneSetup& Without() {
-    (drop_.insert(typeid(T)), ...);
+    (drop_.insert(PlaySceneKey<T>()), ...);
     return *this;
   }
   // Builds `Recorder` (a subclass of `Base`) in Base's place; kept even under Only<>.
   template <class Base, class Recorder>
   PlaySceneSetup& StandIn() {
     static_assert(std::is_base_of_v<Base, Recorder>);
-    standIns_[typeid(Base)] = [](engine::GameObject* o) -> engine::Component* { return o->AddComponent<Recorder>(); };
-    keep_.insert(typeid(Base));
+    standIns_[PlaySceneKey<Base>()] = [](engine::GameObject* o) -> engine::Component* { return o->AddComponent<Recorder>(); };
+    keep_.insert(PlaySceneKey<Base>());
     return *this;
   }
 

@@ -1,6 +1,7 @@
 // The battery-saver screen. Shell: the flag battle reads until the screen lands.
 #pragma once
 #include "engine/Object.h"
+#include "platform/Statics.h"
 
 class BatterySafeModeManager : public engine::Component {
  public:
@@ -13,3 +14,11 @@ class BatterySafeModeManager : public engine::Component {
   // costly presentation.
   static inline bool bBatterySafeMode = false;
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kBatterySafeModeManagerStatics{
+    "BatterySafeModeManager", platform::StaticsScope::Run,
+    BatterySafeModeManager::bBatterySafeAutoMode,
+    BatterySafeModeManager::fSafeAutoModeDelayTime,
+    BatterySafeModeManager::fSafeAutoModeTimer,
+    BatterySafeModeManager::bBatterySafeMode};

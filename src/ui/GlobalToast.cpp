@@ -1,7 +1,6 @@
 // Overlay service: toast texts, the fade curtain, the back-key quit popup.
 #include "ui/GlobalToast.h"
 
-#include "battle/StageManager.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "platform/Device.h"
@@ -30,15 +29,7 @@ void GlobalToast::Update() {
     obj_GameQuitPopUp->SetActive(!obj_GameQuitPopUp->activeSelf());
 }
 
-std::string GlobalToast::sChallengeText() {
-  if (StageManager::bNormalBossChallengeFlag) return "보스전이 진행 중입니다";
-  if (StageManager::bAdventureChallengeFlag) return "하루단이 모험 중입니다";
-  if (StageManager::bDragonKingsRommChallengeFlag) return "하루단이 용궁을 탐험 중입니다";
-  if (StageManager::bMountainDestroydChallengeFlag) return "오행산을 파괴 중입니다";
-  if (StageManager::bTrainingGroundChallengeFlag) return "하루단이 수련 중입니다";
-  if (StageManager::bDragonChallengeFlag) return "용의 둥지에서 혈투 중입니다";
-  return "보스전이 진행 중입니다";
-}
+std::string GlobalToast::sChallengeText() { return challengeText ? challengeText() : "보스전이 진행 중입니다"; }
 
 std::string GlobalToast::sToastText(int index) {
   switch (index) {

@@ -56,7 +56,10 @@ class GlobalToast : public engine::Component {
   // The table text of ShowToast(index); empty outside the table.
   static std::string sToastText(int index);
   // Text of toast 6: the challenge that is running.
+  // The running challenge's sentence; battle installs the look-up (battle/StageManager.h),
+  // without it the boss sentence.
   static std::string sChallengeText();
+  static inline std::string (*challengeText)() = nullptr;
 };
 
 // Builds the overlay canvas (toast pill, fade curtain and its block, quit popup, blocked-account

@@ -3,6 +3,7 @@
 // 0..10 with 0 the loudest; the flags are 0 on, 1 off.
 // (The options screen itself is built on top of these statics.)
 #pragma once
+#include "platform/Statics.h"
 
 class OptionManager {
  public:
@@ -21,3 +22,9 @@ class OptionManager {
   // Slider value 0..1 -> stored step: 10 minus the F0-rounded s x 10.
   static int iVolumeGet(float s);
 };
+
+// Back to a new start with the other statics (platform/Statics.h).
+inline const platform::StaticsRegistration kOptionManagerStatics{
+    "OptionManager", platform::StaticsScope::Run, OptionManager::bgm_volume, OptionManager::sfx_volume,
+    OptionManager::effect_chk, OptionManager::damage_chk, OptionManager::push_chk, OptionManager::shake_chk,
+    OptionManager::safe_time};

@@ -9,6 +9,7 @@
 
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "platform/Statics.h"
 
 class TweenTime : public engine::Component {
  public:

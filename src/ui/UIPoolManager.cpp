@@ -6,7 +6,6 @@
 #include "data/Utility.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
-#include "growth/InventoryManager.h"
 #include "ui/OptionManager.h"
 
 using engine::Color;
@@ -109,18 +108,21 @@ bool UIItemGetObjectPoolManager::ShowItem(UIItemGetObjectPool& line, int type, i
     for (int i = 1; i < 4; ++i)
       if (line.obj_Item[i]) line.obj_Item[i]->SetActive(false);
   if (line.obj_Item[0]) line.obj_Item[0]->SetActive(true);
-  // The inventory lives in the play scene while this feed outlives it: look it up afresh.
-  _InventoryManager = engine::FindObjectOfType<InventoryManager>(true);
+  if (!itemLook) return false;
+  ItemFeedLook look;
+  itemLook(type, index, look);
+  // The inventory lives in the play scene while this feed outlives it: looked up afresh.
+  _InventoryManager = look.owner;
   if (line.image_icon) {
     if (_InventoryManager) {
-      line.image_icon->sprite = _InventoryManager->sprt_Item(type, index);
-      line.image_icon->gameObject->transform.localRotation = _InventoryManager->v3_DetailItemRot[type];
+      line.image_icon->sprite = look.sprite;
+      line.image_icon->gameObject->transform.localRotation = look.rotation;
     }
     // The icon keeps the line's icon box: at its natural size it covered three lines.
   }
   if (line.text_description) {
-    line.text_description->text = InventoryManager::sEquipName[type][index];
-    line.text_description->color = InventoryManager::color_Grade[InventoryManager::iGrade[index]];
+    line.text_description->text = look.name;
+    line.text_description->color = look.color;
   }
   return true;
 }

@@ -76,9 +76,21 @@ class UIItemGetObjectPool {
 };
 
 // The feed: at most six lines, the newest at position 0.
+// What the feed shows for an item: the equipment owner's picture and turn (when the play scene
+// has one), name and grade colour. The equipment owner installs the look-up
+// (growth/InventoryManager.h); without it the line shows no item.
+struct ItemFeedLook {
+  InventoryManager* owner = nullptr;  // the play scene's, or none
+  std::string sprite;
+  float rotation = 0;
+  std::string name;
+  engine::Color color;
+};
+
 class UIItemGetObjectPoolManager : public engine::Component {
  public:
   InventoryManager* _InventoryManager = nullptr;
+  static inline void (*itemLook)(int type, int index, ItemFeedLook& out) = nullptr;
   std::vector<UIItemGetObjectPool> _ItemGetObjectPool;
   int iObjectLength = 0;
   int iObjectIndex = 0;

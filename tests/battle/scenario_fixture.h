@@ -28,8 +28,9 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Statics.h"
 #include "ui/BatterySafeModeManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 // Records every mission count with the stage it came in: kills (1, 2) and stage clears (1, 1).
 struct TallyMission : MissionManager {
@@ -54,30 +55,11 @@ struct TallyPass : PassSystemManager {
   void StagePassNotice() override { ++stageNotices; }
 };
 
-// Static state of battle and its neighbours back at a fresh title scene.
+// Static state back at a new start, with the hero's walk primed so the first step spawns a wave.
+// The stored-value mirrors stay: tests set them as the player's save before a rebuild.
 inline void ResetBattleStatics() {
-  StageManager::iStageIndex = 0;
-  StageManager::iStageClearIndex = 0;
-  StageManager::iNormalStageChapterIndex = 0;
-  StageManager::iBossChallengeType = 0;
-  StageManager::bNormalBossChallengeFlag = StageManager::bPromotionBossChallengeFlag = false;
-  StageManager::bAdventureChallengeFlag = StageManager::bDragonChallengeFlag = false;
-  StageManager::bDragonKingsRommChallengeFlag = StageManager::bMountainDestroydChallengeFlag = false;
-  StageManager::bTrainingGroundChallengeFlag = StageManager::bNormalBossEffectFlag = false;
-  StageManager::bBossChallengeTimerFlag = {};
-  StageManager::fBossClearTimer = {};
-  StageManager::iBossHPFillPer = 1;
-  CharacterController::iCharacterCostumeIndex = 0;
+  platform::ResetAllStaticsBut({"DataManager"});
   CharacterController::fCharacterMoveDistance = 999;
-  BossController::bSkill_04_SturnFlag = false;
-  SkillManager::bSkill_04_SturnFlag = SkillManager::bSwingAttackSkillTrigger = false;
-  SkillManager::bSkillAttack_08_Flag = SkillManager::bSkill_10_AttackTrigger = false;
-  SkillManager::bSkillAttack_07_Flag = SkillManager::bAwakeSkillAttack = false;
-  SkillManager::fSkill_03_MoveSpdPer = 1;
-  BatterySafeModeManager::bBatterySafeMode = false;
-  CollectionManager::iCollectionCostumeGet = {};
-  InventoryManager::iItemDropAmount = {};
-  DungeonManager::iMountainDestroydCreateCnt = 0;
   engine::Time::timeScale = 1;
 }
 

@@ -17,7 +17,7 @@
 #include "engine/HeadlessHost.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/UpgradeManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 using platform::BigInteger;
 

@@ -7,7 +7,7 @@
 #include "battle/StageManager.h"
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
 #include "growth/UpgradeManager.h"

@@ -9,9 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "online/ChatManager.h"
-#include "ui/CommonPopUpManager.h"
-#include "ui/UICharacterManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/CommonPopUpManager.h"
+#include "mainscreen/UICharacterManager.h"
+#include "mainscreen/UIManager.h"
 
 class StartupOrderTest : public MemoryStoreTest {
  protected:

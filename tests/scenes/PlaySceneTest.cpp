@@ -5,7 +5,7 @@
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 #include "engine/Audio.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
@@ -16,7 +16,7 @@
 #include "scenes/Scenes.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 namespace {
 

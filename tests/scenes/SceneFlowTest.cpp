@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "scenes/Scenes.h"
-#include "ui/CommonPopUpManager.h"
+#include "mainscreen/CommonPopUpManager.h"
 #include "ui/GlobalToast.h"
 #include "ui/LogoManager.h"
 #include "ui/SceneLoading.h"

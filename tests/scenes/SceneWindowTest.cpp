@@ -17,9 +17,9 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "scenes/Scenes.h"
-#include "ui/CommonPopUpManager.h"
+#include "mainscreen/CommonPopUpManager.h"
 #include "ui/GlobalToast.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 namespace {
 

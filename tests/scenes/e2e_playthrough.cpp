@@ -17,7 +17,7 @@
 #include "platform/TempDir.h"
 #include "scenes/Scenes.h"
 #include "ui/GlobalToast.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 namespace {
 

@@ -18,9 +18,10 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Statics.h"
 #include "scenes/PlayScene.h"
 #include "ui/BatterySafeModeManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 struct CountingQuest : QuestManager {
   int playTimeCounts = 0;
@@ -51,12 +52,7 @@ class MainScreenTest : public ::testing::Test {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
     platform::Random::Seed(12345);
     engine::Time::timeScale = 1;
-    SaveDataManager::bLoadFlag = false;
-    MissionManager::iMissionIndex = 0;
-    UpgradeManager::iStatPoint = 0;
-    BatterySafeModeManager::bBatterySafeMode = false;
-    BatterySafeModeManager::bBatterySafeAutoMode = false;
-    BatterySafeModeManager::fSafeAutoModeTimer = 0;
+    platform::ResetAllStatics();
     host = std::make_unique<engine::HeadlessHost>();
   }
   void TearDown() override { host.reset(); }

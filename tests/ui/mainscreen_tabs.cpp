@@ -5,7 +5,7 @@
 #include "engine/HeadlessHost.h"
 #include "growth/UpgradeManager.h"
 #include "scenes/PlayScene.h"
-#include "ui/UICharacterManager.h"
+#include "mainscreen/UICharacterManager.h"
 
 TEST(UICharacterManager, TabShowsOnePageAndHidesTheUpgradeEffect) {
   engine::HeadlessHost host;

@@ -9,8 +9,8 @@
 #include "data/Kinds.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
-#include "ui/UICharacterManager.h"
-#include "ui/UIManager.h"
+#include "mainscreen/UICharacterManager.h"
+#include "mainscreen/UIManager.h"
 #include "ui/Widgets.h"
 
 using engine::GameObject;

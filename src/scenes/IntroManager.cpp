@@ -1,4 +1,4 @@
-#include "data/IntroManager.h"
+#include "scenes/IntroManager.h"
 
 #include <fmt/format.h>
 
@@ -21,6 +21,7 @@
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
 #include "platform/Log.h"
+#include "platform/Statics.h"
 #include "ui/OptionManager.h"
 #include "ui/SoundManager.h"
 
@@ -209,25 +210,7 @@ void IntroManager::AwakeInit_CostumeData() {
 // ---- Transient flags an earlier visit to the play scene may have left set.
 
 void IntroManager::StaticInit() {
-  SkillManager::bAwakeSkillAttack = false;
-  SkillManager::bSkill_04_SturnFlag = false;
-  SkillManager::bSkill_10_AttackTrigger = false;
-  SkillManager::bSkillAttack_07_Flag = false;
-  SkillManager::bSkillAttack_08_Flag = false;
-  SkillManager::bSwingAttackSkillTrigger = false;
-  SkillManager::bSkill_AttackTrigger.fill(false);
-  BossController::bSkill_04_SturnFlag = false;
-  StageManager::bAdventureChallengeFlag = false;
-  StageManager::bAdventureEscape = false;
-  StageManager::bDragonChallengeFlag = false;
-  StageManager::bDragonKingsRommChallengeFlag = false;
-  StageManager::bDragonKingsRommEscape = false;
-  StageManager::bMountainDestroydChallengeFlag = false;
-  StageManager::bMountainDestroydEscape = false;
-  StageManager::bNormalBossChallengeFlag = false;
-  StageManager::bNormalBossEffectFlag = false;
-  StageManager::bPromotionBossChallengeFlag = false;
-  StageManager::bTrainingGroundChallengeFlag = false;
-  StageManager::iBossChallengeType = 0;
-  // The shop selection and the leaderboard tab are reset here once those managers land.
+  // The fight and skill flags each owner registered as a visit's state (platform/Statics.h);
+  // the shop selection and the leaderboard tab join them once those managers land.
+  platform::ResetTransientStatics();
 }

@@ -1,4 +1,4 @@
-#include "ui/UICharacterManager.h"
+#include "mainscreen/UICharacterManager.h"
 
 #include "growth/UpgradeManager.h"
 

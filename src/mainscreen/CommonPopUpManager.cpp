@@ -1,5 +1,5 @@
 // Confirmation popup: sentence and price per kind, and the action its confirm runs.
-#include "ui/CommonPopUpManager.h"
+#include "mainscreen/CommonPopUpManager.h"
 
 #include "battle/QuickSlotSkillManager.h"
 #include "data/Utility.h"

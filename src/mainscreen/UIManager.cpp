@@ -1,4 +1,4 @@
-#include "ui/UIManager.h"
+#include "mainscreen/UIManager.h"
 
 #include <fmt/format.h>
 
