@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "mainscreen/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
+#include "online/SignInSupport.h"
 #include "platform/BigInteger.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
@@ -36,6 +37,7 @@ class ScreenLayout : public ::testing::Test {
     platform::Random::Seed(3);
     engine::SceneManager::ClearRegistry();
     RegisterGameScenes();
+    testing_support::InstallScriptedOnline();
   }
   int Active() const { return engine::SceneManager::GetActiveScene().buildIndex; }
   void ToTitle() {
@@ -44,6 +46,7 @@ class ScreenLayout : public ::testing::Test {
   }
   void ToGame() {
     ToTitle();
+    ASSERT_TRUE(testing_support::SignInToGameStart(host));
     ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
     ASSERT_TRUE(host.StepUntil([&] { return Active() == 2; }, 5));
     host.StepSeconds(1);
@@ -85,6 +88,11 @@ TEST_F(ScreenLayout, LogoTitleAndLoadingPassTheLayoutCheck) {
     EXPECT_LAYOUT_OK();
   }
   SceneLoading::instance->LoadingBarActive(false);
+  ASSERT_TRUE(testing_support::SignInToGameStart(host));
+  {
+    SCOPED_TRACE("title after sign-in");
+    EXPECT_LAYOUT_OK();
+  }
   ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
   host.Step(2);
   SCOPED_TRACE("scene progress bar");
