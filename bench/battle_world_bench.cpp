@@ -34,13 +34,14 @@
 #include "scenes/PlayScene.h"
 
 static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
+// Kept out of line: inlined into a caller, GCC takes the malloc and free for a mismatched pair.
+__attribute__((noinline)) void* operator new(std::size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

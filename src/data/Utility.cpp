@@ -25,9 +25,8 @@ double RoundSignificant(double v, int digits) {
   size_t e = text.find('e');
   std::string mant = text.substr(0, e);  // "d.ddddd..."
   int exp10 = std::atoi(text.c_str() + e + 1);
-  std::string keep;
-  for (char c : mant)
-    if (c != '.') keep += c;
+  std::string keep = mant;
+  keep.erase(std::remove(keep.begin(), keep.end(), '.'), keep.end());
   bool up = keep[static_cast<size_t>(digits)] >= '5';
   keep.resize(static_cast<size_t>(digits));
   if (up) {
