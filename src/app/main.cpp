@@ -1,7 +1,16 @@
-// harudan: the desktop program. A window held upright like a phone, or --headless for a run
-// without a window, or --screenshot to save the first frames as PNG.
+// harudan: the desktop program. A window held upright like a phone; or --headless, an idle
+// player's run without a window that ends with a summary; or --screenshot, the same play in
+// the window, saved as PNG at a given game time.
 //
-//   harudan [--data-dir DIR] [--headless SECONDS] [--screenshot FILE]
+//   harudan [--data-dir DIR] [--headless SECONDS] [--screenshot FILE [--at SECONDS]] [--seed N]
+//
+// The automatic plays (--headless, --screenshot) start a new player in memory: the save is
+// neither read nor written, so a run is repeatable. Their clock is the game's: frames of
+// 1/60 s, and the device clock advances with them (frozen at a fixed start with --seed).
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,14 +22,18 @@
 #include "engine/sdl/SdlApp.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
+#include "platform/Random.h"
 #include "platform/Settings.h"
 
 #include "data/CharacterInfo.h"
 #include "battle/StageManager.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Screen.h"
+#include "scenes/IdlePlayer.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldSnapshot.h"
 #include "ui/SmallWidgets.h"
 
 namespace {
@@ -29,15 +42,28 @@ struct Options {
   std::string dataDir;
   double headless = -1;
   std::string screenshot;
+  double at = -1;  // game seconds; negative: the main screen once it is up
+  bool seeded = false;
+  uint64_t seed = 0;
+  bool automatic() const { return headless >= 0 || !screenshot.empty(); }
 };
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: harudan [--data-dir DIR] [--headless SECONDS] [--screenshot FILE]\n"
+               "usage: harudan [--data-dir DIR] [--headless SECONDS] [--screenshot FILE [--at SECONDS]] [--seed N]\n"
                "  --data-dir DIR       save, log and settings folder (default: %s)\n"
-               "  --headless SECONDS   run the game without a window for that much game time\n"
-               "  --screenshot FILE    render the first frames, save them as PNG and quit\n",
+               "  --headless SECONDS   a new player idles that much game time without a window,\n"
+               "                       then a summary is printed (the save is not touched)\n"
+               "  --screenshot FILE    the same play in the window, saved as PNG, then quit\n"
+               "  --at SECONDS         the screenshot's game time (default: the main screen once up)\n"
+               "  --seed N             a repeatable run (same seed, same play)\n",
                platform::DefaultDataDir().c_str());
+}
+
+bool ParseSeconds(const std::string& v, double& out) {
+  char* end = nullptr;
+  out = std::strtod(v.c_str(), &end);
+  return end && end != v.c_str() && !*end && std::isfinite(out) && out >= 0 && out <= 1e7;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -52,19 +78,23 @@ bool Parse(int argc, char** argv, Options& o) {
     if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--headless") {
-      if (!value(v)) return false;
-      char* end = nullptr;
-      o.headless = std::strtod(v.c_str(), &end);
-      if (!end || *end || o.headless < 0 || o.headless > 1e7) return false;
+      if (!value(v) || !ParseSeconds(v, o.headless)) return false;
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return false;
+      if (!value(o.screenshot) || o.screenshot.empty()) return false;
+    } else if (a == "--at") {
+      if (!value(v) || !ParseSeconds(v, o.at)) return false;
+    } else if (a == "--seed") {
+      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 19) return false;
+      o.seed = std::strtoull(v.c_str(), nullptr, 10);
+      o.seeded = true;
     } else {
       return false;
     }
   }
+  if (o.at >= 0 && o.screenshot.empty()) return false;  // --at belongs to --screenshot
+  if (o.headless >= 0 && !o.screenshot.empty()) return false;
   return true;
 }
-
 
 void Prepare(const Options& o) {
   std::string dir = o.dataDir.empty() ? platform::DefaultDataDir() : o.dataDir;
@@ -76,34 +106,146 @@ void Prepare(const Options& o) {
   platform::Settings::Get().dataDir = dir;
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
-  if (!SaveStore::Open(dir)) platform::LogWarn("the save could not be opened; this run keeps nothing");
+  if (o.automatic())
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+  else if (!SaveStore::Open(dir))
+    platform::LogWarn("the save could not be opened; this run keeps nothing");
   RegisterGameScenes();
 }
 
-// Plays like a player who presses Game Start on the title screen and then lets the hero run.
-int RunHeadless(double seconds) {
-  const float dt = 1.0f / 60.0f;
-  engine::HeadlessHost host;
-  host.LoadScene(0);
-  int64_t frames = 0;
-  while (engine::Time::unscaledTime < seconds && !platform::Device::QuitRequested()) {
-    if (engine::SceneManager::GetActiveScene().buildIndex == 1 && frames % 30 == 0)
-      host.Click("IntroCanvas/GameStartBtn");
-    engine::Frame::Run(dt);
-    ++frames;
+// The automatic plays: an idle player on the game's clock, one 1/60 s frame at a time.
+class AutoPlay {
+ public:
+  static constexpr float kDt = 1.0f / 60.0f;
+  static constexpr int64_t kSeededClockStart = 1767225600;  // a fixed start for seeded runs
+
+  explicit AutoPlay(const Options& o) {
+    seed_ = o.seeded ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    platform::Random::Seed(seed_);
+    if (o.seeded) platform::Device::SetNowUnix(kSeededClockStart);
+    else platform::Device::SetNowUnix(platform::Device::NowUnix());
+    wallStart_ = std::chrono::steady_clock::now();
   }
+  // One frame: the player looks and taps, then the engine runs it (step is the frame runner).
+  template <class Step>
+  void Frame(Step&& step) {
+    player_.Act();
+    step(kDt);
+    ++frames_;
+    int64_t second = frames_ / 60;
+    if (second != clockSeconds_) {
+      platform::Device::AdvanceSeconds(second - clockSeconds_);
+      clockSeconds_ = second;
+    }
+  }
+  static int64_t FramesFor(double seconds) { return static_cast<int64_t>(std::llround(seconds / kDt)); }
+  double GameSeconds() const { return static_cast<double>(frames_) * kDt; }
+  double WallSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  }
+  int64_t frames() const { return frames_; }
+  uint64_t seed() const { return seed_; }
+  const IdlePlayer& player() const { return player_; }
+
+ private:
+  IdlePlayer player_;
+  uint64_t seed_ = 0;
+  int64_t frames_ = 0, clockSeconds_ = 0;
+  std::chrono::steady_clock::time_point wallStart_;
+};
+
+// On a terminal, one line rewritten in place, once a run has taken a few wall-seconds.
+class Progress {
+ public:
+  explicit Progress(double total) : total_(total), on_(isatty(STDERR_FILENO) == 1) {}
+  void Update(const AutoPlay& play) {
+    if (!on_ || (play.frames() & 255) != 0) return;
+    double wall = play.WallSeconds();
+    if (wall < kAfterSeconds || wall - lastShown_ < 0.5) return;
+    lastShown_ = wall;
+    shown_ = true;
+    std::fprintf(stderr, "\r\033[K%.0f / %.0f s game time, stage %d, Lv.%d, %.0f game-s per s", play.GameSeconds(),
+                 total_, StageManager::iStageIndex + 1, CharacterInfo::instance ? CharacterInfo::instance->CurrentLevel() : 0,
+                 play.GameSeconds() / wall);
+    std::fflush(stderr);
+  }
+  void Clear() {
+    if (shown_) std::fprintf(stderr, "\r\033[K");
+  }
+
+ private:
+  static constexpr double kAfterSeconds = 3;
+  double total_;
+  bool on_;
+  bool shown_ = false;
+  double lastShown_ = 0;
+};
+
+// Everything but the last line is the same for the same seed.
+void PrintSummary(const AutoPlay& play) {
   size_t objects = 0;
   for (auto* r : engine::RootObjects()) objects += r->destroyed() ? 0 : 1;
   auto* null = engine::Audio::Null();
+  auto scene = engine::SceneManager::GetActiveScene();
   std::printf("headless: %lld frames, %.1f s game time, scene %d \"%s\", %zu root objects, %zu sounds played\n",
-              static_cast<long long>(frames), static_cast<double>(engine::Time::time),
-              engine::SceneManager::GetActiveScene().buildIndex, engine::SceneManager::GetActiveScene().name.c_str(),
-              objects, null ? null->played.size() : size_t{0});
+              static_cast<long long>(play.frames()), play.GameSeconds(), scene.buildIndex, scene.name.c_str(), objects,
+              null ? null->played.size() : size_t{0});
   if (const CharacterInfo* p = CharacterInfo::instance)
     std::printf("player: Lv.%d, stage %d (cleared %d), gold %s, exp %s\n", p->CurrentLevel(),
                 StageManager::iStageIndex + 1, StageManager::iStageClearIndex, p->CurrentGold().ToString().c_str(),
                 p->CurrentExp().ToString().c_str());
+  std::printf("seed %llu, boss auto %s, world %s, store %s\n", static_cast<unsigned long long>(play.seed()),
+              play.player().bossAutoOn() ? "on" : "off", Snapshot::Digest(Snapshot::World()).c_str(),
+              Snapshot::Digest(Snapshot::Store()).c_str());
+  double wall = play.WallSeconds();
+  std::printf("rate: %.0f game-seconds per wall-second (%.2f s wall)\n", wall > 0 ? play.GameSeconds() / wall : 0.0,
+              wall);
+}
+
+int RunHeadless(const Options& o) {
+  engine::HeadlessHost host;
+  AutoPlay play(o);
+  host.LoadScene(0);
+  Progress progress(o.headless);
+  const int64_t frames = AutoPlay::FramesFor(o.headless);
+  while (play.frames() < frames && !platform::Device::QuitRequested()) {
+    play.Frame([](float dt) { engine::Frame::Run(dt); });
+    progress.Update(play);
+  }
+  progress.Clear();
+  PrintSummary(play);
   return 0;
+}
+
+// The main screen is up once the play scene's managers have started and its fade is done.
+bool MainScreenUp(int64_t& upSince, int64_t frame) {
+  bool up = engine::SceneManager::GetActiveScene().buildIndex == 2 && CharacterInfo::instance && StageManager::instance;
+  if (!up) upSince = -1;
+  else if (upSince < 0) upSince = frame;
+  return up && frame - upSince >= AutoPlay::FramesFor(1.0);
+}
+
+// The same play as --headless, in the window; frames are drawn only for the one saved.
+int TakeScreenshot(engine::sdl::App& app, const Options& o) {
+  AutoPlay play(o);
+  engine::SceneManager::LoadScene(0);
+  app.renderer()->SetFramesOn(false);
+  const int64_t atFrames = o.at >= 0 ? AutoPlay::FramesFor(o.at) : -1;
+  const int64_t giveUp = AutoPlay::FramesFor(120);
+  int64_t upSince = -1;
+  auto done = [&] { return atFrames >= 0 ? play.frames() >= atFrames : MainScreenUp(upSince, play.frames()); };
+  while (!done() && !platform::Device::QuitRequested()) {
+    if (atFrames < 0 && play.frames() > giveUp) {
+      std::fprintf(stderr, "harudan: the main screen did not come up within %d s of game time\n", 120);
+      return 1;
+    }
+    play.Frame([&](float dt) { app.StepFixed(dt); });
+  }
+  app.renderer()->SetFramesOn(true);
+  bool ok = app.SaveScreenshot(o.screenshot);
+  std::printf("%s %s (%.1f s game time)\n", ok ? "screenshot saved:" : "screenshot failed:", o.screenshot.c_str(),
+              play.GameSeconds());
+  return ok ? 0 : 1;
 }
 
 int RunWindow(const Options& o) {
@@ -123,14 +265,12 @@ int RunWindow(const Options& o) {
   }
   CanvasSizeMaker::iScreenWidth = engine::Screen::width;
   CanvasSizeMaker::iScreenHeight = engine::Screen::height;
-  engine::SceneManager::LoadScene(0);
   if (!o.screenshot.empty()) {
-    for (int i = 0; i < 30; ++i) app.StepFixed(1.0f / 60.0f);
-    bool ok = app.SaveScreenshot(o.screenshot);
-    std::printf("%s %s\n", ok ? "screenshot saved:" : "screenshot failed:", o.screenshot.c_str());
+    int rc = TakeScreenshot(app, o);
     app.Close();
-    return ok ? 0 : 1;
+    return rc;
   }
+  engine::SceneManager::LoadScene(0);
   app.Run();
   app.Close();
   return 0;
@@ -146,7 +286,7 @@ int main(int argc, char** argv) {
   }
   try {
     Prepare(o);
-    int rc = o.headless >= 0 ? RunHeadless(o.headless) : RunWindow(o);
+    int rc = o.headless >= 0 ? RunHeadless(o) : RunWindow(o);
     engine::TextMetrics::Shutdown();
     return rc;
   } catch (const std::exception& e) {

@@ -1,13 +1,16 @@
 // Text metrics with SDL2_ttf only (TTF_Init, no SDL video), so headless layout equals the
-// window's. Depends on: SDL2_ttf, platform/Settings. Fonts: the setting's path, else
-// NanumGothic in the usual folders; without a font every answer is an estimate.
+// window's. Depends on: SDL2_ttf, platform/Settings. Fonts: the setting's path when SDL2_ttf
+// opens it (a failure is logged), else NanumGothic in the usual folders; without a font every
+// answer is an estimate.
 #include "engine/TextMetrics.h"
 
 #include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -42,6 +45,29 @@ std::string Search(const char* file) {
   for (auto& d : dirs)
     if (Exists(d + "/" + file)) return d + "/" + file;
   return {};
+}
+
+// Empty when SDL2_ttf opens the file, else why it does not.
+std::string OpenError(const std::string& path) {
+  if (!Exists(path)) return "no such file";
+  TTF_Font* f = TTF_OpenFont(path.c_str(), 16);
+  if (!f) return TTF_GetError();
+  TTF_CloseFont(f);
+  return {};
+}
+
+// The first wanted font that opens, else the system one. A wanted font that fails (missing,
+// or a file that is not a font) is logged here, once per Init: without this check every
+// size would fail to open later and the game would show no text at all.
+std::string Pick(std::initializer_list<std::string> wanted, const char* systemFile) {
+  for (const std::string& p : wanted) {
+    if (p.empty()) continue;
+    std::string why = OpenError(p);
+    if (why.empty()) return p;
+    platform::LogWarn("text: the font \"" + p + "\" cannot be opened (" + why + "); using the system " + systemFile);
+  }
+  std::string found = Search(systemFile);
+  return !found.empty() && OpenError(found).empty() ? found : std::string();
 }
 
 TTF_Font* Font(int size, bool bold) {
@@ -97,21 +123,22 @@ bool Init(const std::string& regularPath, const std::string& boldPath) {
     if (f) TTF_CloseFont(f);
   s.fonts.clear();
   s.tried = true;
+  s.regular.clear();
+  s.bold.clear();
+  if (!s.ttf) {
+    if (TTF_Init() != 0) {
+      platform::LogWarn(std::string("text: TTF_Init failed: ") + TTF_GetError());
+      return false;
+    }
+    s.ttf = true;
+  }
   const auto& set = platform::Settings::Get();
-  s.regular = Exists(regularPath) ? regularPath : Exists(set.fontPath) ? set.fontPath : Search("NanumGothic.ttf");
-  s.bold = Exists(boldPath) ? boldPath : Exists(set.fontBoldPath) ? set.fontBoldPath : Search("NanumGothicBold.ttf");
+  s.regular = Pick({regularPath, set.fontPath}, "NanumGothic.ttf");
+  s.bold = Pick({boldPath, set.fontBoldPath}, "NanumGothicBold.ttf");
   if (s.regular.empty() && !s.bold.empty()) s.regular = s.bold;
   if (s.regular.empty()) {
     platform::LogWarn("text: no NanumGothic font found; text sizes are estimated");
     return false;
-  }
-  if (!s.ttf) {
-    if (TTF_Init() != 0) {
-      platform::LogWarn(std::string("text: TTF_Init failed: ") + TTF_GetError());
-      s.regular.clear();
-      return false;
-    }
-    s.ttf = true;
   }
   return true;
 }

@@ -29,6 +29,14 @@ class SaveNotice : public engine::Component {
   }
 };
 
+// One press starts one load of the play scene: the loader runs a routine per request, so
+// the button stops answering once the load is on its way (later presses do nothing).
+void StartPlay(engine::Button* button) {
+  if (!button->interactable || !SceneLoading::instance) return;
+  button->interactable = false;
+  SceneLoading::instance->LoadingScene(2);
+}
+
 void BuildTitleScreen() {
   using engine::Rect;
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
@@ -40,11 +48,10 @@ void BuildTitleScreen() {
   Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
                  Style::kGold, engine::TextAnchor::MiddleCenter, true);
   float w = 360;
-  Widgets::MakeButton(canvas, "GameStartBtn", "게임 시작",
-                      Rect{(Style::kCanvasW - w) * 0.5f, 980, w, Style::kButtonHeight}, Widgets::ButtonKind::Primary,
-                      [] {
-                        if (SceneLoading::instance) SceneLoading::instance->LoadingScene(2);
-                      });
+  engine::Button* start = Widgets::MakeButton(canvas, "GameStartBtn", "게임 시작",
+                                              Rect{(Style::kCanvasW - w) * 0.5f, 980, w, Style::kButtonHeight},
+                                              Widgets::ButtonKind::Primary, nullptr);
+  start->onClick += [start] { StartPlay(start); };
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +58,34 @@ TEST_F(Program, HeadlessRunPrintsASummary) {
   EXPECT_TRUE(fs::exists(dir_ / "harudan.log"));
 }
 
+// Everything of the summary but its last line (the wall-clock rate).
+std::string WithoutRate(const std::string& out) {
+  size_t rate = out.rfind("rate: ");
+  return rate == std::string::npos ? out : out.substr(0, rate);
+}
+
+// An idle player with the automatic boss on clears stages; the same seed gives the same run,
+// down to the world and the store (their digests are in the summary).
+TEST_F(Program, SeededHeadlessRunRepeatsAndClearsStages) {
+  const std::string cmd = "env -u DISPLAY " + Cmd("--headless 600 --seed 1");
+  Result a = RunCommand(cmd), b = RunCommand(cmd);
+  ASSERT_EQ(a.code, 0) << a.out;
+  ASSERT_EQ(b.code, 0) << b.out;
+  EXPECT_NE(a.out.find("headless: 36000 frames, 600.0 s game time"), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("seed 1, boss auto on, world "), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("game-seconds per wall-second"), std::string::npos) << a.out;
+  EXPECT_EQ(a.out.find('\r'), std::string::npos) << "no progress line without a terminal";
+  EXPECT_EQ(WithoutRate(a.out), WithoutRate(b.out));
+  size_t at = a.out.find("stage ");
+  ASSERT_NE(at, std::string::npos) << a.out;
+  EXPECT_GT(std::atoi(a.out.c_str() + at + 6), 1) << a.out;
+
+  Result other = RunCommand("env -u DISPLAY " + Cmd("--headless 60 --seed 2"));
+  Result same = RunCommand("env -u DISPLAY " + Cmd("--headless 60 --seed 2"));
+  EXPECT_EQ(WithoutRate(other.out), WithoutRate(same.out));
+  EXPECT_NE(WithoutRate(other.out.substr(other.out.find("world "))), WithoutRate(a.out.substr(a.out.find("world "))));
+}
+
 TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
   Result r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Cmd(""));
   EXPECT_EQ(r.code, 1);
@@ -64,7 +93,8 @@ TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
 }
 
 TEST_F(Program, BadArgumentsShowTheUsage) {
-  for (const char* args : {"--bogus", "--headless", "--headless abc", "--headless -3", "--screenshot"}) {
+  for (const char* args : {"--bogus", "--headless", "--headless abc", "--headless -3", "--screenshot", "--seed", "--seed x",
+                           "--seed -1", "--at 5", "--screenshot a.png --at", "--headless 1 --screenshot a.png"}) {
     Result r = RunCommand(Cmd(args));
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.out.find("usage: harudan"), std::string::npos) << args;
@@ -82,6 +112,17 @@ TEST_F(Program, ScreenshotSavesThePortraitWindow) {
   EXPECT_EQ(img->w, 540);
   EXPECT_EQ(img->h, 960);
   SDL_FreeSurface(img);
+}
+
+// --at: the frame after that much game time of the idle play.
+TEST_F(Program, ScreenshotAtAGameTime) {
+  testing_support::VirtualDisplay display;
+  if (!display.ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  fs::path png = dir_ / "at.png";
+  Result r = RunCommand(Cmd("--screenshot '" + png.string() + "' --at 12.5 --seed 3"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("(12.5 s game time)"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(png));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Text metrics with the game font and no window: sizes and line breaking.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/TextMetrics.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/TempDir.h"
 
 namespace metrics = engine::TextMetrics;
 
@@ -43,4 +48,34 @@ TEST(TextMetrics, WrapFitsAndKeepsTheText) {
     }
     EXPECT_EQ(pos, plain.size()) << c.text;
   }
+}
+
+// A font setting naming a file that is not a font (or no file) is logged once and the system
+// NanumGothic is used, so the game still shows text.
+TEST(TextMetrics, BrokenFontSettingFallsBackWithOneLogLine) {
+  if (!metrics::Init()) GTEST_SKIP() << "NanumGothic not installed";
+  const std::string system = metrics::FontPath(false);
+  const float width = metrics::Measure("하루단", 26).x;
+  testutil::TempDir dir;
+  const std::string junk = dir.File("junk.ttf");
+  {
+    std::ofstream f(junk, std::ios::binary);
+    f << "this is not a font file, only text with a font's name";
+  }
+  for (const std::string& bad : {junk, dir.File("missing.ttf")}) {
+    platform::Settings::Get().fontPath = bad;
+    platform::SetLogCapture(true);
+    ASSERT_TRUE(metrics::Init()) << bad;
+    metrics::Measure("하루단", 26);
+    metrics::Measure("하루단", 40, true);
+    const std::string log = platform::CapturedLog();
+    platform::SetLogCapture(false);
+    EXPECT_EQ(metrics::FontPath(false), system) << bad;
+    EXPECT_EQ(metrics::Measure("하루단", 26).x, width) << bad;
+    size_t first = log.find(bad);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(bad, first + 1), std::string::npos) << "logged more than once: " << log;
+  }
+  platform::Settings::Reset();
+  metrics::Init();
 }

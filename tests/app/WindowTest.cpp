@@ -301,6 +301,38 @@ TEST_F(Window, UnknownSpriteDrawsAPlaceholder) {
   EXPECT_LE(Diff(inside, FromColor(Color::Hex(0x1F2342))), 6);
 }
 
+// Hidden, the game keeps running but nothing is drawn; pacing sleeps, and a drawn frame waits
+// at most about a millisecond without sleeping.
+TEST_F(Window, HiddenWindowKeepsPlayingButDrawsNothing) {
+  Open(540, 960);
+  engine::Time::vSyncCount = 0;
+  engine::Time::targetFrameRate = 60;
+  auto* r = app_.renderer();
+  const double slack = 0.002;  // the wait loop checks the clock; a preemption may land in it
+  int64_t drawn = r->framesDrawn();
+  app_.Step();
+  EXPECT_EQ(r->framesDrawn(), drawn + 1);
+  EXPECT_LE(app_.lastPace().sleeps, 1);
+  EXPECT_LE(app_.lastPace().spinSeconds, engine::sdl::App::kMaxSpinSeconds + slack);
+
+  SDL_HideWindow(app_.window());
+  drawn = r->framesDrawn();
+  int64_t frames = engine::Time::frameCount;
+  float before = engine::Time::unscaledTime;
+  for (int i = 0; i < 10; ++i) {
+    app_.Step();
+    EXPECT_LE(app_.lastPace().sleeps, 1);
+    EXPECT_EQ(app_.lastPace().spinSeconds, 0);
+  }
+  EXPECT_EQ(engine::Time::frameCount, frames + 10) << "the game runs on";
+  EXPECT_GT(engine::Time::unscaledTime, before + 9 / 60.0f);
+  EXPECT_EQ(r->framesDrawn(), drawn) << "a hidden window draws nothing";
+
+  SDL_ShowWindow(app_.window());
+  app_.Step();
+  EXPECT_EQ(r->framesDrawn(), drawn + 1);
+}
+
 TEST_F(Window, ClosingTheWindowQuitsAndRunsTheQuitCallback) {
   Open(540, 960);
   int quits = 0;

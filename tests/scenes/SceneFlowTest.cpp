@@ -84,6 +84,29 @@ TEST_F(SceneFlowTest, GameStartLoadsThePlayScene) {
   EXPECT_EQ(SceneLoading::instance->fLoadingValue, 1.0f);
 }
 
+// A double click, a second click a frame later and clicks while the bar fills: one press
+// starts one load, and the play scene is built once.
+TEST_F(SceneFlowTest, GameStartPressedAgainBuildsThePlaySceneOnce) {
+  int builds = 0;
+  engine::SceneManager::Register(2, "Game", [&] {
+    ++builds;
+    BuildGameScene();
+  });
+  ASSERT_TRUE(host.StepUntil([&] { return Active() == 1; }, 10));
+  host.Step();
+  ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
+  ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
+  host.Step();
+  for (int i = 0; i < 20 && Active() == 1; ++i) {
+    host.Click("IntroCanvas/GameStartBtn");
+    host.Step();
+  }
+  ASSERT_TRUE(host.StepUntil([&] { return Active() == 2; }, 3));
+  host.StepSeconds(3);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(Active(), 2);
+}
+
 TEST_F(SceneFlowTest, TimeScaleZeroHoldsTheLogo) {
   engine::Time::timeScale = 0;
   host.StepSeconds(10);

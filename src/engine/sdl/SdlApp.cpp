@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/Audio.h"
 #include "engine/Frame.h"
@@ -167,8 +169,12 @@ void App::Step() {
   double dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
   frameStart_ = now;
+  // Hidden or minimised, the play goes on (as on the phone in the background) but nothing is
+  // drawn, so nothing is presented either.
+  bool shown = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+  renderer_->SetFramesOn(shown);
   Frame::Run(static_cast<float>(std::min(dt, double(Time::maximumDeltaTime))));
-  Pace();
+  Pace(shown);
 }
 
 void App::StepFixed(float dt) {
@@ -176,16 +182,28 @@ void App::StepFixed(float dt) {
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
-// Without vertical sync, sleep to the target frame rate (non-positive means 60).
-void App::Pace() {
-  if (vsync_ == 1) return;
+// To the target frame rate (non-positive means 60): vertical sync waits in the present of a
+// drawn frame; otherwise sleep to within a millisecond of the frame's end, then wait out the
+// rest without sleeping (a sleep may overshoot by about that much). An undrawn frame needs no
+// such precision and only sleeps.
+void App::Pace(bool drawn) {
+  pace_ = {};
+  if (vsync_ == 1 && drawn) return;
   int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
-  double freq = double(SDL_GetPerformanceFrequency());
-  double target = 1.0 / fps;
-  double spent = double(SDL_GetPerformanceCounter() - frameStart_) / freq;
-  double left = target - spent;
-  if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-  while (double(SDL_GetPerformanceCounter() - frameStart_) / freq < target) SDL_Delay(0);
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const double target = 1.0 / fps;
+  auto elapsed = [&] { return double(SDL_GetPerformanceCounter() - frameStart_) / freq; };
+  const double margin = drawn ? 0.001 : 0.0;
+  double left = target - elapsed() - margin;
+  if (left > 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    ++pace_.sleeps;
+  }
+  if (!drawn) return;
+  const double spinFrom = elapsed();
+  double now = spinFrom;
+  while (now < target && now - spinFrom < kMaxSpinSeconds) now = elapsed();
+  pace_.spinSeconds = now - spinFrom;
 }
 
 void App::Run() {

@@ -1,6 +1,7 @@
 // The desktop host: an SDL2 window held upright like a phone (default 540x960, resizable),
 // the renderer and audio backends, input polling into engine::Input, and the frame loop
 // (target frame rate and vertical sync from engine::Time, delta capped at maximumDeltaTime).
+// A hidden or minimised window keeps running the game but draws nothing.
 //
 //   engine::sdl::App app;
 //   if (!app.Open({}, &error)) { ...no display... }
@@ -53,6 +54,15 @@ class App {
   Vec2 WindowToCanvas(Vec2 windowPx) const;
   Vec2 CanvasToWindow(Vec2 canvas) const;
 
+  // How the last Step waited for its frame's end: sleeps taken and the time spent waiting
+  // without sleeping (at most about kMaxSpinSeconds).
+  static constexpr double kMaxSpinSeconds = 0.001;
+  struct PaceStats {
+    int sleeps = 0;
+    double spinSeconds = 0;
+  };
+  const PaceStats& lastPace() const { return pace_; }
+
   SDL_Window* window() const { return window_; }
   SdlRenderer* renderer() const { return renderer_.get(); }
 
@@ -61,7 +71,7 @@ class App {
  private:
   void Poll();
   void UpdateTextInput();
-  void Pace();
+  void Pace(bool drawn);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -72,6 +82,7 @@ class App {
   uint64_t lastCounter_ = 0;
   uint64_t frameStart_ = 0;
   bool closed_ = false;
+  PaceStats pace_;
 };
 
 }  // namespace engine::sdl

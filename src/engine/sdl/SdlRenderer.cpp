@@ -49,6 +49,7 @@ void SdlRenderer::UpdateView() {
 }
 
 void SdlRenderer::RenderFrame() {
+  if (!framesOn_) return;
   Draw();
   SDL_RenderPresent(r_);
 }

@@ -27,8 +27,13 @@ class SdlRenderer : public RenderBackend {
   explicit SdlRenderer(SDL_Renderer* r);
   ~SdlRenderer() override;
 
-  void RenderFrame() override;  // Draw, then present
+  void RenderFrame() override;  // Draw, then present (nothing while frames are off)
   void Draw();                  // draws the frame without presenting
+  // Off while the window is hidden or minimised (the game runs on, nothing is drawn), and while
+  // a screenshot catches up to its time. Draw and ReadPixels still work.
+  void SetFramesOn(bool on) { framesOn_ = on; }
+  bool framesOn() const { return framesOn_; }
+  int64_t framesDrawn() const { return frame_; }
   // Reads the drawn frame (call between Draw and present); RGBA surface owned by the caller.
   SDL_Surface* ReadPixels();
 
@@ -110,6 +115,7 @@ class SdlRenderer : public RenderBackend {
   bool hasClip_ = false;
   SDL_Rect clip_{};
   int64_t frame_ = 0;
+  bool framesOn_ = true;
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,54 @@
+#include "scenes/IdlePlayer.h"
+
+#include "battle/StageManager.h"
+#include "engine/Engine.h"
+
+namespace {
+
+constexpr int kIntroScene = 1;
+constexpr int kGameScene = 2;
+// A tap that did not switch the boss challenge on (something lay over the switch) is
+// repeated after this many frames.
+constexpr int64_t kRetryFrames = 60;
+
+bool Tap(engine::GameObject* o) {
+  if (!o || !o->activeInHierarchy() || !o->rect) return false;
+  engine::Vec2 p = o->rect->WorldRect().Center();
+  engine::Input::PushDown(p);
+  engine::Input::PushUp(p);
+  return true;
+}
+
+int ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex; }
+
+}  // namespace
+
+void IdlePlayer::Act() {
+  int scene = ActiveScene();
+  if (scene == kIntroScene && !gameStartPressed_) PressGameStart();
+  if (scene == kGameScene && StageManager::instance) {
+    if (!bossAutoOn_) TurnOnBossAuto();
+    if (!autoSkillsOn_) TurnOnAutoSkills();
+  }
+}
+
+// The title's start button; the scene's one press starts its one load.
+void IdlePlayer::PressGameStart() {
+  gameStartPressed_ = Tap(engine::FindObject("IntroCanvas/GameStartBtn"));
+}
+
+// The 자동 switch beside the boss button (its check mark's parent).
+void IdlePlayer::TurnOnBossAuto() {
+  StageManager* stage = StageManager::instance;
+  if (stage->bBossAutoFlag) {
+    bossAutoOn_ = true;
+    return;
+  }
+  if (bossAutoTappedAt_ >= 0 && engine::Time::frameCount - bossAutoTappedAt_ < kRetryFrames) return;
+  engine::GameObject* check = stage->obj_BossAutoCheck;
+  if (check && Tap(check->parent())) bossAutoTappedAt_ = engine::Time::frameCount;
+}
+
+// Automatic skills do not exist yet. When they land, tap their switch here the way
+// TurnOnBossAuto does (once, left alone when already on), and set autoSkillsOn_.
+void IdlePlayer::TurnOnAutoSkills() {}

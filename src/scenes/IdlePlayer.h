@@ -1,0 +1,28 @@
+// An idle player, for the headless program, its screenshots and the determinism test. Before
+// each frame it looks at the screen and taps as a player who only wants the hero to grow:
+//   1. on the title: presses Game Start, once;
+//   2. once the play scene runs: switches on the automatic boss challenge, once (left alone
+//      when the stored switch is already on);
+//   3. then: switches on automatic skills, once they exist (TurnOnAutoSkills).
+// Taps go through the input queue like a mouse click, so they reach whatever is on top.
+#pragma once
+#include <cstdint>
+
+class IdlePlayer {
+ public:
+  // Call before each engine frame.
+  void Act();
+
+  bool gameStartPressed() const { return gameStartPressed_; }
+  bool bossAutoOn() const { return bossAutoOn_; }
+
+ private:
+  void PressGameStart();
+  void TurnOnBossAuto();
+  void TurnOnAutoSkills();
+
+  bool gameStartPressed_ = false;
+  bool bossAutoOn_ = false;
+  bool autoSkillsOn_ = false;
+  int64_t bossAutoTappedAt_ = -1;  // frame of the last tap on the switch
+};

@@ -1,0 +1,97 @@
+#include "scenes/WorldSnapshot.h"
+
+#include <cstdio>
+#include <limits>
+#include <set>
+#include <variant>
+
+#include "battle/BossController.h"
+#include "battle/EnemyController.h"
+#include "battle/StageManager.h"
+#include "data/CharacterInfo.h"
+#include "data/GuardedStore.h"
+#include "engine/Engine.h"
+#include "platform/PrefStore.h"
+#include "platform/Text.h"
+
+namespace Snapshot {
+namespace {
+
+std::string F(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+std::string V(engine::Vec2 v) { return "(" + F(v.x) + "," + F(v.y) + ")"; }
+
+void Object(const engine::GameObject* o, int depth, std::string& out) {
+  if (o->destroyed()) return;
+  out.append(static_cast<size_t>(depth) * 2, ' ');
+  out += o->name + (o->activeSelf() ? " on " : " off ") + V(o->transform.position());
+  if (o->rect) {
+    engine::Rect r = o->rect->WorldRect();
+    out += " rect " + F(r.x) + "," + F(r.y) + "," + F(r.w) + "," + F(r.h);
+  }
+  if (auto* t = o->GetComponent<engine::Text>()) out += " text \"" + t->text + "\"";
+  if (auto* i = o->GetComponent<engine::Image>()) out += " fill " + F(i->fillAmount);
+  if (auto* e = o->GetComponent<EnemyController>()) out += " enemy hp " + e->biEnemyHP.ToString();
+  if (auto* b = o->GetComponent<BossController>()) out += " boss hp " + b->biBossHP.ToString();
+  out += '\n';
+  for (const engine::GameObject* c : o->children()) Object(c, depth + 1, out);
+}
+
+// A read of another kind answers its fallback, so the fallbacks tell the kinds apart.
+std::string Value(platform::PrefStore& prefs, const std::string& k) {
+  const char* none = "\x01";
+  std::string text = prefs.GetString(k, none);
+  if (text != none) return "\"" + text + "\"";
+  constexpr int32_t kNoInt = std::numeric_limits<int32_t>::min();
+  int32_t i = prefs.GetInt(k, kNoInt);
+  if (i != kNoInt) return std::to_string(i);
+  return F(prefs.GetFloat(k, std::numeric_limits<float>::quiet_NaN()));
+}
+
+}  // namespace
+
+std::string World() {
+  std::string out;
+  out += "frame " + std::to_string(engine::Time::frameCount) + " time " + F(engine::Time::time) + " unscaled " +
+         F(engine::Time::unscaledTime) + " scale " + F(engine::Time::timeScale) + "\n";
+  auto scene = engine::SceneManager::GetActiveScene();
+  out += "scene " + std::to_string(scene.buildIndex) + " " + scene.name + "\n";
+  out += "stage " + std::to_string(StageManager::iStageIndex) + " cleared " +
+         std::to_string(StageManager::iStageClearIndex) + " challenge " +
+         std::to_string(StageManager::iRunningChallengeKind()) + " timers";
+  for (float t : StageManager::fBossClearTimer) out += " " + F(t);
+  out += "\n";
+  if (const CharacterInfo* p = CharacterInfo::instance)
+    out += "player Lv." + std::to_string(p->CurrentLevel()) + " exp " + p->CurrentExp().ToString() + " gold " +
+           p->CurrentGold().ToString() + " ruby " + p->CurrentRuby().ToString() + " sapphire " +
+           p->CurrentSappahire().ToString() + " stone " + p->CurrentEnchantStone().ToString() + " crystal " +
+           p->CurrentDragonCrystal().ToString() + " mileage " + p->CurrentMileage().ToString() + " medal " +
+           p->CurrentMedal().ToString() + "\n";
+  for (const engine::GameObject* r : engine::RootObjects()) Object(r, 0, out);
+  return out;
+}
+
+std::string Store() {
+  auto& prefs = platform::Prefs();
+  std::vector<std::string> keys = prefs.Keys();
+  std::set<std::string> checks;
+  for (const std::string& k : keys) {
+    checks.insert(GuardedStore::CheckKey(k));
+    checks.insert(GuardedStore::IndexKey(k));
+  }
+  std::set<std::string> sorted(keys.begin(), keys.end());
+  std::string out;
+  for (const std::string& k : sorted) {
+    if (checks.count(k)) continue;
+    out += k + " = " + Value(prefs, k) + "\n";
+  }
+  return out;
+}
+
+std::string Digest(const std::string& snapshot) { return platform::Md5Hex(snapshot).substr(0, 16); }
+
+}  // namespace Snapshot
