@@ -22,6 +22,7 @@ std::function<void()>& PollHook() {
   return h;
 }
 Frame::Stats g_stats;
+void (*g_endHook)() = nullptr;
 
 void AdvanceTime(float dt) {
   auto& rt = RT();
@@ -68,6 +69,7 @@ void ForEachActive(F&& f, bool keptPass) {
 namespace Frame {
 
 void SetPollHook(std::function<void()> hook) { PollHook() = std::move(hook); }
+void SetEndHook(void (*hook)()) { g_endHook = hook; }
 
 const Stats& LastStats() { return g_stats; }
 
@@ -127,6 +129,7 @@ void Run(float unscaledDelta) {
   SceneManager::EndOfFrame();
   CompactRuntime();
   rt.inFrame = false;
+  if (g_endHook) g_endHook();
   // (9) render
   if (auto* b = Render::Backend()) {
     ApplyLayouts();

@@ -2,11 +2,14 @@
 // Messages name keys only, never values: some values are secrets.
 #include "platform/Settings.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <pwd.h>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Json.h"
 
@@ -76,23 +79,73 @@ void Apply(const Json& j, SettingsData& d, std::vector<std::string>& ignored) {
 
 }  // namespace
 
+namespace {
+
+enum class Read { kOk, kAbsent, kRefused };
+
+// Reads a regular file of at most kMaxSettingsBytes. Opening never blocks (a FIFO would) and
+// the type is checked on the opened file, so a swapped link cannot slip past.
+Read ReadBounded(const std::string& path, std::string* out, std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return Read::kAbsent;
+    *why = std::string("cannot be opened: ") + std::strerror(errno);
+    return Read::kRefused;
+  }
+  struct stat sb {};
+  Read r = Read::kOk;
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    *why = "not a regular file";
+    r = Read::kRefused;
+  } else if (sb.st_size > static_cast<off_t>(kMaxSettingsBytes)) {
+    *why = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+    r = Read::kRefused;
+  } else {
+    std::string buf(kMaxSettingsBytes + 1, '\0');
+    size_t got = 0;
+    while (got < buf.size()) {
+      ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got > kMaxSettingsBytes) {
+      *why = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+      r = Read::kRefused;
+    } else {
+      buf.resize(got);
+      *out = std::move(buf);
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+}  // namespace
+
 bool Settings::Load(const std::string& dataDir, std::string* message) {
   Reset();
   SettingsData& d = Data();
   d.dataDir = dataDir;
   std::string path = dataDir + "/settings.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;  // no file: the defaults
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, why;
+  Read rd = ReadBounded(path, &text, &why);
+  if (rd == Read::kAbsent) return true;  // no file: the defaults
+  if (rd == Read::kRefused) {
+    Refused().push_back("settings.json (" + why + ")");
+    if (message) *message = path + " refused (" + why + "); defaults are used.";
+    return false;
+  }
   std::string err;
-  std::optional<Json> j = ParseJson(ss.str(), &err);
+  std::optional<Json> j = ParseJson(text, &err);
   if (!j || !j->is_object()) {
+    Refused().push_back("settings.json (not valid)");
     if (message) *message = path + " is not a valid settings file (" + (j ? "an object expected" : err) + "); defaults are used.";
     return false;
   }
   std::vector<std::string> ignored;
   Apply(*j, d, ignored);
+  Refused() = ignored;
   if (!ignored.empty() && message) {
     std::string m = path + ": ignored ";
     for (size_t i = 0; i < ignored.size(); ++i) m += (i ? ", " : "") + ignored[i];
@@ -101,9 +154,17 @@ bool Settings::Load(const std::string& dataDir, std::string* message) {
   return true;
 }
 
+std::vector<std::string>& Settings::Refused() {
+  static std::vector<std::string> r;
+  return r;
+}
+
 SettingsData& Settings::Get() { return Data(); }
 
-void Settings::Reset() { Data() = SettingsData(); }
+void Settings::Reset() {
+  Data() = SettingsData();
+  Refused().clear();
+}
 
 std::string DefaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
