@@ -38,7 +38,33 @@ const TextKey kTextKeys[] = {
     {"adGameId", &SettingsData::adGameId, 0},
     {"adPlacement", &SettingsData::adPlacement, 0},
     {"privateKey", &SettingsData::privateKey, 20},
+    {"gamesSignInKey", &SettingsData::gamesSignInKey, 0},
 };
+
+struct IntKey {
+  const char* name;
+  int SettingsData::*field;
+  int min, max;
+};
+
+const IntKey kIntKeys[] = {
+    {"accessTokenSeconds", &SettingsData::accessTokenSeconds, 60, 365 * 86400},
+    {"refreshTokenSeconds", &SettingsData::refreshTokenSeconds, 60, 3650 * 86400},
+    {"idTokenSeconds", &SettingsData::idTokenSeconds, 10, 86400},
+};
+
+// A known integer key; false when key is not one.
+bool ApplyInt(const std::string& key, const Json& v, SettingsData& d, std::vector<std::string>& ignored) {
+  for (const auto& k : kIntKeys) {
+    if (key != k.name) continue;
+    if (!v.is_number_integer() || v.get<int64_t>() < k.min || v.get<int64_t>() > k.max)
+      ignored.push_back(key + " (an integer " + std::to_string(k.min) + ".." + std::to_string(k.max) + " expected)");
+    else
+      d.*(k.field) = static_cast<int>(v.get<int64_t>());
+    return true;
+  }
+  return false;
+}
 
 void ApplyCheckKeys(const Json& v, SettingsData& d, std::vector<std::string>& ignored) {
   bool ok = v.is_array() && v.size() == d.checkKeys.size();
@@ -57,6 +83,7 @@ void Apply(const Json& j, SettingsData& d, std::vector<std::string>& ignored) {
       ApplyCheckKeys(it.value(), d, ignored);
       continue;
     }
+    if (ApplyInt(key, it.value(), d, ignored)) continue;
     const TextKey* tk = nullptr;
     for (const auto& k : kTextKeys)
       if (key == k.name) tk = &k;

@@ -24,6 +24,12 @@ struct SettingsData {
   // Tamper-check constants: one 20-character private key and five 8-character check keys.
   std::string privateKey = "H4rud4nPr1v4teKey20c";
   std::array<std::string, 5> checkKeys{"Qk7Lm2Xa", "Bz9Rt4Wc", "Np3Hs8Ve", "Gd6Jy1Uf", "Tm5Ko0Ri"};
+  // Local game service: the key that signs and verifies desktop games sign-in id tokens, and
+  // the token lifetimes in seconds (the game refreshes its access token every 8 hours).
+  std::string gamesSignInKey = "harudan-local-games-signin";
+  int accessTokenSeconds = 86400;
+  int refreshTokenSeconds = 30 * 86400;
+  int idTokenSeconds = 3600;
 };
 
 inline constexpr size_t kMaxSettingsBytes = 64 * 1024;

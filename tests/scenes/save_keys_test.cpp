@@ -161,7 +161,7 @@ TEST(SaveKeys, KillsDuringTheNewPlayersSetUpNeverLeaveHalfAPlayer) {
     }
   }
   EXPECT_EQ(halfMade, 0);
-  EXPECT_GT(whole, 40);
+  EXPECT_GE(whole, 40);  // at least the player made before each kill; more when the machine is idle
 }
 
 TEST(SaveKeys, RefusedSettingsAreNamed) {
