@@ -10,12 +10,18 @@
 //   BM_NewPlayerMinute       a new player's minute of real play: kills, rewards, store writes,
 //                            waves, boss fights and stage moves (allocations counted, not zero:
 //                            a kill writes the store)
+//   BM_PlaySceneVsWorld      the whole play scene (main screen and battle world, built as the
+//                            program builds it, after Game Start) against the battle world alone
+//                            in the same run, both with a full wave that does not die: time per
+//                            frame of each, their ratio, and the play scene's allocations per
+//                            warm frame
+// Allocations count global operator new and GMP's allocator (alloc_counter.h).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <chrono>
 #include <memory>
-#include <new>
+
+#include "alloc_counter.h"
 
 #include "battle/BattleWorldScreen.h"
 #include "battle/BossController.h"
@@ -29,19 +35,15 @@
 #include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
+#include "engine/Scene.h"
 #include "growth/InventoryManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "scenes/PlayScene.h"
+#include "scenes/Scenes.h"
 
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::Allocations;
 
 namespace {
 
@@ -75,13 +77,13 @@ struct WorldScene {
 void Report(benchmark::State& state, long frames, long allocsBefore) {
   state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) * kDt, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocs.load() - allocsBefore) / static_cast<double>(frames ? frames : 1));
+      benchmark::Counter(static_cast<double>(Allocations() - allocsBefore) / static_cast<double>(frames ? frames : 1));
 }
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
   engine::HeadlessHost host;
   host.Step(10, kDt);
-  long before = g_allocs.load(), frames = 0;
+  long before = Allocations(), frames = 0;
   for (auto _ : state) {
     engine::Frame::Run(kDt);
     ++frames;
@@ -93,7 +95,7 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
 void BM_FullWaveFrame(benchmark::State& state) {
   WorldScene scene(150, false);
   scene.host->StepSeconds(20, kDt);  // the wave arrives and every enemy holds its places
-  long before = g_allocs.load(), frames = 0;
+  long before = Allocations(), frames = 0;
   for (auto _ : state) {
     engine::Frame::Run(kDt);
     ++frames;
@@ -105,7 +107,7 @@ void BM_FullWaveFrame(benchmark::State& state) {
 void BM_FullWaveHour(benchmark::State& state) {
   WorldScene scene(150, false);
   scene.host->StepSeconds(20, kDt);
-  long before = g_allocs.load(), frames = 0;
+  long before = Allocations(), frames = 0;
   for (auto _ : state) {
     for (int i = 0; i < 3600 * 60; ++i) engine::Frame::Run(kDt);
     frames += 3600 * 60;
@@ -116,7 +118,7 @@ void BM_FullWaveHour(benchmark::State& state) {
 void BM_NewPlayerMinute(benchmark::State& state) {
   WorldScene scene(0, true);
   scene.host->StepSeconds(5, kDt);
-  long before = g_allocs.load(), frames = 0;
+  long before = Allocations(), frames = 0;
   for (auto _ : state) {
     for (int i = 0; i < 60 * 60; ++i) engine::Frame::Run(kDt);
     frames += 60 * 60;
@@ -125,9 +127,70 @@ void BM_NewPlayerMinute(benchmark::State& state) {
   state.counters["stage"] = StageManager::iStageIndex;
 }
 
+// The play scene as the program builds it: the title, Game Start, then the main screen over
+// the battle world, at the same far stage as WorldScene so the wave stays.
+struct WholePlayScene {
+  engine::HeadlessHost host;
+  explicit WholePlayScene(int stageIndex) {
+    platform::Settings::Reset();
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    platform::Random::Seed(42);
+    engine::SceneManager::ClearRegistry();
+    RegisterGameScenes();
+    DataManager::NORMAL_STAGE_INDEX = stageIndex;
+    DataManager::NORMAL_STAGE_CLEAR_INDEX = stageIndex;
+    DataManager::BOSS_AUTO = 0;
+    host.LoadScene(1);
+    host.Step();
+    host.Click("IntroCanvas/GameStartBtn");
+    host.StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 10, kDt);
+  }
+  ~WholePlayScene() { engine::SceneManager::ClearRegistry(); }
+};
+
+double SecondsFor(int frames) {
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) engine::Frame::Run(kDt);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_PlaySceneVsWorld(benchmark::State& state) {
+  constexpr int kFrames = 1200;
+  double world = 0, play = 0;
+  long frames = 0, playAllocs = 0;
+  double worldEnemies = 0, playEnemies = 0;
+  for (auto _ : state) {
+    {
+      WorldScene scene(150, false);
+      scene.host->StepSeconds(20, kDt);
+      world += SecondsFor(kFrames);
+      worldEnemies = static_cast<double>(scene.container->AliveCount());
+    }
+    {
+      WholePlayScene scene(150);
+      scene.host.StepSeconds(20, kDt);
+      long before = Allocations();
+      play += SecondsFor(kFrames);
+      playAllocs += Allocations() - before;
+      auto* container = engine::FindObjectOfType<EnemyContainer>();
+      playEnemies = container ? static_cast<double>(container->AliveCount()) : -1;
+    }
+    frames += kFrames;
+  }
+  double n = static_cast<double>(frames ? frames : 1);
+  state.counters["world_us_per_frame"] = world / n * 1e6;
+  state.counters["play_us_per_frame"] = play / n * 1e6;
+  state.counters["play_over_world"] = world > 0 ? play / world : 0;
+  state.counters["play_game_s_per_wall_s"] = play > 0 ? n * kDt / play : 0;
+  state.counters["play_allocs_per_frame"] = static_cast<double>(playAllocs) / n;
+  state.counters["world_enemies"] = worldEnemies;
+  state.counters["play_enemies"] = playEnemies;
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyEngineFrame);
 BENCHMARK(BM_FullWaveFrame);
 BENCHMARK(BM_FullWaveHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NewPlayerMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlaySceneVsWorld)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -9,14 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_counter.h"
+using bench::Allocations;
 
 namespace {
 struct Spinner : engine::Component {
@@ -37,14 +31,14 @@ void RunFrames(benchmark::State& state, int components) {
   engine::HeadlessHost host;
   BuildScene(components);
   host.Step(10);  // warm up
-  long before = g_allocs.load();
+  long before = Allocations();
   long frames = 0;
   for (auto _ : state) {
     engine::Frame::Run(1.0f / 60.0f);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames ? frames : 1));
+      benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(frames ? frames : 1));
 }
 }  // namespace
 

@@ -6,15 +6,32 @@ PKGS=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libgmp-dev nlohmann-json3-dev libssl-dev libre2-dev libsqlite3-dev
   libfmt-dev libspdlog-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-nanum xvfb xauth
+  fonts-nanum xvfb xauth locales
 )
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; elif command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else SUDO="none"; fi
+
+# The invariant-number test needs a locale with a decimal comma; Debian ships it as a source
+# that must be compiled once.
+ensure_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  if [ "$SUDO" = "none" ]; then
+    echo "deps: the de_DE.UTF-8 locale is missing and cannot be generated without root" >&2
+    return 0
+  fi
+  echo "deps: generating the de_DE.UTF-8 locale"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "deps: could not generate de_DE.UTF-8" >&2
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  ensure_comma_locale
+  exit 0
+fi
 echo "deps: installing ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; elif command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+if [ "$SUDO" = "none" ]; then
   echo "deps: not root and no sudo; please install: ${missing[*]}" >&2; exit 1; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq || echo "deps: apt-get update failed" >&2
@@ -29,4 +46,5 @@ if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
     exit 1
   fi
 fi
+ensure_comma_locale
 exit 0

@@ -96,21 +96,34 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-void Prepare(const Options& o) {
+bool Prepare(const Options& o) {
   std::string dir = o.dataDir.empty() ? platform::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  // One copy plays on a save; the automatic runs leave the save alone and need no lock.
+  std::string lockMessage;
+  if (!o.automatic() && !platform::AcquireFolderLock(dir, &lockMessage)) {
+    std::fprintf(stderr, "harudan: %s; this copy does not start.\n", lockMessage.c_str());
+    return false;
+  }
   platform::InitLog(dir);
   std::string message;
-  if (!platform::Settings::Load(dir, &message) && !message.empty()) platform::LogWarn("settings: " + message);
+  platform::Settings::Load(dir, &message);
+  if (!message.empty()) platform::LogWarn("settings: " + message);
+  if (!o.automatic() && !platform::Settings::Refused().empty()) {
+    std::string names;
+    for (const auto& r : platform::Settings::Refused()) names += (names.empty() ? "" : ", ") + r;
+    SaveStore::AddNotice("설정 파일(settings.json)에서 적용하지 않은 항목이 있어 기본값을 사용합니다:\n" + names);
+  }
   platform::Settings::Get().dataDir = dir;
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
   if (o.automatic())
     platform::SetPrefs(platform::MakeMemoryPrefStore());
-  else if (!SaveStore::Open(dir))
-    platform::LogWarn("the save could not be opened; this run keeps nothing");
+  else
+    SaveStore::Open(dir);  // the store logs its own report, once
   RegisterGameScenes();
+  return true;
 }
 
 // The automatic plays: an idle player on the game's clock, one 1/60 s frame at a time.
@@ -189,7 +202,7 @@ void PrintSummary(const AutoPlay& play) {
   auto scene = engine::SceneManager::GetActiveScene();
   std::printf("headless: %lld frames, %.1f s game time, scene %d \"%s\", %zu root objects, %zu sounds played\n",
               static_cast<long long>(play.frames()), play.GameSeconds(), scene.buildIndex, scene.name.c_str(), objects,
-              null ? null->played.size() : size_t{0});
+              null ? null->playedTotal : size_t{0});
   if (const CharacterInfo* p = CharacterInfo::instance)
     std::printf("player: Lv.%d, stage %d (cleared %d), gold %s, exp %s\n", p->CurrentLevel(),
                 StageManager::iStageIndex + 1, StageManager::iStageClearIndex, p->CurrentGold().ToString().c_str(),
@@ -285,8 +298,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    Prepare(o);
+    if (!Prepare(o)) return 3;
     int rc = o.headless >= 0 ? RunHeadless(o) : RunWindow(o);
+    platform::SetPrefs(nullptr);  // commits what still waits and closes the save
     engine::TextMetrics::Shutdown();
     return rc;
   } catch (const std::exception& e) {

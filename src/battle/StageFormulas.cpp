@@ -32,9 +32,9 @@ float StageFillAmount(int kills, int index) {
   return static_cast<float>(kills) / static_cast<float>(StageClearKill(index));
 }
 
-BigInteger NormalEnemyBaseHP(int s) { return Utility::F0(powf(static_cast<float>(s) * 0.55f, 3.36f)); }
+BigInteger NormalEnemyBaseHP(int s) { return Utility::F0(Utility::Powf(static_cast<float>(s) * 0.55f, 3.36f)); }
 
-BigInteger NormalEnemyBaseDefense(int s) { return Utility::F0(powf(static_cast<float>(s) * 0.6f, 2.6f)); }
+BigInteger NormalEnemyBaseDefense(int s) { return Utility::F0(Utility::Powf(static_cast<float>(s) * 0.6f, 2.6f)); }
 
 BigInteger ApplyMonsterHPCut(const BigInteger& hp, float artifact11) {
   BigInteger cut = Utility::F0(artifact11 * 0.6f * 10.0f);
@@ -81,7 +81,7 @@ float AddFactor(float sum) { return sum * 0.35f; }
 BigInteger EnemyGetBaseGold(int s) { return Utility::F0(static_cast<float>(s) * 13.0f + 20.0f); }
 
 BigInteger EnemyGetBaseExp(int s) {
-  return Utility::F0(ceilf(powf(static_cast<float>(s) * 1.06f, 1.015f) + 2.0f));
+  return Utility::F0(ceilf(Utility::Powf(static_cast<float>(s) * 1.06f, 1.015f) + 2.0f));
 }
 
 BigInteger ApplyRewardBonus(const BigInteger& base, float add) {

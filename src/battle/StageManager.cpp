@@ -306,8 +306,9 @@ void StageManager::BossTakeDamageUISet(BossController* boss) {
 
 // ---- Map and stage move.
 
+// A routine already running is left to finish: stopping it would drop a popup move that is
+// still waiting for its fade when a boss kill's map change comes in.
 void StageManager::NormalStageMapSet(float delay, bool fadeinout, bool awake) {
-  if (cou_MapSet_ && IsRunning(cou_MapSet_)) StopCoroutine(cou_MapSet_);
   cou_MapSet_ = StartCoroutine(Cou_NormalStageMapSet(delay, fadeinout, awake));
 }
 

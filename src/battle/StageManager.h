@@ -45,6 +45,8 @@ class StageManager : public engine::Component {
   static inline StageManager* instance = nullptr;
 
   // Shared state.
+  // Highest stage index a stored value may give: index + 1 and the stage formulas stay in range.
+  static constexpr int kMaxStageIndex = 0x7ffffffe;
   static inline int iStageIndex = 0;       // "NORMAL_STAGE_INDEX"
   static inline int iStageClearIndex = 0;  // "NORMAL_STAGE_CLEAR_INDEX"
   static inline int iNormalStageChapterIndex = 0;

@@ -20,7 +20,7 @@ BigInteger CharacterInfo::LevelUpExp(int level) {
   while (bi_levelupexp.size() < static_cast<size_t>(level) + 1) {
     int i = static_cast<int>(bi_levelupexp.size());
     float x = static_cast<float>(i + 1) * 0.67f;
-    float y = powf(x, 2.4f);
+    float y = Utility::Powf(x, 2.4f);
     float z = y + 15.0f;
     bi_levelupexp.push_back(Utility::F0(z));
   }

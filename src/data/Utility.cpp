@@ -13,43 +13,66 @@ using platform::BigInteger;
 
 namespace {
 
-// Rounds to `digits` significant digits through the shortest exact decimal text, so the
-// result is what a "%.Ng" print of the value would show (locale-free).
-// Rounds to `digits` significant digits, halves away from zero, on the exact decimal value.
-double RoundSignificant(double v, int digits) {
-  if (!std::isfinite(v) || v == 0.0) return v;
-  // More digits than kept, so the first dropped digit (and a tie) is seen exactly.
-  char buf[96];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, digits + 24);
-  std::string text(buf, res.ptr);
-  size_t e = text.find('e');
-  std::string mant = text.substr(0, e);  // "d.ddddd..."
-  int exp10 = std::atoi(text.c_str() + e + 1);
-  std::string keep;
-  for (char c : mant)
-    if (c != '.') keep += c;
-  bool up = keep[static_cast<size_t>(digits)] >= '5';
-  keep.resize(static_cast<size_t>(digits));
-  if (up) {
-    int i = digits - 1;
-    for (; i >= 0 && keep[static_cast<size_t>(i)] == '9'; --i) keep[static_cast<size_t>(i)] = '0';
+// A finite, non-zero magnitude rounded to `sig` significant decimal digits, halves away from
+// zero, decided on the exact binary value: 0.d1d2..dn x 10^point.
+struct Decimal {
+  std::string digits;
+  int point = 0;
+};
+
+Decimal RoundedDecimal(double magnitude, int sig) {
+  // sig + 24 digits show the first dropped digit; only a dropped part that looks like an
+  // exact half ("5000..." or "4999...") needs the full expansion (at most 767 digits).
+  char buf[840];
+  auto split = [&](int precision, std::string& mant, int& exp10) {
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
+    std::string text(buf, res.ptr);
+    size_t e = text.find('e');
+    mant.clear();
+    for (size_t i = 0; i < e; ++i)
+      if (text[i] != '.') mant += text[i];
+    exp10 = std::atoi(text.c_str() + e + 1);
+  };
+  std::string mant;
+  int exp10 = 0;
+  split(sig + 24, mant, exp10);
+  std::string_view rest = std::string_view(mant).substr(static_cast<size_t>(sig) + 1);
+  bool nearHalf = (mant[static_cast<size_t>(sig)] == '5' && rest.find_first_not_of('0') == std::string_view::npos) ||
+                  (mant[static_cast<size_t>(sig)] == '4' && rest.find_first_not_of('9') == std::string_view::npos);
+  if (nearHalf) split(800, mant, exp10);
+  Decimal d;
+  d.digits = mant.substr(0, static_cast<size_t>(sig));
+  d.point = exp10 + 1;
+  if (mant[static_cast<size_t>(sig)] >= '5') {
+    int i = sig - 1;
+    for (; i >= 0 && d.digits[static_cast<size_t>(i)] == '9'; --i) d.digits[static_cast<size_t>(i)] = '0';
     if (i < 0) {
-      keep.insert(keep.begin(), '1');
-      keep.pop_back();
-      ++exp10;
+      d.digits.insert(d.digits.begin(), '1');
+      d.digits.pop_back();
+      ++d.point;
     } else {
-      ++keep[static_cast<size_t>(i)];
+      ++d.digits[static_cast<size_t>(i)];
     }
   }
-  std::string out = keep.substr(0, 1) + "." + keep.substr(1) + "e" + std::to_string(exp10);
-  double r = v;
-  std::from_chars(out.data(), out.data() + out.size(), r);
-  return v < 0 ? -r : r;
+  return d;
 }
 
-BigInteger WholeAwayFromZero(double v) {
-  if (!std::isfinite(v)) return BigInteger();
-  return BigInteger::FromDouble(std::round(v));
+// The decimal times 10^frac as a whole number, halves away from zero.
+BigInteger ScaledWhole(const Decimal& d, int frac) {
+  int keep = d.point + frac;  // digits in front of the cut
+  int n = static_cast<int>(d.digits.size());
+  if (keep >= n) return BigInteger::Parse(d.digits + std::string(static_cast<size_t>(keep - n), '0'));
+  if (keep < 0) return BigInteger();
+  BigInteger r = keep == 0 ? BigInteger() : BigInteger::Parse(d.digits.substr(0, static_cast<size_t>(keep)));
+  if (d.digits[static_cast<size_t>(keep)] >= '5') r += BigInteger(1);
+  return r;
+}
+
+// v rounded to sig significant digits, then scaled by 10^frac to a whole number (signed).
+BigInteger RoundedWhole(double v, int sig, int frac = 0) {
+  if (!std::isfinite(v) || v == 0.0) return BigInteger();
+  BigInteger r = ScaledWhole(RoundedDecimal(std::fabs(v), sig), frac);
+  return v < 0 ? -r : r;
 }
 
 std::string GroupDigits(const std::string& digits) {
@@ -77,8 +100,12 @@ std::string Pad2(long long v) {
 
 }  // namespace
 
-BigInteger Utility::F0(float v) { return WholeAwayFromZero(RoundSignificant(static_cast<double>(v), 7)); }
-BigInteger Utility::F0(double v) { return WholeAwayFromZero(RoundSignificant(v, 15)); }
+BigInteger Utility::F0(float v) { return RoundedWhole(static_cast<double>(v), 7); }
+BigInteger Utility::F0(double v) { return RoundedWhole(v, 15); }
+
+float Utility::Powf(float x, float y) {
+  return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
+}
 int Utility::F0Int(float v) { return F0(v).ToInt32(); }
 int Utility::F0Int(double v) { return F0(v).ToInt32(); }
 
@@ -113,17 +140,16 @@ std::string Utility::SetComma(long long v) { return Grouped(BigInteger(v)); }
 
 std::string Utility::SetComma(double v) {
   if (!std::isfinite(v)) return "0";
-  return Grouped(WholeAwayFromZero(v));
+  return Grouped(F0(v));
 }
 
 std::string Utility::SetComma(float v) {
   if (!std::isfinite(v)) return "0";
-  if (std::fmod(v, 1.0f) == 0.0f) return Grouped(WholeAwayFromZero(v));
+  if (std::fmod(v, 1.0f) == 0.0f) return Grouped(F0(v));
   // One decimal place, halves away from zero, from the float's seven significant digits.
-  double d = RoundSignificant(static_cast<double>(v), 7);
-  BigInteger tenths = WholeAwayFromZero(std::fabs(d) * 10.0);
+  BigInteger tenths = RoundedWhole(std::fabs(static_cast<double>(v)), 7, 1);
   std::string text = GroupDigits((tenths / BigInteger(10)).ToString()) + "." + (tenths % BigInteger(10)).ToString();
-  return d < 0 && !tenths.IsZero() ? "-" + text : text;
+  return v < 0 && !tenths.IsZero() ? "-" + text : text;
 }
 
 std::string Utility::SetComma(std::string_view int64Text) {

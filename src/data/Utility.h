@@ -19,9 +19,13 @@ class Utility {
   using BigInteger = platform::BigInteger;
 
   // "F0": the value rounded to its significant digits (7 for float, 15 for double), then to a
-  // whole number, halves away from zero. NaN and infinities give 0.
+  // whole number, halves away from zero, built from those decimal digits (never through a
+  // double, which holds only 53 bits). NaN and infinities give 0.
   static BigInteger F0(float v);
   static BigInteger F0(double v);
+  // x to the power y in double, rounded once to float: the same value on every machine
+  // (a C library's powf may be a float step off).
+  static float Powf(float x, float y);
   // The same as a 32-bit int (saturating).
   static int F0Int(float v);
   static int F0Int(double v);

@@ -1,5 +1,8 @@
 #include "economy/QuestManager.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "data/DataManager.h"
 
 namespace {
@@ -25,7 +28,9 @@ int QuestManager::GetQuestCount(int type, int index) const {
 }
 
 void QuestManager::IncreaseCount(int type, int index, int count) {
-  SetQuestCount(type, index, GetQuestCount(type, index) + count, false);
+  // A stored count near the int limit saturates instead of wrapping.
+  long long sum = static_cast<long long>(GetQuestCount(type, index)) + count;
+  SetQuestCount(type, index, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)), false);
 }
 
 void QuestManager::SetQuestCount(int type, int index, int count, bool forcesave) {

@@ -28,17 +28,28 @@ void Register(const std::string& name, float length) {
 }  // namespace AudioClips
 
 int NullAudioBackend::Play(const AudioClip& clip, float volume, float pitch, bool loop) {
+  if (played.size() >= kPlayedKept) played.erase(played.begin(), played.begin() + kPlayedKept / 2);
   played.push_back({clip.name, volume, pitch, loop, Time::realtimeSinceStartup});
+  ++playedTotal;
+  const double now = Time::realtimeSinceStartup;
+  if (voices_.size() >= 64) {
+    for (auto it = voices_.begin(); it != voices_.end();)
+      it = it->second.stopped || (!it->second.loop && now >= it->second.end) ? voices_.erase(it) : std::next(it);
+  }
   float p = pitch > 0.01f ? pitch : 0.01f;
-  voices_.push_back({Time::realtimeSinceStartup + clip.length / p, loop, false});
-  return static_cast<int>(voices_.size()) - 1;
+  int id = nextVoice_;
+  nextVoice_ = nextVoice_ == 0x7fffffff ? 0 : nextVoice_ + 1;
+  voices_[id] = {now + clip.length / p, loop, false};
+  return id;
 }
 void NullAudioBackend::Stop(int v) {
-  if (v >= 0 && v < static_cast<int>(voices_.size())) voices_[v].stopped = true;
+  auto it = voices_.find(v);
+  if (it != voices_.end()) it->second.stopped = true;
 }
 bool NullAudioBackend::IsPlaying(int v) {
-  if (v < 0 || v >= static_cast<int>(voices_.size())) return false;
-  auto& x = voices_[v];
+  auto it = voices_.find(v);
+  if (it == voices_.end()) return false;
+  const Voice& x = it->second;
   return !x.stopped && (x.loop || Time::realtimeSinceStartup < x.end);
 }
 void NullAudioBackend::SetVolume(int, float) {}

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Object.h"
@@ -45,11 +46,16 @@ class NullAudioBackend : public AudioBackend {
   void Stop(int voice) override;
   bool IsPlaying(int voice) override;
   void SetVolume(int voice, float volume) override;
+  // The most recent plays (at most kPlayedKept; older ones drop off, so a long headless run
+  // stays in flat memory) and the count of every play.
+  static constexpr size_t kPlayedKept = 4096;
   std::vector<PlayRecord> played;
+  size_t playedTotal = 0;
 
  private:
   struct Voice { double end; bool loop; bool stopped; };
-  std::vector<Voice> voices_;
+  std::unordered_map<int, Voice> voices_;  // live voices only; ended ones are dropped
+  int nextVoice_ = 0;
 };
 
 namespace Audio {

@@ -1,6 +1,8 @@
 // The frame loop; the phase order is documented in Frame.h.
 #include "engine/Frame.h"
 
+#include <algorithm>
+
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -22,6 +24,7 @@ std::function<void()>& PollHook() {
   return h;
 }
 Frame::Stats g_stats;
+void (*g_endHook)() = nullptr;
 
 void AdvanceTime(float dt) {
   auto& rt = RT();
@@ -52,22 +55,71 @@ void PeekInput() {
   }
 }
 
-template <class F>
-void ForEachActive(F&& f, bool keptPass) {
-  auto& comps = RT().components;
-  size_t n = comps.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = comps[i];
-    if (c->dead_ || !c->enabledInScene_ || !c->started_) continue;
-    if (c->gameObject->dontDestroyOnLoad_ != keptPass) continue;
-    f(c);
+// Visits a phase list in creation order as it stands when each entry is reached: an entry
+// that becomes eligible ahead of the visit is seen, one that stops being eligible is skipped,
+// and components added after the visit began wait for the next frame (they are not started).
+template <class Eligible, class F>
+void VisitPhase(FramePhase phase, Eligible&& eligible, F&& f) {
+  auto& list = RT().phases[phase];
+  const uint64_t bound = RT().nextComponentOrder;
+  uint64_t version = list.version;
+  uint64_t cursor = 0;
+  size_t i = 0;
+  for (;;) {
+    if (list.version != version) {
+      version = list.version;
+      i = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), cursor,
+                                               [](uint64_t o, const Component* x) { return o < x->order_; }) -
+                              list.items.begin());
+    }
+    if (i >= list.items.size()) break;
+    Component* c = list.items[i++];
+    if (c->order_ > bound) break;
+    cursor = c->order_;
+    if (eligible(c)) f(c);
   }
 }
+
+bool Running(const Component* c, bool keptPass) {
+  return !c->dead_ && c->enabledInScene_ && c->started_ && c->gameObject->dontDestroyOnLoad_ == keptPass;
+}
 }  // namespace
+
+// Calls the phase bodies (private in Component so that overrides cannot reach the base ones).
+struct PhaseRunner {
+  static void Start() {
+    bool any = false;
+    VisitPhase(
+        kPhaseStart, [](const Component* c) { return !c->dead_ && c->enabledInScene_ && !c->started_; },
+        [&](Component* c) {
+          any = true;
+          c->started_ = true;
+          PhaseEnter(c, kPhaseUpdate);
+          PhaseEnter(c, kPhaseLateUpdate);
+          c->Start();
+        });
+    if (any) RT().phases[kPhaseStart].dirty = true;
+  }
+  static void Update(bool keptPass) {
+    VisitPhase(
+        kPhaseUpdate, [&](const Component* c) { return Running(c, keptPass); },
+        [](Component* c) {
+          c->Update();
+          ++g_stats.updates;
+        });
+  }
+  static void LateUpdate(bool keptPass) {
+    VisitPhase(
+        kPhaseLateUpdate, [&](const Component* c) { return Running(c, keptPass); },
+        [](Component* c) { c->LateUpdate(); });
+  }
+};
+
 
 namespace Frame {
 
 void SetPollHook(std::function<void()> hook) { PollHook() = std::move(hook); }
+void SetEndHook(void (*hook)()) { g_endHook = hook; }
 
 const Stats& LastStats() { return g_stats; }
 
@@ -83,21 +135,10 @@ void Run(float unscaledDelta) {
   // (2) physics
   Physics2D::Step();
   // (3) Start
-  {
-    auto& comps = rt.components;
-    size_t n = comps.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = comps[i];
-      if (!c->dead_ && c->enabledInScene_ && !c->started_) {
-        c->started_ = true;
-        c->Start();
-      }
-    }
-  }
+  PhaseRunner::Start();
   // (4) Update: objects kept across loads first
-  auto update = [](Component* c) { c->Update(); ++g_stats.updates; };
-  ForEachActive(update, true);
-  ForEachActive(update, false);
+  PhaseRunner::Update(true);
+  PhaseRunner::Update(false);
   // (5) UI events
   ApplyLayouts();
   DispatchInput();
@@ -115,9 +156,8 @@ void Run(float unscaledDelta) {
     }
   }
   // (8) LateUpdate
-  auto late = [](Component* c) { c->LateUpdate(); };
-  ForEachActive(late, true);
-  ForEachActive(late, false);
+  PhaseRunner::LateUpdate(true);
+  PhaseRunner::LateUpdate(false);
   // end of frame
   while (!rt.destroyQueue.empty()) {
     std::vector<GameObject*> q;
@@ -127,6 +167,7 @@ void Run(float unscaledDelta) {
   SceneManager::EndOfFrame();
   CompactRuntime();
   rt.inFrame = false;
+  if (g_endHook) g_endHook();
   // (9) render
   if (auto* b = Render::Backend()) {
     ApplyLayouts();
@@ -155,8 +196,10 @@ void ResetAll() {
   rt.animators.clear();
   rt.sprites.clear();
   rt.colliders.clear();
+  rt.colliderList.clear();
   rt.canvases.clear();
   rt.layouts.clear();
+  for (auto& l : rt.phases) l = {};
   rt.buildDepth = 0;
   rt.scaledClock = rt.realClock = 0;
   rt.inFrame = false;

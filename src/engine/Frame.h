@@ -24,6 +24,9 @@ namespace Frame {
 void Run(float unscaledDelta);
 // Hook run in phase (1) (the SDL backend polls its events here).
 void SetPollHook(std::function<void()> hook);
+// Hook run at the end of every frame, after deferred destroys and a scene load, before the
+// render (the save commits the frame's writes here).
+void SetEndHook(void (*hook)());
 // Destroys every object and resets time, input, routines, physics and scenes (tests).
 void ResetAll();
 // Counters of the last frame, for benchmarks.

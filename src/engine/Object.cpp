@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
@@ -30,10 +31,35 @@ static Vec2 Rotate(Vec2 v, float deg) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-Vec2 Transform::position() const {
-  Transform* p = parent();
-  if (!p) return localPosition;
-  return p->position() + Rotate(Vec2::Scale(localPosition, p->lossyScale()), p->rotation());
+namespace {
+uint64_t g_transformGen = 0;
+
+bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+const Transform& Transform::Refresh() const {
+  const Transform* p = parent();
+  if (p) p->Refresh();
+  if (gen_ != 0 && seenParent_ == p && (!p || p->gen_ == seenParentGen_) && SameBits(seenPos_, localPosition) &&
+      SameBits(seenScale_, localScale) && SameBits(seenRot_, localRotation))
+    return *this;
+  if (!p) {
+    worldPos_ = localPosition;
+    worldScale_ = localScale;
+    worldRot_ = localRotation;
+  } else {
+    worldPos_ = p->worldPos_ + Rotate(Vec2::Scale(localPosition, p->worldScale_), p->worldRot_);
+    worldScale_ = Vec2::Scale(p->worldScale_, localScale);
+    worldRot_ = p->worldRot_ + localRotation;
+  }
+  seenPos_ = localPosition;
+  seenScale_ = localScale;
+  seenRot_ = localRotation;
+  seenParent_ = p;
+  seenParentGen_ = p ? p->gen_ : 0;
+  gen_ = ++g_transformGen;
+  return *this;
 }
 
 void Transform::SetPosition(Vec2 world) {
@@ -42,22 +68,74 @@ void Transform::SetPosition(Vec2 world) {
     localPosition = world;
     return;
   }
-  Vec2 d = Rotate(world - p->position(), -p->rotation());
-  Vec2 s = p->lossyScale();
+  Pose w = p->world();
+  Vec2 d = Rotate(world - w.position, -w.rotation);
+  Vec2 s = w.scale;
   localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
 }
 
-Vec2 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vec2::Scale(p->lossyScale(), localScale) : localScale;
-}
-
-float Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() + localRotation : localRotation;
-}
-
 // ---- Component ----
+
+void Component::Update() {
+  phaseSkip_ |= 1u << kPhaseUpdate;
+  RT().phases[kPhaseUpdate].dirty = true;
+}
+
+void Component::LateUpdate() {
+  phaseSkip_ |= 1u << kPhaseLateUpdate;
+  RT().phases[kPhaseLateUpdate].dirty = true;
+}
+
+// ---- Phase lists ----
+
+void PhaseEnter(Component* c, FramePhase phase) {
+  uint8_t bit = static_cast<uint8_t>(1u << phase);
+  if ((c->phaseIn_ & bit) || (c->phaseSkip_ & bit)) return;
+  c->phaseIn_ |= bit;
+  auto& list = RT().phases[phase];
+  auto& v = list.items;
+  if (v.empty() || v.back()->order_ < c->order_)
+    v.push_back(c);
+  else
+    v.insert(std::upper_bound(v.begin(), v.end(), c->order_,
+                              [](uint64_t o, const Component* x) { return o < x->order_; }),
+             c);
+  ++list.version;
+}
+
+void JoinPhases(Component* c) {
+  if (!c->started_) {
+    PhaseEnter(c, kPhaseStart);
+  } else {
+    PhaseEnter(c, kPhaseUpdate);
+    PhaseEnter(c, kPhaseLateUpdate);
+  }
+}
+
+void LeavePhases() {
+  for (auto& l : RT().phases) l.dirty = true;
+}
+
+static bool StaysIn(const Component* c, int phase) {
+  if (c->dead_ || !c->enabledInScene_) return false;
+  if (phase == kPhaseStart) return !c->started_;
+  return c->started_ && !(c->phaseSkip_ & (1u << phase));
+}
+
+void CompactPhases(bool force) {
+  auto& rt = RT();
+  for (int p = 0; p < kPhaseCount; ++p) {
+    auto& list = rt.phases[p];
+    if (!list.dirty && !force) continue;
+    list.dirty = false;
+    uint8_t bit = static_cast<uint8_t>(1u << p);
+    std::erase_if(list.items, [&](Component* c) {
+      if (StaysIn(c, p)) return false;
+      c->phaseIn_ &= static_cast<uint8_t>(~bit);
+      return true;
+    });
+  }
+}
 
 Transform* Component::transform() const { return &gameObject->transform; }
 
@@ -69,9 +147,11 @@ void Component::SetEnabled(bool on) {
   if (!awoken_ || dead_ || !gameObject->activeInHierarchy_) return;
   if (on && !enabledInScene_) {
     enabledInScene_ = true;
+    JoinPhases(this);
     OnEnable();
   } else if (!on && enabledInScene_) {
     enabledInScene_ = false;
+    LeavePhases();
     OnDisable();
   }
 }
@@ -138,6 +218,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (auto* col = dynamic_cast<Collider2D*>(raw)) {
     col->id_ = static_cast<uint32_t>(rt.colliders.size());
     rt.colliders.push_back(col);
+    rt.colliderList.push_back(col);
   }
   if (rt.buildDepth > 0)
     rt.pendingAwake.push_back(raw);
@@ -151,6 +232,7 @@ void AwakenComponent(Component* c) {
   c->Awake();
   if (!c->dead_ && c->enabled() && c->gameObject->activeInHierarchy_ && !c->enabledInScene_) {
     c->enabledInScene_ = true;
+    JoinPhases(c);
     c->OnEnable();
   }
 }
@@ -184,6 +266,7 @@ void GameObject::RefreshActive(bool parentActive) {
       Component* c = components_[i].get();
       if (c->awoken_ && !c->dead_ && c->enabled() && !c->enabledInScene_) {
         c->enabledInScene_ = true;
+        JoinPhases(c);
         c->OnEnable();
       }
     }
@@ -193,6 +276,7 @@ void GameObject::RefreshActive(bool parentActive) {
       Component* c = components_[i].get();
       if (c->enabledInScene_) {
         c->enabledInScene_ = false;
+        LeavePhases();
         c->OnDisable();
       }
     }
@@ -334,6 +418,7 @@ const std::vector<GameObject*>& RootObjects() { return RT().roots; }
 void CompactRuntime() {
   auto& rt = RT();
   rt.graveyard.clear();
+  CompactPhases(rt.componentsDirty);
   if (!rt.componentsDirty) return;
   rt.componentsDirty = false;
   auto dead = [](Component* c) { return c == nullptr || c->dead_; };
@@ -344,6 +429,7 @@ void CompactRuntime() {
   std::erase_if(rt.layouts, [&](LayoutGroup* l) { return dead(l); });
   for (auto& c : rt.colliders)
     if (c && c->dead_) c = nullptr;
+  std::erase_if(rt.colliderList, [&](Collider2D* c) { return dead(c); });
   std::erase_if(rt.pendingAwake, dead);
   // Move destroyed objects to the graveyard (freed next frame, so pointers taken this frame
   // stay valid until then).

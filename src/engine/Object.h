@@ -6,11 +6,15 @@
 //   OnEnable    each time it becomes active in the scene (object active with all parents, and
 //               the component enabled); runs synchronously inside SetActive / SetEnabled
 //   Start       once, before its first Update (frame phase 3)
-//   Update, LateUpdate   each frame while active (frame phases 4 and 8)
+//   Update, LateUpdate   each frame while active (frame phases 4 and 8). The frame keeps a
+//               list per phase of the components that take part in it; a class that does
+//               not override Update or LateUpdate runs the base body once and leaves that
+//               list for good (the base bodies are private, so no override can call them).
 //   OnDisable   each time it stops being active; its object's routines stop for good
 //   OnDestroy   once, when its object is destroyed (after OnDisable if it was active)
 // Inactive objects get no Update; delayed calls (Invoke) still fire on them.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +32,9 @@ class Component;
 class RectTransform;
 class Collider2D;
 
+// World values are cached: a read recomputes a transform only when its own local values
+// (compared bit for bit), its parent or the parent's world values changed since the last
+// read, so a deep object costs one comparison per level instead of a recomputation.
 class Transform {
  public:
   Vec2 localPosition{};
@@ -36,12 +43,31 @@ class Transform {
 
   GameObject* gameObject = nullptr;
 
-  Vec2 position() const;             // world position
+  Vec2 position() const { return Refresh().worldPos_; }  // world position
   void SetPosition(Vec2 world);      // sets localPosition so that position() == world
-  Vec2 lossyScale() const;
-  float rotation() const;
+  Vec2 lossyScale() const { return Refresh().worldScale_; }
+  float rotation() const { return Refresh().worldRot_; }
+  // Position, scale and rotation from one refresh.
+  struct Pose {
+    Vec2 position, scale;
+    float rotation;
+  };
+  Pose world() const {
+    const Transform& t = Refresh();
+    return {t.worldPos_, t.worldScale_, t.worldRot_};
+  }
   void Translate(Vec2 d) { localPosition += d; }
   Transform* parent() const;
+
+ private:
+  const Transform& Refresh() const;
+  mutable Vec2 worldPos_{}, worldScale_{1, 1};
+  mutable float worldRot_ = 0;
+  mutable Vec2 seenPos_{}, seenScale_{};
+  mutable float seenRot_ = 0;
+  mutable const Transform* seenParent_ = nullptr;
+  mutable uint64_t seenParentGen_ = 0;
+  mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
 };
 
 struct PointerEvent {
@@ -60,8 +86,6 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -109,8 +133,14 @@ class Component {
   bool enabledInScene_ = false;  // OnEnable ran and OnDisable has not
   bool dead_ = false;
   uint64_t order_ = 0;           // creation order
+  uint8_t phaseIn_ = 0;          // phase lists that hold this component (bit per phase)
+  uint8_t phaseSkip_ = 0;        // phases this class does not override
 
  private:
+  friend struct PhaseRunner;
+  // Found not overridden when the base body runs: the component leaves that phase's list.
+  virtual void Update();
+  virtual void LateUpdate();
   bool enabled_ = true;
 };
 

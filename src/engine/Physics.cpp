@@ -1,4 +1,4 @@
-// Trigger contacts by brute-force overlap tests, and raycasts.
+// Trigger contacts by overlap tests after a sweep-and-prune broad phase, and raycasts.
 #include "engine/Physics.h"
 
 #include <algorithm>
@@ -23,10 +23,16 @@ struct Shape {
   bool circle;
 };
 std::vector<Shape> g_shapes;
+struct Span {
+  float lo, hi;
+  uint32_t index;
+};
+std::vector<Span> g_spans;
 
 Shape ShapeOf(const Collider2D& col) {
-  Vec2 s = col.gameObject->transform.lossyScale();
-  Vec2 p = col.gameObject->transform.position() + Vec2::Scale(col.offset, s);
+  Transform::Pose w = col.gameObject->transform.world();
+  Vec2 s = w.scale;
+  Vec2 p = w.position + Vec2::Scale(col.offset, s);
   return {p, col.radius * std::fabs(s.x), {col.size.x * std::fabs(s.x) / 2, col.size.y * std::fabs(s.y) / 2},
           col.shape == ColliderShape::Circle};
 }
@@ -61,8 +67,8 @@ void Deliver(GameObject* obj, Collider2D* other, bool enter) {
 }  // namespace
 
 Vec2 Collider2D::WorldCenter() const {
-  Vec2 s = gameObject->transform.lossyScale();
-  return gameObject->transform.position() + Vec2::Scale(offset, s);
+  Transform::Pose w = gameObject->transform.world();
+  return w.position + Vec2::Scale(offset, w.scale);
 }
 
 bool Collider2D::Overlaps(const Collider2D& o) const { return ShapesOverlap(ShapeOf(*this), ShapeOf(o)); }
@@ -74,6 +80,7 @@ namespace Physics2D {
 
 void Reset() {
   g_shapes.clear();
+  g_spans.clear();
   g_prev.clear();
   g_cur.clear();
   g_active.clear();
@@ -89,13 +96,36 @@ void Step() {
       g_shapes.push_back(ShapeOf(*c));
     }
   g_cur.clear();
-  for (size_t i = 0; i < g_active.size(); ++i)
-    for (size_t j = i + 1; j < g_active.size(); ++j) {
-      Collider2D* a = g_active[i];
-      Collider2D* b = g_active[j];
-      if (a->gameObject == b->gameObject) continue;
-      if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.emplace_back(a->id_, b->id_);
-    }
+  auto test = [](size_t i, size_t j) {  // i before j in creation order
+    Collider2D* a = g_active[i];
+    Collider2D* b = g_active[j];
+    if (a->gameObject == b->gameObject) return;
+    if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.emplace_back(a->id_, b->id_);
+  };
+  // Broad phase: sweep along x over bounds widened by a margin far above rounding; shapes
+  // whose x ranges are apart cannot overlap. The pairs are sorted below, so the sweep order
+  // does not show. Non-finite bounds fall back to testing every pair.
+  const size_t n = g_active.size();
+  g_spans.clear();
+  bool finite = true;
+  for (size_t i = 0; i < n; ++i) {
+    const Shape& sh = g_shapes[i];
+    float ext = sh.circle ? sh.r : sh.h.x;
+    float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext);
+    float lo = sh.c.x - ext - m, hi = sh.c.x + ext + m;
+    finite = finite && std::isfinite(lo) && std::isfinite(hi);
+    g_spans.push_back({lo, hi, static_cast<uint32_t>(i)});
+  }
+  if (finite) {
+    std::sort(g_spans.begin(), g_spans.end(),
+              [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.index < b.index); });
+    for (size_t k = 0; k < n; ++k)
+      for (size_t q = k + 1; q < n && g_spans[q].lo <= g_spans[k].hi; ++q)
+        test(std::min(g_spans[k].index, g_spans[q].index), std::max(g_spans[k].index, g_spans[q].index));
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) test(i, j);
+  }
   std::sort(g_cur.begin(), g_cur.end());
   // Ends first (pairs gone), then begins, each in collider creation order.
   for (auto& p : g_prev) {
@@ -123,11 +153,24 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ig
   if (len <= 0) return best;
   Vec2 d = dir / len;
   float bestT = distance;
-  for (auto* c : RT().colliders) {
+  // Broad phase: a shape whose bounds lie clear of the ray segment's bounds (with a margin
+  // far above rounding) cannot be hit. NaN bounds (an unbounded ray) reject nothing.
+  Vec2 end = origin + d * distance;
+  const float segLoX = std::min(origin.x, end.x), segHiX = std::max(origin.x, end.x);
+  const float segLoY = std::min(origin.y, end.y), segHiY = std::max(origin.y, end.y);
+  for (auto* c : RT().colliderList) {
     if (!Live(c) || c->gameObject == ignore) continue;
     if (!tag.empty() && c->gameObject->tag != tag) continue;
-    Vec2 ctr = c->WorldCenter();
-    Vec2 s = c->gameObject->transform.lossyScale();
+    Transform::Pose w = c->gameObject->transform.world();
+    Vec2 s = w.scale;
+    Vec2 ctr = w.position + Vec2::Scale(c->offset, s);
+    Vec2 ext = c->shape == ColliderShape::Circle
+                   ? Vec2{c->radius * std::fabs(s.x), c->radius * std::fabs(s.x)}
+                   : Vec2{c->size.x * std::fabs(s.x) / 2, c->size.y * std::fabs(s.y) / 2};
+    const float mx = 1e-3f + 1e-5f * (std::fabs(ctr.x) + ext.x), my = 1e-3f + 1e-5f * (std::fabs(ctr.y) + ext.y);
+    if (ctr.x + ext.x + mx < segLoX || ctr.x - ext.x - mx > segHiX || ctr.y + ext.y + my < segLoY ||
+        ctr.y - ext.y - my > segHiY)
+      continue;
     float t = -1;
     if (c->shape == ColliderShape::Circle) {
       float r = c->radius * std::fabs(s.x);

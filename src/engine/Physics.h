@@ -1,5 +1,6 @@
 // Overlap module: circle and box trigger colliders on script-moved objects, begin/end contact
-// callbacks in frame phase 2, and raycasts. Brute force, deterministic (creation order).
+// callbacks in frame phase 2 (a sweep along x finds the candidate pairs), and raycasts.
+// Deterministic: callbacks in collider creation order.
 #pragma once
 #include <optional>
 #include <string_view>

@@ -36,6 +36,16 @@ struct InvokeEntry {
   std::function<void()> fn;
 };
 
+// Components taking part in one frame phase, in creation order. Entries are added when a
+// component becomes eligible and dropped lazily at the end of a frame, so a visit checks
+// eligibility when it reaches an entry; `version` changes on every insertion.
+enum FramePhase : uint8_t { kPhaseStart = 0, kPhaseUpdate = 1, kPhaseLateUpdate = 2, kPhaseCount = 3 };
+struct PhaseList {
+  std::vector<Component*> items;
+  uint64_t version = 0;
+  bool dirty = false;
+};
+
 struct RuntimeState {
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<GameObject*> roots;
@@ -49,8 +59,10 @@ struct RuntimeState {
   std::vector<Animator*> animators;
   std::vector<SpriteRenderer*> sprites;
   std::vector<Collider2D*> colliders;  // by id; nullptr when gone
+  std::vector<Collider2D*> colliderList;  // the same without the gone ones, in id order
   std::vector<Canvas*> canvases;
   std::vector<LayoutGroup*> layouts;
+  PhaseList phases[kPhaseCount];
   uint64_t nextObjectId = 0;
   uint64_t nextComponentOrder = 0;
   uint64_t nextRoutineId = 0;
@@ -77,5 +89,10 @@ void CompactRuntime();
 void AwakenComponent(Component* c);
 void FlushPendingAwake();
 void DestroyNow(GameObject* obj);
+// Phase lists: a component that just became active in the scene joins the lists it belongs to.
+void PhaseEnter(Component* c, FramePhase phase);
+void JoinPhases(Component* c);
+void LeavePhases();  // a component stopped being active: lists are trimmed at frame end
+void CompactPhases(bool force);
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "growth/InventoryManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "ui/BatterySafeModeManager.h"
 #include "ui/GlobalToast.h"
 
@@ -44,9 +45,10 @@ BigInteger StoredAmount(const TextProperty& p) {
   return v;
 }
 
+// A whole number, a negative one too (a server save may carry a debt).
 bool IsAmount(const std::string& s) {
   BigInteger v;
-  return BigInteger::TryParse(s, v) && v >= BigInteger(0);
+  return BigInteger::TryParse(s, v);
 }
 
 }  // namespace
@@ -183,8 +185,10 @@ void UIManager::ApplyPendingRestore() {
   for (const std::string* s : amounts) valid = valid && IsAmount(*s);
   if (!valid) {
     platform::LogWarn("Pending restore skipped: the server save holds a malformed level or amount");
+    Toast("서버 저장 데이터의 레벨이나 재화 값이 올바르지 않아 불러오지 않았습니다. 기기의 데이터를 유지합니다.");
     return;
   }
+  platform::PrefGroup group(platform::Prefs());  // all of the restore or none of it
   DataManager::PLAYER_LEVEL = SaveDataManager::iLoadPlayerLevel;
   DataManager::PLAYER_EXP = SaveDataManager::sLoadPlayerExp;
   DataManager::PLAYER_GOLD = SaveDataManager::sLoadPlayerGold;

@@ -2,6 +2,12 @@
 // SqlitePrefStore keeps them in one SQLite file (WAL, synchronous=NORMAL, prepared upserts);
 // MemoryPrefStore serves tests. SetBatch writes several entries in one transaction, so a crash
 // never leaves a value without the entries written with it.
+//
+// Grouping: writes between BeginGroup and the matching EndGroup, and every write while the store
+// is deferred, wait in memory (reads see them) and reach the file together at the outermost
+// EndGroup or at Flush. A failed commit keeps them waiting: the next flush retries, and the
+// failure is reported once (WriteFailures), not once per attempt.
+// Held: writes stay in memory for good (the run plays on, nothing reaches the file).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -41,6 +47,37 @@ class PrefStore {
   virtual void DeleteKeys(const std::vector<std::string>& keys) = 0;
   virtual void DeleteAll() = 0;
   virtual std::vector<std::string> Keys() = 0;
+
+  virtual void BeginGroup() {}
+  virtual void EndGroup() {}
+  virtual void SetDeferred(bool) {}
+  // Commits what waits; false when it could not (it keeps waiting).
+  virtual bool Flush() { return true; }
+  virtual void HoldWrites(bool) {}
+  virtual bool WritesHeld() const { return false; }
+  // Failure episodes so far (a run of failed commits counts once) and whether one is running.
+  virtual int WriteFailures() const { return 0; }
+  virtual bool WriteFailing() const { return false; }
+  // Commits made since the store was opened (benchmarks).
+  virtual int64_t Commits() const { return 0; }
+  // Store-level facts outside the entries (the key fingerprint); empty when absent.
+  virtual std::string GetMeta(std::string_view name) { return meta_.count(std::string(name)) ? meta_[std::string(name)] : std::string(); }
+  virtual void SetMeta(std::string_view name, std::string_view value) { meta_[std::string(name)] = std::string(value); }
+
+ private:
+  std::map<std::string, std::string> meta_;
+};
+
+// Every write made while one lives goes to the store in one transaction.
+class PrefGroup {
+ public:
+  explicit PrefGroup(PrefStore& s) : s_(s) { s_.BeginGroup(); }
+  ~PrefGroup() { s_.EndGroup(); }
+  PrefGroup(const PrefGroup&) = delete;
+  PrefGroup& operator=(const PrefGroup&) = delete;
+
+ private:
+  PrefStore& s_;
 };
 
 // Same semantics as the file store, kept in memory (tests, and the fallback when no file
@@ -69,18 +106,36 @@ struct StoreOpenReport {
   bool ok = true;
   bool movedAside = false;       // the damaged file was renamed, not deleted
   std::string movedAsidePath;    // where it went
-  bool backupAvailable = false;  // a rotating backup exists that can be restored
-  std::string message;           // human-readable, for the log and a popup
+  bool backupAvailable = false;  // a backup generation exists
+  bool restored = false;         // the damaged file was replaced by a good backup
+  std::string restoredFrom;      // which generation
+  std::string restoredTime;      // when that backup was taken ("yyyy-MM-dd HH:mm:ss")
+  bool readOnly = false;         // the file opened but cannot be written
+  std::string message;           // human-readable, for the log
 };
 
-// Opens (or creates) the SQLite store at path. A file that cannot be opened or fails
-// PRAGMA quick_check is moved aside (never deleted) and a fresh store is opened; the report
-// says so and whether the backup (path + ".bak") can be restored with RestoreBackup.
+// Backup generations kept beside the store: path.bak (newest), path.bak.1, path.bak.2.
+constexpr int kBackupGenerations = 3;
+std::string BackupPath(const std::string& path, int generation);
+// The state of the last clean close of a run that saved (path.last).
+std::string LastClosePath(const std::string& path);
+
+// Opens (or creates) the SQLite store at path. A file that cannot be read, fails PRAGMA
+// quick_check or is empty (zero bytes) is moved aside (never deleted); the newest good copy
+// (the last clean close, then the backup generations) takes its place, or, without one, a
+// fresh store starts. Before the first
+// write of a run that opened a healthy store with entries, the generations rotate and the
+// contents at open become path.bak; a run that started fresh or restored never rotates, so
+// the last good copy stays.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpenReport* report = nullptr);
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
-// Replaces the store file with its rotating backup (taken with VACUUM INTO before the first
-// write of a run). The store at path must be closed.
+// Replaces the store file with the newest good backup generation. The store must be closed.
 bool RestoreBackup(const std::string& path, std::string* message = nullptr);
+
+// One copy of the game per data folder: an advisory lock on dir/lockName held for the life of
+// the process. False (with a message) when another process holds it.
+bool AcquireFolderLock(const std::string& dir, std::string* message = nullptr);
+void ReleaseFolderLock();
 
 // The process-wide store the game uses; tests install a memory store or a temporary file.
 PrefStore& Prefs();

@@ -2,11 +2,14 @@
 // Messages name keys only, never values: some values are secrets.
 #include "platform/Settings.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <pwd.h>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Json.h"
 
@@ -35,7 +38,33 @@ const TextKey kTextKeys[] = {
     {"adGameId", &SettingsData::adGameId, 0},
     {"adPlacement", &SettingsData::adPlacement, 0},
     {"privateKey", &SettingsData::privateKey, 20},
+    {"gamesSignInKey", &SettingsData::gamesSignInKey, 0},
 };
+
+struct IntKey {
+  const char* name;
+  int SettingsData::*field;
+  int min, max;
+};
+
+const IntKey kIntKeys[] = {
+    {"accessTokenSeconds", &SettingsData::accessTokenSeconds, 60, 365 * 86400},
+    {"refreshTokenSeconds", &SettingsData::refreshTokenSeconds, 60, 3650 * 86400},
+    {"idTokenSeconds", &SettingsData::idTokenSeconds, 10, 86400},
+};
+
+// A known integer key; false when key is not one.
+bool ApplyInt(const std::string& key, const Json& v, SettingsData& d, std::vector<std::string>& ignored) {
+  for (const auto& k : kIntKeys) {
+    if (key != k.name) continue;
+    if (!v.is_number_integer() || v.get<int64_t>() < k.min || v.get<int64_t>() > k.max)
+      ignored.push_back(key + " (an integer " + std::to_string(k.min) + ".." + std::to_string(k.max) + " expected)");
+    else
+      d.*(k.field) = static_cast<int>(v.get<int64_t>());
+    return true;
+  }
+  return false;
+}
 
 void ApplyCheckKeys(const Json& v, SettingsData& d, std::vector<std::string>& ignored) {
   bool ok = v.is_array() && v.size() == d.checkKeys.size();
@@ -54,6 +83,7 @@ void Apply(const Json& j, SettingsData& d, std::vector<std::string>& ignored) {
       ApplyCheckKeys(it.value(), d, ignored);
       continue;
     }
+    if (ApplyInt(key, it.value(), d, ignored)) continue;
     const TextKey* tk = nullptr;
     for (const auto& k : kTextKeys)
       if (key == k.name) tk = &k;
@@ -76,23 +106,73 @@ void Apply(const Json& j, SettingsData& d, std::vector<std::string>& ignored) {
 
 }  // namespace
 
+namespace {
+
+enum class Read { kOk, kAbsent, kRefused };
+
+// Reads a regular file of at most kMaxSettingsBytes. Opening never blocks (a FIFO would) and
+// the type is checked on the opened file, so a swapped link cannot slip past.
+Read ReadBounded(const std::string& path, std::string* out, std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return Read::kAbsent;
+    *why = std::string("cannot be opened: ") + std::strerror(errno);
+    return Read::kRefused;
+  }
+  struct stat sb {};
+  Read r = Read::kOk;
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    *why = "not a regular file";
+    r = Read::kRefused;
+  } else if (sb.st_size > static_cast<off_t>(kMaxSettingsBytes)) {
+    *why = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+    r = Read::kRefused;
+  } else {
+    std::string buf(kMaxSettingsBytes + 1, '\0');
+    size_t got = 0;
+    while (got < buf.size()) {
+      ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got > kMaxSettingsBytes) {
+      *why = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+      r = Read::kRefused;
+    } else {
+      buf.resize(got);
+      *out = std::move(buf);
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+}  // namespace
+
 bool Settings::Load(const std::string& dataDir, std::string* message) {
   Reset();
   SettingsData& d = Data();
   d.dataDir = dataDir;
   std::string path = dataDir + "/settings.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;  // no file: the defaults
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, why;
+  Read rd = ReadBounded(path, &text, &why);
+  if (rd == Read::kAbsent) return true;  // no file: the defaults
+  if (rd == Read::kRefused) {
+    Refused().push_back("settings.json (" + why + ")");
+    if (message) *message = path + " refused (" + why + "); defaults are used.";
+    return false;
+  }
   std::string err;
-  std::optional<Json> j = ParseJson(ss.str(), &err);
+  std::optional<Json> j = ParseJson(text, &err);
   if (!j || !j->is_object()) {
+    Refused().push_back("settings.json (not valid)");
     if (message) *message = path + " is not a valid settings file (" + (j ? "an object expected" : err) + "); defaults are used.";
     return false;
   }
   std::vector<std::string> ignored;
   Apply(*j, d, ignored);
+  Refused() = ignored;
   if (!ignored.empty() && message) {
     std::string m = path + ": ignored ";
     for (size_t i = 0; i < ignored.size(); ++i) m += (i ? ", " : "") + ignored[i];
@@ -101,9 +181,17 @@ bool Settings::Load(const std::string& dataDir, std::string* message) {
   return true;
 }
 
+std::vector<std::string>& Settings::Refused() {
+  static std::vector<std::string> r;
+  return r;
+}
+
 SettingsData& Settings::Get() { return Data(); }
 
-void Settings::Reset() { Data() = SettingsData(); }
+void Settings::Reset() {
+  Data() = SettingsData();
+  Refused().clear();
+}
 
 std::string DefaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");

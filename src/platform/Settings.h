@@ -4,7 +4,9 @@
 // logged or shown.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,13 +24,24 @@ struct SettingsData {
   // Tamper-check constants: one 20-character private key and five 8-character check keys.
   std::string privateKey = "H4rud4nPr1v4teKey20c";
   std::array<std::string, 5> checkKeys{"Qk7Lm2Xa", "Bz9Rt4Wc", "Np3Hs8Ve", "Gd6Jy1Uf", "Tm5Ko0Ri"};
+  // Local game service: the key that signs and verifies desktop games sign-in id tokens, and
+  // the token lifetimes in seconds (the game refreshes its access token every 8 hours).
+  std::string gamesSignInKey = "harudan-local-games-signin";
+  int accessTokenSeconds = 86400;
+  int refreshTokenSeconds = 30 * 86400;
+  int idTokenSeconds = 3600;
 };
+
+inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 class Settings {
  public:
   // Loads dataDir/settings.json over the defaults; a malformed file is reported through
-  // *message and ignored (defaults stay).
+  // *message and ignored (defaults stay), and so is every key that was ignored (returning
+  // true). Only a regular file of at most kMaxSettingsBytes is read.
   static bool Load(const std::string& dataDir, std::string* message = nullptr);
+  // What the last Load refused or ignored, by name and reason (never a value).
+  static std::vector<std::string>& Refused();
   static SettingsData& Get();
   static void Reset();  // back to the defaults (tests)
 };

@@ -3,13 +3,26 @@
 // last commits but never splits one), prepared statements kept for the life of the store.
 // Schema: prefs(key TEXT PRIMARY KEY, kind INTEGER, value) with kind 0 int, 1 float (REAL,
 // exact for a 32-bit float), 2 text; versioned with PRAGMA user_version.
-// Safety: PRAGMA quick_check at open; a damaged file is renamed aside, never deleted; before
-// the first write of a run the previous contents are kept in path + ".bak" (VACUUM INTO).
+// Safety: PRAGMA quick_check at open; a damaged file is renamed aside, never deleted, and the
+// newest good backup generation takes its place; before the first write of a run the previous
+// contents become the newest generation (VACUUM INTO). Writes wait in memory until they commit.
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -53,7 +66,11 @@ Check QuickCheck(sqlite3* db, std::string* err) {
   if (rc == SQLITE_ROW) {
     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     bool ok = t && std::string(t) == "ok";
-    if (!ok) *err = t ? t : "quick_check failed";
+    if (!ok) {
+      // The first finding names the damage; the rest can be pages long.
+      std::string first = t ? t : "quick_check failed";
+      *err = first.substr(0, std::min(first.find('\n'), size_t{160}));
+    }
     result = ok ? Check::kOk : Check::kDamaged;
   } else {
     *err = sqlite3_errmsg(db);
@@ -124,10 +141,21 @@ class Stmt {
 
 class SqlitePrefStore final : public PrefStore {
  public:
-  SqlitePrefStore(sqlite3* db, std::string path, bool hadEntries)
-      : db_(db), path_(std::move(path)), needBackup_(hadEntries) {}
+  SqlitePrefStore(sqlite3* db, std::string path, bool rotateBackups)
+      : db_(db), path_(std::move(path)), needBackup_(rotateBackups) {}
   // close_v2 waits for the member statements, finalized right after this body.
-  ~SqlitePrefStore() override { sqlite3_close_v2(db_); }
+  ~SqlitePrefStore() override {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      depth_ = 0;
+      if (!pending_.empty() || clearAll_) FlushLocked(true);
+      if (!held_ && (!pending_.empty() || clearAll_))
+        LogError("pref store: " + std::to_string(pending_.size()) + " entries could not be saved at close");
+      else if (rotated_ && commits_ > 0 && !held_)
+        KeepLastClose();
+    }
+    sqlite3_close_v2(db_);
+  }
 
   bool PrepareAll() {
     return get_.Prepare(db_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
@@ -143,14 +171,22 @@ class SqlitePrefStore final : public PrefStore {
 
   int32_t GetInt(std::string_view key, int32_t fallback) override {
     std::lock_guard<std::mutex> lock(mu_);
+    if (const auto* p = Pending(key)) return Kind<int32_t>(*p, fallback);
+    if (clearAll_) return fallback;
     int32_t out = fallback;
-    if (Find(key, kInt)) out = static_cast<int32_t>(sqlite3_column_int64(get_.get(), 1));
+    if (Find(key, kInt)) {
+      // Written as int32; anything wider came from outside and saturates.
+      int64_t v = sqlite3_column_int64(get_.get(), 1);
+      out = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    }
     get_.Done();
     return out;
   }
 
   float GetFloat(std::string_view key, float fallback) override {
     std::lock_guard<std::mutex> lock(mu_);
+    if (const auto* p = Pending(key)) return Kind<float>(*p, fallback);
+    if (clearAll_) return fallback;
     float out = fallback;
     if (Find(key, kFloat)) out = static_cast<float>(sqlite3_column_double(get_.get(), 1));
     get_.Done();
@@ -159,6 +195,8 @@ class SqlitePrefStore final : public PrefStore {
 
   std::string GetString(std::string_view key, std::string_view fallback) override {
     std::lock_guard<std::mutex> lock(mu_);
+    if (const auto* p = Pending(key)) return Kind<std::string>(*p, std::string(fallback));
+    if (clearAll_) return std::string(fallback);
     std::string out(fallback);
     if (Find(key, kText)) {
       const char* t = reinterpret_cast<const char*>(sqlite3_column_text(get_.get(), 1));
@@ -171,66 +209,170 @@ class SqlitePrefStore final : public PrefStore {
 
   bool HasKey(std::string_view key) override {
     std::lock_guard<std::mutex> lock(mu_);
+    if (const auto* p = Pending(key)) return p->has_value();
+    if (clearAll_) return false;
     has_.BindKey(key);
     bool found = sqlite3_step(has_.get()) == SQLITE_ROW;
     has_.Done();
     return found;
   }
 
-  void SetInt(std::string_view key, int32_t v) override { SetOne(key, PrefValue(v)); }
-  void SetFloat(std::string_view key, float v) override { SetOne(key, PrefValue(v)); }
-  void SetString(std::string_view key, std::string_view v) override { SetOne(key, PrefValue(std::string(v))); }
+  void SetInt(std::string_view key, int32_t v) override { SetBatch({{std::string(key), v}}); }
+  void SetFloat(std::string_view key, float v) override { SetBatch({{std::string(key), v}}); }
+  void SetString(std::string_view key, std::string_view v) override {
+    SetBatch({{std::string(key), std::string(v)}});
+  }
 
   void SetBatch(const std::vector<PrefEntry>& entries) override {
     std::lock_guard<std::mutex> lock(mu_);
-    BeforeWrite();
-    if (!Step(begin_, "BEGIN")) return;
-    for (const auto& e : entries) {
-      if (!Upsert(e.key, e.value)) {
-        Step(rollback_, "ROLLBACK");
-        return;
-      }
-    }
-    if (!Step(commit_, "COMMIT")) Step(rollback_, "ROLLBACK");
+    for (const auto& e : entries) pending_[e.key] = e.value;
+    AfterWrite();
   }
 
   void DeleteKey(std::string_view key) override {
     std::lock_guard<std::mutex> lock(mu_);
-    BeforeWrite();
-    DeleteOne(key);
+    pending_[std::string(key)] = std::nullopt;
+    AfterWrite();
   }
 
   void DeleteKeys(const std::vector<std::string>& keys) override {
     std::lock_guard<std::mutex> lock(mu_);
-    BeforeWrite();
-    if (!Step(begin_, "BEGIN")) return;
-    for (const auto& k : keys) {
-      if (!DeleteOne(k)) {
-        Step(rollback_, "ROLLBACK");
-        return;
-      }
-    }
-    if (!Step(commit_, "COMMIT")) Step(rollback_, "ROLLBACK");
+    for (const auto& k : keys) pending_[k] = std::nullopt;
+    AfterWrite();
   }
 
   void DeleteAll() override {
     std::lock_guard<std::mutex> lock(mu_);
-    BeforeWrite();
-    Step(delAll_, "DELETE ALL");
+    pending_.clear();
+    clearAll_ = true;
+    AfterWrite();
   }
 
   std::vector<std::string> Keys() override {
     std::lock_guard<std::mutex> lock(mu_);
-    std::vector<std::string> out;
-    while (sqlite3_step(keys_.get()) == SQLITE_ROW) {
-      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(keys_.get(), 0));
-      out.emplace_back(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(keys_.get(), 0)));
+    std::set<std::string> out;
+    if (!clearAll_) {
+      while (sqlite3_step(keys_.get()) == SQLITE_ROW) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(keys_.get(), 0));
+        out.emplace(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(keys_.get(), 0)));
+      }
+      keys_.Done();
     }
-    keys_.Done();
+    for (const auto& [k, v] : pending_) {
+      if (v) out.insert(k);
+      else out.erase(k);
+    }
+    return {out.begin(), out.end()};
+  }
+
+  void BeginGroup() override {
+    std::lock_guard<std::mutex> lock(mu_);
+    ++depth_;
+  }
+  void EndGroup() override {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (depth_ > 0 && --depth_ == 0 && !deferred_) FlushLocked(false);
+  }
+  void SetDeferred(bool on) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    deferred_ = on;
+    if (!on && depth_ == 0) FlushLocked(false);
+  }
+  bool Flush() override {
+    std::lock_guard<std::mutex> lock(mu_);
+    return FlushLocked(false);
+  }
+  void HoldWrites(bool on) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    held_ = on;
+  }
+  bool WritesHeld() const override { return held_; }
+  int WriteFailures() const override { return failures_; }
+  bool WriteFailing() const override { return failing_; }
+  int64_t Commits() const override { return commits_; }
+
+  std::string GetMeta(std::string_view name) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM meta WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        out = t ? t : "";
+      }
+    }
+    sqlite3_finalize(st);
     return out;
   }
 
+  void SetMeta(std::string_view name, std::string_view value) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (held_) return;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+      rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) LogWarn(std::string("pref store: meta write failed: ") + sqlite3_errmsg(db_));
+  }
+
  private:
+  using Slot = std::optional<PrefValue>;
+
+  const Slot* Pending(std::string_view key) const {
+    auto it = pending_.find(key);
+    return it == pending_.end() ? nullptr : &it->second;
+  }
+  template <typename T>
+  static T Kind(const Slot& s, T fallback) {
+    if (!s) return fallback;
+    if (const T* v = std::get_if<T>(&*s)) return *v;
+    return fallback;
+  }
+
+  void AfterWrite() {
+    if (depth_ == 0 && !deferred_) FlushLocked(false);
+  }
+
+  // Commits every waiting write in one transaction. While commits fail, only every
+  // kRetryEvery-th call tries again (about once a second at 60 calls a second); force tries now.
+  bool FlushLocked(bool force) {
+    if (pending_.empty() && !clearAll_) return true;
+    if (held_) return false;
+    if (failing_ && !force && ++sinceFailure_ < kRetryEvery) return false;
+    sinceFailure_ = 0;
+    BeforeWrite();
+    bool ok = Step(begin_, "BEGIN");
+    if (ok && clearAll_) ok = Step(delAll_, "DELETE ALL");
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
+      ok = it->second ? Upsert(it->first, *it->second) : DeleteOne(it->first);
+    if (ok) ok = Step(commit_, "COMMIT");
+    if (!ok) {
+      std::string why = sqlite3_errmsg(db_);
+      // A failed COMMIT may already have rolled back; a second ROLLBACK would only add an error.
+      if (!sqlite3_get_autocommit(db_)) Step(rollback_, "ROLLBACK");
+      if (!failing_) {
+        failing_ = true;
+        ++failures_;
+        LogError("pref store: saving failed (" + why + "); " + std::to_string(pending_.size()) +
+                 " entries wait in memory and are retried");
+      }
+      return false;
+    }
+    ++commits_;
+    pending_.clear();
+    clearAll_ = false;
+    if (failing_) {
+      failing_ = false;
+      LogInfo("pref store: saving works again; the waiting entries are stored");
+    }
+    return true;
+  }
+
   // Steps get_ for key; true when a row of the wanted kind is there. Caller calls get_.Done().
   bool Find(std::string_view key, int kind) {
     get_.BindKey(key);
@@ -238,12 +380,11 @@ class SqlitePrefStore final : public PrefStore {
     return sqlite3_column_int(get_.get(), 0) == kind;
   }
 
-  bool Step(Stmt& s, const char* what) {
+  // Errors are logged by the caller once per failure episode, not per statement.
+  bool Step(Stmt& s, const char*) {
     int rc = sqlite3_step(s.get());
     s.Done();
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-    LogWarn(std::string("pref store: ") + what + " failed: " + sqlite3_errmsg(db_));
-    return false;
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
   }
 
   bool Upsert(std::string_view key, const PrefValue& v) {
@@ -268,19 +409,13 @@ class SqlitePrefStore final : public PrefStore {
     return Step(del_, "delete");
   }
 
-  void SetOne(std::string_view key, const PrefValue& v) {
-    std::lock_guard<std::mutex> lock(mu_);
-    BeforeWrite();
-    Upsert(key, v);  // autocommit: one transaction
-  }
-
-  // The first write of a run keeps the store as it was at open in path.bak. VACUUM INTO
-  // needs a new file, so it writes a temporary one that then replaces the old backup.
+  // The first write of a run keeps the store as it was at open as the newest backup
+  // generation; the older ones move down one place and the oldest goes. VACUUM INTO needs a
+  // new file, so it writes a temporary one first; nothing rotates unless that worked.
   void BeforeWrite() {
     if (!needBackup_) return;
     needBackup_ = false;
-    std::string bak = path_ + ".bak";
-    std::string tmp = bak + ".tmp";
+    std::string tmp = BackupPath(path_, 0) + ".tmp-" + std::to_string(::getpid());
     std::error_code ec;
     fs::remove(tmp, ec);
     sqlite3_stmt* st = nullptr;
@@ -295,20 +430,65 @@ class SqlitePrefStore final : public PrefStore {
       fs::remove(tmp, ec);
       return;
     }
-    fs::rename(tmp, bak, ec);
+    for (int g = kBackupGenerations - 1; g > 0; --g) {
+      if (Exists(BackupPath(path_, g - 1))) fs::rename(BackupPath(path_, g - 1), BackupPath(path_, g), ec);
+    }
+    fs::rename(tmp, BackupPath(path_, 0), ec);
     if (ec) LogWarn("pref store: backup rename failed: " + ec.message());
+    else rotated_ = true;
   }
+
+  // A run that opened a healthy store and saved keeps its state at a clean close as
+  // LastClosePath, which a damaged store is restored from first. Only a copy that passes
+  // quick_check replaces it; runs that started fresh or restored never write it.
+  void KeepLastClose() {
+    std::string why;
+    if (QuickCheck(db_, &why) != Check::kOk) {
+      LogWarn("pref store: the closing state fails its check (" + why + "); the last copy is kept");
+      return;
+    }
+    std::string last = LastClosePath(path_);
+    std::string tmp = last + ".tmp-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+      fs::remove(tmp, ec);
+      return;
+    }
+    fs::rename(tmp, last, ec);
+  }
+
+  static constexpr int kRetryEvery = 60;
 
   std::mutex mu_;
   sqlite3* db_;
   std::string path_;
   bool needBackup_;
+  bool rotated_ = false;
+  std::map<std::string, Slot, std::less<>> pending_;
+  bool clearAll_ = false;
+  int depth_ = 0;
+  bool deferred_ = false;
+  bool held_ = false;
+  bool failing_ = false;
+  int failures_ = 0;
+  int sinceFailure_ = 0;
+  int64_t commits_ = 0;
   Stmt get_, has_, upsert_, del_, delAll_, keys_, begin_, commit_, rollback_;
 };
 
-// Opens and checks the file and brings the schema up. *out stays null on failure.
-Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, std::string* err) {
+// Opens and checks the file and brings the schema up. *out stays null on failure. A file
+// that opens only for reading is still opened (its entries are readable); *readOnly says so.
+Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, bool* readOnly, std::string* err) {
   *out = nullptr;
+  *readOnly = false;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -323,7 +503,9 @@ Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, std::str
     return c;
   };
   if (Check c = QuickCheck(db, err); c != Check::kOk) return fail(c);
-  if (!Exec(db, "PRAGMA journal_mode=WAL", err) || !Exec(db, "PRAGMA synchronous=NORMAL", err))
+  *readOnly = sqlite3_db_readonly(db, "main") == 1;
+  if (!*readOnly &&
+      (!Exec(db, "PRAGMA journal_mode=WAL", err) || !Exec(db, "PRAGMA synchronous=NORMAL", err)))
     return fail(Classify(db));
 
   sqlite3_stmt* st = nullptr;
@@ -335,11 +517,23 @@ Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, std::str
     *err = "store was written by a newer version (schema " + std::to_string(version) + ")";
     return fail(Check::kError);
   }
-  if (version < 1) {
+  if (version < 1 && *readOnly) {
+    *err = "the file is read-only and holds no store";
+    return fail(Check::kError);
+  }
+  bool hasMeta = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'meta'", -1, &st,
+                         nullptr) == SQLITE_OK)
+    hasMeta = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  // A store already in shape is not written at open.
+  if (!*readOnly && (version < 1 || !hasMeta)) {
+    // meta came after version 1; older readers ignore the extra table.
     if (!Exec(db,
               "BEGIN IMMEDIATE;"
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
               " WITHOUT ROWID;"
+              "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY NOT NULL, value TEXT) WITHOUT ROWID;"
               "PRAGMA user_version=1;"
               "COMMIT;",
               err)) {
@@ -363,8 +557,8 @@ Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, std::str
   return Check::kOk;
 }
 
-std::unique_ptr<PrefStore> MakeStore(sqlite3* db, const std::string& path, bool hadEntries, std::string* err) {
-  auto store = std::make_unique<SqlitePrefStore>(db, path, hadEntries);
+std::unique_ptr<PrefStore> MakeStore(sqlite3* db, const std::string& path, bool rotate, std::string* err) {
+  auto store = std::make_unique<SqlitePrefStore>(db, path, rotate);
   if (!store->PrepareAll()) {
     *err = sqlite3_errmsg(db);
     return nullptr;
@@ -372,7 +566,117 @@ std::unique_ptr<PrefStore> MakeStore(sqlite3* db, const std::string& path, bool 
   return store;
 }
 
+std::string FileTime(const std::string& p) {
+  struct stat sb {};
+  if (::stat(p.c_str(), &sb) != 0) return {};
+  std::tm tm{};
+  localtime_r(&sb.st_mtime, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+bool IsRegular(const std::string& p) {
+  struct stat sb {};
+  return ::stat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
+}
+
+// A regular file that the process cannot open at all counts as damaged: it is kept aside and
+// a backup takes its place. A folder or a missing parent stays an error and is left alone.
+bool Unreadable(const std::string& p) { return IsRegular(p) && ::access(p.c_str(), R_OK) != 0; }
+
+bool ZeroBytes(const std::string& p) {
+  struct stat sb {};
+  return ::stat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_size == 0 && !Exists(p + "-wal");
+}
+
+// Copies the generation into path when it passes quick_check and holds entries. A damaged
+// generation is moved aside, so it is kept and never chosen again. *err says why not.
+enum class Copy { kDone, kNotGood, kFailed };
+Copy CopyBackupInto(const std::string& bak, const std::string& path, std::string* err) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(bak.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string why;
+  bool good = rc == SQLITE_OK && QuickCheck(db, &why) == Check::kOk;
+  if (good) {
+    sqlite3_stmt* st = nullptr;
+    good = sqlite3_prepare_v2(db, "SELECT EXISTS(SELECT 1 FROM prefs)", -1, &st, nullptr) == SQLITE_OK &&
+           sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+    if (!good) why = "no entries";
+    sqlite3_finalize(st);
+  } else if (why.empty()) {
+    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  }
+  if (!good) {
+    sqlite3_close_v2(db);
+    *err = bak + ": " + why;
+    std::string moveErr;
+    MoveStoreFiles(bak, FreeName(bak + ".corrupt-" + Timestamp()), &moveErr);
+    return Copy::kNotGood;
+  }
+  std::string tmp = path + ".restoring-" + std::to_string(::getpid());
+  std::error_code ec;
+  fs::remove(tmp, ec);
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
+  if (rc != SQLITE_DONE) *err = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  if (rc != SQLITE_DONE) {
+    fs::remove(tmp, ec);
+    return Copy::kFailed;
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    *err = ec.message();
+    fs::remove(tmp, ec);
+    return Copy::kFailed;
+  }
+  return Copy::kDone;
+}
+
+// The newest good copy into path (which must be free): with withLast the state of the last
+// clean close first, then the generations. *from names it.
+bool RestoreNewestGood(const std::string& path, bool withLast, std::string* from, std::string* when,
+                       std::string* err) {
+  std::string why;
+  for (int g = withLast ? -1 : 0; g < kBackupGenerations; ++g) {
+    std::string bak = g < 0 ? LastClosePath(path) : BackupPath(path, g);
+    if (!Exists(bak)) continue;
+    std::string t = FileTime(bak);
+    std::string e;
+    Copy c = CopyBackupInto(bak, path, &e);
+    if (c == Copy::kDone) {
+      *from = bak;
+      *when = t;
+      return true;
+    }
+    if (!why.empty()) why += "; ";
+    why += e;
+    if (c == Copy::kFailed) break;  // the folder refuses writes: later generations would too
+  }
+  *err = why.empty() ? "no backup" : why;
+  return false;
+}
+
+bool AnyBackup(const std::string& path, bool withLast) {
+  if (withLast && Exists(LastClosePath(path))) return true;
+  for (int g = 0; g < kBackupGenerations; ++g)
+    if (Exists(BackupPath(path, g))) return true;
+  return false;
+}
+
 }  // namespace
+
+std::string LastClosePath(const std::string& path) { return path + ".last"; }
+
+std::string BackupPath(const std::string& path, int generation) {
+  return generation == 0 ? path + ".bak" : path + ".bak." + std::to_string(generation);
+}
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpenReport* report) {
   StoreOpenReport local;
@@ -384,9 +688,22 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
 
   sqlite3* db = nullptr;
   bool hadEntries = false;
+  bool readOnly = false;
   std::string err;
-  Check f = TryOpen(path, &db, &hadEntries, &err);
+  Check f;
+  if (ZeroBytes(path)) {
+    f = Check::kDamaged;
+    err = "the file is empty";
+  } else if (Unreadable(path)) {
+    f = Check::kDamaged;
+    err = "the file cannot be read";
+  } else {
+    f = TryOpen(path, &db, &hadEntries, &readOnly, &err);
+  }
+  r.backupAvailable = AnyBackup(path, true);
+  bool rotate = true;
   if (f == Check::kDamaged) {
+    rotate = false;  // neither a fresh store nor a restored copy may push a backup out
     std::string aside = FreeName(path + ".corrupt-" + Timestamp());
     std::string moveErr;
     if (!MoveStoreFiles(path, aside, &moveErr)) {
@@ -399,10 +716,17 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
     r.ok = false;
     r.movedAside = true;
     r.movedAsidePath = aside;
-    r.message = "The save file was damaged (" + err + ") and was kept as " + aside + "; a new save was started.";
-    f = TryOpen(path, &db, &hadEntries, &err);
+    r.message = "The save file was damaged (" + err + ") and was kept as " + aside + ".";
+    std::string restoreErr;
+    if (r.backupAvailable && RestoreNewestGood(path, true, &r.restoredFrom, &r.restoredTime, &restoreErr)) {
+      r.restored = true;
+      r.message += " The backup " + r.restoredFrom + " (" + r.restoredTime + ") was restored.";
+    } else {
+      r.message += r.backupAvailable ? " No backup could be restored (" + restoreErr + "); a new save was started."
+                                     : " A new save was started.";
+    }
+    f = TryOpen(path, &db, &hadEntries, &readOnly, &err);
   }
-  r.backupAvailable = Exists(path + ".bak");
   if (f != Check::kOk) {
     r.ok = false;
     if (!r.message.empty()) r.message += ' ';
@@ -410,71 +734,86 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
     LogError(r.message);
     return MakeMemoryPrefStore();
   }
-  if (r.backupAvailable && r.movedAside) r.message += " A backup can be restored.";
-  if (!r.message.empty()) LogError(r.message);
-  auto store = MakeStore(db, path, hadEntries, &err);
+  if (readOnly) {
+    r.ok = false;
+    r.readOnly = true;
+    if (!r.message.empty()) r.message += ' ';
+    r.message += "The save file can be read but not written; progress of this run will not be saved.";
+  }
+  auto store = MakeStore(db, path, rotate && hadEntries && !readOnly, &err);
   if (!store) {
     r.ok = false;
     r.message = "The save file could not be prepared (" + err + "); progress of this run will not be saved.";
     LogError(r.message);
     return MakeMemoryPrefStore();
   }
+  if (!r.message.empty()) LogError(r.message);
   return store;
 }
 
 bool RestoreBackup(const std::string& path, std::string* message) {
   std::string local;
   std::string& msg = message ? *message : local;
-  std::string bak = path + ".bak";
-  if (!Exists(bak)) {
+  if (!AnyBackup(path, false)) {
     msg = "No backup to restore.";
     return false;
   }
-  sqlite3* db = nullptr;
-  std::string err;
-  int rc = sqlite3_open_v2(bak.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (rc != SQLITE_OK || QuickCheck(db, &err) != Check::kOk) {
-    if (err.empty()) err = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close_v2(db);
-    msg = "The backup is damaged (" + err + "); nothing was changed.";
-    return false;
-  }
-  // Copy through SQLite into a temporary file; the backup itself stays for another try.
-  std::string tmp = path + ".restoring";
-  std::error_code ec;
-  fs::remove(tmp, ec);
-  sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-  }
-  if (rc != SQLITE_DONE) err = sqlite3_errmsg(db);
-  sqlite3_finalize(st);
-  sqlite3_close_v2(db);
-  if (rc != SQLITE_DONE) {
-    fs::remove(tmp, ec);
-    msg = "The backup could not be read (" + err + "); nothing was changed.";
-    return false;
-  }
   // The current file is kept too: a restore must not lose anything either.
-  std::string kept;
+  std::string kept, err;
   if (Exists(path)) {
     kept = FreeName(path + ".replaced-" + Timestamp());
     if (!MoveStoreFiles(path, kept, &err)) {
-      fs::remove(tmp, ec);
       msg = "The current save could not be moved aside (" + err + "); nothing was changed.";
       return false;
     }
   }
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    msg = "The backup could not be put in place (" + ec.message() + ").";
+  std::string from, when;
+  if (!RestoreNewestGood(path, false, &from, &when, &err)) {
+    std::string back;
+    if (!kept.empty()) MoveStoreFiles(kept, path, &back);
+    msg = "No backup could be restored (" + err + "); nothing was changed.";
     return false;
   }
-  msg = kept.empty() ? "The backup was restored." : "The backup was restored; the previous save was kept as " + kept + ".";
+  msg = "The backup " + from + " was restored" +
+        (kept.empty() ? std::string(".") : "; the previous save was kept as " + kept + ".");
   LogInfo(msg);
   return true;
+}
+
+namespace {
+int g_lockFd = -1;
+}
+
+bool AcquireFolderLock(const std::string& dir, std::string* message) {
+  if (g_lockFd >= 0) return true;
+  std::string p = (fs::path(dir) / "harudan.lock").string();
+  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A folder nobody can write holds a save nobody can change: no lock is needed.
+    LogWarn("the lock file " + p + " cannot be created (" + std::strerror(errno) + "); running without it");
+    return true;
+  }
+  if (fd < 0) {
+    if (message) *message = "the lock file " + p + " cannot be opened (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    ::close(fd);
+    if (message)
+      *message = e == EWOULDBLOCK ? "another copy of the game is running on " + dir
+                                  : "the lock file " + p + " cannot be locked (" + std::strerror(e) + ")";
+    return false;
+  }
+  g_lockFd = fd;
+  return true;
+}
+
+void ReleaseFolderLock() {
+  if (g_lockFd < 0) return;
+  ::flock(g_lockFd, LOCK_UN);
+  ::close(g_lockFd);
+  g_lockFd = -1;
 }
 
 }  // namespace platform

@@ -18,7 +18,9 @@
 #include "growth/CostumeManager.h"
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
+#include "platform/BigInteger.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Statics.h"
 #include "ui/OptionManager.h"
 #include "ui/SoundManager.h"
@@ -41,6 +43,14 @@ std::array<int, N> Ints(const std::string& prefix, size_t first = 0) {
   std::array<int, N> out{};
   for (size_t i = first; i < N; ++i) out[i] = Int(fmt::format("{}{:02d}", prefix, i + 1 - first));
   return out;
+}
+
+// A stored int used in arithmetic, held to the range that arithmetic allows; logged when not.
+int Clamped(const char* key, int v, int lo, int hi) {
+  if (v >= lo && v <= hi) return v;
+  int c = v < lo ? lo : hi;
+  platform::LogWarn(fmt::format("Stored {} = {} is out of range; {} is used", key, v, c));
+  return c;
 }
 
 }  // namespace
@@ -81,8 +91,8 @@ void IntroManager::AwakeInit_All() {
 // ---- 1. Player: options, empty amounts, the new player, the nickname.
 
 void IntroManager::AwakeInit_PlayerData() {
-  OptionManager::bgm_volume = DataManager::BGM_VOLUME;
-  OptionManager::sfx_volume = DataManager::SFX_VOLUME;
+  OptionManager::bgm_volume = Clamped("BGM_VOLUME", DataManager::BGM_VOLUME, 0, 10);
+  OptionManager::sfx_volume = Clamped("SFX_VOLUME", DataManager::SFX_VOLUME, 0, 10);
   OptionManager::effect_chk = DataManager::EFFECT_CHK;
   OptionManager::damage_chk = DataManager::DAMAGE_CHK;
   OptionManager::push_chk = DataManager::PUSH_CHK;
@@ -93,17 +103,34 @@ void IntroManager::AwakeInit_PlayerData() {
                                    &DataManager::PLAYER_SAPPHIRE,      &DataManager::PLAYER_ENCHANTSTONE,
                                    &DataManager::PLAYER_DRAGONCRYSTAL, &DataManager::PLAYER_MILEAGE,
                                    &DataManager::PLAYER_MEDAL,         &DataManager::PLAYER_EXP};
+  // Repairs go out with the new player's set-up in one transaction. When the store holds its
+  // writes (the check keys changed), nothing is written back: the log says so once.
+  platform::PrefGroup repairs(platform::Prefs());
+  const bool held = platform::Prefs().WritesHeld();
+  int failing = 0;
   for (const TextProperty* p : amounts) {
-    if (!p->get().empty()) continue;
-    if (const auto* info = DataManager::FindByKey(p->key); info && DataManager::FailsCheck(*info))
-      platform::LogWarn(std::string("Stored ") + p->key + " failed its check; set to 0");
+    std::string v = p->get();
+    if (!v.empty()) {
+      // A checked amount that is no whole number reads as 0 everywhere; say which one.
+      platform::BigInteger parsed;
+      if (!platform::BigInteger::TryParse(v, parsed)) platform::LogWarn(std::string("Stored ") + p->key + " is not a whole number; it reads as 0");
+      continue;
+    }
+    if (const auto* info = DataManager::FindByKey(p->key); info && DataManager::FailsCheck(*info)) {
+      ++failing;
+      if (!held) platform::LogWarn(std::string("Stored ") + p->key + " failed its check; set to 0");
+    }
     *p = "0";
   }
+  if (held && failing > 0)
+    platform::LogWarn(std::to_string(failing) + " stored amounts fail their checks under these keys; nothing is rewritten");
 
   // Only a store that never held "NEW_PLAYER" is a new player. A damaged entry must not
   // rerun the branch: it would overwrite the level, the currencies and the items.
   const StoredPropertyInfo* newPlayer = DataManager::FindByKey(DataManager::NEW_PLAYER.key);
   if (newPlayer && !DataManager::HasKey(*newPlayer)) {
+    // One transaction: a kill inside leaves no "NEW_PLAYER" either, so the next start redoes it.
+    platform::PrefGroup group(platform::Prefs());
     NewPlayerSet();
   } else if (newPlayer && DataManager::FailsCheck(*newPlayer)) {
     platform::LogWarn("Stored NEW_PLAYER failed its check; keeping the save as it is");
@@ -181,12 +208,14 @@ void IntroManager::AwakeInit_DungeonData() {
 }
 
 void IntroManager::AwakeInit_StageData() {
-  StageManager::iStageIndex = DataManager::NORMAL_STAGE_INDEX;
-  StageManager::iStageClearIndex = DataManager::NORMAL_STAGE_CLEAR_INDEX;
+  StageManager::iStageIndex = Clamped("NORMAL_STAGE_INDEX", DataManager::NORMAL_STAGE_INDEX, 0, StageManager::kMaxStageIndex);
+  StageManager::iStageClearIndex =
+      Clamped("NORMAL_STAGE_CLEAR_INDEX", DataManager::NORMAL_STAGE_CLEAR_INDEX, 0, StageManager::kMaxStageIndex);
 }
 
 void IntroManager::AwakeInit_CollectionData() {
-  CollectionManager::iCollectionLevel = DataManager::COLLECTION_LEVEL;
+  // level^2 x 150 must fit an int.
+  CollectionManager::iCollectionLevel = Clamped("COLLECTION_LEVEL", DataManager::COLLECTION_LEVEL, 0, 3783);
   CollectionManager::iCollectionCostumeGet = Ints<7>("COLLECTION_COSTUME_GET_");
   CollectionManager::iCollectionRewardStep = Ints<24>("COLLECTION_REWARD_STEP_");
   CollectionManager::iCollectionWeaponAmount = Ints<24>("COLLECTION_WEAPON_AMOUNT_");

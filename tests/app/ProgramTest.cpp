@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/VirtualDisplay.h"
@@ -126,3 +130,47 @@ TEST_F(Program, ScreenshotAtAGameTime) {
 }
 
 }  // namespace
+
+TEST_F(Program, SecondCopyOnOneDataFolderIsRefused) {
+  testing_support::VirtualDisplay display;
+  if (!display.ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  // The first copy plays in its window in the background; the second starts meanwhile.
+  Result started = RunCommand(Cmd("") + " >/dev/null 2>&1 & echo $!");
+  ASSERT_FALSE(started.out.empty());
+  int pid = std::atoi(started.out.c_str());
+  bool locked = false;
+  for (int i = 0; i < 100 && !locked; ++i) {
+    usleep(50000);
+    locked = fs::exists(dir_ / "harudan.lock") && fs::exists(dir_ / "save.db");
+  }
+  Result second = RunCommand(Cmd(""));
+  kill(pid, SIGKILL);
+  usleep(300000);  // not our child: give the kill time to end it
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(second.code, 3) << second.out;
+  EXPECT_NE(second.out.find("another copy of the game is running"), std::string::npos) << second.out;
+}
+
+namespace {
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST_F(Program, RefusedSettingsAreLoggedOnce) {
+  {
+    std::ofstream(dir_ / "settings.json") << R"({"privateKey": "short", "colour": "red"})";
+  }
+  Result r = RunCommand("env -u DISPLAY " + Cmd("--headless 2"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string log = ReadAll(dir_ / "harudan.log");
+  EXPECT_EQ(Count(log, "privateKey (20 characters expected)"), 1u) << log;
+  EXPECT_EQ(Count(log, "colour (unknown)"), 1u) << log;
+  EXPECT_EQ(log.find("short"), std::string::npos);  // a value is never logged
+}

@@ -144,3 +144,27 @@ TEST(Audio, NullBackendRecordsAndTimesClips) {
   EXPECT_EQ(Audio::Null()->played[0].clip, "hit");
   EXPECT_FLOAT_EQ(Audio::Null()->played[0].volume, 0.5f);
 }
+
+TEST(Audio, NullBackendKeepsBoundedStateOverALongRun) {
+  HeadlessHost host;
+  Audio::SetBackend(nullptr);
+  AudioClips::Register("tick", 0.05f);
+  AudioClips::Register("music", 2.0f);
+  auto* null = Audio::Null();
+  int music = null->Play(*AudioClips::Get("music"), 1, 1, true);
+  int early = null->Play(*AudioClips::Get("tick"), 1, 1, false);
+  const size_t plays = 3 * NullAudioBackend::kPlayedKept;
+  for (size_t i = 0; i < plays; ++i) {
+    null->Play(*AudioClips::Get("tick"), 1, 1, false);
+    if (i % 8 == 0) host.Step(1);
+  }
+  EXPECT_LE(null->played.size(), NullAudioBackend::kPlayedKept);
+  EXPECT_EQ(null->playedTotal, plays + 2);
+  EXPECT_EQ(null->played.back().clip, "tick");
+  EXPECT_FALSE(null->IsPlaying(early));  // ended long ago
+  EXPECT_TRUE(null->IsPlaying(music));   // a loop lives until stopped
+  null->Stop(music);
+  EXPECT_FALSE(null->IsPlaying(music));
+  int fresh = null->Play(*AudioClips::Get("tick"), 1, 1, false);
+  EXPECT_TRUE(null->IsPlaying(fresh));
+}

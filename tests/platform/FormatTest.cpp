@@ -56,6 +56,8 @@ TEST(Format, SameTextsUnderACommaLocale) {
   const char* found = nullptr;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8"})
     if ((found = std::setlocale(LC_ALL, name))) break;
+  // The test script generates the locale, so there it must not pass by skipping.
+  if (!found && std::getenv("HARUDAN_REQUIRE_COMMA_LOCALE")) FAIL() << "no locale with a decimal comma installed";
   if (!found) GTEST_SKIP() << "no locale with a decimal comma installed";
   EXPECT_EQ(FormatFloat(1.5f), "1.5");
   EXPECT_EQ(FormatFloat(12345678.0f), "1.234568E+07");

@@ -7,11 +7,13 @@
 #include "data/DataManager.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
+#include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Settings.h"
 #include "platform/TempDir.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
+#include "engine/UI.h"
 #include "ui/GlobalToast.h"
 
 namespace {
@@ -46,8 +48,31 @@ TEST(SaveStore, DamagedFileIsKeptAsideAndTheTitleSaysSo) {
   host.LoadScene(0);
   ASSERT_TRUE(host.StepUntil([] { return ActiveScene() == 1; }, 10));
   host.Step(2);
-  ASSERT_TRUE(GlobalToast::instance);
-  EXPECT_NE(GlobalToast::instance->Text_Toast->text.find("손상"), std::string::npos);
-  EXPECT_FALSE(GlobalToast::instance->Text_Toast->richText);
+  // A message about lost data stays on screen until the player closes it.
+  engine::GameObject* popup = host.Find("IntroCanvas/SaveNoticePopUp");
+  ASSERT_TRUE(popup);
+  auto* text = host.Find("IntroCanvas/SaveNoticePopUp/Panel/Body/Message")->GetComponent<engine::Text>();
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->text.find("손상"), std::string::npos);
+  EXPECT_FALSE(text->richText);
+  host.StepSeconds(10);
+  EXPECT_TRUE(popup->activeSelf());
+  ASSERT_TRUE(host.Click("IntroCanvas/SaveNoticePopUp/Panel/Body/Confirm"));
+  host.Step(2);
+  EXPECT_FALSE(popup->activeSelf());
   EXPECT_TRUE(SaveStore::TakePendingNotice().empty());
+}
+
+TEST(SaveStore, AStoreThatCannotBeOpenedIsLoggedOnceAndToldOnTheTitle) {
+  testutil::TempDir dir;
+  std::filesystem::create_directory(SaveStore::SavePath(dir.path()));  // a folder where the save should be
+  platform::SetLogCapture(true);
+  EXPECT_FALSE(SaveStore::Open(dir.path()));
+  std::string log = platform::CapturedLog();
+  platform::SetLogCapture(false);
+  size_t n = 0;
+  for (size_t at = log.find("could not be opened"); at != std::string::npos; at = log.find("could not be opened", at + 1)) ++n;
+  EXPECT_EQ(n, 1u) << log;
+  EXPECT_NE(SaveStore::TakePendingNotice().find("저장"), std::string::npos);
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
 }

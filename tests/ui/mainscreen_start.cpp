@@ -39,7 +39,7 @@ TEST_F(MainScreenTest, PendingRestoreIsStoredAndLoadedWithoutLevelUpEffects) {
 }
 
 TEST_F(MainScreenTest, MalformedPendingRestoreKeepsTheLocalRecord) {
-  const char* bad[] = {"12a", "", "-5", "1e9"};
+  const char* bad[] = {"12a", "", "1e9", "--5"};
   for (const char* gold : bad) {
     SetUp();
     StoreRecord(20, "0", "10");
@@ -77,4 +77,15 @@ TEST_F(MainScreenTest, DragonAltarLockFollowsTheNestClearStage) {
     TearDown();
   }
   DungeonManager::iDragonDungeonClearStage = 0;
+}
+
+// The server save may carry a negative amount; it is a whole number and is restored as such.
+TEST_F(MainScreenTest, NegativePendingAmountIsApplied) {
+  StoreRecord(20, "0", "10");
+  Pending(50, "1200", "-5");
+  Build();
+  Step();
+  EXPECT_FALSE(SaveDataManager::bLoadFlag);
+  EXPECT_EQ(DataManager::PLAYER_LEVEL.get(), 50);
+  EXPECT_EQ(DataManager::PLAYER_GOLD.get(), "-5");
 }

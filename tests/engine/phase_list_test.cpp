@@ -1,0 +1,167 @@
+// The frame's phase lists: who gets Start, Update and LateUpdate when components are enabled,
+// disabled, created and destroyed by other components' callbacks in the middle of a frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Runtime.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Actor : Component {
+  std::string tag;
+  std::function<void()> onUpdate, onLate, onStart;
+  explicit Actor(std::string t) : tag(std::move(t)) {}
+  void Start() override {
+    g_log.push_back(tag + ".S");
+    if (onStart) std::exchange(onStart, nullptr)();
+  }
+  void Update() override {
+    g_log.push_back(tag + ".U");
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
+  }
+  void LateUpdate() override {
+    g_log.push_back(tag + ".L");
+    if (onLate) std::exchange(onLate, nullptr)();
+  }
+};
+
+struct Quiet : Component {};  // overrides no phase
+
+bool InList(const Component* c, FramePhase p) {
+  const auto& v = RT().phases[p].items;
+  return std::find(v.begin(), v.end(), c) != v.end();
+}
+
+struct World {
+  HeadlessHost host;
+  Actor* a;
+  Actor* b;
+  Actor* c;
+  World() {
+    a = GameObject::Create("a")->AddComponent<Actor>("a");
+    b = GameObject::Create("b")->AddComponent<Actor>("b");
+    c = GameObject::Create("c")->AddComponent<Actor>("c");
+    host.Step();
+    g_log.clear();
+  }
+};
+
+using Log = std::vector<std::string>;
+}  // namespace
+
+// One frame after a scripted change made during b's Update; a comes before b, c after it.
+TEST(PhaseLists, ChangesDuringAFrameFollowCreationOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(World&)> during;  // runs inside b.Update
+    Log frame, next;
+  };
+  const std::vector<Case> cases = {
+      {"disable a later one", [](World& w) { w.c->SetEnabled(false); },
+       {"a.U", "b.U", "a.L", "b.L"}, {"a.U", "b.U", "a.L", "b.L"}},
+      {"hide a later object", [](World& w) { w.c->gameObject->SetActive(false); },
+       {"a.U", "b.U", "a.L", "b.L"}, {"a.U", "b.U", "a.L", "b.L"}},
+      {"disable an earlier one", [](World& w) { w.a->SetEnabled(false); },
+       {"a.U", "b.U", "c.U", "b.L", "c.L"}, {"b.U", "c.U", "b.L", "c.L"}},
+      {"disable itself", [](World& w) { w.b->SetEnabled(false); },
+       {"a.U", "b.U", "c.U", "a.L", "c.L"}, {"a.U", "c.U", "a.L", "c.L"}},
+      {"destroy a later one now", [](World& w) { DestroyImmediate(w.c->gameObject); },
+       {"a.U", "b.U", "a.L", "b.L"}, {"a.U", "b.U", "a.L", "b.L"}},
+      {"destroy a later one at frame end", [](World& w) { Destroy(w.c->gameObject); },
+       {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}, {"a.U", "b.U", "a.L", "b.L"}},
+      {"create one", [](World&) { GameObject::Create("d")->AddComponent<Actor>("d"); },
+       {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}, {"d.S", "a.U", "b.U", "c.U", "d.U", "a.L", "b.L", "c.L", "d.L"}},
+      {"keep a later one across loads", [](World& w) { DontDestroyOnLoad(w.c->gameObject); },
+       {"a.U", "b.U", "c.L", "a.L", "b.L"}, {"c.U", "a.U", "b.U", "c.L", "a.L", "b.L"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    w.b->onUpdate = [&] { k.during(w); };
+    w.host.Step();
+    EXPECT_EQ(g_log, k.frame);
+    g_log.clear();
+    w.host.Step();
+    EXPECT_EQ(g_log, k.next);
+  }
+}
+
+TEST(PhaseLists, ReenabledMidFrameRunsWhenItsTurnIsStillAhead) {
+  World w;
+  w.c->SetEnabled(false);
+  w.a->SetEnabled(false);
+  w.host.Step(2);  // both leave the lists
+  EXPECT_FALSE(InList(w.c, kPhaseUpdate));
+  g_log.clear();
+  w.b->onUpdate = [&] {
+    w.c->SetEnabled(true);  // ahead: runs this frame
+    w.a->SetEnabled(true);  // behind: from the next frame
+  };
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"b.U", "c.U", "a.L", "b.L", "c.L"}));
+  g_log.clear();
+  w.b->onLate = [&] { w.c->SetEnabled(false); w.c->SetEnabled(true); };
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}));
+}
+
+TEST(PhaseLists, StartRunsOnceBeforeTheFirstUpdateAndWaitsWhileDisabled) {
+  HeadlessHost host;
+  g_log.clear();
+  auto* a = GameObject::Create("a")->AddComponent<Actor>("a");
+  auto* b = GameObject::Create("b")->AddComponent<Actor>("b");
+  b->SetEnabled(false);
+  a->onStart = [&] { b->SetEnabled(true); };  // later in order: starts this frame
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"a.S", "b.S", "a.U", "b.U", "a.L", "b.L"}));
+
+  g_log.clear();
+  auto* c = GameObject::Create("c")->AddComponent<Actor>("c");
+  c->gameObject->SetActive(false);
+  host.Step(3);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "c.S"), 0);
+  g_log.clear();
+  c->gameObject->SetActive(true);
+  c->onStart = [&] { c->SetEnabled(false); };  // disabled in its own Start: no Update
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"c.S", "a.U", "b.U", "a.L", "b.L"}));
+  g_log.clear();
+  c->SetEnabled(true);
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}));
+}
+
+TEST(PhaseLists, ListsHoldOnlyWhatRuns) {
+  HeadlessHost host;
+  auto* o = GameObject::Create("o");
+  auto* quiet = o->AddComponent<Quiet>();
+  auto* actor = o->AddComponent<Actor>("x");
+  host.Step(2);
+  EXPECT_FALSE(InList(quiet, kPhaseStart));
+  EXPECT_FALSE(InList(quiet, kPhaseUpdate));
+  EXPECT_FALSE(InList(quiet, kPhaseLateUpdate));
+  EXPECT_TRUE(InList(actor, kPhaseUpdate));
+  EXPECT_TRUE(InList(actor, kPhaseLateUpdate));
+  o->SetActive(false);
+  o->SetActive(true);
+  host.Step();
+  EXPECT_FALSE(InList(quiet, kPhaseUpdate)) << "a class found not to override stays out";
+  o->SetActive(false);
+  host.Step();
+  EXPECT_FALSE(InList(actor, kPhaseUpdate));
+  o->SetActive(true);
+  EXPECT_TRUE(InList(actor, kPhaseUpdate));
+  Destroy(o);
+  host.Step();
+  EXPECT_FALSE(InList(actor, kPhaseUpdate));
+  EXPECT_TRUE(RT().phases[kPhaseStart].items.empty());
+}
