@@ -16,10 +16,10 @@ void BuildArtifactScreen(ArtifactManager* artifact, UICharacterManager* characte
   if (page->childCount() > 0) page->child(0)->SetActive(false);
   artifact->obj_Artifact = page;
   const float m = Style::kGap, w = page->rect->sizeDelta.x - 2 * m, h = page->rect->sizeDelta.y - m;
-  GameObject* content = growth::ScrollList(page, "List", Rect{m, 0, w, h}, ArtifactManager::kCount);
+  Layout::ScrollList list = Layout::MakeScrollList(page, "List", Rect{m, 0, w, h});
   constexpr float kButtonW = 150, ic = Style::kIconList;
   for (int i = 0; i < ArtifactManager::kCount; ++i) {
-    GameObject* o = growth::ListRow(content, "Artifact" + std::to_string(i), i, w);
+    GameObject* o = growth::ListRow(list, "Artifact" + std::to_string(i));
     auto* row = o->AddComponent<ArtifactList>();
     row->index = i;
     row->_artifactManager = artifact;

@@ -51,19 +51,12 @@ class Tabs : public engine::Component {
 
 }  // namespace
 
-float RowY(int i) { return Style::kGap / 2 + i * (Style::kRowHeight + Style::kGap); }
-
-GameObject* ScrollList(GameObject* parent, const std::string& name, Rect r, int rows) {
-  GameObject* view = Widgets::Node(parent, name, r);
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  const float h = std::max(r.h, RowY(rows));
-  GameObject* content = Widgets::Node(view, "Content", Rect{0, 0, r.w, h});
-  scroll->content = content;
-  return content;
-}
-
-GameObject* ListRow(GameObject* content, const std::string& name, int i, float w) {
-  return Widgets::Panel(content, name, Rect{0, RowY(i), w, Style::kRowHeight}, Style::kInset)->gameObject;
+GameObject* ListRow(const Layout::ScrollList& list, const std::string& name) {
+  GameObject* row = Layout::AddRow(list, name);
+  auto* back = row->AddComponent<engine::Image>();
+  back->color = Style::kInset;
+  back->cornerRadius = Style::kPanelRadius;
+  return row;
 }
 
 GameObject* Centred(GameObject* parent, const std::string& name, float size) {

@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "engine/UI.h"
+#include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
 namespace growth {
 
-// A clipped view at r whose content holds `rows` rows of Style::kRowHeight with gaps; returns
-// the content (rows are placed from its top).
-engine::GameObject* ScrollList(engine::GameObject* parent, const std::string& name, engine::Rect r, int rows);
-// Top of row i in a ScrollList.
-float RowY(int i);
-// A list row: panel of the content's width with the icon at the left.
-engine::GameObject* ListRow(engine::GameObject* content, const std::string& name, int i, float w);
+// A list row of the list's width, Style::kRowHeight high, on an inset background.
+engine::GameObject* ListRow(const Layout::ScrollList& list, const std::string& name);
 // An object anchored at its parent's centre (local position 0 = centre).
 engine::GameObject* Centred(engine::GameObject* parent, const std::string& name, float size);
 // The level-up flash: shown, it grows and fades for a moment, then hides itself; it never

@@ -58,10 +58,10 @@ UISkillInfo* Cell(UISkillManager* skill, GameObject* grid, int type, int n) {
                                  Rect{0, 0, kCell, kCell});
   c->image_Grade->preserveAspect = false;
   c->image_Grade->raycastTarget = false;
-  c->image_Skill = Widgets::Icon(o, "Icon", UISkillManager::sprt_SkillIcon(type, n), Rect{20, 12, 80, 80});
+  c->image_Skill = Widgets::Icon(o, "Icon", UISkillManager::sprt_SkillIcon(type, n), Rect{26, 21, 68, 68});
   c->image_Skill->raycastTarget = false;
   if (type == 1)
-    Widgets::Label(o, "PassiveTag", "강화", Rect{kCell - 44, 4, 40, 22}, Style::kFontSmall - 6, Style::kMileage,
+    Widgets::Label(o, "PassiveTag", "강화", Rect{kCell - 44, 0, 40, 20}, Style::kFontSmall - 6, Style::kMileage,
                    engine::TextAnchor::MiddleCenter, true);
   c->text_SkillLevel = Widgets::Label(o, "Level", "", Rect{0, kCell - 30, kCell, 26}, Style::kFontSmall - 2, Style::kText,
                                       engine::TextAnchor::MiddleCenter, true);
@@ -87,14 +87,15 @@ InventoryItemInfo* MaterialView(GameObject* parent, const std::string& name, flo
   v->image_grade = o->AddComponent<engine::Image>();
   v->image_grade->sprite = "frame_grade_0";
   v->image_grade->raycastTarget = false;
-  GameObject* icon = growth::Centred(o, "Icon", size * 0.7f);
+  GameObject* icon = growth::Centred(o, "Icon", size * 0.55f);
+  icon->transform.localPosition = {0, -7};
   v->image_icon = icon->AddComponent<engine::Image>();
   v->image_icon->raycastTarget = false;
   v->image_icon->preserveAspect = true;
   for (int s = 0; s < 3; ++s)
     v->obj_Star[static_cast<size_t>(s)] =
         Widgets::Icon(o, "Star" + std::to_string(s), "icon_star", Rect{4 + s * 14.f, 4, 16, 16})->gameObject;
-  v->image_Amount = Bar(o, Rect{2, size - 14, size - 4, 12}, &v->text_amount, "0/1");
+  v->image_Amount = Bar(o, Rect{2, size - 16, size - 4, 16}, &v->text_amount, "0/1");
   v->text_amount->fontSize = 12;
   return v;
 }

@@ -15,7 +15,7 @@ using Widgets::ButtonKind;
 namespace {
 
 constexpr float kButtonW = 150;
-constexpr float kStripH = 48;
+constexpr float kStripH = 60;
 const char* const kGoldIcons[7] = {"icon_sword", "icon_clock", "icon_arrow_up", "icon_star", "icon_star", "icon_heart", "icon_heart"};
 const char* const kStatIcons[8] = {"icon_sword", "icon_star", "icon_gold", "icon_exp", "icon_clock", "icon_arrow_up", "icon_clock", "icon_shield"};
 
@@ -25,8 +25,8 @@ GameObject* Page(GameObject* page) {
   return page;
 }
 
-UpgradeList* Row(UpgradeManager* up, GameObject* content, int type, int i, float w, const char* icon) {
-  GameObject* o = growth::ListRow(content, (type == 0 ? "Gold" : "Stat") + std::to_string(i), i, w);
+UpgradeList* Row(UpgradeManager* up, const Layout::ScrollList& list, int type, int i, float w, const char* icon) {
+  GameObject* o = growth::ListRow(list, (type == 0 ? "Gold" : "Stat") + std::to_string(i));
   auto* row = o->AddComponent<UpgradeList>();
   row->_type = type;
   row->_index = i;
@@ -62,7 +62,10 @@ UpgradeList* Row(UpgradeManager* up, GameObject* content, int type, int i, float
     all->gameObject->SetActive(false);
   }
   if (type == 0 && (i == 5 || i == 6)) {
-    engine::Image* lock = Widgets::Panel(o, "Lock", Rect{0, 0, w, Style::kRowHeight}, engine::Color(0, 0, 0, 0.7f), false);
+    // A plain cover (not a bounded panel): it scrolls with its row.
+    GameObject* cover = Widgets::Node(o, "Lock", Rect{0, 0, w, Style::kRowHeight});
+    auto* lock = cover->AddComponent<engine::Image>();
+    lock->color = engine::Color(0, 0, 0, 0.7f);
     lock->cornerRadius = Style::kPanelRadius;
     Widgets::Icon(lock->gameObject, "LockIcon", "icon_lock", Rect{m + 8, (Style::kRowHeight - 48) / 2, 48, 48})->raycastTarget = false;
     Widgets::Label(lock->gameObject, "Text", "치명타 확률 MAX 달성 시 개방", Rect{tx, 0, w - tx - m, Style::kRowHeight},
@@ -82,26 +85,26 @@ void BuildUpgradeScreen(UpgradeManager* up, UICharacterManager* character) {
   const char* bulk[3] = {"x1", "x10", "x100"};
   const float bw = 96;
   for (int k = 0; k < 3; ++k) {
-    engine::Button* b = Widgets::MakeButton(gold, std::string("Amount") + bulk[k], bulk[k], Rect{w - (3 - k) * (bw + 8), 0, bw, 40},
+    engine::Button* b = Widgets::MakeButton(gold, std::string("Amount") + bulk[k], bulk[k], Rect{w - (3 - k) * (bw + 8), 0, bw, 48},
                                             ButtonKind::Small, [up, k] { up->EnchantAmountIndexBtn(k); });
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     auto* img = b->gameObject->GetComponent<engine::Image>();
     img->sprite = up->sprt_EnchantAmountBtn[k == 0 ? 1 : 0];
     up->image_EnchantAmountBtn[static_cast<size_t>(k)] = img;
   }
-  Widgets::Label(gold, "Heading", "골드 강화", Rect{0, 0, w - 3 * (bw + 8), 40}, Style::kFontBody, Style::kGold,
+  Widgets::Label(gold, "Heading", "골드 강화", Rect{0, 0, w - 3 * (bw + 8), 48}, Style::kFontBody, Style::kGold,
                  engine::TextAnchor::MiddleLeft, true);
-  GameObject* goldList = growth::ScrollList(gold, "List", Rect{0, kStripH, w, h - kStripH}, 7);
+  Layout::ScrollList goldList = Layout::MakeScrollList(gold, "List", Rect{0, kStripH, w, h - kStripH});
   for (int i = 0; i < 7; ++i) up->list_Enchant.push_back(Row(up, goldList, 0, i, w, kGoldIcons[i]));
 
-  Widgets::Label(stat, "Heading", "스탯 포인트", Rect{0, 0, 150, 40}, Style::kFontBody, Style::kText,
+  Widgets::Label(stat, "Heading", "스탯 포인트", Rect{0, 0, 150, 48}, Style::kFontBody, Style::kText,
                  engine::TextAnchor::MiddleLeft, true);
-  up->text_StatPoint = Widgets::Label(stat, "StatPoint", "0", Rect{150, 0, 180, 40}, Style::kFontBody, Style::kGold,
+  up->text_StatPoint = Widgets::Label(stat, "StatPoint", "0", Rect{150, 0, 220, 48}, Style::kFontBody, Style::kGold,
                                       engine::TextAnchor::MiddleLeft, true);
-  engine::Button* reset = Widgets::MakeButton(stat, "StatInitBtn", "초기화", Rect{w - 140, 0, 140, 40}, ButtonKind::Danger,
+  engine::Button* reset = Widgets::MakeButton(stat, "StatInitBtn", "초기화", Rect{w - 140, 0, 140, 48}, ButtonKind::Danger,
                                               [up] { up->StatInitBtn(); });
   Widgets::ButtonLabel(reset)->fontSize = Style::kFontSmall;
-  GameObject* statList = growth::ScrollList(stat, "List", Rect{0, kStripH, w, h - kStripH}, 8);
+  Layout::ScrollList statList = Layout::MakeScrollList(stat, "List", Rect{0, kStripH, w, h - kStripH});
   for (int i = 0; i < 8; ++i) up->list_Stat.push_back(Row(up, statList, 1, i, w, kStatIcons[i]));
 
   up->obj_UpgradeEffect = growth::LevelUpEffect(gold, "UpgradeEffect", 120);
