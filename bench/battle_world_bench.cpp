@@ -74,9 +74,11 @@ struct WorldScene {
 };
 
 void Report(benchmark::State& state, long frames, long allocsBefore) {
+  // Read before the counters below add their own entries.
+  const long allocs = Allocations() - allocsBefore;
   state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) * kDt, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(Allocations() - allocsBefore) / static_cast<double>(frames ? frames : 1));
+      benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1));
 }
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
@@ -94,6 +96,7 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
 void BM_FullWaveFrame(benchmark::State& state) {
   WorldScene scene(150, false);
   scene.host->StepSeconds(20, kDt);  // the wave arrives and every enemy holds its places
+  bench::TraceAllocations();
   long before = Allocations(), frames = 0;
   for (auto _ : state) {
     engine::Frame::Run(kDt);
@@ -168,6 +171,7 @@ void BM_PlaySceneVsWorld(benchmark::State& state) {
     {
       WholePlayScene scene(150);
       scene.host.StepSeconds(20, kDt);
+      bench::TraceAllocations();
       long before = Allocations();
       play += SecondsFor(kFrames);
       playAllocs += Allocations() - before;
