@@ -42,6 +42,8 @@
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 
+#include "../tests/online/SignInSupport.h"
+
 using bench::Allocations;
 
 namespace {
@@ -139,11 +141,13 @@ struct WholePlayScene {
     platform::Random::Seed(42);
     engine::SceneManager::ClearRegistry();
     RegisterGameScenes();
+    testing_support::InstallScriptedOnline();  // the title signs in as a guest before Game Start
     DataManager::NORMAL_STAGE_INDEX = stageIndex;
     DataManager::NORMAL_STAGE_CLEAR_INDEX = stageIndex;
     DataManager::BOSS_AUTO = 0;
     host.LoadScene(1);
     host.Step();
+    testing_support::SignInToGameStart(host);
     host.Click("IntroCanvas/GameStartBtn");
     host.StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 10, kDt);
   }

@@ -21,6 +21,7 @@
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
 #include "growth/InventoryManager.h"
+#include "online/SignInSupport.h"
 #include "platform/BigInteger.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
@@ -80,6 +81,7 @@ TEST(WarmFrameAllocations, ThePlaySceneWithAFullWaveAllocatesNothing) {
   platform::Random::Seed(42);
   engine::SceneManager::ClearRegistry();
   RegisterGameScenes();
+  testing_support::InstallScriptedOnline();
   DataManager::NORMAL_STAGE_INDEX = kStage;
   DataManager::NORMAL_STAGE_CLEAR_INDEX = kStage;
   DataManager::BOSS_AUTO = 0;
@@ -87,6 +89,7 @@ TEST(WarmFrameAllocations, ThePlaySceneWithAFullWaveAllocatesNothing) {
     engine::HeadlessHost host;
     host.LoadScene(1);
     host.Step();
+    ASSERT_TRUE(testing_support::SignInToGameStart(host));
     ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
     ASSERT_TRUE(host.StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 10, kDt));
     host.StepSeconds(20, kDt);
