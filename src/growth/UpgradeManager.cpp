@@ -136,8 +136,9 @@ float UpgradeManager::UpgradeValue(int slot) {
   return slot >= 0 && slot < static_cast<int>(fTempUpgradeValue.size()) ? fTempUpgradeValue[static_cast<size_t>(slot)] : 0;
 }
 
-BigInteger UpgradeManager::UpgradeDamage(int index) {
-  return index >= 0 && index < 2 ? biTempUpgradeDamage[static_cast<size_t>(index)] : BigInteger(0);
+const BigInteger& UpgradeManager::UpgradeDamage(int index) {
+  static const BigInteger kNone;
+  return index >= 0 && index < 2 ? biTempUpgradeDamage[static_cast<size_t>(index)] : kNone;
 }
 
 int UpgradeManager::TempGetUpgradeLevel(int type, int index) {

@@ -99,7 +99,8 @@ class UpgradeManager : public engine::Component {
   static BigInteger biUpgradeValue(int type, int index, int addlevel);
   static float fUpgradeValue(int type, int index, int addlevel);
   static float UpgradeValue(int slot);
-  static BigInteger UpgradeDamage(int index);
+  // A reference into the cache: the per-hit read copies nothing.
+  static const BigInteger& UpgradeDamage(int index);
   static int TempGetUpgradeLevel(int type, int index);
   static std::string GetUpgradeTitle(int type, int index);
   static std::string GetUpgradeDetail(int type, int index);
