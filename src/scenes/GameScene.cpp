@@ -2,6 +2,10 @@
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
 #include "battle/StageManager.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardScreen.h"
+#include "growth/InventoryManager.h"
+#include "growth/InventoryScreen.h"
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
@@ -34,6 +38,10 @@ void BuildGameScene() {
     s.Put(screen.ui);
     s.Put(screen.character);
   };
-  setup.overlays = [&](PlayScene& s) { s.Put(BuildCommonPopUp(popups)); };
+  setup.overlays = [&](PlayScene& s) {
+    BuildInventoryScreen(s.get<InventoryManager>(), popups);
+    BuildRewardScreen(s.get<RewardManager>(), popups);
+    s.Put(BuildCommonPopUp(popups));
+  };
   BuildPlayScene(setup);
 }
