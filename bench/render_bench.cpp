@@ -25,6 +25,7 @@
 #include "platform/Random.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
+#include "online/OnlineSetup.h"
 #include "scenes/IdlePlayer.h"
 #include "scenes/Scenes.h"
 #include "ui/SmallWidgets.h"
@@ -127,9 +128,8 @@ void EnsureMainScreen() {
   platform::Random::Seed(1);
   AudioRecipes::RegisterAll();
   SceneManager::ClearRegistry();
+  InstallMemoryOnline();  // the automatic play's in-memory service, fresh each run
   RegisterGameScenes();
-  CanvasSizeMaker::iScreenWidth = Screen::width;
-  CanvasSizeMaker::iScreenHeight = Screen::height;
   SceneManager::LoadScene(0);
   IdlePlayer player;
   auto* r = g->app.renderer();

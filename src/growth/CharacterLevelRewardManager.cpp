@@ -2,6 +2,7 @@
 
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Serialization.h"
 #include "data/Utility.h"
 #include "economy/RewardManager.h"
@@ -56,7 +57,7 @@ void CharacterLevelRewardManager::NoticeSet() {
     if (iRewardLevelValue[static_cast<size_t>(k)] > level) break;
     pending = static_cast<size_t>(k - 1) >= iRewardGet.size() || iRewardGet[static_cast<size_t>(k - 1)] == 0;
   }
-  if (_UIManager) _UIManager->NoticeSet(17, pending);
+  if (_UIManager) _UIManager->NoticeSet(RedDot::kLevelReward, pending);
 }
 
 void CharacterLevelRewardManager::RewardGetDataSave() {

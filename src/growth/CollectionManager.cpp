@@ -7,11 +7,13 @@
 
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/RewardManager.h"
 #include "growth/CostumeManager.h"
 #include "growth/InventoryManager.h"
 #include "mainscreen/UIManager.h"
+#include "online/BackendErrorRule.h"
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
@@ -70,7 +72,7 @@ void CollectionManager::CostumeGet(int index, bool notice, UIManager* ui) {
   iCollectionCostumeGet[static_cast<size_t>(index)] = 1;
   StoreInt(fmt::format("COLLECTION_COSTUME_GET_{:02d}", index + 1), 1);
   if (notice && ui && std::count(iCollectionCostumeGet.begin(), iCollectionCostumeGet.end(), 1) == 1)
-    ui->NoticeSet(12, true);
+    ui->NoticeSet(RedDot::kCostumeGet, true);
   CostumeAbilityStatSet();
 }
 
@@ -165,7 +167,7 @@ void CollectionManager::CollectionStepData(int index, int amount) {
 void CollectionManager::ClaimDotSet() {
   bool any = false;
   for (int i = 0; i < kRows && !any; ++i) any = bClaimable(i);
-  if (!any && _UIManager) _UIManager->NoticeSet(10, false);
+  if (!any && _UIManager) _UIManager->NoticeSet(RedDot::kCollection, false);
 }
 
 void CollectionManager::RowsOrder(int movedRow, bool toTop) {
@@ -192,7 +194,7 @@ void CollectionManager::CollectioninfoSet(int index) {
   }
   const std::array<int, 3> counts{iCollectionWeaponAmount[r], iCollectionRingAmount[r], iCollectionNeckAmount[r]};
   const bool claimable = bClaimable(index);
-  if (claimable && _UIManager) _UIManager->NoticeSet(10, true);
+  if (claimable && _UIManager) _UIManager->NoticeSet(RedDot::kCollection, true);
   if (!row) return;
   for (size_t k = 0; k < 3; ++k) SetText(row->text_CollectionAmount[k], std::to_string(counts[k]) + "/" + std::to_string(s + 1));
   SetText(row->text_CollectionRewardAmount[0], "+" + Utility::GetUnitText(BigInteger(iCollectionReward(0, index, 1))));
@@ -259,16 +261,7 @@ std::optional<platform::MonthDay> CollectionManager::DefaultServerDay(const char
     platform::LogWarn(std::string(label) + " Error Message : the server time is unreadable");
     return std::nullopt;
   }
-  platform::LogWarn(std::string(label) + " Error Message : " + res.message);
-  // The failure rule for calls that name no case of their own.
-  const std::string code = res.statusCode.value_or("");
-  if (!res.statusCode) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(res.message);
-  } else if (code == "408" || code == "500" || code == "502" || code == "503") {
-    Toast(96);
-  } else if (code != "401" && code != "403") {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(res.message);
-  }
+  BackendErrorRule::Apply(label, res);
   return std::nullopt;
 }
 

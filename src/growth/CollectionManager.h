@@ -88,9 +88,9 @@ class CollectionManager : public engine::Component {
   std::array<engine::Text*, 4> text_ShopLimit{};
   std::array<engine::GameObject*, 6> obj_SoldOut{};
 
-  // ---- The server's date for the day check. Replaceable so the check can move to another
-  // service path; the default asks platform::Service().ServerTime(). On failure it returns
-  // nullopt after applying the failure rule with the given label.
+  // ---- The server's date for the day check: platform::Service().ServerTime() in the device's
+  // local time. A failed call goes through the backend error rule under `label`; an unreadable
+  // time is logged. Both give nullopt. Replaceable by a test.
   using ServerDayFn = std::function<std::optional<platform::MonthDay>(const char* label)>;
   static inline ServerDayFn ServerDay;
   static std::optional<platform::MonthDay> DefaultServerDay(const char* label);

@@ -8,6 +8,7 @@
 #include "battle/CharacterController.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "growth/CollectionManager.h"
 #include "mainscreen/UIManager.h"
@@ -93,7 +94,7 @@ std::string CostumeManager::sCostumeAbilityText(int type, int index) const {
 // ---- Screen.
 
 void CostumeManager::CostumeScreenOpen() {
-  if (_UIManager) _UIManager->NoticeSet(12, false);
+  if (_UIManager) _UIManager->NoticeSet(RedDot::kCostumeGet, false);
   for (int i = 0; i < kCostumes; ++i) {
     if (!Owned(i)) continue;
     Show(obj_CostumeDisableFrame[static_cast<size_t>(i)], false);

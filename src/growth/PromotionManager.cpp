@@ -9,6 +9,7 @@
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "growth/InventoryManager.h"
@@ -392,12 +393,12 @@ void PromotionManager::PromotionApplyStatSet() {
   if (unrolled) {
     if (!dot0 || !dot0->activeSelf()) {
       Show(dot0, true);
-      if (_UIManager) _UIManager->NoticeSet(16, true);
+      if (_UIManager) _UIManager->NoticeSet(RedDot::kPromotionOption, true);
     }
     for (size_t i = 1; i < obj_Notice.size(); ++i) Show(obj_Notice[i], false);
     if (bValidPreset(iPromotionFreesetIndex)) Show(obj_Notice[static_cast<size_t>(iPromotionFreesetIndex) + 1], true);
   } else if (!dot0 || dot0->activeSelf()) {
-    if (_UIManager) _UIManager->NoticeSet(16, false);
+    if (_UIManager) _UIManager->NoticeSet(RedDot::kPromotionOption, false);
     for (auto* o : obj_Notice) Show(o, false);
   }
 }

@@ -10,6 +10,8 @@
 // stored level, experience and currencies are loaded into it. OnDestroy unsubscribes.
 // The three accumulators start at 0 with the scene and are never stored.
 #pragma once
+#include "data/Currency.h"
+#include "data/Kinds.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ class UIManager : public engine::Component {
   InventoryManager* _InventoryManager = nullptr;
 
   // The main menu's red dots 0..17.
-  std::array<engine::GameObject*, 18> obj_MenuNotice{};
+  std::array<engine::GameObject*, RedDot::kCount> obj_MenuNotice{};  // indexes: data/Kinds.h
   engine::GameObject* obj_MenuBar = nullptr;
   engine::GameObject* obj_EnchantStone = nullptr;
   engine::GameObject* obj_DragonAtlarMenuBtnLock = nullptr;
@@ -80,6 +82,9 @@ class UIManager : public engine::Component {
   void DragonCrystalApply();
   void MileageApply();
   void MedalApply();
+  // The labels of one currency, and their redraw from the record.
+  std::vector<engine::Text*>& CurrencyLabels(Currency c);
+  void CurrencyApply(Currency c);
 
   // Buttons.
   void MainMenuBtn();

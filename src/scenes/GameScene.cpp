@@ -20,7 +20,6 @@ namespace {
 
 engine::GameObject* MainCanvas() {
   engine::GameObject* canvas = engine::CreateCanvas("GameCanvas", Style::kOrderMain);
-  canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
   return canvas;
 }
 

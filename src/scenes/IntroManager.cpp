@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/BossController.h"
 #include "battle/BuffManager.h"
@@ -10,6 +11,7 @@
 #include "battle/DungeonManager.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
+#include "data/Currency.h"
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
 #include "growth/ArtifactManager.h"
@@ -20,6 +22,7 @@
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
 #include "platform/BigInteger.h"
+#include "online/RankManager.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Statics.h"
@@ -100,10 +103,9 @@ void IntroManager::AwakeInit_PlayerData() {
   OptionManager::shake_chk = DataManager::SHAKE_CHK;
   OptionManager::safe_time = DataManager::SAFE_TIME;
 
-  const TextProperty* amounts[] = {&DataManager::PLAYER_GOLD,          &DataManager::PLAYER_RUBY,
-                                   &DataManager::PLAYER_SAPPHIRE,      &DataManager::PLAYER_ENCHANTSTONE,
-                                   &DataManager::PLAYER_DRAGONCRYSTAL, &DataManager::PLAYER_MILEAGE,
-                                   &DataManager::PLAYER_MEDAL,         &DataManager::PLAYER_EXP};
+  std::vector<const TextProperty*> amounts;
+  for (const CurrencyInfo& c : Currencies()) amounts.push_back(c.stored);
+  amounts.push_back(&DataManager::PLAYER_EXP);
   // Repairs go out with the new player's set-up in one transaction. When the store holds its
   // writes (the check keys changed), nothing is written back: the log says so once.
   platform::PrefGroup repairs(platform::Prefs());
@@ -147,13 +149,7 @@ void IntroManager::NewPlayerSet() {
   DataManager::EQUIP_WEAPON_INDEX = 0;
   DataManager::EQUIP_RING_INDEX = 0;
   DataManager::EQUIP_NECKLASE_INDEX = 0;
-  DataManager::PLAYER_RUBY = "0";
-  DataManager::PLAYER_GOLD = "0";
-  DataManager::PLAYER_SAPPHIRE = "0";
-  DataManager::PLAYER_ENCHANTSTONE = "0";
-  DataManager::PLAYER_DRAGONCRYSTAL = "0";
-  DataManager::PLAYER_MILEAGE = "0";
-  DataManager::PLAYER_MEDAL = "0";
+  for (const CurrencyInfo& c : Currencies()) *c.stored = "0";
   DataManager::weapon_data = kStartItemText;
   DataManager::WEAPON_DATA = kStartItemText;
   DataManager::ring_data = kStartItemText;
@@ -288,6 +284,7 @@ void IntroManager::AwakeInit_CostumeData() {
 
 void IntroManager::StaticInit() {
   // The fight and skill flags each owner registered as a visit's state (platform/Statics.h);
-  // the shop selection and the leaderboard tab join them once those managers land.
+  // the shop selection joins them once the shop lands.
   platform::ResetTransientStatics();
+  RankManager::iRankTabIndex = 1;  // the stage board
 }
