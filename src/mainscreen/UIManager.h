@@ -30,6 +30,9 @@ class CharacterLevelRewardManager;
 class CharacterInfo;
 class InventoryManager;
 
+class CollectionManager;
+class CostumeManager;
+
 class UIManager : public engine::Component {
  public:
   BuffManager* _BuffManager = nullptr;
@@ -40,6 +43,8 @@ class UIManager : public engine::Component {
   DragonAltarManager* _DragonAltarManager = nullptr;
   RewardManager* _RewardManager = nullptr;
   CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
+  CollectionManager* _CollectionManager = nullptr;
+  CostumeManager* _CostumeManager = nullptr;
   InventoryManager* _InventoryManager = nullptr;
 
   // The main menu's red dots 0..17.
@@ -89,6 +94,9 @@ class UIManager : public engine::Component {
   // Buttons.
   void MainMenuBtn();
   void DragonAltarMenuBtn();
+  void CollectionMenuBtn();
+  void CostumeMenuBtn();
+  void LevelRewardMenuBtn();
   // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
   void InventoryMenuBtn();
   void DevelopTaost();

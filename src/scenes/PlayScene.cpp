@@ -191,6 +191,8 @@ void Link(Linker& l, UIManager& o) {
   LINK(_RewardManager);
   LINK(_LevelRewaraManager);
   LINK(_InventoryManager);
+  LINK(_CollectionManager);
+  LINK(_CostumeManager);
 }
 
 void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }
