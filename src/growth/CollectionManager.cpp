@@ -86,8 +86,8 @@ void CollectionManager::AwakeInit_CollectionData() {
     row->_CollectionManager = this;
     for (int k = 0; k < 3; ++k) {
       if (engine::Image* icon = row->image_RewardItem[static_cast<size_t>(k)]) {
+        // The row gives the picture its size.
         icon->sprite = _InventoryManager ? _InventoryManager->sprt_Item(k, static_cast<int>(i)) : std::string();
-        icon->SetNativeSize();
       }
       if (engine::Image* bg = row->image_RewardItemBg[static_cast<size_t>(k)])
         bg->sprite = "frame_grade_" + std::to_string(InventoryManager::iGrade[i]);

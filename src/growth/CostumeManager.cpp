@@ -139,8 +139,8 @@ void CostumeManager::CostumeDetailInfoSet() {
     SetText(text_Detail_EnchantLevel, "");
   }
   if (image_Detail_Icon) {
+    // The popup gives the picture its size.
     image_Detail_Icon->sprite = sprt_Costume[static_cast<size_t>(i)];
-    image_Detail_Icon->SetNativeSize();
   }
   SetText(text_Detail_GetAbility, sCostumeAbilityText(0, n));
   if (text_Detail_GetSpecialAbility) {

@@ -57,6 +57,16 @@ GameObject* LockButton(GameObject* parent, Rect r, std::function<void()> fn) {
   return mark->gameObject;
 }
 
+// A plain coloured image at r, not a bounded panel: row backgrounds and veils of scroll rows,
+// which scroll past the canvas by design.
+engine::Image* Plain(GameObject* parent, const std::string& name, Rect r, engine::Color c) {
+  auto* img = Widgets::Node(parent, name, r)->AddComponent<engine::Image>();
+  img->color = c;
+  img->cornerRadius = Style::kButtonRadius;
+  img->raycastTarget = false;
+  return img;
+}
+
 }  // namespace
 
 // ---- Promotion: the 승급 page and the option popup.
@@ -232,8 +242,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   for (int r = 0; r < CollectionManager::kRows; ++r) {
     GameObject* row = Layout::AddRow(list, "Row" + std::to_string(r), Style::kRowHeight);
     auto* info = row->AddComponent<CollectionInfo>();
-    engine::Image* bg = Widgets::Panel(row, "Back", Layout::Area(row), Style::kInset, false);
-    (void)bg;
+    Plain(row, "Back", Layout::Area(row), Style::kInset);
     Rect ra = Layout::Inset(Layout::Area(row), Style::kGap, 8);
     Rect button = Layout::CutRight(ra, 150);
     std::vector<Rect> items = Layout::Row(Layout::CutLeft(ra, 3 * 64 + 2 * 8), 3, 8);
@@ -251,9 +260,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     engine::Button* claim = SmallButton(row, "RewardBtn", "받기", Layout::Center(button, 150, 56),
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
-    info->image_RewardBtn = Widgets::Panel(claim->gameObject, "Veil", Layout::Area(claim->gameObject), CollectionManager::color_RewardBtn[0], false);
-    info->image_RewardBtn->raycastTarget = false;
-    info->image_RewardBtn->cornerRadius = Style::kButtonRadius;
+    info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject), CollectionManager::color_RewardBtn[0]);
     m->_CollectionInfo.push_back(info);
   }
   // The shop: four tickets with their daily counts, six costumes.
@@ -355,7 +362,7 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
   for (int r = 0; r < CharacterLevelRewardManager::kRows; ++r) {
     GameObject* row = Layout::AddRow(list, "Row" + std::to_string(r), Style::kRowHeight);
     auto* info = row->AddComponent<CharacterLevelRewardInfo>();
-    Widgets::Panel(row, "Back", Layout::Area(row), Style::kInset, false);
+    Plain(row, "Back", Layout::Area(row), Style::kInset);
     Rect ra = Layout::Inset(Layout::Area(row), Style::kGap, 8);
     Rect button = Layout::CutRight(ra, 150);
     std::vector<Rect> lines = Layout::Column(ra, 2, 4);
@@ -365,10 +372,8 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     engine::Button* claim = SmallButton(row, "RewardBtn", "", Layout::Center(button, 150, 56), [info] { info->RewardBtn(); });
     info->text_RewardAmount = Widgets::ButtonLabel(claim);
     info->text_RewardAmount->color = Style::kRuby;
-    info->image_RewardBtn = Widgets::Panel(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
-                                           CharacterLevelRewardInfo::color_BtnDisable, false);
-    info->image_RewardBtn->raycastTarget = false;
-    info->image_RewardBtn->cornerRadius = Style::kButtonRadius;
+    info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
+                                  CharacterLevelRewardInfo::color_BtnDisable);
     m->_LevelRewarInfo.push_back(info);
   }
 }
