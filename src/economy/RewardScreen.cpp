@@ -4,6 +4,7 @@
 
 #include "economy/RewardManager.h"
 #include "growth/InventoryManager.h"
+#include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
@@ -72,9 +73,10 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   reward->obj_RewarPopUp = f.root;
   Widgets::MakeButton(f.panel, "Close", "X", Rect{w - Style::kCloseButton - 12, 12, Style::kCloseButton, Style::kCloseButton},
                       ButtonKind::Plain, [reward] { reward->RewardPopUpClose(); });
-  const float bw = w - 2 * Style::kMargin, bh = h - (Style::kMargin + 48 + Style::kGap) - Style::kMargin;
-  const float gridH = bh - Style::kButtonHeight - Style::kGap;
-  GameObject* view = Widgets::Node(f.body, "Slots", Rect{0, 0, bw, gridH});
+  Rect body = Layout::Area(f.body);
+  const Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
+  const float bw = body.w, gridH = body.h;
+  GameObject* view = Widgets::Node(f.body, "Slots", body);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   const float gw = kColumns * kSlotW + (kColumns - 1) * Style::kGap;
   GameObject* content = Widgets::Node(view, "Content", Rect{(bw - gw) / 2, 0, gw, gridH});
@@ -85,7 +87,7 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   grid->paddingTop = Style::kGap;
   scroll->content = content;
   for (int i = 0; i < kRewardSlots; ++i) reward->iteminfo_Reward.push_back(Slot(content, i));
-  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Rect{(bw - 240) / 2, bh - Style::kButtonHeight, 240, Style::kButtonHeight},
+  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, 240, Style::kButtonHeight),
                       ButtonKind::Confirm, [reward] { reward->RewardPopUpClose(); });
 
   // The skill-learned popup: one cell, the outline marking a passive skill.
@@ -94,7 +96,9 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   reward->obj_RewardSkillPopUP = s.root;
   Widgets::MakeButton(s.panel, "Close", "X", Rect{sw - Style::kCloseButton - 12, 12, Style::kCloseButton, Style::kCloseButton},
                       ButtonKind::Plain, [reward] { reward->RewardSkillPopUpClose(); });
-  const float sbw = sw - 2 * Style::kMargin, sbh = sh - (Style::kMargin + 48 + Style::kGap) - Style::kMargin;
+  Rect sbody = Layout::Area(s.body);
+  const Rect sconfirm = Layout::CutBottom(sbody, Style::kButtonHeight);
+  const float sbw = sbody.w;
   GameObject* cell = Widgets::Node(s.body, "Skill", Rect{(sbw - 140) / 2, 16, 140, 140});
   auto* info = cell->AddComponent<InventoryItemInfo>();
   Widgets::Icon(cell, "Frame", "frame_slot", Rect{0, 0, 140, 140})->preserveAspect = false;
@@ -107,6 +111,6 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   info->image_icon = Widgets::Icon(cell, "Icon", "skill_1", Rect{22, 22, 96, 96});
   reward->iteminfo_RewardSkill = info;
   Widgets::Label(s.body, "Text", "새로운 스킬을 배웠습니다", Rect{0, 172, sbw, 44}, Style::kFontBody, Style::kText);
-  Widgets::MakeButton(s.body, "ConfirmBtn", "확인", Rect{(sbw - 240) / 2, sbh - Style::kButtonHeight, 240, Style::kButtonHeight},
+  Widgets::MakeButton(s.body, "ConfirmBtn", "확인", Layout::Center(sconfirm, 240, Style::kButtonHeight),
                       ButtonKind::Confirm, [reward] { reward->RewardSkillPopUpClose(); });
 }

@@ -9,6 +9,7 @@
 #include "data/Utility.h"
 #include "engine/Tween.h"
 #include "growth/InventoryManager.h"
+#include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
@@ -71,10 +72,8 @@ void CopiesBar(InventoryItemInfo* v, GameObject* parent, Rect r, int fontSize) {
                                   engine::TextAnchor::MiddleCenter, true);
 }
 
-InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, int index) {
-  const float x = (index % kColumns) * (kCell + Style::kGap), y = (index / kColumns) * (kCell + Style::kGap);
-  engine::Button* b = Widgets::MakeButton(grid, "Cell" + std::to_string(index), "", Rect{x, y, kCell, kCell},
-                                          ButtonKind::Plain, {}, 0);
+InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, int index, Rect r) {
+  engine::Button* b = Widgets::MakeButton(grid, "Cell" + std::to_string(index), "", r, ButtonKind::Plain, {}, 0);
   GameObject* o = b->gameObject;
   auto* v = o->AddComponent<InventoryItemInfo>();
   v->_itemtype = kind;
@@ -170,15 +169,15 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
                                                Style::kFontBody, Style::kEnchantStone, engine::TextAnchor::MiddleRight, true);
 
   // Actions: equip, enchant (held repeats), combine (hidden for the last item).
-  const float ay = h - (Style::kMargin + 48 + Style::kGap) - Style::kMargin - Style::kButtonHeight;
-  const float aw = (bw - 2 * Style::kGap) / 3;
-  engine::Button* equip = Widgets::MakeButton(body, "EquipBtn", "장착", Rect{0, ay, aw, Style::kButtonHeight},
+  Rect actions = Layout::Area(body);
+  const std::vector<Rect> act = Layout::Row(Layout::CutBottom(actions, Style::kButtonHeight), 3);
+  engine::Button* equip = Widgets::MakeButton(body, "EquipBtn", "장착", act[0],
                                               ButtonKind::Primary, [v] { v->EquipBtn(); }, 0);
-  engine::Button* enchant = Widgets::MakeButton(body, "EnchantBtn", "강화", Rect{aw + Style::kGap, ay, aw, Style::kButtonHeight},
+  engine::Button* enchant = Widgets::MakeButton(body, "EnchantBtn", "강화", act[1],
                                                 ButtonKind::Confirm, [v] { v->EnchantBtnClick(); }, 0);
   enchant->onDown.Add([v] { v->EnchantBtnDown(); });
   enchant->onUp.Add([v] { v->EnchantBtnUp(); });
-  engine::Button* combine = Widgets::MakeButton(body, "CombineBtn", "합성", Rect{2 * (aw + Style::kGap), ay, aw, Style::kButtonHeight},
+  engine::Button* combine = Widgets::MakeButton(body, "CombineBtn", "합성", act[2],
                                                 ButtonKind::Small, [v] { v->CombineBtn(); }, 0);
   v->obj_DetailBtn = {equip->gameObject, enchant->gameObject, combine->gameObject};
 }
@@ -220,62 +219,74 @@ void BuildInventoryScreen(InventoryManager* inv, GameObject* popups) {
   inv->v3_DetailItemPos = {engine::Vec2{0, 0}, engine::Vec2{0, 0}, engine::Vec2{0, 0}};
   inv->v3_DetailItemRot = {0, 0, 0};
 
-  const float y0 = Style::kTopBarH, h = Style::kMenuBarY - Style::kTopBarH, w = Style::kCanvasW;
-  engine::Image* screen = Widgets::Panel(popups, "InventoryScreen", Rect{0, y0, w, h}, Style::kBackground, false);
+  // Between the top bar and the menu bar, so both stay in view.
+  const Rect band = Layout::Band(Style::kTopBarH, Style::kMenuBarY - Style::kTopBarH);
+  engine::Image* screen = Widgets::Panel(popups, "InventoryScreen", band, Style::kBackground, false);
   GameObject* root = screen->gameObject;
   inv->obj_Inventory = root;
   const float m = Style::kMargin;
-  Widgets::Label(root, "Title", "장비", Rect{m, 8, 300, 56}, Style::kFontHeading, Style::kText,
+  Rect area = Layout::Inset(Layout::Area(root), m, 8);
+  Rect head = Layout::CutTop(area, Style::kCloseButton, 8);
+  Widgets::Label(root, "Title", "장비", Layout::CutLeft(head, 300), Style::kFontHeading, Style::kText,
                  engine::TextAnchor::MiddleLeft, true);
-  Widgets::MakeButton(root, "Close", "X", Rect{w - Style::kCloseButton - 12, 8, Style::kCloseButton, Style::kCloseButton},
+  Widgets::MakeButton(root, "Close", "X", Layout::Place(head, Style::kCloseButton, Style::kCloseButton, 1, 0.5f),
                       ButtonKind::Plain, [inv] { inv->InventoryClose(); });
 
   // Tabs: the grids and the summed effects.
   const char* tabs[2] = {"장비", "효과"};
-  const float tw = (w - 2 * m - Style::kGap) / 2;
   auto* tabRow = root->AddComponent<TabRow>();
   tabRow->selected = &inv->iTabIndex;
+  const std::vector<Rect> tabCells = Layout::Row(Layout::CutTop(area, Style::kSmallButtonHeight), 2);
   for (int t = 0; t < 2; ++t)
-    tabRow->buttons.push_back(Widgets::MakeButton(root, "TabBtn" + std::to_string(t), tabs[t],
-                                                  Rect{m + t * (tw + Style::kGap), 72, tw, 56}, ButtonKind::Small,
-                                                  [inv, t] { inv->TabSlotBtn(t); }));
-  const float py = 140, ph = h - py;
-  GameObject* page0 = Widgets::Node(root, "TabPage0", Rect{0, py, w, ph});
-  GameObject* page1 = Widgets::Node(root, "TabPage1", Rect{0, py, w, ph});
+    tabRow->buttons.push_back(Widgets::MakeButton(root, "TabBtn" + std::to_string(t), tabs[t], tabCells[static_cast<size_t>(t)],
+                                                  ButtonKind::Small, [inv, t] { inv->TabSlotBtn(t); }));
+  // The pages span the screen's width; their contents keep the margin.
+  const Rect pageRect{0, area.y, Style::kCanvasW, band.h - area.y};
+  GameObject* page0 = Widgets::Node(root, "TabPage0", pageRect);
+  GameObject* page1 = Widgets::Node(root, "TabPage1", pageRect);
   inv->obj_TabSlot = {page0, page1};
   page1->SetActive(false);
 
-  // Kind buttons over the three grids.
+  // Kind buttons over the three grids, the combine-all button at the bottom.
+  Rect body = Layout::Inset(Layout::Area(page0), m, 0);
+  body.h -= Style::kGap;
   const char* kinds[3] = {"무기", "반지", "목걸이"};
-  const float kw = (w - 2 * m - 2 * Style::kGap) / 3;
   auto* kindRow = page0->AddComponent<TabRow>();
   kindRow->selected = &inv->iInventorySlotIndex;
+  const std::vector<Rect> kindCells = Layout::Row(Layout::CutTop(body, Style::kSmallButtonHeight, 16), 3);
   for (int k = 0; k < 3; ++k)
-    kindRow->buttons.push_back(Widgets::MakeButton(page0, "SlotBtn" + std::to_string(k), kinds[k],
-                                                   Rect{m + k * (kw + Style::kGap), 0, kw, 56}, ButtonKind::Small,
-                                                   [inv, k] { inv->InventorySlotBtn(k); }));
-  const float gw = kColumns * kCell + (kColumns - 1) * Style::kGap;
+    kindRow->buttons.push_back(Widgets::MakeButton(page0, "SlotBtn" + std::to_string(k), kinds[k], kindCells[static_cast<size_t>(k)],
+                                                   ButtonKind::Small, [inv, k] { inv->InventorySlotBtn(k); }));
+  const Rect bottom = Layout::CutBottom(body, Style::kButtonHeight);
+  Widgets::MakeButton(page0, "AllCombineBtn", "일괄 합성", Layout::Center(bottom, 300, Style::kButtonHeight),
+                      ButtonKind::Primary, [inv] { inv->AllCombineBtn(); }, 0);
+  const Rect gridArea = Layout::CutTop(body, Layout::GridHeight(kColumns, InventoryManager::kItems, kCell));
+  // Cells in the grid node's own space.
+  const std::vector<Rect> cellRects =
+      Layout::Grid(Layout::Relative(gridArea, gridArea), kColumns, InventoryManager::kItems, {kCell, kCell});
   for (int k = 0; k < 3; ++k) {
-    GameObject* grid = Widgets::Node(page0, "InventorySlot" + std::to_string(k), Rect{(w - gw) / 2, 72, gw, 5 * (kCell + Style::kGap)});
+    GameObject* grid = Widgets::Node(page0, "InventorySlot" + std::to_string(k), gridArea);
     inv->obj_InventorySlot.push_back(grid);
     auto& cells = inv->_inventoryInfo[static_cast<size_t>(k)];
     cells.clear();
-    for (int i = 0; i < InventoryManager::kItems; ++i) cells.push_back(GridCell(inv, grid, k, i));
+    for (int i = 0; i < InventoryManager::kItems; ++i)
+      cells.push_back(GridCell(inv, grid, k, i, cellRects[static_cast<size_t>(i)]));
     grid->SetActive(k == 0);
   }
-  Widgets::MakeButton(page0, "AllCombineBtn", "일괄 합성", Rect{(w - 300) / 2, ph - Style::kButtonHeight - Style::kGap, 300, Style::kButtonHeight},
-                      ButtonKind::Primary, [inv] { inv->AllCombineBtn(); }, 0);
 
   // The summed effects page.
   struct Row { const char* label; int kind, index; };
   const Row rows[5] = {{"공격력", 0, 0}, {"치명타 공격력", 1, 0}, {"경험치 획득량", 1, 1}, {"스킬 공격력", 2, 0}, {"골드 획득량", 2, 1}};
+  Rect list = Layout::Inset(Layout::Area(page1), m, 0);
   for (int r = 0; r < 5; ++r) {
-    engine::Image* row = Widgets::Panel(page1, "Effect" + std::to_string(r), Rect{m, r * (Style::kRowHeight + Style::kGap), w - 2 * m, Style::kRowHeight}, Style::kPanel);
+    const Rect rr = Layout::CutTop(list, Style::kRowHeight);
+    engine::Image* row = Widgets::Panel(page1, "Effect" + std::to_string(r), rr, Style::kPanel);
     row->raycastTarget = false;
-    Widgets::Label(row->gameObject, "Name", rows[r].label, Rect{m, 0, 300, Style::kRowHeight}, Style::kFontBody, Style::kText,
+    Rect inner = Layout::Inset(Layout::Area(row->gameObject), m, 0);
+    Widgets::Label(row->gameObject, "Name", rows[r].label, Layout::CutLeft(inner, 300), Style::kFontBody, Style::kText,
                    engine::TextAnchor::MiddleLeft);
-    engine::Text* value = Widgets::Label(row->gameObject, "Value", "", Rect{w - 2 * m - 300 - m, 0, 300, Style::kRowHeight},
-                                         Style::kFontBody, Style::kGold, engine::TextAnchor::MiddleRight, true);
+    engine::Text* value = Widgets::Label(row->gameObject, "Value", "", inner, Style::kFontBody, Style::kGold,
+                                         engine::TextAnchor::MiddleRight, true);
     value->gameObject->AddComponent<EquipEffectLabel>()->Bind(value, rows[r].kind, rows[r].index);
   }
   root->SetActive(false);

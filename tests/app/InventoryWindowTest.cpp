@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameWindowFixture.h"
+#include "support/LayoutAssert.h"
 #include "battle/CharacterController.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
@@ -39,6 +40,7 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   Frames(20);
   ASSERT_TRUE(Shown("PopupCanvas/BetterEquipPopUp"));
   EXPECT_EQ(TextAt("PopupCanvas/BetterEquipPopUp/Panel/Body/Name")->text, "하급 용천곤");
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/BetterEquipPopUp"));
   Save("harudan-better-item.png");
   Click("PopupCanvas/BetterEquipPopUp/Panel/Body/Cancel");
   EXPECT_FALSE(Shown("PopupCanvas/BetterEquipPopUp"));
@@ -50,6 +52,7 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   EXPECT_FALSE(Shown("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell3/Lock"));
   EXPECT_TRUE(Shown("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell4/Lock"));
   EXPECT_EQ(TextAt("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell3/CopiesBar/Copies")->text, "2/5");
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/InventoryScreen"));
   Save("harudan-inventory.png");
 
   Click("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell3");
@@ -74,6 +77,7 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   EXPECT_EQ(TextAt("CounterCanvas/EnchantStoneCounter/Amount")->text, Utility::GetUnitText("82"));
   EXPECT_EQ(TextAt("PopupCanvas/InventoryDetailPopUp/Panel/Body/Level")->text, "LV.2");
   Frames(30);
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/InventoryDetailPopUp"));
   Save("harudan-inventory-detail.png");
 
   // Closing the detail hides the counter; closing the screen lowers the popup count.
@@ -97,6 +101,7 @@ TEST_F(InventoryWindow, RewardPopups) {
   EXPECT_TRUE(Shown("PopupCanvas/RewardPopUp/Panel/Body/Slots/Content/Reward11"));
   EXPECT_FALSE(Shown("PopupCanvas/RewardPopUp/Panel/Body/Slots/Content/Reward12"));  // 700 takes no slot
   EXPECT_EQ(TextAt("PopupCanvas/RewardPopUp/Panel/Body/Slots/Content/Reward1/Amount")->text, "123만 4567");
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/RewardPopUp"));
   Save("harudan-reward.png");
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   EXPECT_FALSE(Shown("PopupCanvas/RewardPopUp"));
@@ -104,6 +109,7 @@ TEST_F(InventoryWindow, RewardPopups) {
   reward->RewardSkillPopUpSet(1, 3);
   Frames(10);
   ASSERT_TRUE(Shown("PopupCanvas/RewardSkillPopUp"));
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/RewardSkillPopUp"));
   Save("harudan-reward-skill.png");
   Click("PopupCanvas/RewardSkillPopUp/Panel/Close");
   EXPECT_FALSE(Shown("PopupCanvas/RewardSkillPopUp"));

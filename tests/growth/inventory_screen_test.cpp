@@ -3,6 +3,7 @@
 #include "data/Utility.h"
 #include "growth/InventoryScreen.h"
 #include "growth/inventory_fixture.h"
+#include "support/LayoutAssert.h"
 
 class InventoryScreenTest : public InventoryScene {
  protected:
@@ -59,6 +60,7 @@ TEST_F(InventoryScreenTest, DetailRowsButtonsAndCounter) {
   for (auto* b : d->obj_DetailBtn) EXPECT_FALSE(b->activeSelf());
   EXPECT_FALSE(d->obj_equiped->activeSelf());
   EXPECT_EQ(d->text_grade->text, "신화");
+  EXPECT_LAYOUT_OK(inventory->obj_detailPopUp);
   EXPECT_EQ(static_cast<int>(std::count_if(d->obj_Star.begin(), d->obj_Star.end(), [](auto* s) { return s->activeSelf(); })), 3);
 
   // Owned 23 hides combine; 22 shows it.
@@ -82,7 +84,10 @@ TEST_F(InventoryScreenTest, DetailRowsButtonsAndCounter) {
   EXPECT_FALSE(counter->activeSelf());
   EXPECT_TRUE(inventory->obj_InventorySlot[1]->activeSelf());
   EXPECT_FALSE(inventory->obj_InventorySlot[0]->activeSelf());
+  EXPECT_LAYOUT_OK(inventory->obj_Inventory);
   inventory->TabSlotBtn(1);
+  Step();
+  EXPECT_LAYOUT_OK(inventory->obj_Inventory);
   EXPECT_TRUE(inventory->obj_TabSlot[1]->activeSelf());
   EXPECT_FALSE(inventory->obj_TabSlot[0]->activeSelf());
   inventory->InventoryClose();
