@@ -37,7 +37,7 @@ struct DotUI : UIManager {
   }
 };
 
-class GrowthScene : public ::testing::Test {
+class GrowthIIScene : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 

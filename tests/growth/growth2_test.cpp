@@ -10,7 +10,7 @@ using PT = CommonPopUpManager::POPUP_TYPE;
 
 // ---- Promotion.
 
-TEST_F(GrowthScene, PromotionRefusalsComeInOrder) {
+TEST_F(GrowthIIScene, PromotionRefusalsComeInOrder) {
   Build();
   Init();
   struct Case {
@@ -35,7 +35,7 @@ TEST_F(GrowthScene, PromotionRefusalsComeInOrder) {
   StageManager::bNormalBossChallengeFlag = false;
 }
 
-TEST_F(GrowthScene, PromotionWinOpensSlotUnlessLocked) {
+TEST_F(GrowthIIScene, PromotionWinOpensSlotUnlessLocked) {
   DataManager::PROMOTION_OPTION_LOCK_02 = "{\"t\":[1,0,0,0,0,0,0,0,0,0]}";
   DataManager::PROMOTION_OPTION_STAT_INDEX_02 = "{\"t\":[4,99,99,99,99,99,99,99,99,99]}";
   DataManager::PROMOTION_OPTION_STAT_GRADE_02 = "{\"t\":[2,99,99,99,99,99,99,99,99,99]}";
@@ -61,7 +61,7 @@ TEST_F(GrowthScene, PromotionWinOpensSlotUnlessLocked) {
   EXPECT_EQ(DataManager::PROMOTION_FREESET_INDEX.get(), 1);
 }
 
-TEST_F(GrowthScene, PromotionRerollPricesLocksAndConfirmation) {
+TEST_F(GrowthIIScene, PromotionRerollPricesLocksAndConfirmation) {
   PromotionManager::iPromotionGradeIndex = 3;
   PromotionManager::sPromotion_Option_Stat_Index[0] = "{\"t\":[0,1,2,99,99,99,99,99,99,99]}";
   PromotionManager::sPromotion_Option_Stat_Grade[0] = "{\"t\":[5,0,0,99,99,99,99,99,99,99]}";
@@ -97,7 +97,7 @@ TEST_F(GrowthScene, PromotionRerollPricesLocksAndConfirmation) {
   EXPECT_EQ(SapphiresLeft(), 955);
 }
 
-TEST_F(GrowthScene, PromotionGradeRollFrequencies) {
+TEST_F(GrowthIIScene, PromotionGradeRollFrequencies) {
   std::array<int, 6> n{};
   const int draws = 200000;
   for (int i = 0; i < draws; ++i) ++n[static_cast<size_t>(PromotionManager::iProbabilityStatGrade())];
@@ -105,7 +105,7 @@ TEST_F(GrowthScene, PromotionGradeRollFrequencies) {
   for (int g = 0; g < 6; ++g) EXPECT_NEAR(100.0 * n[static_cast<size_t>(g)] / draws, expect[g], 0.4) << g;
 }
 
-TEST_F(GrowthScene, PromotionDamagedListsAreRepaired) {
+TEST_F(GrowthIIScene, PromotionDamagedListsAreRepaired) {
   PromotionManager::iPromotionGradeIndex = 3;
   PromotionManager::sPromotion_Option_Stat_Index[0] = "{\"t\":[99,3,12,1]}";  // short, a kind past 9
   PromotionManager::sPromotion_Option_Stat_Grade[0] = "{\"t\":[2,99,1,7]}";   // disagree, grade past 5
@@ -126,7 +126,7 @@ TEST_F(GrowthScene, PromotionDamagedListsAreRepaired) {
 
 // ---- Dragon altar.
 
-TEST_F(GrowthScene, AltarLoadOfThirtyThousandIsSilent) {
+TEST_F(GrowthIIScene, AltarLoadOfThirtyThousandIsSilent) {
   DataManager::DRAGON_ALTAR_DRAGON_STONE_EXP = 30000;
   DragonAltarManager::sDragonAltar_Option_Index = "{\"t\":[0,10,3,99,0,0,0,0,0]}";
   DragonAltarManager::sDragonAltar_Option_Grade = "{\"t\":[1,2,0,99,0,0,0,0,0]}";
@@ -141,7 +141,7 @@ TEST_F(GrowthScene, AltarLoadOfThirtyThousandIsSilent) {
   EXPECT_EQ(DragonAltarManager::sOptionDescription(0, 1), "[고급] 공격력 6000%");
 }
 
-TEST_F(GrowthScene, AltarMergeFrom999OpensTheFirstStage) {
+TEST_F(GrowthIIScene, AltarMergeFrom999OpensTheFirstStage) {
   DataManager::DRAGON_ALTAR_DRAGON_STONE_EXP = 999;
   Build();
   Init();
@@ -162,7 +162,7 @@ TEST_F(GrowthScene, AltarMergeFrom999OpensTheFirstStage) {
   EXPECT_EQ(DataManager::DRAGON_ALTAR_OPTION_INDEX.get(), "{\"t\":[99,0,0,0,0,0,0,0,0]}");
 }
 
-TEST_F(GrowthScene, AltarHoldMergesThreeTimesThenStops) {
+TEST_F(GrowthIIScene, AltarHoldMergesThreeTimesThenStops) {
   Build();
   Init();
   player->CurrentDragonCrystal(BigInteger(300));
@@ -177,7 +177,7 @@ TEST_F(GrowthScene, AltarHoldMergesThreeTimesThenStops) {
   EXPECT_EQ(ToastText(), "용의 결정이 부족합니다");
 }
 
-TEST_F(GrowthScene, AltarRerollAsksForAngerAndPricesLocks) {
+TEST_F(GrowthIIScene, AltarRerollAsksForAngerAndPricesLocks) {
   DataManager::DRAGON_ALTAR_DRAGON_STONE_EXP = 9750;  // three stages
   DragonAltarManager::sDragonAltar_Option_Index = "{\"t\":[10,1,99,0,0,0,0,0,0]}";
   DragonAltarManager::sDragonAltar_Option_Grade = "{\"t\":[0,1,99,0,0,0,0,0,0]}";
@@ -201,7 +201,7 @@ TEST_F(GrowthScene, AltarRerollAsksForAngerAndPricesLocks) {
 
 // ---- Collection.
 
-TEST_F(GrowthScene, CollectionClaims) {
+TEST_F(GrowthIIScene, CollectionClaims) {
   struct Case {
     int row, step, w, g, n;
     int steps, medals, rubies;
@@ -241,7 +241,7 @@ TEST_F(GrowthScene, CollectionClaims) {
   EXPECT_EQ(DataManager::COLLECTION_REWARD_STEP_04.get(), 99);
 }
 
-TEST_F(GrowthScene, CollectionLevelUps) {
+TEST_F(GrowthIIScene, CollectionLevelUps) {
   CollectionManager::iCollectionExp = 500;
   Build();
   Init();
@@ -260,7 +260,7 @@ TEST_F(GrowthScene, CollectionLevelUps) {
   EXPECT_EQ(ToastText(), "최고 레벨입니다");
 }
 
-TEST_F(GrowthScene, MedalShopOnTheScriptedService) {
+TEST_F(GrowthIIScene, MedalShopOnTheScriptedService) {
   auto service = std::make_unique<platform::ScriptedGameService>();
   platform::ScriptedGameService* svc = service.get();
   svc->SetServerTime(1798372800);  // a day at noon UTC
@@ -307,7 +307,7 @@ TEST_F(GrowthScene, MedalShopOnTheScriptedService) {
 
 // ---- Costumes.
 
-TEST_F(GrowthScene, CostumeValuesAndEnchanting) {
+TEST_F(GrowthIIScene, CostumeValuesAndEnchanting) {
   Build();
   Init();
   for (int i = 0; i < 7; ++i) EXPECT_EQ(CostumeManager::iCostumeSpecialAbilityStat(i), 0) << i;
@@ -352,7 +352,7 @@ TEST_F(GrowthScene, CostumeValuesAndEnchanting) {
 
 // ---- Level milestones.
 
-TEST_F(GrowthScene, MilestonesClaimAnUnbrokenRun) {
+TEST_F(GrowthIIScene, MilestonesClaimAnUnbrokenRun) {
   Build();
   Init();
   player->current_level = 99;
@@ -378,7 +378,7 @@ TEST_F(GrowthScene, MilestonesClaimAnUnbrokenRun) {
   EXPECT_EQ(stored.substr(0, 12), "{\"t\":[1,1,0,");
 }
 
-TEST_F(GrowthScene, MilestoneListOfThirtyIsExtended) {
+TEST_F(GrowthIIScene, MilestoneListOfThirtyIsExtended) {
   std::string thirty = "{\"t\":[1";
   for (int i = 1; i < 30; ++i) thirty += ",0";
   thirty += "]}";
