@@ -192,6 +192,8 @@ void Link(Linker& l, UIManager& o) {
   LINK(_LevelRewaraManager);
 }
 
+void Link(Linker& l, RewardManager& o) { LINK(_EnemyContainer); }
+
 void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }
 
 void Link(Linker& l, CommonPopUpManager& o) {
