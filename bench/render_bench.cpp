@@ -25,6 +25,7 @@
 #include "platform/Random.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
+#include "online/OnlineSetup.h"
 #include "scenes/IdlePlayer.h"
 #include "scenes/Scenes.h"
 #include "ui/SmallWidgets.h"
@@ -127,6 +128,7 @@ void EnsureMainScreen() {
   platform::Random::Seed(1);
   AudioRecipes::RegisterAll();
   SceneManager::ClearRegistry();
+  InstallMemoryOnline();  // the automatic play's in-memory service, fresh each run
   RegisterGameScenes();
   CanvasSizeMaker::iScreenWidth = Screen::width;
   CanvasSizeMaker::iScreenHeight = Screen::height;

@@ -4,8 +4,8 @@
 //
 //   harudan [--data-dir DIR] [--headless SECONDS] [--screenshot FILE [--at SECONDS]] [--seed N]
 //
-// The automatic plays (--headless, --screenshot) start a new player in memory: the save is
-// neither read nor written, so a run is repeatable. Their clock is the game's: frames of
+// The automatic plays (--headless, --screenshot) start a new player in memory: the save and
+// the game service are neither read nor written, so a run is repeatable. Their clock is the game's: frames of
 // 1/60 s, and the device clock advances with them (frozen at a fixed start with --seed).
 #include <unistd.h>
 
@@ -30,6 +30,7 @@
 #include "battle/StageManager.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Screen.h"
+#include "online/OnlineSetup.h"
 #include "scenes/IdlePlayer.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
@@ -118,10 +119,13 @@ bool Prepare(const Options& o) {
   platform::Settings::Get().dataDir = dir;
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
-  if (o.automatic())
+  if (o.automatic()) {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
-  else
+    InstallMemoryOnline();
+  } else {
     SaveStore::Open(dir);  // the store logs its own report, once
+    InstallLocalOnline();
+  }
   RegisterGameScenes();
   return true;
 }

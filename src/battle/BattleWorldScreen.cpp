@@ -10,6 +10,7 @@
 #include "battle/EnemyContainer.h"
 #include "battle/EnemyController.h"
 #include "battle/HeroAnimTable.h"
+#include "battle/HeroFigure.h"
 #include "battle/RockPieceController.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
@@ -32,10 +33,6 @@ constexpr float kCloudY[3] = {-2.87f, -3.18f, -4.06f};
 constexpr float kCloudLayerHeight = 8.8f;  // cloud layers hang from here
 constexpr float kGroundY = -1.4f;
 constexpr Vec2 kCameraOffset{2.6f, 1.0f};
-// The held weapon's picture (64x128 natural) in world units, and how far its grip lies below
-// the picture's centre, as a fraction of its height.
-constexpr Vec2 kWeaponSize{0.5f, 1.0f};
-constexpr float kWeaponGripFromCentre = (112.0f - 64.0f) / 128.0f;
 
 std::string Name(const char* base, int a) { return std::string(base) + std::to_string(a); }
 std::string Name(const char* base, int a, int b) { return Name(base, a) + "_" + std::to_string(b); }
@@ -110,9 +107,7 @@ CharacterController* BuildHero() {
   GameObject* obj = GameObject::Create("Hero");
   auto* hero = obj->AddComponent<CharacterController>();
   hero->trs_Character = &obj->transform;
-  auto* anim = obj->AddComponent<engine::Animator>();
-  anim->controller = &HeroAnimTable::Hero();
-  anim->SetFloat("attack_speed", HeroAnimTable::BaseAttackSpeed());
+  engine::Animator* anim = AddHeroAnimator(obj);
   hero->anim_Character = anim;
   for (int c = 0; c < HeroAnimTable::kCostumeCount; ++c) {
     hero->overrideanim_Character[c] = HeroAnimTable::CostumeOverride(c);
@@ -123,35 +118,14 @@ CharacterController* BuildHero() {
   Circle(obj, 0.5f, "Player");
   obj->AddComponent<CharacterColliderInfo>();
 
-  GameObject* body = GameObject::Create("Body", obj);
-  hero->trs_CharacterCostume_Body = &body->transform;
-  hero->sprtrender_CharacterCostume_Body = Sprite(body, "hero_0", Vec2(1.2f, 1.5f), 20);
-  GameObject* arm = GameObject::Create("Arm", obj);
-  hero->trs_CharacterCostume_Arm = &arm->transform;
-  GameObject* holder = GameObject::Create("WeaponParent", arm);
-  holder->transform.localPosition = Vec2(0.26f, -0.06f);  // the hand of the hero's picture
-  hero->obj_WeaponParent = holder;
-  GameObject* pivot = GameObject::Create("Pivot", holder);
-  GameObject* weapon = GameObject::Create("Weapon", pivot);
-  auto* view = weapon->AddComponent<WeaponInfo>();
-  view->trs_Weapon = &weapon->transform;
-  view->trs_CostumePivot = &pivot->transform;
-  // The weapon picture is blade up with its grip near the bottom: the picture sits above the
-  // pivot so the grip is in the hand, and scaling the weapon lengthens the blade away from it.
-  GameObject* picture = GameObject::Create("Picture", weapon);
-  picture->transform.localPosition = Vec2(0, kWeaponSize.y * kWeaponGripFromCentre);
-  view->sprt_weapon = Sprite(picture, engine::sprites::WeaponName(0), kWeaponSize, 21);
-  for (int i = 0; i < engine::sprites::kItemsPerKind; ++i) view->sprt_weapons.push_back(engine::sprites::WeaponName(i));
-  GameObject* slash = GameObject::Create("AttackEffect", pivot);
-  slash->transform.localPosition = Vec2(0.4f, 0.6f);
-  Sprite(slash, "fx_slash", Vec2(1.2f, 1.2f), 22)->color = engine::Color(1, 1, 1, 0.8f);
-  view->trs_AttackEffect = &slash->transform;
-  hero->obj_SwingEffect = slash;
-  slash->SetActive(false);
-  GameObject* left = GameObject::Create("ArmLeft", obj);
-  hero->trs_CharacterCostume_Arm_Left = &left->transform;
-  hero->sprtrender_CharacterCostumre_Arm_Left = Sprite(left, "fx_glow", Vec2(0.4f, 0.5f), 19);
-  left->SetActive(false);
+  HeroFigure f = BuildHeroFigureParts(obj, anim);
+  hero->trs_CharacterCostume_Body = f.body;
+  hero->sprtrender_CharacterCostume_Body = f.bodySprite;
+  hero->trs_CharacterCostume_Arm = f.arm;
+  hero->obj_WeaponParent = f.weaponParent;
+  hero->obj_SwingEffect = f.swingEffect;
+  hero->trs_CharacterCostume_Arm_Left = f.armLeft;
+  hero->sprtrender_CharacterCostumre_Arm_Left = f.armLeftSprite;
   return hero;
 }
 

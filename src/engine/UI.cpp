@@ -70,6 +70,21 @@ void RectTransform::SetCentered(float cx, float cy, float w, float h) {
 
 // ---- Image, Text ----
 
+void Image::SetFloat(const std::string& name, float v) {
+  for (auto& p : params)
+    if (p.first == name) {
+      p.second = v;
+      return;
+    }
+  params.emplace_back(name, v);
+}
+
+float Image::GetFloat(const std::string& name) const {
+  for (auto& p : params)
+    if (p.first == name) return p.second;
+  return 0;
+}
+
 void Image::SetNativeSize() {
   if (!gameObject->rect) return;
   gameObject->rect->sizeDelta = sprites::NativeSize(sprite);  // same table headless and in the window

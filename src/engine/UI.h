@@ -69,6 +69,10 @@ class Image : public Graphic {
   float outlineWidth = 0;
   bool preserveAspect = false;
   void SetNativeSize();
+  // Material float parameters; "_ShineLocation" in (0, 1) draws a light band that far across.
+  void SetFloat(const std::string& name, float v);
+  float GetFloat(const std::string& name) const;
+  std::vector<std::pair<std::string, float>> params;
 };
 
 enum class TextAnchor {

@@ -26,6 +26,8 @@ struct DeviceState {
   std::function<bool(const std::string&)> urlHook;
   std::atomic<bool> quit{false};
   std::string sysRoot;
+  bool runInBackground = false;
+  bool neverSleep = false;
 };
 
 DeviceState& D() {
@@ -148,6 +150,11 @@ void Device::SetOpenURLHook(std::function<bool(const std::string&)> hook) { D().
 void Device::Quit() { D().quit = true; }
 bool Device::QuitRequested() { return D().quit; }
 void Device::ClearQuit() { D().quit = false; }
+
+void Device::SetRunInBackground(bool on) { D().runInBackground = on; }
+bool Device::RunInBackground() { return D().runInBackground; }
+void Device::SetScreenNeverSleeps(bool on) { D().neverSleep = on; }
+bool Device::ScreenNeverSleeps() { return D().neverSleep; }
 
 void Device::ReclaimMemory() { malloc_trim(0); }
 

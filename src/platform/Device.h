@@ -27,6 +27,12 @@ class Device {
   static void Quit();
   static bool QuitRequested();
   static void ClearQuit();
+  // Requests of the game: keep running while the window is not focused; keep the screen awake.
+  // The desktop loop honours them.
+  static void SetRunInBackground(bool on);
+  static bool RunInBackground();
+  static void SetScreenNeverSleeps(bool on);
+  static bool ScreenNeverSleeps();
   // Hands freed heap pages back to the system (low-memory warnings).
   static void ReclaimMemory();
   // Tests point the battery and model reads at a fake /sys tree ("" = the real one).

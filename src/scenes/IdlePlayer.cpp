@@ -32,8 +32,9 @@ void IdlePlayer::Act() {
   }
 }
 
-// The title's start button; the scene's one press starts its one load.
+// The title's start button once signed in; the scene's one press starts its one load.
 void IdlePlayer::PressGameStart() {
+  if (!signIn_.Step()) return;
   gameStartPressed_ = Tap(engine::FindObject("IntroCanvas/GameStartBtn"));
 }
 

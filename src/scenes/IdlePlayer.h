@@ -1,12 +1,15 @@
 // An idle player, for the headless program, its screenshots and the determinism test. Before
 // each frame it looks at the screen and taps as a player who only wants the hero to grow:
-//   1. on the title: presses Game Start, once;
+//   1. on the title: signs in as a guest (a nickname the first time), then presses Game Start,
+//      once;
 //   2. once the play scene runs: switches on the automatic boss challenge, once (left alone
 //      when the stored switch is already on);
 //   3. then: switches on automatic skills, once they exist (TurnOnAutoSkills).
 // Taps go through the input queue like a mouse click, so they reach whatever is on top.
 #pragma once
 #include <cstdint>
+
+#include "online/TitleAutoSignIn.h"
 
 class IdlePlayer {
  public:
@@ -21,6 +24,7 @@ class IdlePlayer {
   void TurnOnBossAuto();
   void TurnOnAutoSkills();
 
+  TitleAutoSignIn signIn_;
   bool gameStartPressed_ = false;
   bool bossAutoOn_ = false;
   bool autoSkillsOn_ = false;

@@ -19,6 +19,7 @@
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
 #include "platform/BigInteger.h"
+#include "online/RankManager.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Statics.h"
@@ -245,6 +246,7 @@ void IntroManager::AwakeInit_CostumeData() {
 
 void IntroManager::StaticInit() {
   // The fight and skill flags each owner registered as a visit's state (platform/Statics.h);
-  // the shop selection and the leaderboard tab join them once those managers land.
+  // the shop selection joins them once the shop lands.
   platform::ResetTransientStatics();
+  RankManager::iRankTabIndex = 1;  // the stage board
 }

@@ -1,24 +1,18 @@
-// Scene 1 "Intro": the title screen. Until sign-in is in, it offers a plain Game Start button.
+// Scene 1 "Intro": the title screen: the state loader, the sign-in controller and its screen,
+// and the save notice.
 #include "scenes/IntroManager.h"
 #include "engine/UI.h"
+#include "online/APIManager.h"
+#include "online/LoginManager.h"
+#include "online/LoginScreen.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
 #include "ui/GlobalToast.h"
-#include "ui/SceneLoading.h"
 #include "ui/SmallWidgets.h"
-#include "ui/SoundManager.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
 namespace {
-
-// The stored volume steps, once the title loader (started just before) has read them.
-class TitleVolumes : public engine::Component {
- public:
-  void Start() override {
-    if (auto* sm = SoundManager::instance) sm->ApplyStoredVolumes();
-  }
-};
 
 // What the player must know about the save (a restore, a fresh start, keys that do not match,
 // refused settings) stays on the title in a popup until 확인 closes it.
@@ -51,34 +45,19 @@ void BuildSaveNotice(engine::GameObject* canvas) {
   notice->message = text;
 }
 
-// One press starts one load of the play scene: the loader runs a routine per request, so
-// the button stops answering once the load is on its way (later presses do nothing).
-void StartPlay(engine::Button* button) {
-  if (!button->interactable || !SceneLoading::instance) return;
-  button->interactable = false;
-  SceneLoading::instance->LoadingScene(2);
-}
-
 void BuildTitleScreen() {
-  using engine::Rect;
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
   canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
-  canvas->AddComponent<IntroManager>();
-  canvas->AddComponent<TitleVolumes>();
-  Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
-  Widgets::Label(canvas, "Title", "하루단 키우기", Rect{0, 360, Style::kCanvasW, 120}, Style::kFontTitle + 24,
-                 Style::kGold, engine::TextAnchor::MiddleCenter, true);
-  float w = 360;
-  engine::Button* start = Widgets::MakeButton(canvas, "GameStartBtn", "게임 시작",
-                                              Rect{(Style::kCanvasW - w) * 0.5f, 980, w, Style::kButtonHeight},
-                                              Widgets::ButtonKind::Primary, nullptr);
-  start->onClick += [start] { StartPlay(start); };
-  BuildSaveNotice(canvas);  // last: over the title and its button
+  auto* intro = canvas->AddComponent<IntroManager>();
+  LoginManager* login = BuildLoginScreen(canvas);
+  login->_IntroManager = intro;
+  BuildSaveNotice(canvas);  // last: over the title and its buttons
 }
 
 }  // namespace
 
 void BuildIntroScene() {
   EnsurePersistentServices();
+  APIManager::ServiceSettingsSet();
   BuildTitleScreen();
 }

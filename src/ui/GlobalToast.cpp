@@ -4,6 +4,9 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "platform/Device.h"
+#include "platform/GameService.h"
+#include "platform/GamesSignIn.h"
+#include "platform/Log.h"
 #include "ui/UIPoolManager.h"
 
 void GlobalToast::Awake() {
@@ -25,6 +28,7 @@ void GlobalToast::OnDestroy() {
 
 void GlobalToast::Update() {
   // (The rewarded-ad request step runs first here once the gateway is in.)
+  if (instance == this) platform::GamesSignInService().Poll();
   if (engine::Input::GetBackKeyDown() && obj_GameQuitPopUp)
     obj_GameQuitPopUp->SetActive(!obj_GameQuitPopUp->activeSelf());
 }
@@ -86,3 +90,25 @@ void GlobalToast::FadeInOut(int index) {
 }
 
 void GlobalToast::GameQuitBtn() { platform::Device::Quit(); }
+
+void GlobalToast::RefreshBackEndToken() {
+  if (refreshRoutine) StopCoroutine(refreshRoutine);
+  refreshRoutine = StartCoroutine(RefreshToken());
+}
+
+engine::Routine GlobalToast::RefreshToken() {
+  float wait = kRefreshPeriod;
+  for (;;) {
+    co_await engine::WaitForSecondsRealtime(wait);
+    platform::ServiceResult r = platform::Service().TokenRefresh();
+    if (r.IsSuccess()) {
+      wait = kRefreshPeriod;
+    } else if (r.message.find("bad refreshToken") != std::string::npos) {
+      // The stored refresh token is no longer accepted: only a new sign-in helps.
+      platform::LogWarn("RefreshToken: the refresh token was refused; periodic refresh stopped until the next sign-in");
+      co_return;
+    } else {
+      wait = kRefreshRetry;
+    }
+  }
+}

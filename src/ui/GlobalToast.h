@@ -1,6 +1,7 @@
 // The overlay service of both scenes: one toast line with its table of canned texts, the fade
 // curtain with its touch block, the back-key quit popup and the blocked-account popup. It also
-// carries the rewarded-ad gateway's flags and the token refresh (filled in by their owners).
+// carries the rewarded-ad gateway's flags, the periodic access-token refresh and the frame's
+// poll of the games sign-in (whose answers come later, as callbacks).
 //
 // Lifecycle: the first GlobalToast registers itself as `instance` in Awake and is kept across
 // scene loads. A later copy is not registered and destroys itself at the end of the frame, but
@@ -37,6 +38,16 @@ class GlobalToast : public engine::Component {
   std::string sFallbackGameId;
   std::string sFallbackPlacement;
   void* _rewardedAd = nullptr;  // the primary network's ad object, owned by the gateway
+
+  // Periodic access-token refresh, on unscaled time: every kRefreshPeriod after a success,
+  // kRefreshRetry after an ordinary failure; a refused refresh token ends it (one log line).
+  // One routine at a time: each sign-in restarts it.
+  static constexpr float kRefreshPeriod = 28800;
+  static constexpr float kRefreshRetry = 15;
+  engine::RoutineHandle refreshRoutine = 0;
+  void RefreshBackEndToken();
+  engine::Routine RefreshToken();
+  bool RefreshRunning() const { return refreshRoutine && IsRunning(refreshRoutine); }
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,6 +1,7 @@
 // The real game scenes in a window (a private Xvfb when DISPLAY is unset): a fixture that
 // opens the window, plays frames without drawing, drives the window through SDL's own event
-// queue and saves screenshots (into $HARUDAN_SCREENSHOT_DIR when set).
+// queue and saves screenshots (into $HARUDAN_SCREENSHOT_DIR when set). The game service and the
+// games sign-in are the scripted stand-ins; ToGame signs in as a guest first.
 #pragma once
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "online/SignInSupport.h"
 #include "scenes/Scenes.h"
 
 namespace testing_support {
@@ -36,6 +38,7 @@ class GameWindowFixture : public ::testing::Test {
     platform::Random::Seed(7);
     engine::TextMetrics::Init();
     RegisterGameScenes();
+    online_ = InstallScriptedOnline();
   }
   void TearDown() override {
     app_.Close();
@@ -83,6 +86,31 @@ class GameWindowFixture : public ::testing::Test {
       Frames(1);
     }
   }
+  // Keyboard text as SDL delivers it to the focused input field.
+  void TypeText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    e.text.windowID = SDL_GetWindowID(app_.window());
+    SDL_PushEvent(&e);
+    Frames(1);
+  }
+  static bool Visible(const char* path) {
+    engine::GameObject* o = engine::FindObject(path);
+    return o && o->activeInHierarchy();
+  }
+  // On the title: guest sign-in through the window, a nickname when asked, up to Game Start.
+  void SignIn(const char* nick = "하루단") {
+    for (int i = 0; i < 100 && !Visible(title::kLoginGroup) && !Visible(title::kGameStartBtn); ++i) Play(0.1f);
+    if (Visible(title::kLoginGroup)) Click(title::kGuestBtn);
+    if (Visible(title::kNickPopup)) {
+      Click(title::kNickInput);
+      TypeText(nick);
+      Click(title::kNickOk);
+    }
+    for (int i = 0; i < 100 && !Visible(title::kGameStartBtn); ++i) Play(0.1f);
+    ASSERT_TRUE(Visible(title::kGameStartBtn));
+  }
   static std::string ScreenshotPath(const char* name) {
     const char* keep = std::getenv("HARUDAN_SCREENSHOT_DIR");
     std::filesystem::path dir = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
@@ -97,6 +125,7 @@ class GameWindowFixture : public ::testing::Test {
   }
   void ToGame() {
     ToTitle();
+    SignIn();
     Click("IntroCanvas/GameStartBtn");
     for (int i = 0; i < 100 && ActiveScene() != 2; ++i) Play(0.1f);
     ASSERT_EQ(ActiveScene(), 2);
@@ -104,6 +133,7 @@ class GameWindowFixture : public ::testing::Test {
   }
 
   std::unique_ptr<VirtualDisplay> display_;
+  ScriptedOnline online_;
   engine::sdl::App app_;
 };
 

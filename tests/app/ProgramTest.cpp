@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/VirtualDisplay.h"
+#include "platform/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +89,19 @@ TEST_F(Program, SeededHeadlessRunRepeatsAndClearsStages) {
   Result same = RunCommand("env -u DISPLAY " + Cmd("--headless 60 --seed 2"));
   EXPECT_EQ(WithoutRate(other.out), WithoutRate(same.out));
   EXPECT_NE(WithoutRate(other.out.substr(other.out.find("world "))), WithoutRate(a.out.substr(a.out.find("world "))));
+}
+
+// A headless run signs in as a new guest and makes up a nickname before it plays; the service
+// stays in memory like the store. No key reaches the log, and no service call fails.
+TEST_F(Program, HeadlessRunSignsInAsAGuestAndReachesPlay) {
+  Result r = RunCommand("env -u DISPLAY " + Cmd("--headless 12"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("scene 2 \"Game\""), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "service.db"));
+  std::ifstream log(dir_ / "harudan.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find(platform::Settings::Get().signatureKey), std::string::npos);
+  EXPECT_EQ(text.find("Error Message"), std::string::npos) << text;
 }
 
 TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {

@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/TempDir.h"
+#include "online/OnlineSetup.h"
 #include "scenes/IdlePlayer.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldSnapshot.h"
@@ -33,6 +34,7 @@ void PlayAndSnapshot(uint64_t seed, const std::string& path) {
   platform::Device::SetNowUnix(1767225600);
   platform::SetPrefs(platform::MakeMemoryPrefStore());
   engine::SceneManager::ClearRegistry();
+  InstallMemoryOnline();  // the automatic play's in-memory service, fresh each run
   RegisterGameScenes();
   engine::HeadlessHost host;
   host.LoadScene(0);

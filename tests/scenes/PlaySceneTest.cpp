@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
+#include "online/SignInSupport.h"
 #include "platform/BigInteger.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
@@ -28,11 +29,13 @@ class PlaySceneTest : public ::testing::Test {
     platform::Random::Seed(3);
     engine::SceneManager::ClearRegistry();
     RegisterGameScenes();
+    testing_support::InstallScriptedOnline();
     host.LoadScene(1);
     host.Step();
   }
   int Active() const { return engine::SceneManager::GetActiveScene().buildIndex; }
   void StartGame() {
+    ASSERT_TRUE(testing_support::SignInToGameStart(host));
     ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
     ASSERT_TRUE(host.StepUntil([&] { return Active() == 2; }, 5));
     host.Step();

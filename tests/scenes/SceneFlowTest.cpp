@@ -4,6 +4,7 @@
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "online/SignInSupport.h"
 #include "scenes/Scenes.h"
 #include "mainscreen/CommonPopUpManager.h"
 #include "ui/GlobalToast.h"
@@ -19,6 +20,7 @@ class SceneFlowTest : public ::testing::Test {
   void SetUp() override {
     engine::SceneManager::ClearRegistry();
     RegisterGameScenes();
+    testing_support::InstallScriptedOnline();
     host.LoadScene(0);
   }
   int Active() const { return engine::SceneManager::GetActiveScene().buildIndex; }
@@ -75,6 +77,7 @@ TEST_F(SceneFlowTest, ServicesSurviveLoadsAsSingleInstances) {
 TEST_F(SceneFlowTest, GameStartLoadsThePlayScene) {
   ASSERT_TRUE(host.StepUntil([&] { return Active() == 1; }, 10));
   host.Step();
+  ASSERT_TRUE(testing_support::SignInToGameStart(host));
   ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
   host.Step();
   EXPECT_EQ(Active(), 1) << "held until the smoothed value reaches 1";
@@ -94,6 +97,7 @@ TEST_F(SceneFlowTest, GameStartPressedAgainBuildsThePlaySceneOnce) {
   });
   ASSERT_TRUE(host.StepUntil([&] { return Active() == 1; }, 10));
   host.Step();
+  ASSERT_TRUE(testing_support::SignInToGameStart(host));
   ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
   ASSERT_TRUE(host.Click("IntroCanvas/GameStartBtn"));
   host.Step();

@@ -11,6 +11,7 @@
 #include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
+#include "online/SignInSupport.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -67,6 +68,7 @@ class PlaythroughTest : public ::testing::Test {
     platform::Settings::Reset();
     platform::Random::ClearScript();
     platform::Random::Seed(2024);
+    testing_support::InstallScriptedOnline();  // one service for both runs of the same player
   }
   void OpenStore() { platform::SetPrefs(platform::OpenSqlitePrefStore(dir.File("save.db"))); }
 
@@ -76,6 +78,7 @@ class PlaythroughTest : public ::testing::Test {
     RegisterGameScenes();
     host.LoadScene(0);
     ASSERT_TRUE(host.StepUntil([] { return ActiveScene() == 1; }, 10)) << "logo never left";
+    ASSERT_TRUE(testing_support::SignInToGameStart(host)) << "never signed in";
     ASSERT_TRUE(host.StepUntil([&] { return host.Click("IntroCanvas/GameStartBtn"); }, 5));
     ASSERT_TRUE(host.StepUntil([] { return ActiveScene() == 2 && CharacterInfo::instance; }, 10))
         << "the play scene never started";

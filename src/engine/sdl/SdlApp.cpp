@@ -165,6 +165,11 @@ void App::Step() {
     SDL_RenderSetVSync(sdlRenderer_, wantVsync);
     vsync_ = wantVsync;
   }
+  const bool sleepAllowed = !platform::Device::ScreenNeverSleeps();
+  if (sleepAllowed != (SDL_IsScreenSaverEnabled() == SDL_TRUE)) {
+    if (sleepAllowed) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+  }
   uint64_t now = SDL_GetPerformanceCounter();
   double dt = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
   lastCounter_ = now;

@@ -236,6 +236,7 @@ void SdlRenderer::DrawUI() {
       if (c->dead_ || !c->enabled()) continue;
       if (auto* img = dynamic_cast<Image*>(c.get())) {
         DrawImage(*img, r, GroupAlpha(obj), tint);
+        if (!img->params.empty()) DrawShine(*img, r, GroupAlpha(obj));
       } else if (auto* txt = dynamic_cast<Text*>(c.get())) {
         DrawText(*txt, r, GroupAlpha(obj));
       }
@@ -245,6 +246,20 @@ void SdlRenderer::DrawUI() {
 }
 
 // ---- images ---------------------------------------------------------------------------
+// The sweep of "_ShineLocation": a soft light band, its centre that fraction across the rect.
+void SdlRenderer::DrawShine(const Image& img, const Rect& r, float alpha) {
+  float s = img.GetFloat("_ShineLocation");
+  if (s <= 0 || s >= 1 || alpha <= 0.003f) return;
+  float band = r.w * 0.12f;
+  float cx = r.x + r.w * (1 - s);
+  for (int k = 0; k < 3; ++k) {
+    float w = band * (1 - 0.3f * k);
+    Rect b{std::max(r.x, cx - w / 2), r.y, 0, r.h};
+    b.w = std::min(r.x + r.w, cx + w / 2) - b.x;
+    if (b.w > 0) FillRect(b, Color(1, 1, 1, 0.10f * alpha));
+  }
+}
+
 void SdlRenderer::DrawImage(const Image& img, const Rect& r, float alpha, float tint) {
   if (alpha <= 0.003f || r.w <= 0 || r.h <= 0) return;
   // `alpha` is the effective alpha: the colour's own alpha times the canvas groups.

@@ -82,6 +82,7 @@ class SdlRenderer : public RenderBackend {
   void DrawTrail(const TrailRenderer& t, const Camera& cam);
   void DrawParticles(const ParticleSystem& p, const Camera& cam);
   void DrawImage(const Image& img, const Rect& r, float alpha, float tint);
+  void DrawShine(const Image& img, const Rect& r, float alpha);
   void DrawText(const Text& t, const Rect& r, float alpha);
   void DrawCaret(const Text& t, const Rect& r, const Layout* lay);
   Layout& LayoutFor(const Text& t, int px, int outlinePx, float refWidth);

@@ -1,0 +1,389 @@
+// The title's sign-in flow; see the header for the states and failures.
+#include "online/LoginManager.h"
+
+#include <algorithm>
+
+#include "data/DataManager.h"
+#include "data/SaveDataManager.h"
+#include "data/Utility.h"
+#include "online/APIManager.h"
+#include "online/BackendErrorRule.h"
+#include "online/IntroRankManager.h"
+#include "online/RankManager.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/GameService.h"
+#include "platform/GamesSignIn.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "ui/GlobalToast.h"
+#include "ui/SceneLoading.h"
+#include "ui/SoundManager.h"
+
+using platform::Json;
+using platform::ServiceResult;
+using Variant = BackendErrorRule::Variant;
+
+namespace {
+
+void Toast(const std::string& text) {
+  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
+}
+void Toast(int index) {
+  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
+}
+void Show(engine::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+bool ServerUnstable(const ServiceResult& r) {
+  return r.IsStatus("408") || r.IsStatus("500") || r.IsStatus("502") || r.IsStatus("503");
+}
+
+// An integer given as a number or as decimal text; nullopt for anything else.
+std::optional<int64_t> IntOf(const Json& j) {
+  if (j.is_number_integer()) return j.get<int64_t>();
+  if (j.is_string()) return platform::ParseInt64(j.get<std::string>());
+  return std::nullopt;
+}
+
+// A typed text cell row[col]["S"]; nullopt when missing or not text.
+std::optional<std::string> TextCell(const Json& row, const char* col) {
+  if (!row.is_object()) return std::nullopt;
+  auto c = row.find(col);
+  if (c == row.end() || !c->is_object()) return std::nullopt;
+  auto s = c->find("S");
+  if (s == c->end() || !s->is_string()) return std::nullopt;
+  return s->get<std::string>();
+}
+
+// Weapon and costume of another player's board "info" ({"t":[...]}: t[1] weapon, t[2] costume).
+// The text is written by that player's client: anything malformed or out of range reads as 0.
+void BoardLook(const std::string& info, int& weapon, int& costume) {
+  weapon = costume = 0;
+  std::optional<Json> j = platform::ParseJson(info);
+  if (!j || !j->is_object()) return;
+  auto t = j->find("t");
+  if (t == j->end() || !t->is_array()) return;
+  if (t->size() > 1)
+    if (auto w = IntOf((*t)[1]); w && *w >= 0 && *w < 24) weapon = static_cast<int>(*w);
+  if (t->size() > 2)
+    if (auto c = IntOf((*t)[2]); c && *c >= 0 && *c < 8) costume = static_cast<int>(*c);
+}
+
+}  // namespace
+
+// ---- creation ----------------------------------------------------------------------------
+
+void LoginManager::Awake() {
+  instance = this;
+  serial_ = ++sceneSerial_;
+  iLoginIndex = DataManager::LOGIN_INDEX;
+  if (text_Version) text_Version->text = "Version " + APIManager::GameVersion;
+
+  engine::Input::multiTouchEnabled = true;
+  engine::Time::vSyncCount = 0;
+  engine::Time::targetFrameRate = 60;
+  platform::Device::SetRunInBackground(true);
+  platform::Device::SetScreenNeverSleeps(true);
+
+  if (m_bStartFlag) {
+    if (obj_DontDestroyObject) engine::Destroy(obj_DontDestroyObject);
+  } else {
+    m_bStartFlag = true;
+    if (obj_DontDestroyObject) engine::DontDestroyOnLoad(obj_DontDestroyObject);
+  }
+
+  Show(obj_GoogleLoginBtn, false);
+  Show(obj_AppleLoginBtn, false);
+  Show(obj_GoogleLoginBtn, true);
+  platform::GamesSignIn& games = platform::GamesSignInService();
+  games.Configure(platform::GamesSignInConfig{});
+  games.Activate();
+
+  StartCoroutine(Cou_BackEndLogin());
+}
+
+void LoginManager::Start() {
+  if (SoundManager* sound = SoundManager::instance) sound->ApplyStoredVolumes();
+  StartCoroutine(Cou_TitleShine());
+}
+
+void LoginManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+engine::Routine LoginManager::Cou_TitleShine() {
+  co_await engine::WaitForSeconds(kShineWait);
+  float s = 1;
+  for (;;) {
+    if (image_TitleImage) image_TitleImage->SetFloat("_ShineLocation", s);
+    s -= kShineSpeed * engine::Time::deltaTime;
+    if (s <= 0) {
+      s = 1;
+      if (image_TitleImage) image_TitleImage->SetFloat("_ShineLocation", s);  // rests off the picture
+      co_await engine::WaitForSeconds(kShineWait);
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+// ---- service start -------------------------------------------------------------------------
+
+engine::Routine LoginManager::Cou_BackEndLogin() {
+  co_await engine::WaitForSeconds(kServiceStartWait);
+  BackEndLogin();
+}
+
+void LoginManager::BackEndLogin() {
+  platform::GameService& service = platform::Service();
+  if (!service.ServiceInitialised()) {
+    platform::ServiceConfig config;
+    config.appId = sBackEndClientAppID;
+    config.signatureKey = sBackEndSignatureKey;
+    ServiceResult r = service.ServiceInitialise(config);
+    if (!r.IsSuccess()) {
+      BackendErrorRule::Apply("BackEndLogin", r, Variant::SignIn);
+      if (ServerUnstable(r)) return;
+    }
+  }
+  if (!service.ServiceInitialised()) {
+    Toast(99);
+    return;
+  }
+  ServiceResult version = service.LatestVersion();
+  if (version.IsSuccess() && version.body.is_object()) {
+    auto v = version.body.find("version");
+    if (v != version.body.end())
+      if (auto n = IntOf(*v); n && *n > APIManager::BackEndUpdateVersion) Show(obj_UpdatePopUp, true);
+  }
+  switch (iLoginIndex) {
+    case 0: ShowSignIn(true); break;
+    case 1: googleLogin(); break;
+    case 2: guestLogin(); break;
+    default: break;
+  }
+}
+
+void LoginManager::ShowSignIn(bool on) { Show(obj_LoginGroup, on); }
+
+// ---- games sign-in -------------------------------------------------------------------------
+
+void LoginManager::googleLogin() {
+  ShowSignIn(false);
+  if (bGoogleLoginFlag) return;
+  bGoogleLoginFlag = true;
+  platform::GamesSignIn& games = platform::GamesSignInService();
+  if (games.IsAuthenticated()) {
+    FederatedStep();
+    return;
+  }
+  const uint64_t serial = serial_;
+  games.Authenticate([serial](bool success) {
+    LoginManager* self = instance;
+    if (!self || self->serial_ != serial) return;  // the title this answer belongs to is gone
+    if (!success || !platform::Service().ServiceInitialised()) {
+      Toast(success ? 99 : 98);
+      self->ShowSignIn(true);
+      self->bGoogleLoginFlag = false;
+      return;
+    }
+    self->FederatedStep();
+  });
+}
+
+void LoginManager::FederatedStep() {
+  ServiceResult r = platform::Service().FederatedSignIn(platform::GamesSignInService().IdToken());
+  if (r.IsSuccess()) {
+    GetUserInfo(1);
+  } else {
+    BackendErrorRule::Apply("cou_GoogleLogin", r, Variant::GamesSignIn);
+    ShowSignIn(true);
+  }
+  bGoogleLoginFlag = false;
+}
+
+// ---- guest sign-in -------------------------------------------------------------------------
+
+void LoginManager::GuestLoginDelay() { guestLogin(); }
+
+void LoginManager::guestLogin() {
+  platform::GameService& service = platform::Service();
+  if (!service.ServiceInitialised()) {
+    Toast(99);
+    ShowSignIn(true);
+    return;
+  }
+  ServiceResult r = service.GuestSignIn();
+  if (r.IsSuccess()) {
+    GetUserInfo(2);
+    return;
+  }
+  platform::LogWarn(r.HasStatus() ? std::string(r.Status()) : std::string("(no status)"));
+  BackendErrorRule::Apply("guestLogin", r, Variant::GuestSignIn);
+  ShowSignIn(true);
+}
+
+// ---- user info and nickname ----------------------------------------------------------------
+
+void LoginManager::StorePlayerCode(int kind) {
+  std::string code = kind == 1 ? platform::GamesSignInService().UserName() : platform::Service().GuestId();
+  DataManager::PLAYER_CODE = code;
+  DataManager::TempPlayerCode = code;
+}
+
+bool LoginManager::GetUserInfo(int loginIndex) {
+  ServiceResult r = platform::Service().UserInfo();
+  if (!r.IsSuccess()) {
+    BackendErrorRule::Apply("GetUserInfo", r);
+    ShowSignIn(true);  // nothing else follows: let the player sign in again
+    return false;
+  }
+  if (GlobalToast::instance) GlobalToast::instance->RefreshBackEndToken();
+  const Json* row = nullptr;
+  if (r.body.is_object())
+    if (auto it = r.body.find("row"); it != r.body.end() && it->is_object()) row = &*it;
+  std::optional<std::string> nick;
+  bool malformed = !row;
+  if (row)
+    if (auto n = row->find("nickname"); n != row->end() && !n->is_null()) {
+      if (n->is_string()) nick = n->get<std::string>();
+      else malformed = true;
+    }
+  if (malformed) {
+    BackendErrorRule::ShowException("GetUserInfo: the user info answer is malformed");
+    ShowSignIn(true);
+    return false;
+  }
+
+  if (nick) {
+    RankDataLoading();
+    DataManager::PLAYER_NAME = *nick;
+    DataManager::TempPlayerName = *nick;
+    if (loginIndex != iLoginIndex) {
+      iLoginIndex = loginIndex;
+      DataManager::LOGIN_INDEX = loginIndex;
+    }
+    StorePlayerCode(loginIndex);
+    const bool read = GetUserData(0);
+    ShowSignIn(!read);  // a failed read is a dead end otherwise
+  } else {
+    if (loginIndex != iLoginIndex) {
+      iLoginIndex = loginIndex;
+      DataManager::LOGIN_INDEX = loginIndex;
+    }
+    if (loginIndex >= 1 && loginIndex <= 3) {
+      ShowSignIn(false);
+      Show(obj_NickCreatePopUp, true);
+    }
+  }
+  return true;
+}
+
+void LoginManager::NickChk() {
+  const std::string nick = InputField_Nick ? InputField_Nick->text : std::string();
+  if (nick.empty()) {
+    Toast("닉네임을 입력해주세요");
+    return;
+  }
+  const int length = platform::Utf16Length(nick);
+  if (length < 2 || length > 8) {
+    Toast("2~8자로 입력해주세요");
+    return;
+  }
+  if (!Utility::IsRegexMatch(5, nick)) {
+    Toast("올바른 닉네임이 아닙니다");
+    return;
+  }
+  if (DuplicateNickNameCheck(nick) != 0) return;
+  CreateNick(nick);
+}
+
+int LoginManager::DuplicateNickNameCheck(const std::string& nick) {
+  ServiceResult r = platform::Service().NicknameDuplicateCheck(nick);
+  if (r.IsSuccess()) return 0;
+  BackendErrorRule::Apply("DuplicateNickNameCheck", r, Variant::NicknameCheck);
+  std::optional<int32_t> code = r.HasStatus() ? platform::ParseInt(r.Status()) : std::nullopt;
+  return code && *code != 0 ? *code : -1;
+}
+
+void LoginManager::CreateNick(const std::string& nick) {
+  ServiceResult r = platform::Service().NicknameCreate(nick);
+  if (!r.IsSuccess()) {
+    BackendErrorRule::Apply("CreateNick", r, Variant::NicknameCreate);
+    return;
+  }
+  DataManager::PLAYER_NAME = nick;
+  DataManager::TempPlayerName = nick;
+  StorePlayerCode(iLoginIndex);
+  Show(obj_NickCreatePopUp, false);
+  GetUserInfo(iLoginIndex);
+}
+
+// ---- top three -----------------------------------------------------------------------------
+
+void LoginManager::RankDataLoading() {
+  ServiceResult r = platform::Service().BoardTop(RankManager::sStageRankUUID, 3);
+  if (!r.IsSuccess()) {
+    platform::LogWarn("RankDataLoading Error Message : " + BackendErrorRule::ShownText(r.message));
+    Toast(BackendErrorRule::ShownText(r.message));
+    return;
+  }
+  sTopRankNickName.fill({});
+  iTopRankWeaponIndex.fill(0);
+  iTopRankCostumeIndex.fill(0);
+  const Json& rows = r.Rows();
+  const size_t n = std::min<size_t>(rows.size(), 3);
+  for (size_t i = 0; i < n; ++i) {
+    sTopRankNickName[i] = TextCell(rows[i], "nickname").value_or("");
+    BoardLook(TextCell(rows[i], "info").value_or(""), iTopRankWeaponIndex[i], iTopRankCostumeIndex[i]);
+  }
+  if (_IntroRankManager) _IntroRankManager->RankSet(sTopRankNickName, iTopRankWeaponIndex, iTopRankCostumeIndex);
+}
+
+// ---- own save row and Game Start -----------------------------------------------------------
+
+bool LoginManager::GetUserData(int table) {
+  ServiceResult r = platform::Service().OwnRows(SaveDataManager::sDataTableName(table), Json::object());
+  if (!r.IsSuccess()) {
+    BackendErrorRule::Apply("GetUserData", r);
+    return false;
+  }
+  auto rows = r.body.is_object() ? r.body.find("rows") : r.body.end();
+  if (!r.body.is_object() || rows == r.body.end() || !rows->is_array())
+    return ExecuteErrorCase("GetUserData: the answer holds no rows");
+  if (rows->empty()) {
+    Invoke("DelayStartGroup", kStartGroupDelay, [this] { DelayStartGroup(); });
+    return true;
+  }
+  std::optional<std::string> inDate = TextCell((*rows)[0], "inDate");
+  if (!inDate) return ExecuteErrorCase("GetUserData: the row has no inDate");
+  RankManager::sUserInDate = *inDate;
+  StartCoroutine(Cou_GetUserDataSort(table, *rows));
+  return true;
+}
+
+// The newer-save compare of the cloud restore. Until the cloud save lands the local save always
+// stays, and Game Start follows as for a kept save.
+engine::Routine LoginManager::Cou_GetUserDataSort(int /*table*/, Json /*rows*/) {
+  if (SceneLoading::instance) SceneLoading::instance->LoadingBarActive(true);
+  Invoke("DelayStartGroup", kStartGroupDelay, [this] { DelayStartGroup(); });
+  co_await engine::WaitForSeconds(0.5f);
+  if (SceneLoading::instance) SceneLoading::instance->LoadingBarActive(false);
+}
+
+void LoginManager::DelayStartGroup() { Show(obj_GameStartBtn, true); }
+
+bool LoginManager::ExecuteErrorCase(const std::string& text) {
+  BackendErrorRule::ShowException(text);
+  return false;
+}
+
+void LoginManager::GameStart() {
+  Show(obj_GameStartBtn, false);
+  if (SceneLoading::instance) SceneLoading::instance->LoadingScene(2);
+}
+
+void LoginManager::GameUpdateBtn() {
+  if (!platform::Device::OpenURL(kStoreLink)) Toast("스토어 페이지를 열 수 없습니다");
+}

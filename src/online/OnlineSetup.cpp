@@ -1,0 +1,27 @@
+#include "online/OnlineSetup.h"
+
+#include <memory>
+
+#include "platform/DesktopGamesSignIn.h"
+#include "platform/LocalGameService.h"
+#include "platform/ScriptedGameService.h"
+#include "platform/Log.h"
+
+bool InstallLocalOnline() {
+  platform::SetGamesSignIn(std::make_unique<platform::DesktopGamesSignIn>());
+  platform::ServiceOpenReport report;
+  std::unique_ptr<platform::LocalGameService> service =
+      platform::LocalGameService::Open(platform::LocalServiceOptions::FromSettings(), &report);
+  if (report.movedAside) platform::LogWarn("game service: a damaged service.db was moved aside: " + report.message);
+  if (!service) {
+    platform::LogWarn("game service: not available: " + report.message);
+    return false;
+  }
+  platform::SetService(std::move(service));
+  return true;
+}
+
+void InstallMemoryOnline() {
+  platform::SetGamesSignIn(std::make_unique<platform::ScriptedGamesSignIn>());
+  platform::SetService(std::make_unique<platform::ScriptedGameService>());
+}

@@ -1,0 +1,56 @@
+// The layout check: reads the UI as it is shown right now (headless, no pixels) and lists what
+// a player would see as broken. Every screen test runs it on its built screen:
+//
+//   #include "support/LayoutAssert.h"
+//   EXPECT_LAYOUT_OK();                        // every shown canvas
+//   EXPECT_LAYOUT_OK(host.Find("Popups/StagePopUp"));  // only problems that involve this tree
+//
+// Rules (each problem names the rule, the object's path and the numbers):
+//   inside    every shown child of a panel (Layout::PanelBounds: Widgets::Panel, popup panels)
+//             lies inside it, and every panel lies on the canvas; content under a clipping
+//             scroll view only has to keep its viewport inside.
+//   overlap   no two shown texts overlap as drawn (their lines, aligned in their rects), unless
+//             an opaque image drawn between them covers the overlap. Floating feedback
+//             (Layout::Floating: damage numbers, notices, feed lines) may overlap other
+//             floating feedback, never the rest.
+//   covered   no shown icon (Widgets::Icon: a sprite drawn at its aspect) overlaps a shown
+//             text (the same exemption for two floating ones).
+//   fits      every shown text fits its rect at its size, measured with the game font
+//             (engine::TextMetrics): no line wider than the rect, no break inside a word
+//             (only at a space or newline), all lines within the rect's height.
+//   button    every shown button or toggle is at least Options::minButtonHeight high.
+// "Shown" means active in the hierarchy, effective alpha above Options::visibleAlpha, inside
+// its scroll clip and not wholly hidden under an opaque image drawn later.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/UI.h"
+
+namespace LayoutCheck {
+
+struct Problem {
+  std::string rule;    // "inside", "overlap", "covered", "fits", "button"
+  std::string object;  // path of the object at fault
+  std::string detail;  // what was found, in canvas units
+};
+
+struct Options {
+  float minButtonHeight = 48;
+  float tolerance = 0.5f;     // canvas units of slack for rounding
+  float visibleAlpha = 0.02f; // texts and icons at or below this are not shown
+  float opaqueAlpha = 0.9f;   // a plain image at least this opaque hides what is under it
+};
+
+// Problems of the shown UI. With `root`, only problems that involve an object in that tree
+// (the whole UI is still read, so a popup is checked against what it covers).
+std::vector<Problem> Check(const engine::GameObject* root = nullptr, const Options& options = {});
+// One line per problem, for a test's failure message.
+std::string Describe(const std::vector<Problem>& problems);
+
+// The box a text's lines take as drawn, in canvas coordinates (empty for an empty text).
+engine::Rect InkRect(const engine::Text& text);
+// The lines a text is drawn in (wrapped to its rect when it wraps).
+std::vector<std::string> DrawnLines(const engine::Text& text);
+
+}  // namespace LayoutCheck
