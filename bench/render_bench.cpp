@@ -130,8 +130,6 @@ void EnsureMainScreen() {
   SceneManager::ClearRegistry();
   InstallMemoryOnline();  // the automatic play's in-memory service, fresh each run
   RegisterGameScenes();
-  CanvasSizeMaker::iScreenWidth = Screen::width;
-  CanvasSizeMaker::iScreenHeight = Screen::height;
   SceneManager::LoadScene(0);
   IdlePlayer player;
   auto* r = g->app.renderer();

@@ -280,8 +280,6 @@ int RunWindow(const Options& o) {
                  error.empty() ? "" : ": ", error.c_str());
     return 1;
   }
-  CanvasSizeMaker::iScreenWidth = engine::Screen::width;
-  CanvasSizeMaker::iScreenHeight = engine::Screen::height;
   if (!o.screenshot.empty()) {
     int rc = TakeScreenshot(app, o);
     app.Close();

@@ -14,6 +14,7 @@
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/PassSystemManager.h"
@@ -56,9 +57,9 @@ void BossController::Place() {
 
 void BossController::CreateBoss(int kind) {
   if (!trs_Boss) trs_Boss = &gameObject->transform;
-  if (obj_BossSprite[0]) obj_BossSprite[0]->SetActive(kind != 3);
-  if (obj_BossSprite[1]) obj_BossSprite[1]->SetActive(kind == 3);
-  if (kind != 6) {
+  if (obj_BossSprite[0]) obj_BossSprite[0]->SetActive(kind != BossKind::kDragonNest);
+  if (obj_BossSprite[1]) obj_BossSprite[1]->SetActive(kind == BossKind::kDragonNest);
+  if (kind != BossKind::kTrainingGround) {
     if (TweenScale_Boss) TweenScale_Boss->SetEnabled(true);
     if (obj_TrainingGround) obj_TrainingGround->SetActive(false);
   }
@@ -73,12 +74,12 @@ void BossController::CreateBoss(int kind) {
   if (render_Boss && _EnemyContainer) render_Boss->sprite = _EnemyContainer->NormalStageBossSpriteGet(chapter, s);
   iBossIndex = s + 3 * chapter;
   engine::Transform* body = obj_BossSprite[0] ? &obj_BossSprite[0]->transform : nullptr;
-  if (kind == 0 || kind == 1) {
+  if (kind == BossKind::kNormal || kind == BossKind::kPromotion) {
     if (body) body->localScale = Vec2(6.9f, 6.9f);
     Place();
-  } else if (kind == 3) {
+  } else if (kind == BossKind::kDragonNest) {
     Place();
-  } else if (kind == 6) {
+  } else if (kind == BossKind::kTrainingGround) {
     if (TweenScale_Boss) TweenScale_Boss->SetEnabled(false);
     if (body) body->localScale = Vec2(4.5f, 4.5f);
     Place();
@@ -91,7 +92,7 @@ void BossController::CreateBoss(int kind) {
   else
     gameObject->SetActive(true);
   if (anim_Boss) {
-    if (kind == 6)
+    if (kind == BossKind::kTrainingGround)
       anim_Boss->Play("Idle_100_01");
     else if (iBossIndex >= 0 && iBossIndex < 15)
       anim_Boss->Play(sBossIdleAnimationName[iBossIndex]);
@@ -111,8 +112,10 @@ void BossController::EnableSet() {
   biBossHPorg = _EnemyContainer->BossHP(iBossType, StageManager::iStageIndex + 1);
   biBossHP = biBossHPorg;
   biBossDefense = _EnemyContainer->biBossDefense(iBossType, StageManager::iStageIndex + 1);
-  if (iBossType == 3) _StageManager->bi_DragonBosssHPorg = biBossHPorg;
-  if (iBossType == 0 || iBossType == 1 || iBossType == 3 || iBossType == 4) _StageManager->BossTakeDamageUISet(this);
+  if (iBossType == BossKind::kDragonNest) _StageManager->bi_DragonBosssHPorg = biBossHPorg;
+  if (iBossType == BossKind::kNormal || iBossType == BossKind::kPromotion || iBossType == BossKind::kDragonNest ||
+      iBossType == BossKind::kDragonKingsRoom)
+    _StageManager->BossTakeDamageUISet(this);
 }
 
 void BossController::OnEnable() { EnableSet(); }
@@ -147,14 +150,14 @@ void BossController::Update() {
     bAttackListBoss = true;
     _EnemyContainer->AttackBoss = this;
   }
-  if (iBossType == 6) return;
+  if (iBossType == BossKind::kTrainingGround) return;
   if (fCharacterDistance >= fBossMoveDistance) return;
   const float step = fBossMoveSpeed * engine::Time::deltaTime;
   if (fCharacterDistance > fBossStopDistance) {
     Vec2 d = hero - pos;
     float len = d.Length();
     trs_Boss->SetPosition(len <= step ? hero : pos + d * (step / len));
-  } else if (iBossType == 3) {
+  } else if (iBossType == BossKind::kDragonNest) {
     if (anim_BossDragon) anim_BossDragon->SetTrigger("att");
     trs_Character->localPosition.x += step;
     trs_Boss->localPosition.x += step;
@@ -176,7 +179,7 @@ void BossController::StepTimers() {
 float BossController::fBossAttackDistance() const { return SkillManager::bSkillAttack_07_Flag ? 7.5f : 5.0f; }
 
 engine::Transform* BossController::trs_BossPos() const {
-  return StageManager::iBossChallengeType == 3 && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
+  return StageManager::iBossChallengeType == BossKind::kDragonNest && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
 }
 
 // ---- damage ----------------------------------------------------------------------------------
@@ -216,15 +219,15 @@ bool BossController::bDamageSet(int hittype, const BigInteger& damage, float hei
   if (bBossDie) return true;
   BigInteger dmg = damage.Sign() < 0 ? BigInteger(1) : damage;
   if (UIPoolManager::instance) {
-    const bool dragon = iBossType == 3 && trs_DragonBoss;
+    const bool dragon = iBossType == BossKind::kDragonNest && trs_DragonBoss;
     Vec2 at = dragon ? trs_DragonBoss->position() : trs_Boss->position();
     UIPoolManager::instance->PoolingDamageText(hittype, Utility::GetUnitText(dmg), at,
-                                               height + (iBossType == 3 ? 3.0f : 0.7f), hiteffect);
+                                               height + (iBossType == BossKind::kDragonNest ? 3.0f : 0.7f), hiteffect);
   }
   biBossHP -= dmg;
-  if (biBossHP.Sign() < 0 && iBossType != 3) biBossHP = BigInteger(0);
+  if (biBossHP.Sign() < 0 && iBossType != BossKind::kDragonNest) biBossHP = BigInteger(0);
   _StageManager->BossTakeDamageUISet(this);
-  if (iBossType != 3 && biBossHP.Sign() <= 0) {
+  if (iBossType != BossKind::kDragonNest && biBossHP.Sign() <= 0) {
     BossDie(iBossType, true);
     return true;
   }
@@ -245,13 +248,14 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
   bBossAttack = false;
   const bool saver = BatterySafeModeManager::bBatterySafeMode;
   if (success && !saver && obj_DieEffect) {
-    engine::Transform* at = StageManager::iBossChallengeType == 3 && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
+    engine::Transform* at = StageManager::iBossChallengeType == BossKind::kDragonNest && trs_DragonBoss ? trs_DragonBoss : trs_Boss;
     obj_DieEffect->transform.SetPosition(at->position());
     obj_DieEffect->SetActive(true);
   }
   float fade = 0.05f;
   bBossDie = true;
-  if (success && (iBossType == 0 || iBossType == 1 || iBossType == 6)) {
+  if (success &&
+      (iBossType == BossKind::kNormal || iBossType == BossKind::kPromotion || iBossType == BossKind::kTrainingGround)) {
     // Killed in time: the fight's clock stops now, and the stage loop's failure path skips a
     // boss that bKilledInTime(), so nothing that comes during the fade undoes the kill.
     killedInTime_ = true;
@@ -259,7 +263,7 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
   }
   while (success && fade < 1) {
     fade = std::min(fade + engine::Time::unscaledDeltaTime * 0.75f, 1.0f);
-    if (kind == 0) {
+    if (kind == BossKind::kNormal) {
       if (BatterySafeModeManager::bBatterySafeMode) {
         if (engine::Time::timeScale != 1) engine::Time::timeScale = 1;
       } else {
@@ -271,12 +275,12 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
     co_await engine::NextFrame();
   }
   if (success && fade >= 1) {
-    if (iBossType == 6) {
+    if (iBossType == BossKind::kTrainingGround) {
       if (_DungeonManager) _DungeonManager->TrainingGroundBattleSuccess();
-    } else if (iBossType == 1) {
+    } else if (iBossType == BossKind::kPromotion) {
       _StageManager->BossChallengeClear(false);
       PromotionManager::PromotionChallengeSuccese();
-    } else if (iBossType == 0) {
+    } else if (iBossType == BossKind::kNormal) {
       NormalBossEnd();
     }
   }
@@ -285,8 +289,8 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
   killedInTime_ = false;
   dying_ = false;
   // The notice goes first: hiding the object ends this routine.
-  if (kind == 0 && _StageManager) _StageManager->ClearNotice();
-  if (!(success && StageManager::iBossChallengeType == 6)) gameObject->SetActive(false);
+  if (kind == BossKind::kNormal && _StageManager) _StageManager->ClearNotice();
+  if (!(success && StageManager::iBossChallengeType == BossKind::kTrainingGround)) gameObject->SetActive(false);
 }
 
 float BossController::ItemDropPer() {
@@ -347,7 +351,7 @@ void BossController::StageAdvance() {
       DataManager::COLLECTION_COSTUME_GET_01 = 1;
       int owned = 0;
       for (int c : CollectionManager::iCollectionCostumeGet) owned += c == 1 ? 1 : 0;
-      if (owned == 1 && _UIManager) _UIManager->NoticeSet(12, true);
+      if (owned == 1 && _UIManager) _UIManager->NoticeSet(RedDot::kCostumeGet, true);
     }
     if (_PassSystemManager) _PassSystemManager->StagePassNotice();
     if (_StageManager->obj_StagePopUp && _StageManager->obj_StagePopUp->activeSelf())

@@ -9,6 +9,7 @@
 #include "battle/SkillManager.h"
 #include "battle/StageFormulas.h"
 #include "battle/StageManager.h"
+#include "data/Kinds.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CostumeManager.h"
 #include "growth/DragonAltarManager.h"
@@ -140,11 +141,11 @@ BigInteger EnemyContainer::EnemyHP(int enemytype, int stage) {
 
 BigInteger EnemyContainer::BossHP(int bosstype, int stage) {
   switch (bosstype) {
-    case 0: BossHPreturnval = EnemyHP(0, stage) * BigInteger(8); break;
-    case 1: BossHPreturnval = PromotionManager::bi_BossHP(); break;
-    case 3:
-    case 4: BossHPreturnval = DungeonManager::bi_DragonBossHP(DungeonManager::iDragonAttackCount); break;
-    case 6: BossHPreturnval = DungeonManager::bi_TrainingGroundBossHP(DungeonManager::iTrainingGroundClearStage); break;
+    case BossKind::kNormal: BossHPreturnval = EnemyHP(0, stage) * BigInteger(8); break;
+    case BossKind::kPromotion: BossHPreturnval = PromotionManager::bi_BossHP(); break;
+    case BossKind::kDragonNest:
+    case BossKind::kDragonKingsRoom: BossHPreturnval = DungeonManager::bi_DragonBossHP(DungeonManager::iDragonAttackCount); break;
+    case BossKind::kTrainingGround: BossHPreturnval = DungeonManager::bi_TrainingGroundBossHP(DungeonManager::iTrainingGroundClearStage); break;
     default: BossHPreturnval = BigInteger(0); break;
   }
   return BossHPreturnval;
@@ -172,9 +173,9 @@ BigInteger EnemyContainer::biEnemyDefense(int enemytype, int stage) {
 
 BigInteger EnemyContainer::biBossDefense(int bosstype, int stage) {
   switch (bosstype) {
-    case 0: biBossDefensereturnval = biEnemyDefense(0, stage); break;
-    case 1: biBossDefensereturnval = PromotionManager::bi_BossDefense(); break;
-    case 3: biBossDefensereturnval = DungeonManager::bi_DragonBossDefense(); break;
+    case BossKind::kNormal: biBossDefensereturnval = biEnemyDefense(0, stage); break;
+    case BossKind::kPromotion: biBossDefensereturnval = PromotionManager::bi_BossDefense(); break;
+    case BossKind::kDragonNest: biBossDefensereturnval = DungeonManager::bi_DragonBossDefense(); break;
     default: biBossDefensereturnval = BigInteger(0); break;
   }
   return biBossDefensereturnval;

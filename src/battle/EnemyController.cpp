@@ -14,6 +14,7 @@
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
@@ -426,7 +427,7 @@ void EnemyController::MountainDestroydDie() {
     if (!clips.empty()) SoundManager::instance->SoundSfxPlay(clips[Random::Range(0, static_cast<int>(clips.size()))]);
   }
   DungeonManager::iMountainDestroydKillCnt += 1;
-  StageManager::fBossClearTimer[5] = 0;
+  StageManager::fBossClearTimer[BossKind::kMountain] = 0;
   _EnemyContainer->EnemyCreate(3, DungeonManager::iMountainDestroydCreateCnt * 4.2f + 10);
   LeaveLists();
   if (StageManager* sm = StageManager::instance) {

@@ -12,6 +12,7 @@
 #include "battle/SkillManager.h"
 #include "battle/StageFormulas.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "growth/InventoryManager.h"
 #include "growth/PromotionManager.h"
@@ -110,7 +111,7 @@ void StageManager::StageUISet() {
   if (x >= 1) {
     x = 1;
     if (bBossAutoFlag && _EnemyContainer && _EnemyContainer->list_TargetEnemy.empty()) {
-      BossChallenge(0);
+      BossChallenge(BossKind::kNormal);
       return;
     }
   }
@@ -125,21 +126,21 @@ void StageManager::BossChallenge(int bosstype) {
   // a boss on top of a running fight nor change its kind, which would freeze its timer.
   if (bDungeonChallengeFlag()) return;
   iBossChallengeType = bosstype;
-  if (bosstype == 1) {
+  if (bosstype == BossKind::kPromotion) {
     PromotionMapSet(true, false);
     return;
   }
-  if (bosstype != 0 || fStageFillAmount() < 1) return;
+  if (bosstype != BossKind::kNormal || fStageFillAmount() < 1) return;
   SetActive(obj_BossTimerGroup, true);
   BossRunBtnSet(1, true);
   BossHPFillStepReset();
   bNormalBossChallengeFlag = true;
   bNormalBossEffectFlag = true;
-  bBossChallengeTimerFlag[0] = true;
-  fBossClearTimer[0] = 0;
+  bBossChallengeTimerFlag[BossKind::kNormal] = true;
+  fBossClearTimer[BossKind::kNormal] = 0;
   BossChallengeClear(true);
   _EnemyContainer->EnemyClear();
-  _EnemyContainer->BossCreate(0);
+  _EnemyContainer->BossCreate(BossKind::kNormal);
 }
 
 void StageManager::BossRunBtnSet(int bosshpindex, bool flag) {
@@ -183,9 +184,9 @@ void StageManager::HeroSwingStop() {
 
 void StageManager::BossChallengeUpdate() {
   const int kind = iBossChallengeType;
-  if (kind == 0 || kind == 1 || kind == 6) BossHPFillSet(0);
-  else if (kind == 5) BossHPFillSet(DungeonManager::iMountainDestroydKillCnt - iBossHPFillStepSet);
-  if (kind < 0 || kind > 6) return;
+  if (kind == BossKind::kNormal || kind == BossKind::kPromotion || kind == BossKind::kTrainingGround) BossHPFillSet(0);
+  else if (kind == BossKind::kMountain) BossHPFillSet(DungeonManager::iMountainDestroydKillCnt - iBossHPFillStepSet);
+  if (kind < 0 || kind >= BossKind::kCount) return;
   if (!bBossChallengeTimerFlag[kind] || BossController::bSkill_04_SturnFlag || SkillManager::bSkill_04_SturnFlag)
     return;
   fBossClearTimer[kind] += engine::Time::deltaTime;
@@ -226,16 +227,16 @@ void StageManager::BossChallengeFailed() {
     boss->gameObject->SetActive(false);
   }
   _EnemyContainer->TargetBoss = _EnemyContainer->AttackBoss = nullptr;
-  if (iBossChallengeType == 1) {
+  if (iBossChallengeType == BossKind::kPromotion) {
     PromotionManager::PromotionChallengeFailed();
     return;
   }
-  if (iBossChallengeType != 0) return;
+  if (iBossChallengeType != BossKind::kNormal) return;
   bNormalBossChallengeFlag = false;
   bNormalBossEffectFlag = false;
   BossHPFillStepReset();
-  bBossChallengeTimerFlag[0] = false;
-  fBossClearTimer[0] = 0;
+  bBossChallengeTimerFlag[BossKind::kNormal] = false;
+  fBossClearTimer[BossKind::kNormal] = 0;
   SetActive(obj_BossTimerGroup, false);
   BossRunBtnSet(0, false);
   BossChallengeClear(false);
@@ -243,7 +244,7 @@ void StageManager::BossChallengeFailed() {
 
 void StageManager::BossAutoBtn() {
   if (!bBossAutoFlag) {
-    BossChallenge(0);
+    BossChallenge(BossKind::kNormal);
     bBossAutoFlag = true;
   } else {
     bBossAutoFlag = false;
@@ -297,7 +298,7 @@ float HPFraction(const BigInteger& hp, const BigInteger& start) {
 void StageManager::BossTakeDamageUISet(BossController* boss) {
   if (!boss) return;
   const int kind = iBossChallengeType;
-  if (kind == 0 || kind == 1 || kind == 6) {
+  if (kind == BossKind::kNormal || kind == BossKind::kPromotion || kind == BossKind::kTrainingGround) {
     iBossHPFillPer = HPFraction(boss->biBossHP, boss->biBossHPorg);
     SetText(text_StageClearPer, boss->biBossHP.Sign() < 0 ? std::string("0") : Utility::GetUnitText(boss->biBossHP));
   }
@@ -388,8 +389,7 @@ void StageManager::StagePopUpSet() {
   for (int kind = 0; kind < 3; ++kind) {
     StageGetItemInfo& slot = _StageGetItemInfo[3 + kind];
     if (slot.image_icon && _InventoryManager) {
-      slot.image_icon->sprite = _InventoryManager->sprt_Item(kind, g);
-      slot.image_icon->SetNativeSize();
+      slot.image_icon->sprite = _InventoryManager->sprt_Item(kind, g);  // drawn in the slot's icon box
     }
     if (slot.image_bg && _InventoryManager) slot.image_bg->sprite = _InventoryManager->sprt_Grade[grade];
     if (slot.text_grade) {
@@ -459,8 +459,7 @@ void StageManager::PromotionSuccessNotice() {
   const int grade = PromotionManager::iPromotionGradeIndex;
   SetText(text_PromotionNoticeName, PromotionManager::sPromotionGradeName(grade - 1));
   if (image_PromotionNoticeGrade) {
-    image_PromotionNoticeGrade->sprite = PromotionManager::sprt_PromotionGrade(grade - 1);
-    image_PromotionNoticeGrade->SetNativeSize();
+    image_PromotionNoticeGrade->sprite = PromotionManager::sprt_PromotionGrade(grade - 1);  // in its emblem box
   }
   if (grade >= 0 && grade < static_cast<int>(PromotionManager::iPromotionDamageIncrease.size()))
     SetText(text_PromotionNoticeAbility, "공격력 x" + std::to_string(PromotionManager::iPromotionDamageIncrease[grade]));
@@ -476,20 +475,20 @@ void StageManager::PromotionMapSet(bool enable, bool _Clear) {
   if (enable) {
     BossHPFillStepReset();
     bPromotionBossChallengeFlag = true;
-    bBossChallengeTimerFlag[1] = true;
-    fBossClearTimer[1] = 0;
+    bBossChallengeTimerFlag[BossKind::kPromotion] = true;
+    fBossClearTimer[BossKind::kPromotion] = 0;
     SetActive(obj_BossTimerGroup, true);
     BossRunBtnSet(1, true);
     BossChallengeClear(true);
     _EnemyContainer->EnemyClear();
-    _EnemyContainer->BossCreate(1);
+    _EnemyContainer->BossCreate(BossKind::kPromotion);
     return;
   }
-  bBossChallengeTimerFlag[1] = false;
+  bBossChallengeTimerFlag[BossKind::kPromotion] = false;
   SetActive(obj_BossTimerGroup, false);
   bPromotionBossChallengeFlag = false;
   BossRunBtnSet(0, false);
-  fBossClearTimer[1] = 0;
+  fBossClearTimer[BossKind::kPromotion] = 0;
   BossHPFillStepReset();
   StageTextSet();
   if (_Clear) PromotionSuccessNotice();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Kinds.h"
 #include "engine/Engine.h"
 #include "platform/BigInteger.h"
 #include "platform/Statics.h"
@@ -139,7 +140,7 @@ class StageManager : public engine::Component {
   // Gauge and challenge.
   void StageUISet();
   void BossChallenge(int bosstype);
-  void BossChallengeBtn() { BossChallenge(0); }
+  void BossChallengeBtn() { BossChallenge(BossKind::kNormal); }
   void BossAutoBtn();
   void BossGiveUpBtn();
   void DragonFillSetStop();
@@ -174,8 +175,8 @@ class StageManager : public engine::Component {
   // Success hooks of the adventure and dragon king's room fights, called by the last enemy's
   // death. Minimal until the challenge switches land (added for the enemies): they stop the
   // fight's timer so the limit cannot end a won fight.
-  void AdventureSuccess() { bBossChallengeTimerFlag[2] = false; }
-  void DragonKingsRoomSuccess() { bBossChallengeTimerFlag[4] = false; }
+  void AdventureSuccess() { bBossChallengeTimerFlag[BossKind::kAdventure] = false; }
+  void DragonKingsRoomSuccess() { bBossChallengeTimerFlag[BossKind::kDragonKingsRoom] = false; }
 
   // Promotion trial switch (entering and leaving); kept minimal here.
   void PromotionMapSet(bool enable, bool _Clear);

@@ -5,6 +5,7 @@
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/PassSystemManager.h"
@@ -54,7 +55,7 @@ void CharacterInfo::ApplyLevelGain(int old, int n) {
   if (_UpgradeManager && _UpgradeManager->text_StatPoint)
     _UpgradeManager->text_StatPoint->text = Utility::SetComma(UpgradeManager::iStatPoint);
 
-  if (n <= 10000 && _UIManager) _UIManager->NoticeSet(8, true);
+  if (n <= 10000 && _UIManager) _UIManager->NoticeSet(RedDot::kStatPoint, true);
   if (_QuestManager) _QuestManager->IncreaseCount(1, 1, 1);
 
   if (QuickSlotSkillManager::iQuickSlotOpenIndex <= 4 && n >= QuickSlotSkillManager::iCurrenSlotOpenLevel()) {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "battle/StageManager.h"
+#include "data/Currency.h"
+#include "data/Kinds.h"
+#include "ui/Layout.h"
 #include "ui/Style.h"
 #include "mainscreen/UICharacterManager.h"
 #include "mainscreen/UIManager.h"
@@ -16,135 +19,165 @@ using Widgets::ButtonKind;
 
 namespace {
 
-constexpr float kDot = 22;
-
-// A red dot at the top right of `parent` (w wide); starts hidden.
-GameObject* RedDot(GameObject* parent, int index, float w) {
-  engine::Image* dot = Widgets::Panel(parent, "Notice" + std::to_string(index), Rect{w - kDot - 2, 2, kDot, kDot},
+// A red dot at the top right of `parent`; starts hidden.
+GameObject* MakeRedDot(GameObject* parent, int index) {
+  const float d = Style::kRedDotSize;
+  engine::Image* dot = Widgets::Panel(parent, "Notice" + std::to_string(index),
+                                      Layout::Place(Layout::Inset(Layout::Area(parent), 2), d, d, 1, 0),
                                       Style::kRedDot, false);
   dot->sprite = "reddot";
-  dot->cornerRadius = kDot / 2;
+  dot->cornerRadius = d / 2;
   dot->raycastTarget = false;
   dot->gameObject->SetActive(false);
   return dot->gameObject;
 }
 
 // An icon with its amount, as on the top bar.
-engine::Text* Chip(GameObject* parent, const std::string& name, const std::string& icon, Rect r, engine::Color color) {
-  engine::Image* back = Widgets::Panel(parent, name, r, Style::kInset, false);
+engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
+  const CurrencyInfo& info = CurrencyOf(c);
+  engine::Image* back = Widgets::Panel(parent, info.objectName, r, Style::kInset, false);
   back->cornerRadius = r.h / 2;
   back->raycastTarget = false;
-  Widgets::Icon(back->gameObject, "Icon", "icon_" + icon, Rect{4, 2, r.h - 4, r.h - 4});
-  return Widgets::Label(back->gameObject, "Amount", "0", Rect{r.h + 4, 0, r.w - r.h - 14, r.h}, Style::kFontSmall,
-                        color, engine::TextAnchor::MiddleRight, true);
+  Rect a = Layout::Inset(Layout::Area(back->gameObject), 4, 2);
+  Rect icon = Layout::CutLeft(a, a.h, 6);
+  Layout::CutRight(a, 6, 0);
+  Widgets::Icon(back->gameObject, "Icon", info.sprite, icon);
+  engine::Text* amount = Widgets::Label(back->gameObject, "Amount", "0", a, Style::kFontSmall,
+                                        Style::kCurrency[static_cast<int>(c)], engine::TextAnchor::MiddleRight, true);
+  amount->wrap = false;
+  amount->gameObject->AddComponent<Widgets::FitText>();  // the largest amounts take a smaller size
+  return amount;
 }
 
+void AddChip(UIManager* ui, GameObject* parent, Currency c, Rect r) { ui->CurrencyLabels(c).push_back(Chip(parent, c, r)); }
+
 void BuildTopBar(UIManager* ui, GameObject* canvas) {
-  GameObject* top = Widgets::Panel(canvas, "TopBar", Rect{0, Style::kTopBarY, Style::kCanvasW, Style::kTopBarH},
-                                   Style::kPanel)->gameObject;
-  const float m = Style::kMargin;
-  ui->text_UserLevel.push_back(Widgets::Label(top, "Level", "Lv.1", Rect{m, 14, 120, 44}, Style::kFontHeading,
+  GameObject* top = Widgets::Panel(canvas, "TopBar", Layout::Band(Style::kTopBarY, Style::kTopBarH), Style::kPanel)->gameObject;
+  Rect a = Layout::Inset(Layout::Area(top), Style::kMargin, 10);
+  Rect expRow = Layout::CutBottom(a, 42, 0);
+  const float cw = 200, chipGap = 8;
+  Rect chips = Layout::CutRight(a, 2 * cw + chipGap);
+  // Level over nickname at the left; the chips two by two at the right.
+  ui->text_UserLevel.push_back(Widgets::Label(top, "Level", "Lv.1", Layout::CutTop(a, 40, 4), Style::kFontHeading,
                                               Style::kGold, engine::TextAnchor::MiddleLeft, true));
   // A player's own nickname: shown as typed, never as markup.
-  ui->text_UserNickName = Widgets::Label(top, "NickName", "", Rect{m + 124, 14, 240, 44}, Style::kFontBody,
+  ui->text_UserNickName = Widgets::Label(top, "NickName", "", Layout::CutTop(a, 36, 0), Style::kFontBody,
                                          Style::kText, engine::TextAnchor::MiddleLeft);
 
-  const float cw = 150, ch = 40, cx = Style::kCanvasW - m - 2 * cw - 8;
-  ui->text_gold.push_back(Chip(top, "Gold", "gold", Rect{cx, 10, cw, ch}, Style::kGold));
-  ui->text_ruby.push_back(Chip(top, "Ruby", "ruby", Rect{cx + cw + 8, 10, cw, ch}, Style::kRuby));
-  ui->text_sapphire.push_back(Chip(top, "Sapphire", "sapphire", Rect{cx, 56, cw, ch}, Style::kSapphire));
-  ui->text_enchantstone.push_back(
-      Chip(top, "EnchantStone", "enchantstone", Rect{cx + cw + 8, 56, cw, ch}, Style::kEnchantStone));
+  // Gold and ruby over sapphire and enchant stone; the rest show on the screens that spend them.
+  const Currency shown[4] = {Currency::Gold, Currency::Ruby, Currency::Sapphire, Currency::EnchantStone};
+  std::vector<Rect> cells = Layout::Grid(chips, 2, 4, {cw, Style::kChipHeight}, chipGap);
+  for (int i = 0; i < 4; ++i) AddChip(ui, top, shown[i], cells[static_cast<size_t>(i)]);
 
-  engine::Image* bar = Widgets::Panel(top, "ExpBar", Rect{m, 112, Style::kCanvasW - 2 * m, 14}, Style::kInset, false);
-  bar->cornerRadius = 7;
+  const float barH = 14;
+  engine::Image* bar = Widgets::Panel(top, "ExpBar", Layout::Center(expRow, expRow.w, barH), Style::kInset, false);
+  bar->cornerRadius = barH / 2;
   GameObject* fillObj = Widgets::FillNode(bar->gameObject, "Fill");
   ui->image_UserExp = fillObj->AddComponent<engine::Image>();
   ui->image_UserExp->type = engine::ImageType::Filled;
   ui->image_UserExp->color = Style::kConfirm;
-  ui->image_UserExp->cornerRadius = 7;
+  ui->image_UserExp->cornerRadius = barH / 2;
   ui->image_UserExp->fillAmount = 0;
   ui->image_UserExp->raycastTarget = false;
-  ui->text_UserExp = Widgets::Label(top, "ExpText", "0.00%", Rect{m, 98, Style::kCanvasW - 2 * m, 42},
-                                    Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  ui->text_UserExp = Widgets::Label(top, "ExpText", "0.00%", expRow, Style::kFontSmall, Style::kText,
+                                    engine::TextAnchor::MiddleCenter, true);
 }
 
-// A row of tab buttons over pages; `pages` receives the page objects (first one shown).
+// A row (or column) of tab buttons over pages; `pages` receives the page objects (first one
+// shown). The tab whose page is shown has the selected look.
 std::vector<GameObject*> Tabs(GameObject* parent, const std::string& name, const std::vector<std::string>& labels,
                               Rect buttons, Rect pageRect, bool vertical, const std::function<void(int)>& onTab,
                               std::vector<engine::Button*>* outButtons = nullptr) {
   std::vector<GameObject*> pages;
   const int n = static_cast<int>(labels.size());
+  const float gap = 6;
+  std::vector<Rect> cells = vertical ? Layout::Column(buttons, n, gap) : Layout::Row(buttons, n, gap);
+  auto* look = parent->AddComponent<Widgets::TabLook>();
   for (int i = 0; i < n; ++i) {
-    float step = vertical ? buttons.h / n : buttons.w / n;
-    Rect r = vertical ? Rect{buttons.x, buttons.y + i * step, buttons.w, step - 6}
-                      : Rect{buttons.x + i * step, buttons.y, step - 6, buttons.h};
-    engine::Button* b = Widgets::MakeButton(parent, name + "Btn" + std::to_string(i), labels[static_cast<size_t>(i)], r,
-                                            ButtonKind::Small, [onTab, i] { onTab(i); });
+    engine::Button* b = Widgets::MakeButton(parent, name + "Btn" + std::to_string(i), labels[static_cast<size_t>(i)],
+                                            cells[static_cast<size_t>(i)], ButtonKind::Small, [onTab, i] { onTab(i); });
     if (outButtons) outButtons->push_back(b);
     GameObject* page = Widgets::Node(parent, name + "Page" + std::to_string(i), pageRect);
-    Widgets::Label(page, "Text", UIManager::kDevelopText, Rect{0, 0, pageRect.w, pageRect.h}, Style::kFontBody,
-                   Style::kTextSecondary);
+    Widgets::Label(page, "Text", UIManager::kDevelopText, Layout::Area(page), Style::kFontBody, Style::kTextSecondary);
     page->SetActive(i == 0);
     pages.push_back(page);
+    look->Add(b, page);
   }
+  look->Refresh();
   return pages;
 }
 
 UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas) {
-  engine::Image* panel = Widgets::Panel(canvas, "CharacterPanel",
-                                        Rect{0, Style::kPanelAreaY, Style::kCanvasW, Style::kPanelAreaH}, Style::kPanel);
+  engine::Image* panel = Widgets::Panel(canvas, "CharacterPanel", Layout::Band(Style::kPanelAreaY, Style::kPanelAreaH),
+                                        Style::kPanel);
   GameObject* p = panel->gameObject;
   auto* cm = p->AddComponent<UICharacterManager>();
-  const float w = Style::kCanvasW, h = Style::kPanelAreaH, g = Style::kGap;
+  Rect a = Layout::Inset(Layout::Area(p), Style::kGap);
+  Rect tabs = Layout::CutTop(a, Style::kTabHeight);
+  Rect pages = Layout::Area(p);
+  Layout::CutTop(pages, tabs.y + tabs.h, Style::kGap);
 
   std::vector<engine::Button*> top;
-  cm->obj_slot = Tabs(p, "Tab", {"성장", "유물"}, Rect{g, g, w - 2 * g, 52}, Rect{0, 70, w, h - 70}, false,
-                      [cm](int i) { cm->tabBtn(i); }, &top);
-  ui->obj_MenuNotice[14] = RedDot(top[0]->gameObject, 14, (w - 2 * g) / 2 - 6);
-  ui->obj_MenuNotice[15] = RedDot(top[1]->gameObject, 15, (w - 2 * g) / 2 - 6);
+  cm->obj_slot = Tabs(p, "Tab", {"성장", "유물"}, tabs, pages, false, [cm](int i) { cm->tabBtn(i); }, &top);
+  ui->obj_MenuNotice[RedDot::kGrowth] = MakeRedDot(top[0]->gameObject, RedDot::kGrowth);
+  ui->obj_MenuNotice[RedDot::kArtifact] = MakeRedDot(top[1]->gameObject, RedDot::kArtifact);
 
   // The growth page: gold track, stat track and promotion in its left column.
   GameObject* growth = cm->obj_slot[0];
   growth->child(0)->SetActive(false);  // its pages carry the text instead
+  Rect g = Layout::Area(growth);
+  Layout::CutBottom(g, 0, Style::kGap);
+  Rect inner = Layout::Inset(g, Style::kGap, 0);
+  Rect column = Layout::CutLeft(inner, 120, 0);
+  Rect leftPages = g;
+  Layout::CutLeft(leftPages, column.x + column.w + 8, 0);
+  Layout::CutRight(leftPages, 0, Style::kGap);
   std::vector<engine::Button*> left;
-  cm->obj_LeftSlot = Tabs(growth, "Left", {"골드", "스탯", "승급"}, Rect{g, 0, 120, h - 70 - g},
-                          Rect{140, 0, w - 140 - g, h - 70 - g}, true, [cm](int i) { cm->LefttabBtn(i); }, &left);
-  ui->obj_MenuNotice[8] = RedDot(left[1]->gameObject, 8, 120);
-  ui->obj_MenuNotice[16] = RedDot(left[2]->gameObject, 16, 120);
+  cm->obj_LeftSlot = Tabs(growth, "Left", {"골드", "스탯", "승급"}, column, leftPages, true,
+                          [cm](int i) { cm->LefttabBtn(i); }, &left);
+  ui->obj_MenuNotice[RedDot::kStatPoint] = MakeRedDot(left[1]->gameObject, RedDot::kStatPoint);
+  ui->obj_MenuNotice[RedDot::kPromotionOption] = MakeRedDot(left[2]->gameObject, RedDot::kPromotionOption);
   return cm;
 }
 
 // The extra menu the "메뉴" button opens: the screens reached less often, and the three
 // currencies the top bar leaves out.
 void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
-  const float w = 480, h = 300, x = Style::kCanvasW - w - Style::kGap, y = Style::kMenuBarY - h - Style::kGap;
-  GameObject* menu = Widgets::Panel(canvas, "ExtraMenu", Rect{x, y, w, h}, Style::kPanel)->gameObject;
+  const float h = 300;
+  Rect box = Layout::Inset(Layout::Band(Style::kMenuBarY - h - Style::kGap, h), Style::kGap, 0);
+  GameObject* menu = Widgets::Panel(canvas, "ExtraMenu", box, Style::kPanel)->gameObject;
   ui->obj_MenuBar = menu;
 
-  const float cw = (w - 4 * Style::kGap) / 3;
-  ui->text_dragoncrystal.push_back(Chip(menu, "DragonCrystal", "dragoncrystal", Rect{Style::kGap, 12, cw, 36}, Style::kDragonCrystal));
-  ui->text_mileage.push_back(Chip(menu, "Mileage", "mileage", Rect{2 * Style::kGap + cw, 12, cw, 36}, Style::kMileage));
-  ui->text_medal.push_back(Chip(menu, "Medal", "medal", Rect{3 * Style::kGap + 2 * cw, 12, cw, 36}, Style::kMedal));
+  Rect a = Layout::Inset(Layout::Area(menu), Style::kGap);
+  std::vector<Rect> chips = Layout::Row(Layout::CutTop(a, 36, 16), 3);
+  const Currency shown[3] = {Currency::DragonCrystal, Currency::Mileage, Currency::Medal};
+  for (int i = 0; i < 3; ++i) AddChip(ui, menu, shown[i], chips[static_cast<size_t>(i)]);
 
   struct Entry { const char* name; const char* label; int dot; };
-  const Entry entries[] = {{"PostBtn", "우편", 0},       {"PassBtn", "패스", 2},      {"CollectionBtn", "컬렉션", 10},
-                           {"CostumeBtn", "코스튬", 13}, {"LevelRewardBtn", "레벨보상", 17}, {"DragonAltarBtn", "용의 제단", -1},
-                           {"RankBtn", "랭킹", -1},     {"ChatBtn", "채팅", -1},     {"OptionBtn", "옵션", -1},
+  const Entry entries[] = {{"PostBtn", "우편", RedDot::kPost},
+                           {"PassBtn", "패스", RedDot::kPass},
+                           {"CollectionBtn", "컬렉션", RedDot::kCollection},
+                           {"CostumeBtn", "코스튬", RedDot::kCostume},
+                           {"LevelRewardBtn", "레벨보상", RedDot::kLevelReward},
+                           {"DragonAltarBtn", "용의 제단", -1},
+                           {"RankBtn", "랭킹", -1},
+                           {"ChatBtn", "채팅", -1},
+                           {"OptionBtn", "옵션", -1},
                            {"BatterySafeBtn", "절전", -1}};
-  const int cols = 5;
-  const float bw = (w - (cols + 1) * Style::kGap) / cols, bh = 100;
-  for (int i = 0; i < static_cast<int>(std::size(entries)); ++i) {
+  const int cols = 5, count = static_cast<int>(std::size(entries));
+  const float bw = (a.w - (cols - 1) * Style::kGap) / cols, bh = 100;
+  std::vector<Rect> cells = Layout::Grid(a, cols, count, {bw, bh});
+  for (int i = 0; i < count; ++i) {
     const Entry& e = entries[i];
-    Rect r{Style::kGap + (i % cols) * (bw + Style::kGap), 64 + (i / cols) * (bh + Style::kGap), bw, bh};
     bool altar = std::string(e.name) == "DragonAltarBtn";
     auto fn = altar ? std::function<void()>([ui] { ui->DragonAltarMenuBtn(); })
                     : std::function<void()>([ui] { ui->DevelopTaost(); });
-    engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, r, ButtonKind::Small, fn);
+    engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
-    if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = RedDot(b->gameObject, e.dot, bw);
+    if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);
     if (altar) {
-      engine::Image* lock = Widgets::Panel(b->gameObject, "Lock", Rect{0, 0, bw, bh}, engine::Color(0, 0, 0, 0.55f), false);
+      engine::Image* lock = Widgets::Panel(b->gameObject, "Lock", Layout::Area(b->gameObject),
+                                           engine::Color(0, 0, 0, 0.55f), false);
       lock->cornerRadius = Style::kButtonRadius;
       lock->raycastTarget = false;
       ui->obj_DragonAtlarMenuBtnLock = lock->gameObject;
@@ -154,34 +187,48 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
 }
 
 void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* character) {
-  GameObject* bar = Widgets::Panel(canvas, "MenuBar", Rect{0, Style::kMenuBarY, Style::kCanvasW, Style::kMenuBarH},
+  GameObject* bar = Widgets::Panel(canvas, "MenuBar", Layout::Band(Style::kMenuBarY, Style::kMenuBarH),
                                    Style::kInset)->gameObject;
   const char* labels[8] = {"캐릭터", "스킬", "장비", "소환", "상점", "던전", "퀘스트", "메뉴"};
   const char* names[8] = {"CharacterBtn", "SkillBtn", "EquipBtn", "SummonBtn", "ShopBtn", "DungeonBtn", "QuestBtn", "MenuBtn"};
-  const float bw = Style::kCanvasW / 8;
+  std::vector<Rect> cells = Layout::Row(Layout::Inset(Layout::Area(bar), 3, 6), 8, 6);
   GameObject* panel = character->gameObject;
+  const float icon = 44;
   for (int i = 0; i < 8; ++i) {
     std::function<void()> fn = [ui] { ui->DevelopTaost(); };
     if (i == 0) fn = [panel] { panel->SetActive(!panel->activeSelf()); };
+    if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
     if (i == 7) fn = [ui] { ui->MainMenuBtn(); };
-    engine::Button* b = Widgets::MakeButton(bar, names[i], "", Rect{i * bw + 3, 6, bw - 6, Style::kMenuBarH - 12},
-                                            ButtonKind::Plain, fn);
+    engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);
     engine::Text* t = Widgets::ButtonLabel(b);
     t->text = labels[i];
     t->fontSize = Style::kFontSmall - 2;
     t->alignment = engine::TextAnchor::LowerCenter;
-    Widgets::Icon(b->gameObject, "Icon", "menu_" + std::to_string(i), Rect{(bw - 6 - 44) / 2, 6, 44, 44});
-    if (i == 0) ui->obj_MenuNotice[9] = RedDot(b->gameObject, 9, bw - 6);
-    if (i == 6) ui->obj_MenuNotice[1] = RedDot(b->gameObject, 1, bw - 6);
+    Widgets::Icon(b->gameObject, "Icon", "menu_" + std::to_string(i),
+                  Layout::Place(Layout::Inset(Layout::Area(b->gameObject), 0, 6), icon, icon, 0.5f, 0));
+    if (i == 0) ui->obj_MenuNotice[RedDot::kCharacter] = MakeRedDot(b->gameObject, RedDot::kCharacter);
+    if (i == 6) ui->obj_MenuNotice[RedDot::kQuest] = MakeRedDot(b->gameObject, RedDot::kQuest);
   }
 }
 
 // Dots on screens that are not built yet wait here, hidden; those screens take them over.
 void BuildPendingDots(UIManager* ui, GameObject* canvas) {
-  GameObject* holder = Widgets::Node(canvas, "PendingNotices", Rect{0, 0, 0, 0});
+  GameObject* holder = Widgets::FillNode(canvas, "PendingNotices");
   for (size_t i = 0; i < ui->obj_MenuNotice.size(); ++i)
-    if (!ui->obj_MenuNotice[i]) ui->obj_MenuNotice[i] = RedDot(holder, static_cast<int>(i), kDot);
+    if (!ui->obj_MenuNotice[i]) ui->obj_MenuNotice[i] = MakeRedDot(holder, static_cast<int>(i));
   holder->SetActive(false);
+}
+
+// The 메뉴 button's own dot: lit while a dot inside the closed extra menu is lit, so mail or a
+// pass reward is seen without opening it. It is not one of the numbered dots.
+void BuildMenuSummaryDot(UIManager* ui, GameObject* canvas) {
+  GameObject* menuBtn = canvas->Find("MenuBar/MenuBtn");
+  if (!menuBtn) return;
+  auto* summary = menuBtn->AddComponent<Widgets::SummaryDot>();
+  summary->dot = MakeRedDot(menuBtn, RedDot::kCount);
+  summary->dot->name = "MenuNotice";
+  for (int i : {RedDot::kPost, RedDot::kPass, RedDot::kCollection, RedDot::kCostume, RedDot::kLevelReward})
+    summary->sources.push_back(ui->obj_MenuNotice[static_cast<size_t>(i)]);
 }
 
 // The enchant-stone counter the inventory shows over its detail popup; hidden until then. Its
@@ -189,9 +236,9 @@ void BuildPendingDots(UIManager* ui, GameObject* canvas) {
 void BuildEnchantStoneCounter(UIManager* ui) {
   GameObject* canvas = engine::CreateCanvas("CounterCanvas", Style::kOrderPopupCounter);
   const float cw = 200, ch = 44;
-  engine::Text* amount = Chip(canvas, "EnchantStoneCounter", "enchantstone",
-                              Rect{Style::kCanvasW - Style::kMargin - cw, Style::kFullPopupY + Style::kGap, cw, ch},
-                              Style::kEnchantStone);
+  Rect row = Layout::Inset(Layout::Band(Style::kFullPopupY + Style::kGap, ch), Style::kMargin, 0);
+  engine::Text* amount = Chip(canvas, Currency::EnchantStone, Layout::Place(row, cw, ch, 1, 0));
+  amount->gameObject->parent()->name = "EnchantStoneCounter";
   ui->text_enchantstone.push_back(amount);
   ui->obj_EnchantStone = amount->gameObject->parent();
   ui->obj_EnchantStone->SetActive(false);
@@ -213,6 +260,7 @@ MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager*
   BuildMenuBar(ui, canvas, character);
   BuildExtraMenu(ui, canvas);
   BuildPendingDots(ui, canvas);
+  BuildMenuSummaryDot(ui, canvas);
   BuildEnchantStoneCounter(ui);
   return {ui, character};
 }

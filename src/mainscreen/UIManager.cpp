@@ -6,6 +6,7 @@
 #include "battle/DungeonManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/Kinds.h"
 #include "data/SaveDataManager.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
@@ -14,6 +15,7 @@
 #include "economy/ShopManager.h"
 #include "economy/SummonManager.h"
 #include "growth/CharacterLevelRewardManager.h"
+#include "growth/InventoryManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
@@ -65,38 +67,39 @@ void UIManager::Show(int index, bool on) {
 }
 
 void UIManager::NoticeSet(int index, bool enable) {
+  using namespace RedDot;
   if (index < 0 || index >= static_cast<int>(obj_MenuNotice.size())) return;
   Show(index, enable);
   if (enable) {
-    if (index == 3 || index == 4) Show(1, true);
-    else if (index >= 5 && index <= 7) Show(2, true);
-    else if (index == 11) Show(0, true);
-    else if (index == 12) Show(13, true);
-    else if (index == 15) Show(9, true);
-    else if (index == 8 || index == 16) {
-      Show(9, true);
-      Show(14, true);
+    if (index == kDailyQuest || index == kRepeatQuest) Show(kQuest, true);
+    else if (index >= kAttendance && index <= kStagePass) Show(kPass, true);
+    else if (index == kMail) Show(kPost, true);
+    else if (index == kCostumeGet) Show(kCostume, true);
+    else if (index == kArtifact) Show(kCharacter, true);
+    else if (index == kStatPoint || index == kPromotionOption) {
+      Show(kCharacter, true);
+      Show(kGrowth, true);
     }
     return;
   }
   switch (index) {
-    case 3: if (!Lit(4)) Show(1, false); break;
-    case 4: if (!Lit(3)) Show(1, false); break;
-    case 5: case 6: case 7: {
+    case kDailyQuest: if (!Lit(kRepeatQuest)) Show(kQuest, false); break;
+    case kRepeatQuest: if (!Lit(kDailyQuest)) Show(kQuest, false); break;
+    case kAttendance: case kLevelPass: case kStagePass: {
       bool other = false;
-      for (int s = 5; s <= 7; ++s) other = other || (s != index && Lit(s));
-      if (!other) Show(2, false);
+      for (int s = kAttendance; s <= kStagePass; ++s) other = other || (s != index && Lit(s));
+      if (!other) Show(kPass, false);
       break;
     }
-    case 11: Show(0, false); break;
-    case 12: Show(13, false); break;
-    case 8: case 16: {
-      int sibling = index == 8 ? 16 : 8;
-      if (Lit(14) && !Lit(sibling)) Show(14, false);
-      if (!Lit(15) && !Lit(14)) Show(9, false);
+    case kMail: Show(kPost, false); break;
+    case kCostumeGet: Show(kCostume, false); break;
+    case kStatPoint: case kPromotionOption: {
+      int sibling = index == kStatPoint ? kPromotionOption : kStatPoint;
+      if (Lit(kGrowth) && !Lit(sibling)) Show(kGrowth, false);
+      if (!Lit(kArtifact) && !Lit(kGrowth)) Show(kCharacter, false);
       break;
     }
-    case 15: if (!Lit(14)) Show(9, false); break;
+    case kArtifact: if (!Lit(kGrowth)) Show(kCharacter, false); break;
     default: break;
   }
 }
@@ -115,27 +118,30 @@ void UIManager::ExpApply() {
   if (image_UserExp) image_UserExp->fillAmount = fill;
 }
 
-void UIManager::GoldApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_gold, CharacterInfo::instance->CurrentGold());
+std::vector<engine::Text*>& UIManager::CurrencyLabels(Currency c) {
+  switch (c) {
+    case Currency::Gold: return text_gold;
+    case Currency::Ruby: return text_ruby;
+    case Currency::DragonCrystal: return text_dragoncrystal;
+    case Currency::Sapphire: return text_sapphire;
+    case Currency::EnchantStone: return text_enchantstone;
+    case Currency::Mileage: return text_mileage;
+    case Currency::Medal: break;
+  }
+  return text_medal;
 }
-void UIManager::RubyApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_ruby, CharacterInfo::instance->CurrentRuby());
+
+void UIManager::CurrencyApply(Currency c) {
+  if (CharacterInfo::instance) SetUnitTexts(CurrencyLabels(c), (CharacterInfo::instance->*CurrencyOf(c).get)());
 }
-void UIManager::SappahireApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_sapphire, CharacterInfo::instance->CurrentSappahire());
-}
-void UIManager::EnchantStoneApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_enchantstone, CharacterInfo::instance->CurrentEnchantStone());
-}
-void UIManager::DragonCrystalApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_dragoncrystal, CharacterInfo::instance->CurrentDragonCrystal());
-}
-void UIManager::MileageApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_mileage, CharacterInfo::instance->CurrentMileage());
-}
-void UIManager::MedalApply() {
-  if (CharacterInfo::instance) SetUnitTexts(text_medal, CharacterInfo::instance->CurrentMedal());
-}
+
+void UIManager::GoldApply() { CurrencyApply(Currency::Gold); }
+void UIManager::RubyApply() { CurrencyApply(Currency::Ruby); }
+void UIManager::SappahireApply() { CurrencyApply(Currency::Sapphire); }
+void UIManager::EnchantStoneApply() { CurrencyApply(Currency::EnchantStone); }
+void UIManager::DragonCrystalApply() { CurrencyApply(Currency::DragonCrystal); }
+void UIManager::MileageApply() { CurrencyApply(Currency::Mileage); }
+void UIManager::MedalApply() { CurrencyApply(Currency::Medal); }
 
 // ---- Buttons.
 
@@ -154,6 +160,15 @@ void UIManager::DragonAltarMenuBtn() {
 
 void UIManager::DevelopTaost() { Toast(kDevelopText); }
 
+void UIManager::InventoryMenuBtn() {
+  if (!_InventoryManager || !_InventoryManager->obj_Inventory) {
+    DevelopTaost();
+    return;
+  }
+  if (_InventoryManager->obj_Inventory->activeSelf()) _InventoryManager->InventoryClose();
+  else _InventoryManager->InventoryOpen();
+}
+
 void UIManager::GcCllectTest() {
   Toast("가비지 콜렉터");
   platform::Device::ReclaimMemory();
@@ -167,12 +182,8 @@ void UIManager::GcCllectTest() {
 void UIManager::ApplyPendingRestore() {
   if (!SaveDataManager::bLoadFlag) return;
   SaveDataManager::bLoadFlag = false;
-  const std::string* amounts[] = {&SaveDataManager::sLoadPlayerExp,         &SaveDataManager::sLoadPlayerGold,
-                                  &SaveDataManager::sLoadPlayerRuby,        &SaveDataManager::sLoadPlayerDragonCrystal,
-                                  &SaveDataManager::sLoadPlayerSapphire,    &SaveDataManager::sLoadPlayerEnchanStone,
-                                  &SaveDataManager::sLoadPlayerMileage,     &SaveDataManager::sLoadPlayerMedal};
-  bool valid = SaveDataManager::iLoadPlayerLevel >= 1;
-  for (const std::string* s : amounts) valid = valid && IsAmount(*s);
+  bool valid = SaveDataManager::iLoadPlayerLevel >= 1 && IsAmount(SaveDataManager::sLoadPlayerExp);
+  for (const CurrencyInfo& c : Currencies()) valid = valid && IsAmount(*c.restored);
   if (!valid) {
     platform::LogWarn("Pending restore skipped: the server save holds a malformed level or amount");
     Toast("서버 저장 데이터의 레벨이나 재화 값이 올바르지 않아 불러오지 않았습니다. 기기의 데이터를 유지합니다.");
@@ -181,13 +192,7 @@ void UIManager::ApplyPendingRestore() {
   platform::PrefGroup group(platform::Prefs());  // all of the restore or none of it
   DataManager::PLAYER_LEVEL = SaveDataManager::iLoadPlayerLevel;
   DataManager::PLAYER_EXP = SaveDataManager::sLoadPlayerExp;
-  DataManager::PLAYER_GOLD = SaveDataManager::sLoadPlayerGold;
-  DataManager::PLAYER_RUBY = SaveDataManager::sLoadPlayerRuby;
-  DataManager::PLAYER_DRAGONCRYSTAL = SaveDataManager::sLoadPlayerDragonCrystal;
-  DataManager::PLAYER_SAPPHIRE = SaveDataManager::sLoadPlayerSapphire;
-  DataManager::PLAYER_ENCHANTSTONE = SaveDataManager::sLoadPlayerEnchanStone;
-  DataManager::PLAYER_MILEAGE = SaveDataManager::sLoadPlayerMileage;
-  DataManager::PLAYER_MEDAL = SaveDataManager::sLoadPlayerMedal;
+  for (const CurrencyInfo& c : Currencies()) *c.stored = *c.restored;
 }
 
 void UIManager::Subscribe(CharacterInfo* info) {
@@ -195,24 +200,16 @@ void UIManager::Subscribe(CharacterInfo* info) {
     subscriptions_.emplace_back(&e, e.Add([this, fn] { (this->*fn)(); }));
   };
   add(info->onExpApply, &UIManager::ExpApply);
-  add(info->onGoldApply, &UIManager::GoldApply);
-  add(info->onRubyApply, &UIManager::RubyApply);
-  add(info->onDragonCrystalApply, &UIManager::DragonCrystalApply);
-  add(info->onSappahireApply, &UIManager::SappahireApply);
-  add(info->onEnchantStoneApply, &UIManager::EnchantStoneApply);
-  add(info->onMileageApply, &UIManager::MileageApply);
-  add(info->onMedalApply, &UIManager::MedalApply);
+  for (const CurrencyInfo& c : Currencies()) {
+    engine::Event<>& e = info->*c.applied;
+    Currency id = c.id;
+    subscriptions_.emplace_back(&e, e.Add([this, id] { CurrencyApply(id); }));
+  }
 }
 
 void UIManager::LoadRecord(CharacterInfo* info) {
   info->CurrentExp(StoredAmount(DataManager::PLAYER_EXP));
-  info->CurrentGold(StoredAmount(DataManager::PLAYER_GOLD));
-  info->CurrentRuby(StoredAmount(DataManager::PLAYER_RUBY));
-  info->CurrentDragonCrystal(StoredAmount(DataManager::PLAYER_DRAGONCRYSTAL));
-  info->CurrentSappahire(StoredAmount(DataManager::PLAYER_SAPPHIRE));
-  info->CurrentEnchantStone(StoredAmount(DataManager::PLAYER_ENCHANTSTONE));
-  info->CurrentMileage(StoredAmount(DataManager::PLAYER_MILEAGE));
-  info->CurrentMedal(StoredAmount(DataManager::PLAYER_MEDAL));
+  for (const CurrencyInfo& c : Currencies()) (info->*c.set)(StoredAmount(*c.stored));
 }
 
 void UIManager::Start() {

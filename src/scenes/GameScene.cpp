@@ -2,6 +2,10 @@
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
 #include "battle/StageManager.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardScreen.h"
+#include "growth/InventoryManager.h"
+#include "growth/InventoryScreen.h"
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
@@ -16,7 +20,6 @@ namespace {
 
 engine::GameObject* MainCanvas() {
   engine::GameObject* canvas = engine::CreateCanvas("GameCanvas", Style::kOrderMain);
-  canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
   return canvas;
 }
 
@@ -34,6 +37,10 @@ void BuildGameScene() {
     s.Put(screen.ui);
     s.Put(screen.character);
   };
-  setup.overlays = [&](PlayScene& s) { s.Put(BuildCommonPopUp(popups)); };
+  setup.overlays = [&](PlayScene& s) {
+    BuildInventoryScreen(s.get<InventoryManager>(), popups);
+    BuildRewardScreen(s.get<RewardManager>(), popups);
+    s.Put(BuildCommonPopUp(popups));
+  };
   BuildPlayScene(setup);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/BossController.h"
 #include "battle/BuffManager.h"
@@ -10,6 +11,7 @@
 #include "battle/DungeonManager.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
+#include "data/Currency.h"
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
 #include "growth/ArtifactManager.h"
@@ -100,10 +102,9 @@ void IntroManager::AwakeInit_PlayerData() {
   OptionManager::shake_chk = DataManager::SHAKE_CHK;
   OptionManager::safe_time = DataManager::SAFE_TIME;
 
-  const TextProperty* amounts[] = {&DataManager::PLAYER_GOLD,          &DataManager::PLAYER_RUBY,
-                                   &DataManager::PLAYER_SAPPHIRE,      &DataManager::PLAYER_ENCHANTSTONE,
-                                   &DataManager::PLAYER_DRAGONCRYSTAL, &DataManager::PLAYER_MILEAGE,
-                                   &DataManager::PLAYER_MEDAL,         &DataManager::PLAYER_EXP};
+  std::vector<const TextProperty*> amounts;
+  for (const CurrencyInfo& c : Currencies()) amounts.push_back(c.stored);
+  amounts.push_back(&DataManager::PLAYER_EXP);
   // Repairs go out with the new player's set-up in one transaction. When the store holds its
   // writes (the check keys changed), nothing is written back: the log says so once.
   platform::PrefGroup repairs(platform::Prefs());
@@ -147,13 +148,7 @@ void IntroManager::NewPlayerSet() {
   DataManager::EQUIP_WEAPON_INDEX = 0;
   DataManager::EQUIP_RING_INDEX = 0;
   DataManager::EQUIP_NECKLASE_INDEX = 0;
-  DataManager::PLAYER_RUBY = "0";
-  DataManager::PLAYER_GOLD = "0";
-  DataManager::PLAYER_SAPPHIRE = "0";
-  DataManager::PLAYER_ENCHANTSTONE = "0";
-  DataManager::PLAYER_DRAGONCRYSTAL = "0";
-  DataManager::PLAYER_MILEAGE = "0";
-  DataManager::PLAYER_MEDAL = "0";
+  for (const CurrencyInfo& c : Currencies()) *c.stored = "0";
   DataManager::weapon_data = kStartItemText;
   DataManager::WEAPON_DATA = kStartItemText;
   DataManager::ring_data = kStartItemText;
@@ -204,6 +199,8 @@ void IntroManager::AwakeInit_DungeonData() {
   DungeonManager::iDragonDungeonClearStage = DataManager::DRAGON_DUNGEON_CLEAR_STAGE;
   DungeonManager::iDragonKingsRoomSelectStage = DataManager::DRAGONKINGSROOM_SELECT_STAGE;
   DungeonManager::iTrainingGroundClearStage = DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE;
+  DungeonManager::iDungeonTicket = {DataManager::ADVENTURE_DUNGEON_TICKET.get(), DataManager::DRAGON_DUNGEON_TICKET.get(),
+                                    DataManager::DRAGONKINGSROOM_TICKET.get(), DataManager::MOUNTAINDESTROYD_TICKET.get()};
 }
 
 void IntroManager::AwakeInit_StageData() {
@@ -216,6 +213,10 @@ void IntroManager::AwakeInit_CollectionData() {
   // level^2 x 150 must fit an int.
   CollectionManager::iCollectionLevel = Clamped("COLLECTION_LEVEL", DataManager::COLLECTION_LEVEL, 0, 3783);
   CollectionManager::iCollectionCostumeGet = Ints<7>("COLLECTION_COSTUME_GET_");
+  CollectionManager::iCollectionRewardStep = Ints<24>("COLLECTION_REWARD_STEP_");
+  CollectionManager::iCollectionWeaponAmount = Ints<24>("COLLECTION_WEAPON_AMOUNT_");
+  CollectionManager::iCollectionRingAmount = Ints<24>("COLLECTION_RING_AMOUNT_");
+  CollectionManager::iCollectionNeckAmount = Ints<24>("COLLECTION_NECK_AMOUNT_");
   // A player past stage 99 owns the first costume.
   if (StageManager::iStageClearIndex >= 99 && CollectionManager::iCollectionCostumeGet[0] == 0) {
     CollectionManager::iCollectionCostumeGet[0] = 1;

@@ -47,7 +47,6 @@ void BuildSaveNotice(engine::GameObject* canvas) {
 
 void BuildTitleScreen() {
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
-  canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
   auto* intro = canvas->AddComponent<IntroManager>();
   LoginManager* login = BuildLoginScreen(canvas);
   login->_IntroManager = intro;

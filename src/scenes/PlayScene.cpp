@@ -190,11 +190,29 @@ void Link(Linker& l, UIManager& o) {
   LINK(_DragonAltarManager);
   LINK(_RewardManager);
   LINK(_LevelRewaraManager);
+  LINK(_InventoryManager);
 }
 
-void Link(Linker& l, RewardManager& o) { LINK(_EnemyContainer); }
-
 void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }
+
+void Link(Linker& l, InventoryManager& o) {
+  LINK(_QuestManager);
+  LINK(_SummonManager);
+  LINK(_UIManager);
+  LINK(_CollectionManager);
+}
+
+void Link(Linker& l, RewardManager& o) {
+  LINK(_InventoryManager);
+  LINK(_EnemyContainer);
+  LINK(_UISkillManager);
+  LINK(_CharacterInfo);
+  LINK(_BuffManager);
+  LINK(_PassSystemManager);
+  LINK(_CollectionManager);
+  LINK(_UpgradeManager);
+  LINK(_ArtifactManager);
+}
 
 void Link(Linker& l, CommonPopUpManager& o) {
   LINK(_UiManger);
@@ -214,7 +232,7 @@ void Link(Linker& l, CharacterController& o) {
   // The inventory redraws the held weapon on every equip.
   if (auto* inventory = l.get<InventoryManager>())
     if (auto* view = o.obj_WeaponParent ? o.obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true) : nullptr)
-      inventory->weaponInfo.push_back(view);
+      inventory->_weaponInfo.push_back(view);
 }
 
 void Link(Linker& l, EnemyController& o) {

@@ -1,6 +1,7 @@
 // The overlay canvas: toast pill, fade curtain with its touch block, quit and blocked popups.
 #include "engine/Tween.h"
 #include "ui/GlobalToast.h"
+#include "ui/Layout.h"
 #include "ui/SmallWidgets.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -19,23 +20,25 @@ constexpr float kToastFadeOut = 0.4f;   // at the end of the display time
 constexpr float kFadeIn = 0.2f;         // curtain to black
 constexpr float kFadeHold = 0.15f;
 constexpr float kFadeOut = 0.5f;        // black back to clear; the touch block ends with it
+constexpr float kToastW = 600, kToastH = 72;
 
 // Toast: the root fades in, the pill fades out at the end, TweenTime hides the root.
 void BuildToast(GlobalToast* gt, GameObject* canvas) {
   GameObject* toast = engine::CreateUIObject("Toast", canvas);
-  toast->rect->SetCentered(Style::kCanvasW * 0.5f, Style::kToastY, 600, 72);
+  toast->rect->SetCentered(Style::kCanvasW * 0.5f, Style::kToastY, kToastW, kToastH);
   toast->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
   Tween::Add(toast, TweenKind::Alpha, Vec2(0, 0), Vec2(1, 0), kToastFadeIn);
   toast->AddComponent<TweenTime>()->delayTime = kToastShow;
 
-  engine::Image* pill = Widgets::Panel(toast, "Pill", Rect{0, 0, 600, 72}, Style::kToastPill, false);
-  pill->cornerRadius = 36;
+  engine::Image* pill = Widgets::Panel(toast, "Pill", Layout::Area(toast), Style::kToastPill, false);
+  pill->cornerRadius = kToastH / 2;
   pill->raycastTarget = false;
   pill->gameObject->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
   Tween* out = Tween::Add(pill->gameObject, TweenKind::Alpha, Vec2(1, 0), Vec2(0, 0), kToastFadeOut);
   out->delay = kToastShow - kToastFadeOut;
 
-  gt->Text_Toast = Widgets::Label(pill->gameObject, "Text", "", Rect{20, 0, 560, 72}, Style::kFontBody);
+  gt->Text_Toast = Widgets::Label(pill->gameObject, "Text", "", Layout::Inset(Layout::Area(pill->gameObject), 20, 0),
+                                  Style::kFontBody);
   gt->Obj_ShowToast = toast;
   toast->SetActive(false);
 }
@@ -69,7 +72,9 @@ void BuildFade(GlobalToast* gt, GameObject* canvas) {
 
 void BuildQuitPopup(GlobalToast* gt, GameObject* canvas) {
   Widgets::PopupFrame f = Widgets::MakePopup(canvas, "GameQuitPopUp", "게임 종료", 560, 360, true);
-  Widgets::Label(f.body, "Message", "게임을 종료하시겠습니까?", Rect{0, 0, 512, 150}, Style::kFontBody);
+  Rect area = Layout::Area(f.body);
+  Layout::CutBottom(area, Style::kButtonHeight);
+  Widgets::Label(f.body, "Message", "게임을 종료하시겠습니까?", area, Style::kFontBody);
   Widgets::ActionRow row = Widgets::MakeActionRow(f.body, "취소", "종료");
   GameObject* root = f.root;
   row.cancel->onClick += [root] { root->SetActive(false); };
@@ -79,12 +84,10 @@ void BuildQuitPopup(GlobalToast* gt, GameObject* canvas) {
 
 void BuildBlockUserPopup(GlobalToast* gt, GameObject* canvas) {
   Widgets::PopupFrame f = Widgets::MakePopup(canvas, "BlockUserPopUp", "알림", 560, 380, false);
-  Widgets::Label(f.body, "Message", "이용이 제한된 계정입니다.\n게임을 종료합니다.", Rect{0, 0, 512, 170},
-                 Style::kFontBody);
-  float w = 512;
-  Widgets::MakeButton(f.body, "Confirm", "확인", Rect{0, f.body->rect->sizeDelta.y - Style::kButtonHeight, w,
-                                                     Style::kButtonHeight},
-                      Widgets::ButtonKind::Danger, [gt] { gt->GameQuitBtn(); });
+  Rect area = Layout::Area(f.body);
+  Rect button = Layout::CutBottom(area, Style::kButtonHeight);
+  Widgets::Label(f.body, "Message", "이용이 제한된 계정입니다.\n게임을 종료합니다.", area, Style::kFontBody);
+  Widgets::MakeButton(f.body, "Confirm", "확인", button, Widgets::ButtonKind::Danger, [gt] { gt->GameQuitBtn(); });
   gt->obj_BlockUserPopUp = f.root;
 }
 

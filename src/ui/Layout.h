@@ -12,7 +12,8 @@
 //
 // Cut* shrink the area they are given (by the strip and the gap), so a screen reads top to
 // bottom as it looks. Row/Column split evenly; RowOf/ColumnOf take fixed sizes and centre them.
-// The containers (scroll list, popup panel) create objects; the rest only compute rects.
+// Band gives a full-width region of the canvas (Style's top bar, battle view, panel area...).
+// Only MakeScrollList/AddRow create objects; Popup is the geometry Widgets::MakePopup builds.
 // A panel built here or by Widgets::Panel carries PanelBounds: the layout check then requires
 // every child to lie inside it.
 #pragma once

@@ -6,6 +6,7 @@
 
 #include "engine/TextMetrics.h"
 #include "ui/Layout.h"
+#include "ui/Widgets.h"
 
 using engine::GameObject;
 using engine::Rect;
@@ -95,11 +96,34 @@ Rect InkRect(const engine::Text& t) {
   return {world.x + x * sx, world.y + y * sy, w * sx, h * sy};
 }
 
+namespace {
+
+// A button's press pop is a moment's effect, not its layout: the check reads the UI at rest.
+class PopsAtRest {
+ public:
+  explicit PopsAtRest(const std::vector<GameObject*>& order) {
+    for (GameObject* o : order)
+      if (auto* pop = o->GetComponent<Widgets::ScalePop>(); pop && pop->Playing()) {
+        saved_.emplace_back(o, o->transform.localScale);
+        o->transform.localScale = engine::Vec2(1, 1);
+      }
+  }
+  ~PopsAtRest() {
+    for (auto& [o, s] : saved_) o->transform.localScale = s;
+  }
+
+ private:
+  std::vector<std::pair<GameObject*, engine::Vec2>> saved_;
+};
+
+}  // namespace
+
 std::vector<Problem> Check(const GameObject* root, const Options& opt) {
   std::vector<Problem> out;
   const float tol = opt.tolerance;
   std::vector<GameObject*> order;
   engine::CollectUIDrawOrder(order);
+  PopsAtRest rest(order);
   auto inScope = [root](const GameObject* o) { return !root || IsUnder(o, root); };
   auto add = [&out](const char* rule, const GameObject* o, std::string detail) {
     out.push_back({rule, o->Path(), std::move(detail)});
@@ -136,7 +160,7 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
   // when an opaque image drawn after a, up to b, covers it.
   auto coveredBetween = [&](size_t a, size_t b, const Rect& area) {
     for (const Drawn& oc : occluders)
-      if (oc.index > a && oc.index <= b && oc.obj != nullptr && Contains(oc.rect, area, tol)) return true;
+      if (oc.index > a && oc.index <= b && Contains(oc.rect, area, tol)) return true;
     return false;
   };
   auto hidden = [&](const Drawn& d) { return coveredBetween(d.index, order.size(), d.rect); };

@@ -19,6 +19,7 @@
 //             (engine::TextMetrics): no line wider than the rect, no break inside a word
 //             (only at a space or newline), all lines within the rect's height.
 //   button    every shown button or toggle is at least Options::minButtonHeight high.
+// A button in the middle of its press pop is read at rest (scale 1).
 // "Shown" means active in the hierarchy, effective alpha above Options::visibleAlpha, inside
 // its scroll clip and not wholly hidden under an opaque image drawn later.
 #pragma once

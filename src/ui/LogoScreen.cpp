@@ -1,5 +1,6 @@
 // The logo screen: night-blue background, the company title fading in, a second title below.
 #include "engine/Tween.h"
+#include "ui/Layout.h"
 #include "ui/LogoManager.h"
 #include "ui/SmallWidgets.h"
 #include "ui/Style.h"
@@ -11,12 +12,14 @@ using engine::Vec2;
 
 namespace {
 
+constexpr float kTitleH = 80;
+
 GameObject* FadingTitle(GameObject* canvas, const std::string& name, const std::string& text, float y, int size,
                         engine::Color color) {
-  GameObject* o = Widgets::Node(canvas, name, Rect{0, y, Style::kCanvasW, 80});
+  GameObject* o = Widgets::Node(canvas, name, Layout::Band(y, kTitleH));
   o->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
   engine::Tween::Add(o, engine::TweenKind::Alpha, Vec2(0, 0), Vec2(1, 0), 0.6f);
-  Widgets::Label(o, "Text", text, Rect{0, 0, Style::kCanvasW, 80}, size, color, engine::TextAnchor::MiddleCenter,
+  Widgets::Label(o, "Text", text, Layout::Area(o), size, color, engine::TextAnchor::MiddleCenter,
                  true);
   o->SetActive(false);
   return o;
@@ -27,7 +30,6 @@ GameObject* FadingTitle(GameObject* canvas, const std::string& name, const std::
 LogoManager* BuildLogoScreen() {
   engine::BuildScope scope;
   GameObject* canvas = engine::CreateCanvas("LogoCanvas", Style::kOrderMain);
-  canvas->AddComponent<CanvasSizeMaker>()->_canvasScaler = canvas->AddComponent<CanvasScaler>();
   Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
   auto* logo = canvas->AddComponent<LogoManager>();
   logo->g_ConpanyTitle[0] = FadingTitle(canvas, "CompanyTitle", "VEMRA GAMES", 560, Style::kFontTitle + 16,

@@ -92,16 +92,3 @@ void Pingpong::OnDisable() {
   Trs_target->localScale = _orgscale;
 }
 
-// ---- CanvasSizeMaker ----
-
-float CanvasSizeMaker::fMatchFor(int width, int height) {
-  if (width <= 0 || height <= 0) return 0;
-  float r = static_cast<float>(width) / static_cast<float>(height);
-  float m = r >= 0.6f ? r : 0.0f;
-  return engine::Clamp01(m);
-}
-
-void CanvasSizeMaker::Start() {
-  if (!_canvasScaler) _canvasScaler = gameObject->GetComponent<CanvasScaler>();
-  if (_canvasScaler) _canvasScaler->matchWidthOrHeight = fMatchFor(iScreenWidth, iScreenHeight);
-}

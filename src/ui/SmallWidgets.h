@@ -2,7 +2,8 @@
 //   TweenTime        hides its object delayTime seconds (scaled) after each showing
 //   TweenReset       restarts its tweens each time its object is shown
 //   Pingpong         pulses (LOOP, by frames) or spins (ROTATION, by time) an element
-//   CanvasSizeMaker  picks the canvas scaler's width-or-height match from the screen's aspect
+// Canvases need no scaler: the 720x1280 canvas is letterboxed into any window whole, so every
+// region (top bar to menu bar) stays visible; a width-or-height match would crop it.
 #pragma once
 #include <vector>
 
@@ -52,26 +53,3 @@ class Pingpong : public engine::Component {
   void PulseStep();
   bool bOrgPosRecorded_ = false;
 };
-
-// The scaler of a canvas: which reference side the canvas follows (0 width, 1 height).
-class CanvasScaler : public engine::Component {
- public:
-  engine::Vec2 referenceResolution{engine::kCanvasWidth, engine::kCanvasHeight};
-  float matchWidthOrHeight = 0;
-};
-
-class CanvasSizeMaker : public engine::Component {
- public:
-  // The window or device screen in pixels; the desktop program sets it when the window opens.
-  static inline int iScreenWidth = 720;
-  static inline int iScreenHeight = 1280;
-
-  CanvasScaler* _canvasScaler = nullptr;
-  void Start() override;
-  // Match for a screen: the aspect w/h from 0.6 up, else 0; kept in 0..1 (landscape gives 1).
-  static float fMatchFor(int width, int height);
-};
-
-// Back to a new start with the other statics (platform/Statics.h).
-inline const platform::StaticsRegistration kCanvasSizeMakerStatics{
-    "CanvasSizeMaker", platform::StaticsScope::Run, CanvasSizeMaker::iScreenWidth, CanvasSizeMaker::iScreenHeight};

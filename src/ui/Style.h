@@ -24,6 +24,9 @@ inline constexpr Color kEnchantStone = Color::Hex(0x9BE564);
 inline constexpr Color kDragonCrystal = Color::Hex(0xB36BFF);
 inline constexpr Color kMileage = Color::Hex(0xFF9F43);
 inline constexpr Color kMedal = Color::Hex(0xE0C068);
+// By currency, in the order of data/Currency.h: gold, ruby, dragon crystal, sapphire, enchant
+// stone, mileage, medal.
+inline constexpr Color kCurrency[7] = {kGold, kRuby, kDragonCrystal, kSapphire, kEnchantStone, kMileage, kMedal};
 
 inline constexpr Color kAccent = Color::Hex(0x5B6CFF);
 inline constexpr Color kAccentPressed = Color::Hex(0x4352D6);
@@ -36,13 +39,14 @@ inline constexpr Color kGrade[6] = {Color::Hex(0xB0B4C8), Color::Hex(0x5BD16E), 
                                     Color::Hex(0xB36BFF), Color::Hex(0xFF9F43), Color::Hex(0xFF4D6D)};
 
 inline constexpr Color kDim = Color(0, 0, 0, 0.6f);        // behind popups
-inline constexpr Color kToastPill = Color(0, 0, 0, 0.75f);  // toast background
+inline constexpr Color kToastPill = Color(0, 0, 0, 0.92f);  // toast background: hides the labels under it
 inline constexpr Color kTextOutline = Color(0.05f, 0.05f, 0.1f, 1);  // damage numbers
 
 // Canvas regions (y ranges, top-down).
 inline constexpr float kCanvasW = 720, kCanvasH = 1280;
 inline constexpr float kTopBarY = 0, kTopBarH = 150;
 inline constexpr float kBattleY = 150, kBattleH = 610;
+inline constexpr float kBattleTopH = 140;  // stage label, boss buttons, kill gauge and boss timer
 inline constexpr float kQuickSlotY = 760, kQuickSlotH = 100;
 inline constexpr float kPanelAreaY = 860, kPanelAreaH = 320;
 inline constexpr float kMenuBarY = 1180, kMenuBarH = 100;
@@ -70,6 +74,9 @@ inline constexpr float kIconList = 64;
 inline constexpr float kIconDetail = 96;
 inline constexpr float kRowHeight = 110;
 inline constexpr float kCloseButton = 56;
+inline constexpr float kTabHeight = 56;
+inline constexpr float kRedDotSize = 22;
+inline constexpr float kChipHeight = 40;  // currency chips: icon and amount
 inline constexpr float kPopPeak = 1.08f;  // scale pop on press and on gained labels
 inline constexpr float kPopTime = 0.12f;
 

@@ -18,12 +18,14 @@ Vec2 UIWorldAnchor::ToCanvas(Vec2 w) {
   return w;
 }
 
+Vec2 UIWorldAnchor::Clamped(Vec2 c) const { return Vec2(c.x, std::max(c.y, minCanvasY)); }
+
 void UIWorldAnchor::Place(Vec2 w) {
   world = w;
-  gameObject->transform.localPosition = ToCanvas(w);
+  gameObject->transform.localPosition = Clamped(ToCanvas(w));
 }
 
-void UIWorldAnchor::LateUpdate() { gameObject->transform.localPosition = ToCanvas(world); }
+void UIWorldAnchor::LateUpdate() { gameObject->transform.localPosition = Clamped(ToCanvas(world)); }
 
 // ---- UITextPoolManager ----
 
@@ -38,7 +40,10 @@ UITextPool* UITextPoolManager::Take(const std::string& text, Vec2 targetPos, flo
   e.v2_WorldPos = targetPos + Vec2(0, height);
   if (auto* a = e.obj_Pool->GetComponent<UIWorldAnchor>()) a->Place(e.v2_WorldPos);
   else if (e.trs_Pool) e.trs_Pool->localPosition = e.v2_WorldPos;
-  if (e.text_Pool) e.text_Pool->text = text;
+  if (e.text_Pool) {
+    e.text_Pool->text = text;
+    if (fontSize > 0) e.text_Pool->fontSize = fontSize;
+  }
   return &e;
 }
 
@@ -64,6 +69,7 @@ void UITextPoolManager::PoolingText(const std::string& text, Vec2 targetPos, flo
                                     Color top, Color bottom) {
   UITextPool* e = Take(text, targetPos, height);
   if (!e) return;
+  if (e->text_Pool && type > 0 && strongFontSize > 0) e->text_Pool->fontSize = strongFontSize;
   if (auto* g = e->gColor_Pool) {
     g->gradient = true;
     if (g->color != Color::White()) g->color = Color::White();
@@ -112,7 +118,7 @@ bool UIItemGetObjectPoolManager::ShowItem(UIItemGetObjectPool& line, int type, i
       line.image_icon->sprite = look.sprite;
       line.image_icon->gameObject->transform.localRotation = look.rotation;
     }
-    line.image_icon->SetNativeSize();
+    // The icon keeps the line's icon box: at its natural size it covered three lines.
   }
   if (line.text_description) {
     line.text_description->text = look.name;

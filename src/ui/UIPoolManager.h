@@ -29,12 +29,17 @@ class UITextPool {
 };
 
 // Keeps a canvas object over a world point while the camera moves.
+// It never goes above minCanvasY, so a number over a tall enemy stays off the kill gauge.
 class UIWorldAnchor : public engine::Component {
  public:
   engine::Vec2 world{};
+  float minCanvasY = -1e9f;
   void Place(engine::Vec2 w);
   void LateUpdate() override;
   static engine::Vec2 ToCanvas(engine::Vec2 w);
+
+ private:
+  engine::Vec2 Clamped(engine::Vec2 canvas) const;
 };
 
 // One ring of floating texts.
@@ -42,6 +47,9 @@ class UITextPoolManager {
  public:
   std::vector<UITextPool> _UITextPool;
   int iPoolIndex = 0;
+  // Text sizes: plain texts, and hit types above 0 (critical and stronger) of the typed form.
+  int fontSize = 0;        // 0 leaves the entry's size as built
+  int strongFontSize = 0;  // 0 = fontSize
 
   void PoolingText(const std::string& text, engine::Vec2 targetPos, float height);
   void PoolingText(const std::string& text, engine::Vec2 targetPos, float height, engine::Color color);

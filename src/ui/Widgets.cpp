@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/TextMetrics.h"
 #include "engine/Time.h"
+#include "ui/Layout.h"
 #include "ui/SoundManager.h"
 
 using engine::Color;
@@ -25,6 +27,7 @@ GameObject* FillNode(GameObject* parent, const std::string& name) {
 
 engine::Image* Panel(GameObject* parent, const std::string& name, Rect r, Color fill, bool edge) {
   GameObject* o = Node(parent, name, r);
+  o->AddComponent<Layout::PanelBounds>();
   auto* img = o->AddComponent<engine::Image>();
   img->color = fill;
   img->cornerRadius = Style::kPanelRadius;
@@ -84,7 +87,7 @@ engine::Button* MakeButton(GameObject* parent, const std::string& name, const st
   img->cornerRadius = Style::kButtonRadius;
   auto* b = o->AddComponent<engine::Button>();
   int size = kind == ButtonKind::Small ? Style::kFontSmall : Style::kFontBody;
-  auto* t = Label(o, "Text", label, Rect{0, 0, r.w, r.h}, size, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  auto* t = Label(o, "Text", label, Layout::Area(o), size, Style::kText, engine::TextAnchor::MiddleCenter, true);
   t->gameObject->rect->Stretch();
   auto* pop = o->AddComponent<ScalePop>();
   b->onDown += [pop] { pop->Play(); };
@@ -106,19 +109,16 @@ engine::Text* ButtonLabel(engine::Button* b) {
 PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,
                      bool closeButton) {
   PopupFrame f;
+  const Layout::PopupGeometry g = Layout::Popup(w, h);
   f.root = FillNode(parent, name);
   Dim(f.root, "Dim");
-  float x = (Style::kCanvasW - w) * 0.5f, y = (Style::kCanvasH - h) * 0.5f;
-  f.panel = Panel(f.root, "Panel", Rect{x, y, w, h})->gameObject;
-  f.title = Label(f.panel, "Title", title, Rect{Style::kMargin, Style::kMargin, w - 2 * Style::kMargin, 48},
-                  Style::kFontHeading, Style::kText, engine::TextAnchor::MiddleCenter, true);
-  float top = Style::kMargin + 48 + Style::kGap;
-  f.body = Node(f.panel, "Body", Rect{Style::kMargin, top, w - 2 * Style::kMargin, h - top - Style::kMargin});
+  f.panel = Panel(f.root, "Panel", g.panel)->gameObject;
+  f.title = Label(f.panel, "Title", title, g.title, Style::kFontHeading, Style::kText,
+                  engine::TextAnchor::MiddleCenter, true);
+  f.body = Node(f.panel, "Body", g.body);
   if (closeButton) {
     GameObject* root = f.root;
-    f.close = MakeButton(f.panel, "Close", "X",
-                         Rect{w - Style::kCloseButton - 12, 12, Style::kCloseButton, Style::kCloseButton},
-                         ButtonKind::Plain, [root] { root->SetActive(false); });
+    f.close = MakeButton(f.panel, "Close", "X", g.close, ButtonKind::Plain, [root] { root->SetActive(false); });
   }
   f.root->SetActive(false);
   return f;
@@ -126,12 +126,46 @@ PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::str
 
 ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const std::string& confirmLabel) {
   ActionRow row;
-  engine::Vec2 size = body->rect->sizeDelta;
-  float bw = (size.x - Style::kGap) * 0.5f, y = size.y - Style::kButtonHeight;
-  row.cancel = MakeButton(body, "Cancel", cancelLabel, Rect{0, y, bw, Style::kButtonHeight}, ButtonKind::Plain);
-  row.confirm = MakeButton(body, "Confirm", confirmLabel, Rect{bw + Style::kGap, y, bw, Style::kButtonHeight},
-                           ButtonKind::Confirm);
+  Rect area = Layout::Area(body);
+  std::vector<Rect> cells = Layout::Row(Layout::CutBottom(area, Style::kButtonHeight), 2);
+  row.cancel = MakeButton(body, "Cancel", cancelLabel, cells[0], ButtonKind::Plain);
+  row.confirm = MakeButton(body, "Confirm", confirmLabel, cells[1], ButtonKind::Confirm);
   return row;
+}
+
+// ---- FitText, TabLook, SummaryDot ----
+
+void FitText::LateUpdate() {
+  auto* t = gameObject->GetComponent<engine::Text>();
+  if (!t || (done_ && t->text == fitted_)) return;
+  done_ = true;
+  fitted_ = t->text;  // keeps its capacity: no allocation once grown
+  const float width = gameObject->rect->Size().x;
+  int size = baseSize;
+  while (size > minSize && engine::TextMetrics::Measure(t->text, size, t->bold).x > width) --size;
+  if (t->fontSize != size) t->fontSize = size;
+}
+
+
+void TabLook::Add(engine::Button* tab, GameObject* page) { tabs_.emplace_back(tab, page); }
+
+void TabLook::Refresh() {
+  for (auto& [tab, page] : tabs_) {
+    bool selected = page && page->activeSelf();
+    auto* img = tab->gameObject->GetComponent<engine::Image>();
+    Color fill = selected ? Style::kAccent : Style::kInset;
+    if (img && img->color != fill) img->color = fill;
+    engine::Text* t = ButtonLabel(tab);
+    Color ink = selected ? Style::kText : Style::kTextSecondary;
+    if (t && t->color != ink) t->color = ink;
+  }
+}
+
+void SummaryDot::LateUpdate() {
+  if (!dot) return;
+  bool any = false;
+  for (GameObject* s : sources) any = any || (s && s->activeSelf());
+  if (dot->activeSelf() != any) dot->SetActive(any);
 }
 
 // ---- ScalePop ----

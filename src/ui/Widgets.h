@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/UI.h"
 #include "ui/Style.h"
@@ -63,10 +65,44 @@ struct ActionRow {
 ActionRow MakeActionRow(engine::GameObject* body, const std::string& cancelLabel,
                         const std::string& confirmLabel);
 
+// The selected look of a tab row: the tab whose page is shown is drawn in accent with white
+// text, the others in inset with secondary text. It follows the pages, whoever shows them.
+class TabLook : public engine::Component {
+ public:
+  void Add(engine::Button* tab, engine::GameObject* page);
+  void Refresh();
+  void LateUpdate() override { Refresh(); }
+
+ private:
+  std::vector<std::pair<engine::Button*, engine::GameObject*>> tabs_;
+};
+
+// Keeps a one-line text without markup inside its rect: when the text changes it takes the
+// largest size from `baseSize` down to `minSize` at which it fits (long amounts on a chip).
+class FitText : public engine::Component {
+ public:
+  int baseSize = Style::kFontSmall;
+  int minSize = Style::kFontSmall - 6;
+  void LateUpdate() override;
+
+ private:
+  std::string fitted_;
+  bool done_ = false;
+};
+
+// A dot that is lit while any of `sources` is lit (a closed menu's summary of its dots).
+class SummaryDot : public engine::Component {
+ public:
+  engine::GameObject* dot = nullptr;
+  std::vector<engine::GameObject*> sources;
+  void LateUpdate() override;
+};
+
 // Scale pop 1 -> Style::kPopPeak -> 1 over Style::kPopTime of unscaled time.
 class ScalePop : public engine::Component {
  public:
   void Play();
+  bool Playing() const { return t_ >= 0; }
   void Update() override;
   void OnDisable() override;
 

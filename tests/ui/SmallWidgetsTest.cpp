@@ -1,4 +1,4 @@
-// Small widgets: timed hide, tween restart, pulse and spin, canvas match.
+// Small widgets: timed hide, tween restart, pulse and spin.
 #include <gtest/gtest.h>
 
 #include "engine/HeadlessHost.h"
@@ -102,22 +102,6 @@ TEST(Pingpong, DisableRestoresAPulseButLeavesASpunTargetInPlace) {
   EXPECT_NEAR(spin->transform.localRotation, -45.0f, 1e-3f);
   spin->SetActive(false);
   EXPECT_EQ(target->transform.localPosition, Vec2(50, 60)) << "a spin never recorded a position";
-}
-
-TEST(CanvasSizeMaker, MatchFollowsTheAspectAndStaysInRange) {
-  struct Case { int w, h; float match; };
-  const Case cases[] = {{1080, 1920, 0.0f}, {1440, 2000, 0.72f}, {600, 1000, 0.6f},
-                        {720, 1280, 0.0f},  {1920, 1080, 1.0f},  {1280, 720, 1.0f}, {0, 0, 0.0f}};
-  for (const Case& c : cases) EXPECT_NEAR(CanvasSizeMaker::fMatchFor(c.w, c.h), c.match, 1e-6f) << c.w << "x" << c.h;
-
-  engine::HeadlessHost host;
-  GameObject* canvas = engine::CreateCanvas("C");
-  auto* maker = canvas->AddComponent<CanvasSizeMaker>();
-  maker->_canvasScaler = canvas->AddComponent<CanvasScaler>();
-  CanvasSizeMaker::iScreenWidth = 1440;
-  CanvasSizeMaker::iScreenHeight = 2000;
-  host.Step();
-  EXPECT_NEAR(maker->_canvasScaler->matchWidthOrHeight, 0.72f, 1e-6f);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "data/Utility.h"
 #include "engine/HeadlessHost.h"
 #include "growth/InventoryManager.h"
+#include "support/LayoutAssert.h"
 #include "ui/OptionManager.h"
+#include "ui/Style.h"
 #include "ui/UIPoolManager.h"
 
 namespace {
@@ -177,6 +179,56 @@ TEST_F(PoolTest, ItemOutsideTheTablesAddsNoLine) {
   pm->ItemGetObjectPool(3, 0, 1, BigInteger(0), BigInteger(0), BigInteger(0));
   EXPECT_EQ(feed->iObjectIndex, 0);
   EXPECT_FALSE(Line(0).obj->activeSelf());
+}
+
+// Critical hits, deadly blows and dragon anger are larger than a plain hit; a plain text
+// taken after them is back at the normal size.
+TEST_F(PoolTest, StrongerHitsShowLargerNumbers) {
+  struct Case { int type; int size; };
+  const Case cases[] = {{0, Style::kFontDamage}, {1, Style::kFontDamageStrong}, {2, Style::kFontDamageStrong},
+                        {3, Style::kFontDamageStrong}, {0, Style::kFontDamage}};
+  for (const Case& c : cases) {
+    pm->PoolingDamageText(c.type, "12만", Vec2(300, 500), 0.7f, false);
+    EXPECT_EQ(Damage(pm->damageRing.iPoolIndex - 1).text_Pool->fontSize, c.size) << c.type;
+  }
+  pm->PoolingText("MISS", Vec2(300, 500), 0.7f);
+  EXPECT_EQ(Damage(pm->damageRing.iPoolIndex - 1).text_Pool->fontSize, Style::kFontDamage);
+  host.Step();
+  EXPECT_LAYOUT_OK(pm->gameObject);
+}
+
+// A number over a tall enemy used to rise into the kill gauge at the top of the battle view.
+TEST_F(PoolTest, NumbersNeverRiseIntoTheBattleTop) {
+  const float battleTop = Style::kBattleY + Style::kBattleTopH;
+  for (float y : {0.0f, 200.0f, 320.0f, 600.0f}) {
+    pm->PoolingDamageText(1, "9999만", Vec2(360, y), 0, false);
+    engine::Text* t = Damage(pm->damageRing.iPoolIndex - 1).text_Pool;
+    for (int f = 0; f < 50; ++f) {
+      host.Step();
+      if (!t->gameObject->activeInHierarchy()) break;
+      EXPECT_GE(LayoutCheck::InkRect(*t).y, battleTop) << "from " << y << " at frame " << f;
+    }
+  }
+}
+
+// An item line's icon takes its line's height; at its natural size it covered three lines.
+TEST_F(PoolTest, FeedLinesKeepTheirIconsInTheirLine) {
+  Gold(1200);
+  pm->ItemGetObjectPool(0, 5, 1, BigInteger(0), BigInteger(0), BigInteger(0));
+  pm->ItemGetObjectPool(1, 7, 1, BigInteger(0), BigInteger(0), BigInteger(0));
+  pm->ItemGetObjectPool(0, 0, 0, BigInteger(345), BigInteger(0), BigInteger(0));
+  host.StepSeconds(0.2f);
+  for (int i = 0; i < 4; ++i) {
+    engine::Rect line = Line(i).obj->rect->WorldRect();
+    for (engine::GameObject* icon : Line(i).obj_Item) {
+      if (!icon->activeSelf()) continue;
+      engine::Rect r = icon->rect->WorldRect();
+      EXPECT_LE(r.h, line.h) << i;
+      EXPECT_GE(r.y, line.y) << i;
+      EXPECT_LE(r.y + r.h, line.y + line.h) << i;
+    }
+  }
+  EXPECT_LAYOUT_OK(feed->gameObject);
 }
 
 TEST_F(PoolTest, LaterCopyIsInert) {

@@ -1,0 +1,177 @@
+// The layout check finds each kind of broken layout on small built trees, and the layout
+// helpers place what they promise.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/HeadlessHost.h"
+#include "engine/TextMetrics.h"
+#include "support/LayoutAssert.h"
+#include "ui/Layout.h"
+#include "ui/Widgets.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+std::vector<std::string> Rules(const GameObject* root = nullptr) {
+  std::vector<std::string> rules;
+  for (auto& p : LayoutCheck::Check(root)) rules.push_back(p.rule);
+  return rules;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(GameObject* canvas)> build;
+  std::vector<std::string> rules;  // what the check reports
+};
+
+TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
+  const Case cases[] = {
+      {"a tidy popup", [](GameObject* c) {
+         Widgets::PopupFrame f = Widgets::MakePopup(c, "P", "제목", 600, 400);
+         Widgets::MakeActionRow(f.body, "취소", "확인");
+         f.root->SetActive(true);
+       }, {}},
+      {"a button hanging out of its popup", [](GameObject* c) {
+         Widgets::PopupFrame f = Widgets::MakePopup(c, "P", "제목", 600, 400, false);
+         Widgets::MakeButton(f.body, "Move", "이동", Rect{170, 300, 260, Style::kButtonHeight});
+         f.root->SetActive(true);
+       }, {"inside", "inside"}},  // the button and its label
+      {"a panel off the canvas", [](GameObject* c) { Widgets::Panel(c, "P", Rect{600, 10, 200, 100}); }, {"inside"}},
+      {"two labels on one spot", [](GameObject* c) {
+         Widgets::Label(c, "A", "STAGE CLEAR", Rect{0, 300, 720, 80}, Style::kFontTitle);
+         Widgets::Label(c, "B", "LEVEL UP!", Rect{0, 300, 720, 80}, Style::kFontTitle);
+       }, {"overlap"}},
+      {"a label under an opaque panel is not shown", [](GameObject* c) {
+         Widgets::Label(c, "Under", "성장", Rect{100, 300, 200, 60});
+         Widgets::Panel(c, "Pill", Rect{50, 280, 600, 100}, engine::Color(0, 0, 0, 1), false);
+         Widgets::Label(c, "Over", "현재 개발중인 컨텐츠입니다.", Rect{50, 280, 600, 100});
+       }, {}},
+      {"a label shows through a translucent pill", [](GameObject* c) {
+         Widgets::Label(c, "Under", "성장", Rect{100, 300, 200, 60});
+         Widgets::Panel(c, "Pill", Rect{50, 280, 600, 100}, engine::Color(0, 0, 0, 0.5f), false);
+         Widgets::Label(c, "Over", "현재 개발중인 컨텐츠입니다.", Rect{50, 280, 600, 100});
+       }, {"overlap"}},
+      {"floating numbers may overlap each other", [](GameObject* c) {
+         for (const char* n : {"A", "B"})
+           Widgets::Label(c, n, "1234", Rect{300, 400, 200, 48})->gameObject->AddComponent<Layout::Floating>();
+       }, {}},
+      {"a word broken inside", [](GameObject* c) {
+         Widgets::MakeButton(c, "B", "레벨보상", Rect{0, 0, 60, 100}, Widgets::ButtonKind::Small);
+       }, {"fits"}},
+      {"two words broken at the space", [](GameObject* c) {
+         Widgets::Label(c, "L", "용의 제단", Rect{0, 0, 70, 100}, Style::kFontSmall);
+       }, {}},
+      {"a text taller than its rect", [](GameObject* c) {
+         Widgets::Label(c, "L", "게임을 종료합니다.\n정말로", Rect{0, 0, 400, 40});
+       }, {"fits"}},
+      {"a line wider than a text that does not wrap", [](GameObject* c) {
+         Widgets::Label(c, "L", "게임을 종료하시겠습니까?", Rect{0, 0, 100, 40})->wrap = false;
+       }, {"fits"}},
+      {"an icon over a text", [](GameObject* c) {
+         Widgets::Label(c, "Grade", "하급", Rect{0, 84, 180, 30}, Style::kFontSmall);
+         Widgets::Icon(c, "Icon", "item_0_0", Rect{42, 12, 96, 96});
+       }, {"covered"}},
+      {"a short button", [](GameObject* c) {
+         Widgets::MakeButton(c, "B", "자동", Rect{0, 0, 110, 40}, Widgets::ButtonKind::Small);
+       }, {"button"}},
+  };
+  for (const Case& k : cases) {
+    engine::HeadlessHost host;
+    GameObject* canvas = engine::CreateCanvas("C");
+    k.build(canvas);
+    host.Step();
+    EXPECT_EQ(Rules(), k.rules) << k.name << "\n" << LayoutCheck::Describe(LayoutCheck::Check());
+  }
+}
+
+TEST(LayoutCheck, ARootLimitsTheReportToProblemsInvolvingItsTree) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  Widgets::MakeButton(canvas, "Short", "자동", Rect{0, 0, 110, 40}, Widgets::ButtonKind::Small);
+  GameObject* a = Widgets::Label(canvas, "A", "STAGE CLEAR", Rect{0, 300, 720, 80})->gameObject;
+  GameObject* other = Widgets::Node(canvas, "Other", Rect{0, 0, 720, 1280});
+  Widgets::Label(other, "B", "LEVEL UP!", Rect{0, 300, 720, 80});
+  host.Step();
+  EXPECT_EQ(Rules(other), std::vector<std::string>{"overlap"}) << "B overlaps A, which is outside the tree";
+  EXPECT_EQ(Rules(a), std::vector<std::string>{"overlap"});
+  EXPECT_EQ(Rules(), (std::vector<std::string>{"overlap", "button"}));
+}
+
+TEST(LayoutCheck, AButtonInItsPressPopIsReadAtRest) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  GameObject* bar = Widgets::Panel(canvas, "Bar", Rect{0, 1180, 720, 100})->gameObject;
+  engine::Button* b = Widgets::MakeButton(bar, "Menu", "메뉴", Layout::Inset(Layout::Area(bar), 3, 6));
+  host.Step();
+  b->gameObject->GetComponent<Widgets::ScalePop>()->Play();  // as a press does
+  host.Step(3);
+  ASSERT_GT(b->gameObject->transform.localScale.x, 1.0f) << "mid-pop";
+  EXPECT_LAYOUT_OK();
+  EXPECT_GT(b->gameObject->transform.localScale.x, 1.0f) << "the check leaves the pop running";
+}
+
+TEST(LayoutCheck, InkRectFollowsAlignment) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  engine::Text* t = Widgets::Label(canvas, "L", "1234", Rect{100, 200, 400, 60}, Style::kFontBody,
+                                   Style::kText, engine::TextAnchor::MiddleRight);
+  Rect ink = LayoutCheck::InkRect(*t);
+  float w = engine::TextMetrics::Measure("1234", Style::kFontBody).x;
+  EXPECT_FLOAT_EQ(ink.x + ink.w, 500);
+  EXPECT_FLOAT_EQ(ink.w, w);
+  EXPECT_NEAR(ink.y + ink.h * 0.5f, 230, 0.01f);
+}
+
+TEST(Layout, CutsRowsAndGridsTileTheArea) {
+  Rect area{0, 0, 600, 400};
+  Rect top = Layout::CutTop(area, 48);
+  Rect bottom = Layout::CutBottom(area, 72);
+  EXPECT_EQ(top.y + top.h + Style::kGap, area.y);
+  EXPECT_FLOAT_EQ(bottom.y, 400 - 72);
+  EXPECT_FLOAT_EQ(area.y + area.h + Style::kGap, bottom.y);
+
+  auto row = Layout::Row(Rect{0, 0, 600, 72}, 2);
+  EXPECT_FLOAT_EQ(row[1].x + row[1].w, 600);
+  EXPECT_FLOAT_EQ(row[1].x - (row[0].x + row[0].w), Style::kGap);
+
+  auto fixed = Layout::RowOf(Rect{0, 0, 600, 56}, {80, 80, 200, 80, 80});
+  EXPECT_FLOAT_EQ(fixed.front().x, 600 - (fixed.back().x + fixed.back().w)) << "centred";
+
+  auto cells = Layout::Grid(Rect{0, 0, 592, 400}, 3, 6, {180, 150}, 12);
+  ASSERT_EQ(cells.size(), 6u);
+  EXPECT_FLOAT_EQ(cells[0].x, 592 - (cells[2].x + cells[2].w)) << "centred";
+  EXPECT_FLOAT_EQ(cells[5].y + cells[5].h, Layout::GridHeight(3, 6, 150, 12));
+}
+
+TEST(Layout, PopupGeometryKeepsItsPartsInsideThePanel) {
+  Layout::PopupGeometry g = Layout::Popup(640, 700);
+  EXPECT_FLOAT_EQ(g.panel.x, (Style::kCanvasW - 640) / 2);
+  Rect panel{0, 0, 640, 700};
+  for (const Rect& r : {g.title, g.close, g.body}) {
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.w, panel.w);
+    EXPECT_LE(r.y + r.h, panel.h);
+  }
+  EXPECT_GT(g.body.y, g.title.y + g.title.h);
+}
+
+TEST(Layout, ScrollListRowsStackAndTheViewportClips) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  GameObject* panel = Widgets::Panel(canvas, "Panel", Rect{0, 860, 720, 320})->gameObject;
+  Layout::ScrollList list = Layout::MakeScrollList(panel, "List", Layout::Inset(Layout::Area(panel), Style::kMargin));
+  for (int i = 0; i < 6; ++i) {
+    GameObject* row = Layout::AddRow(list, "Row" + std::to_string(i));
+    Widgets::Label(row, "Name", "행 " + std::to_string(i), Layout::Area(row));
+  }
+  host.Step();
+  EXPECT_FLOAT_EQ(list.content->rect->Size().y, 6 * Style::kRowHeight + 5 * Style::kGap);
+  EXPECT_FLOAT_EQ(host.Find("C/Panel/List/Content/Row1")->rect->WorldRect().y,
+                  860 + Style::kMargin + Style::kRowHeight + Style::kGap);
+  EXPECT_LAYOUT_OK();  // rows below the viewport are clipped, not outside the panel
+}
+
+}  // namespace
