@@ -193,6 +193,16 @@ void Link(Linker& l, UIManager& o) {
   LINK(_InventoryManager);
 }
 
+void Link(Linker& l, ShopManager& o) {
+  LINK(_BuffManager);
+  LINK(_InventoryManager);
+  LINK(_CommonPopUpManager);
+  LINK(_MissionManager);
+  LINK(_RewardManager);
+  LINK(_PassSystemManager);
+  LINK(_UIManager);
+}
+
 void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }
 
 void Link(Linker& l, InventoryManager& o) {
