@@ -1,15 +1,16 @@
 // The play scene's composition: the one place its managers are created and linked.
 //
-// Adding a manager is an edit to this file only:
+// Adding a manager to the play scene is an edit to this file only:
 //   1. include its header and add its type to RootManagers (creation order is Awake and
 //      Update order; GameManager stays last so the initialisers find every manager);
 //   2. if it holds links, write its Link(Linker&, Type& o) below with one LINK(field) per
 //      link (the target is found by the field's type); give the managers that call it a
-//      LINK line for their new field;
-//   3. its statics register themselves in its own header (platform/Statics.h), so the title
-//      scene and the tests can put them back.
+//      LINK line for their new field.
 // A part built by a screen builder (not on the managers' object) is registered by that
-// builder with PlayScene::Put and listed in ScreenParts instead.
+// builder with PlayScene::Put and listed in ScreenParts instead. Beside the wiring, the
+// manager's own header registers its statics (platform/Statics.h) so the title scene and the
+// tests can put them back, and a play-scene initialiser of its own takes its place in
+// GameManager::AwakeInit_All.
 #include "scenes/PlayScene.h"
 
 #include <cxxabi.h>
