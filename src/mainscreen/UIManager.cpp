@@ -169,6 +169,14 @@ void UIManager::InventoryMenuBtn() {
   else _InventoryManager->InventoryOpen();
 }
 
+void UIManager::ShopMenuBtn() {
+  if (!_ShopManager || !_ShopManager->obj_ShopPopUp) {
+    DevelopTaost();
+    return;
+  }
+  _ShopManager->ShopOpen();
+}
+
 void UIManager::GcCllectTest() {
   Toast("가비지 콜렉터");
   platform::Device::ReclaimMemory();

@@ -91,6 +91,8 @@ class UIManager : public engine::Component {
   void DragonAltarMenuBtn();
   // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
   void InventoryMenuBtn();
+  // The menu bar's 상점: opens the shop popup.
+  void ShopMenuBtn();
   void DevelopTaost();
   void GcCllectTest();
 

@@ -4,6 +4,8 @@
 #include "battle/StageManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
+#include "economy/ShopManager.h"
+#include "economy/ShopScreen.h"
 #include "growth/InventoryManager.h"
 #include "growth/InventoryScreen.h"
 #include "engine/UI.h"
@@ -29,6 +31,7 @@ engine::GameObject* PopupCanvas() { return engine::CreateCanvas("PopupCanvas", S
 
 void BuildGameScene() {
   EnsurePersistentServices();
+  if (!engine::FindObject("PurchaseSheetCanvas")) BuildPurchaseSheet();
   engine::GameObject* main = MainCanvas();
   engine::GameObject* popups = PopupCanvas();
   PlaySceneSetup setup;
@@ -39,7 +42,9 @@ void BuildGameScene() {
   };
   setup.overlays = [&](PlayScene& s) {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
+    BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildRewardScreen(s.get<RewardManager>(), popups);
+    BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     s.Put(BuildCommonPopUp(popups));
   };
   BuildPlayScene(setup);

@@ -192,8 +192,9 @@ TEST_F(OfflineRewardTest, UnreadableLaterOrOldTimesPayNothingAndAreReplaced) {
     EXPECT_FALSE(Shown());
     EXPECT_EQ(info->CurrentGold(), BigInteger(0));
     EXPECT_EQ(Stored(), LocalText(c.server));
-    if (c.stored == cases[0].stored)
+    if (c.stored == cases[0].stored) {
       EXPECT_NE(platform::CapturedLog().find("unreadable"), std::string::npos) << "the damaged text is logged";
+    }
     TearDown();
   }
 }
@@ -268,7 +269,9 @@ TEST_F(OfflineLocalServiceTest, DeviceClockMovedBetweenStartsPaysNoExtraMinute) 
     }
     host.Step(3);
     EXPECT_EQ(reward->obj_OffLineRewardPopUp->activeSelf(), v.paidLabel[0] != 0) << v.awayMinutes;
-    if (v.paidLabel[0]) EXPECT_EQ(reward->text_OfflineTime->text, v.paidLabel);
+    if (v.paidLabel[0]) {
+      EXPECT_EQ(reward->text_OfflineTime->text, v.paidLabel);
+    }
   }
   platform::SetService(nullptr);
 }
