@@ -21,6 +21,8 @@ class MissionManager : public engine::Component {
   // type 1: the current cycle mission grows by val. Kill counts are stored in steps.
   // Virtual so a test can stand in for the banner.
   virtual void MissionCondtionApply(int type, int index, int val);
+  // Redraws the mission row (no-op until the mission banner lands); virtual for tests.
+  virtual void MissionInfoSet() {}
 
  private:
   static void SaveTutorialCount();

@@ -15,5 +15,7 @@ class PassSystemManager : public engine::Component {
   virtual void StagePassNotice() {}
   // Redraws pass board `type` (1 level, 2 stage) page `page` after a purchase. No-op until the
   // passes land; virtual so a test can stand in.
+  // Recomputes the attendance red dot (no-op until the attendance board lands); virtual for tests.
+  virtual void AttentionNoticeSet() {}
   virtual void PagePassTicketInfoSet(int type, int page) { (void)type, (void)page; }
 };

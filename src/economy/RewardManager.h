@@ -1,7 +1,7 @@
 // Reward codes and the reward popup. Every grant of the game goes through RewardSet (one code
 // with its amount as decimal text); the two RewardPopUpSet forms grant and show what was
 // granted, one slot per shown code. Silent codes (700-799) take no slot and never open the
-// popup. Also the skill-learned popup and the offline-reward heartbeat.
+// popup. Also the skill-learned popup and the offline reward.
 //
 // Codes that grant: 100-111, 200-223, 300-323, 400-423, 500-513, 600-619, 700-709, 800-802,
 // 804-807. 803 and codes below 100 grant nothing yet take a slot (costume sprite 3; an empty
@@ -9,13 +9,22 @@
 // grant and show nothing. An amount that is not a whole non-negative decimal, or for an int
 // code does not fit 32 bits or would overflow its count, grants and shows nothing (logged).
 //
-// Screen objects are set by RewardScreen.cpp; any may be null headless.
+// Offline half (OfflineReward.cpp): at the play scene's start the server time is read and the
+// minutes since the stored last-seen time ("OFFLINE_REWARD_GET_TIME") are paid in gold,
+// experience and enchant stones, capped at one day; the main screen's heartbeat moves the
+// last-seen time on by 60 s every 60 s of play, so time played is never paid again. Only the
+// server's clock is read, never the device's.
+//
+// Screen objects are set by RewardScreen.cpp and OfflineRewardScreen.cpp; any may be null
+// headless.
 #pragma once
 #include <array>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/BigInteger.h"
+#include "platform/Format.h"
 
 class InventoryManager;
 class InventoryItemInfo;
@@ -30,6 +39,8 @@ class ArtifactManager;
 
 class RewardManager : public engine::Component {
  public:
+  using BigInteger = platform::BigInteger;
+
   struct Vec3 {
     float x = 0, y = 0, z = 0;
     bool operator==(const Vec3&) const = default;
@@ -78,8 +89,27 @@ class RewardManager : public engine::Component {
 
   RewardManager();
 
-  // Offline-reward heartbeat (the offline reward lands later). Virtual so a test can stand in.
-  virtual void GameQuitOffLineTimeSet(int /*seconds*/) {}
+  // ---- Offline reward (OfflineReward.cpp).
+  platform::DateTime offline_reward_get_time;      // the stored last-seen time read at this start
+  platform::DateTime offline_reward_current_time;  // this run's server time (year 1 until set)
+  engine::RoutineHandle couOffLineGetReward = 0;
+  engine::GameObject* obj_OffLineRewardPopUp = nullptr;
+  engine::Text* text_OfflineTime = nullptr;
+  std::array<engine::Text*, 3> text_OffLineRewardAmount{};  // 0 gold, 1 experience, 2 enchant stones
+
+  void Start() override { OffLineRewardStart(); }
+  // The start step: reads the server time and starts the payment.
+  void OffLineRewardStart();
+  engine::Routine cou_OffLineGetReward(platform::DateTime _currenttime);
+  // The heartbeat. Virtual so a test can stand in.
+  virtual void GameQuitOffLineTimeSet(int _seconds);
+  void OffLineRewardPopUpClose();
+  // The amounts paid for m minutes at stage s with the offline bonus b (percent).
+  struct OfflineAmounts {
+    BigInteger gold, exp, stones;
+  };
+  OfflineAmounts OffLineRewardAmounts(const BigInteger& minutes, int stage, int bonus);
+  static int OffLineRewardBonus();
 
   void RewardSet(int _itemindex, const std::string& _itemamount);
   void RewardPopUpSet(int _itemindex, const std::string& _amount, int _rewardset);

@@ -207,6 +207,14 @@ void UIManager::SkillMenuBtn() {
   else _UISkillManager->OpenSkill();
 }
 
+void UIManager::ShopMenuBtn() {
+  if (!_ShopManager || !_ShopManager->obj_ShopPopUp) {
+    DevelopTaost();
+    return;
+  }
+  _ShopManager->ShopOpen();
+}
+
 void UIManager::GcCllectTest() {
   Toast("가비지 콜렉터");
   platform::Device::ReclaimMemory();

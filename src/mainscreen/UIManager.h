@@ -103,6 +103,8 @@ class UIManager : public engine::Component {
   void InventoryMenuBtn();
   // The menu bar's 스킬: opens or closes the skill screen.
   void SkillMenuBtn();
+  // The menu bar's 상점: opens the shop popup.
+  void ShopMenuBtn();
   void DevelopTaost();
   void GcCllectTest();
 

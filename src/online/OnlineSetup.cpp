@@ -6,6 +6,8 @@
 #include "platform/LocalGameService.h"
 #include "platform/ScriptedGameService.h"
 #include "platform/Log.h"
+#include "platform/PurchaseStores.h"
+#include "platform/Settings.h"
 
 bool InstallLocalOnline() {
   platform::SetGamesSignIn(std::make_unique<platform::DesktopGamesSignIn>());
@@ -18,10 +20,13 @@ bool InstallLocalOnline() {
     return false;
   }
   platform::SetService(std::move(service));
+  // Purchases go to the desktop test store; its unconfirmed purchases sit beside the save.
+  platform::SetPurchases(std::make_unique<platform::LocalTestStore>(platform::Settings::Get().dataDir + "/test_store.json"));
   return true;
 }
 
 void InstallMemoryOnline() {
   platform::SetGamesSignIn(std::make_unique<platform::ScriptedGamesSignIn>());
   platform::SetService(std::make_unique<platform::ScriptedGameService>());
+  platform::SetPurchases(std::make_unique<platform::ScriptedPurchaseService>());
 }

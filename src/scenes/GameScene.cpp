@@ -6,6 +6,8 @@
 #include "economy/RewardScreen.h"
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthScreens.h"
+#include "economy/ShopManager.h"
+#include "economy/ShopScreen.h"
 #include "growth/InventoryManager.h"
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
@@ -39,6 +41,7 @@ engine::GameObject* PopupCanvas() { return engine::CreateCanvas("PopupCanvas", S
 
 void BuildGameScene() {
   EnsurePersistentServices();
+  if (!engine::FindObject("PurchaseSheetCanvas")) BuildPurchaseSheet();
   engine::GameObject* main = MainCanvas();
   engine::GameObject* popups = PopupCanvas();
   PlaySceneSetup setup;
@@ -52,7 +55,9 @@ void BuildGameScene() {
   setup.overlays = [&](PlayScene& s) {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
+    BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildRewardScreen(s.get<RewardManager>(), popups);
+    BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
       BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[2], popups);
     BuildDragonAltarScreen(s.get<DragonAltarManager>(), popups);

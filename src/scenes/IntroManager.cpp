@@ -14,6 +14,7 @@
 #include "data/Currency.h"
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
+#include "economy/ShopManager.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
@@ -160,7 +161,17 @@ void IntroManager::NewPlayerSet() {
 
 // ---- 2-16. The managers' statics (only those the managers define so far).
 
-void IntroManager::AwakeInit_ShopData() {}  // the shop's statics land with the shop
+void IntroManager::AwakeInit_ShopData() {
+  ShopManager::sRubyTime = {DataManager::SHOP_RUBY_FREE_TIME.get(), DataManager::SHOP_RUBY_ADS_TIME.get()};
+  ShopManager::iBuyMonths = Ints<12>("SHOP_BUY_MONTH_");
+  ShopManager::iBuyDays = Ints<12>("SHOP_BUY_DAY_");
+  // Packages 1-4 and the ruby offers are daily counts: the shop's day check reads them.
+  ShopManager::iPackageBuyCount[0] = Int("SHOP_PACKAGE_BUY_COUNT_01");
+  ShopManager::iPackageBuyCount[5] = Int("SHOP_PACKAGE_BUY_COUNT_06");
+  ShopManager::iPackageBuyCount[6] = Int("SHOP_PACKAGE_BUY_COUNT_07");
+  ShopManager::iPassBuyCount = Ints<8>("SHOP_PASS_BUY_COUNT_");
+  ShopManager::iMileageBuyCount = Ints<6>("SHOP_MILEAGE_BUY_COUNT_");
+}
 
 void IntroManager::AwakeInit_ArtifactData() {
   for (int i = 0; i < ArtifactManager::kCount; ++i) {

@@ -227,6 +227,16 @@ void Link(Linker& l, QuickSlotSkillManager& o) {
   LINK(_SkillManager);
 }
 
+void Link(Linker& l, ShopManager& o) {
+  LINK(_BuffManager);
+  LINK(_InventoryManager);
+  LINK(_CommonPopUpManager);
+  LINK(_MissionManager);
+  LINK(_RewardManager);
+  LINK(_PassSystemManager);
+  LINK(_UIManager);
+}
+
 void Link(Linker& l, InventoryManager& o) {
   LINK(_QuestManager);
   LINK(_SummonManager);

@@ -1,6 +1,8 @@
 // Overlay service: toast texts, the fade curtain, the back-key quit popup.
 #include "ui/GlobalToast.h"
 
+#include "platform/RewardedAds.h"
+
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "platform/Device.h"
@@ -59,6 +61,17 @@ std::string GlobalToast::sToastText(int index) {
     case 99: return "서버 연결 실패";
     default: return {};
   }
+}
+
+void GlobalToast::RewardAdsShow() {
+  ShowRewardAds = true;
+  AdsFlagClear();
+  platform::Ads().Show([](bool completed) {
+    if (!instance) return;
+    instance->ShowRewardAds = false;
+    if (completed) instance->bAdsSuccess = true;
+    else instance->bAdsFail = true;
+  });
 }
 
 void GlobalToast::ShowToast(int index) { ShowToast(sToastText(index)); }

@@ -59,6 +59,9 @@ class GlobalToast : public engine::Component {
   void GameQuitBtn();
 
   bool bWaitReward() const { return !bAdsFail && !bAdsSuccess; }
+  // The least request of the ad gateway: shows one rewarded ad (platform/RewardedAds.h) and
+  // sets bAdsSuccess or bAdsFail when it ends.
+  void RewardAdsShow();
   void AdsFlagClear() {
     bAdsFail = false;
     bAdsSuccess = false;

@@ -100,7 +100,7 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
   const Case cases[] = {
       {"GameCanvas/ExtraMenu/DragonAltarBtn", UIManager::kDragonAltarLockText},
       {"GameCanvas/ExtraMenu/PostBtn", UIManager::kDevelopText},
-      {"GameCanvas/MenuBar/ShopBtn", UIManager::kDevelopText},
+      {"GameCanvas/MenuBar/DungeonBtn", UIManager::kDevelopText},
   };
   for (const Case& c : cases) {
     GlobalToast::instance->ShowToast(std::string());
