@@ -54,6 +54,9 @@ class UIManager : public engine::Component {
   std::vector<engine::Text*> text_gold, text_ruby, text_sapphire, text_enchantstone, text_dragoncrystal,
       text_mileage, text_medal;
 
+  // Screens and popups open now (each raises it when opened, lowers it when closed).
+  static inline int iPopUpActiveCount = 0;
+
   float _fPlayTime_01 = 0;     // daily quest 5
   float _fPlayTime_02 = 0;     // cycle mission "게임 플레이"
   float _fOffLineTimeSet = 0;  // offline-reward heartbeat

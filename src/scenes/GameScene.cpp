@@ -3,6 +3,10 @@
 // every object exists.
 #include "battle/StageManager.h"
 #include "engine/UI.h"
+#include "online/ChatManager.h"
+#include "online/OnlineScreens.h"
+#include "online/PostManager.h"
+#include "online/RankManager.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "mainscreen/CommonPopUpManager.h"
@@ -33,6 +37,9 @@ void BuildGameScene() {
     s.Put(screen.ui);
     s.Put(screen.character);
   };
-  setup.overlays = [&](PlayScene& s) { s.Put(BuildCommonPopUp(popups)); };
+  setup.overlays = [&](PlayScene& s) {
+    BuildOnlineScreens(main, popups, s.get<RankManager>(), s.get<ChatManager>(), s.get<PostManager>());
+    s.Put(BuildCommonPopUp(popups));
+  };
   BuildPlayScene(setup);
 }
