@@ -150,9 +150,13 @@ void BuildChat(GameObject* main, GameObject* popups, ChatManager* cm) {
     cm->_ChatSlot.push_back(BuildChatRow(Layout::AddRow(list, "ChatSlot" + std::to_string(i), kChatRowH)));
 
   // The mini-chat line over the battle view, under its top strip.
+  // A passing line like the item feed on the left (so it may cross floating feedback), on the
+  // right half, clear of the feed.
+  const float miniX = Style::kCanvasW * 0.42f;
   engine::Image* mini = Widgets::Panel(main, "MiniChat",
-                                       Rect{Style::kMargin, Style::kQuickSlotY - 56, Style::kCanvasW - 2 * Style::kMargin, 44},
+                                       Rect{miniX, Style::kQuickSlotY - 56, Style::kCanvasW - Style::kMargin - miniX, 44},
                                        engine::Color(0, 0, 0, 0.45f), false);
+  mini->gameObject->AddComponent<Layout::Floating>();
   cm->text_miniChat = Widgets::Label(mini->gameObject, "Text", ChatManager::kMiniChatIdle,
                                      Layout::Inset(Layout::Area(mini->gameObject), Style::kGap, 0), Style::kFontSmall,
                                      Style::kText, TextAnchor::MiddleLeft);

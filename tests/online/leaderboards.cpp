@@ -4,6 +4,7 @@
 
 #include "battle/StageManager.h"
 #include "data/DataManager.h"
+#include "data/Utility.h"
 #include "support/LayoutAssert.h"
 
 using platform::Json;
@@ -61,7 +62,7 @@ TEST_F(PlayOnlineTest, RankScenesFirstLoadOpensNothingAndTheButtonOpensThePopup)
   // On the stage tab the attack line is the damage its uploader sent (info t[0]).
   rank->tabBtn(1);
   rank->_RankSlot[0]->ProfileBtn();
-  EXPECT_EQ(rank->_RankProfileManager->text_Stat[1]->text, "공격력 : 5000");
+  EXPECT_EQ(rank->_RankProfileManager->text_Stat[1]->text, "공격력 : " + Utility::GetUnitText(platform::BigInteger(5000)));
 }
 
 TEST_F(PlayOnlineTest, RankEdgeCases) {

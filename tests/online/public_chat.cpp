@@ -97,7 +97,11 @@ TEST_F(PlayOnlineTest, ChatRingReusesTheOldestRowAtTheBottomAndMythicLines) {
   EXPECT_EQ(chat->iChatSlotCnt, 0);
   chat->PopulatePublicChat("p", Body("m3", 50));
   EXPECT_EQ(chat->_ChatSlot[0]->text_ChatContent->text, "m3");
-  EXPECT_EQ(chat->_ChatSlot[0]->gameObject->GetSiblingIndex(), 2);  // moved after m1 and m2
+  // Moved to the bottom, after the rows of m1 and m2.
+  engine::GameObject* list = chat->_ChatSlot[0]->gameObject->parent();
+  EXPECT_EQ(chat->_ChatSlot[0]->gameObject->GetSiblingIndex(), static_cast<int>(list->childCount()) - 1);
+  EXPECT_LT(chat->_ChatSlot[2]->gameObject->GetSiblingIndex(), chat->_ChatSlot[0]->gameObject->GetSiblingIndex());
+  EXPECT_LT(chat->_ChatSlot[1]->gameObject->GetSiblingIndex(), chat->_ChatSlot[2]->gameObject->GetSiblingIndex());
   EXPECT_EQ(chat->iChatSlotCnt, 1);
 
   // iItemID 5: the announcement; name and mini-chat stay.
