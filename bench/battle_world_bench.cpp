@@ -24,6 +24,7 @@
 #include "alloc_counter.h"
 
 #include "battle/BattleWorldScreen.h"
+#include "battle/BossController.h"
 #include "battle/CharacterController.h"
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"

@@ -13,6 +13,12 @@ class BuffManager : public engine::Component {
   static inline std::array<int, 3> iAdsBuff{};  // 1 while buff 0 attack, 1 gold, 2 experience runs
   static inline int iBuffAdsBuy = 0;            // the no-ads purchase count
 
+  // The no-ads purchase owned: every ad buff runs for good.
+  void BuffAdsBuySet() {
+    iBuffAdsBuy = 1;
+    iAdsBuff = {1, 1, 1};
+  }
+
   static bool bBuffActive(int index) {
     if (iBuffAdsBuy > 0) return true;
     return index >= 0 && index < 3 && iAdsBuff[index] > 0;

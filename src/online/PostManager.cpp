@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/Kinds.h"
+#include "economy/RewardManager.h"
 #include "mainscreen/UIManager.h"
 #include "online/BackendErrorRule.h"
 #include "platform/Format.h"
@@ -235,10 +236,7 @@ void PostManager::PostAllReceive() {
 }
 
 void PostManager::Grant(const std::vector<int>& codes, const std::vector<std::string>& amounts) {
-  // The reward popup's list form grants and shows these once it is on this branch.
-  std::string line = "PostManager: grant";
-  for (size_t i = 0; i < codes.size(); ++i) line += " " + std::to_string(codes[i]) + "x" + amounts[i];
-  platform::LogInfo(line);
+  _RewardManager->RewardPopUpSet(codes, amounts, 1);
 }
 
 // ---- notices ------------------------------------------------------------------------------

@@ -2,6 +2,10 @@
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
 #include "battle/StageManager.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardScreen.h"
+#include "growth/InventoryManager.h"
+#include "growth/InventoryScreen.h"
 #include "engine/UI.h"
 #include "online/ChatManager.h"
 #include "online/OnlineScreens.h"
@@ -39,6 +43,8 @@ void BuildGameScene() {
   };
   setup.overlays = [&](PlayScene& s) {
     BuildOnlineScreens(main, popups, s.get<RankManager>(), s.get<ChatManager>(), s.get<PostManager>());
+    BuildInventoryScreen(s.get<InventoryManager>(), popups);
+    BuildRewardScreen(s.get<RewardManager>(), popups);
     s.Put(BuildCommonPopUp(popups));
   };
   BuildPlayScene(setup);

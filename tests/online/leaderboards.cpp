@@ -102,7 +102,9 @@ TEST_F(PlayOnlineTest, RankEdgeCases) {
     RankManager::iRankTabIndex = c.tab;
     rank->_MyRankSlot->myRankInfoSet(d);
     EXPECT_EQ(rank->_MyRankSlot->text_Ranking->text, c.rankText);
-    if (c.scoreText) EXPECT_EQ(rank->_MyRankSlot->text_Scrore->text, c.scoreText);
+    if (c.scoreText) {
+      EXPECT_EQ(rank->_MyRankSlot->text_Scrore->text, c.scoreText);
+    }
     for (int m = 0; m < 3; ++m) EXPECT_EQ(rank->_MyRankSlot->obj_RankingImage[static_cast<size_t>(m)]->activeSelf(), m == c.medal);
     EXPECT_EQ(rank->_MyRankSlot->text_Ranking->gameObject->activeSelf(), c.medal < 0);
   }
