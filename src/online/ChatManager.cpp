@@ -226,6 +226,7 @@ void ChatManager::PopulatePublicChat(const std::string& nick, const std::string&
   if (row->text_UserName) row->text_UserName->alignment = own ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
   if (row->text_ChatContent) row->text_ChatContent->alignment = own ? engine::TextAnchor::UpperRight : engine::TextAnchor::UpperLeft;
   iChatSlotCnt = (iChatSlotCnt + 1) % static_cast<int>(_ChatSlot.size());
+  if (scroll_ChatList) scroll_ChatList->SetVerticalNormalizedPosition(0);  // the newest line in view
 }
 
 void ChatManager::PublicChat(int itemId) {

@@ -63,6 +63,7 @@ class ChatManager : public engine::Component {
   engine::Text* text_ChatConnecting = nullptr;
   engine::InputField* input_PublicChat = nullptr;
   engine::Text* text_miniChat = nullptr;
+  engine::ScrollRect* scroll_ChatList = nullptr;  // the rows' list (kept at the newest line)
 
   static constexpr const char* MessageNullMsg = "메세지를 입력해주세요.";
   static constexpr const char* MessageLengthExceedMsg = "입력 제한 글자수를 초과하였습니다.";

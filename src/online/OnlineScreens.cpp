@@ -146,6 +146,7 @@ void BuildChat(GameObject* main, GameObject* popups, ChatManager* cm) {
 
   engine::Image* log = Widgets::Panel(f.body, "ChatLog", area, Style::kInset);
   Layout::ScrollList list = Layout::MakeScrollList(log->gameObject, "Messages", Layout::Inset(Layout::Area(log->gameObject), 6), 6);
+  cm->scroll_ChatList = list.scroll;
   for (int i = 0; i < kChatRingRows; ++i)
     cm->_ChatSlot.push_back(BuildChatRow(Layout::AddRow(list, "ChatSlot" + std::to_string(i), kChatRowH)));
 

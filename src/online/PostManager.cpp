@@ -167,18 +167,19 @@ void PostManager::PostGetList() {
   iPostCount = static_cast<int>(count);
 }
 
-void PostManager::ClaimNewbie() {
-  if (iNewbieRewardGet != 0) return;
+bool PostManager::ClaimNewbie(bool grant) {
+  if (iNewbieRewardGet != 0) return false;
   iNewbieRewardGet = 1;
   DataManager::NEWBIE_POST_REWARD_GET = 1;  // before the grant: never twice, also after a crash
   if (_NewBiePostSlot) _NewBiePostSlot->gameObject->SetActive(false);
-  Grant(kNewbieCodes, kNewbieAmounts);
+  if (grant) Grant(kNewbieCodes, kNewbieAmounts);
+  return true;
 }
 
 void PostManager::PostReceive(int slotIndex, const std::string& inDate, const std::vector<int>& codes,
                               const std::vector<std::string>& amounts) {
   if (slotIndex == kNewbieSlot) {
-    ClaimNewbie();
+    ClaimNewbie(true);
   } else {
     ServiceResult r = platform::Service().MailClaim(MailKind::Admin, inDate);
     if (!r.IsSuccess()) {
@@ -203,19 +204,21 @@ void PostManager::PostAllReceive() {
     if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string(kNothingToClaim));
     return;
   }
-  ClaimNewbie();
   bool anyShown = false;
   for (PostSlot* row : _PostList) anyShown = anyShown || row->gameObject->activeSelf();
+  // With mail to claim too, the gift joins the mail's rewards in one popup.
+  const bool newbie = ClaimNewbie(!anyShown);
   if (anyShown) {
     ServiceResult r = platform::Service().MailClaimAll(MailKind::Admin);
     if (!r.IsSuccess()) {
       BackendErrorRule::Apply("PostAllReceive", r, Variant::Silent);
+      if (newbie) Grant(kNewbieCodes, kNewbieAmounts);
       return;
     }
     for (PostSlot* row : _PostList) row->gameObject->SetActive(false);
     // What the service claimed, also mail that arrived after the listing; each mail once.
-    std::vector<int> codes;
-    std::vector<std::string> amounts;
+    std::vector<int> codes = newbie ? kNewbieCodes : std::vector<int>{};
+    std::vector<std::string> amounts = newbie ? kNewbieAmounts : std::vector<std::string>{};
     std::set<std::string> seen;
     const Json& claimed = r.body.is_object() && r.body.contains("postList") ? r.body["postList"] : Json();
     if (claimed.is_array()) {

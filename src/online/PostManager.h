@@ -85,7 +85,8 @@ class PostManager : public engine::Component {
   virtual void Grant(const std::vector<int>& codes, const std::vector<std::string>& amounts);
 
  private:
-  void ClaimNewbie();
+  // Marks the gift claimed and hides its row; grants it when `grant`. False when claimed before.
+  bool ClaimNewbie(bool grant);
   void EmptyBox(bool empty);
   bool popUpCounted_ = false;
 };

@@ -46,14 +46,7 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS chat_messages(id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL,"
     " account_id INTEGER NOT NULL, nickname TEXT NOT NULL, text TEXT NOT NULL, sent_ms INTEGER NOT NULL);"
     "INSERT OR IGNORE INTO meta(key, value) VALUES('latest_version', '4');"
-    "INSERT OR IGNORE INTO chat_channels VALUES('Server_01-public', 'Server_01', '127.0.0.1', 0);"
-    // The two coupons the game's built-in notices announce, created once at the first start (an
-    // administrator may remove them later): KWAZ 1000 rubies; MIRVEK318 3000 rubies and 100000 gold.
-    "INSERT OR IGNORE INTO coupons SELECT 'KWAZ', '102', '1000', NULL, NULL, 0"
-    " WHERE NOT EXISTS (SELECT 1 FROM meta WHERE key = 'builtin_coupons');"
-    "INSERT OR IGNORE INTO coupons SELECT 'MIRVEK318', '102,101', '3000,100000', NULL, NULL, 0"
-    " WHERE NOT EXISTS (SELECT 1 FROM meta WHERE key = 'builtin_coupons');"
-    "INSERT OR IGNORE INTO meta(key, value) VALUES('builtin_coupons', '1');";
+    "INSERT OR IGNORE INTO chat_channels VALUES('Server_01-public', 'Server_01', '127.0.0.1', 0);";
 
 std::string RowTableSchema(const TableDef& t) {
   std::string s = std::string("CREATE TABLE IF NOT EXISTS \"rows_") + t.name +

@@ -3,6 +3,7 @@
 #include "PlayOnlineFixture.h"
 
 #include "battle/StageManager.h"
+#include "online/OnlineSetup.h"
 #include "platform/LocalGameService.h"
 #include "platform/LocalServiceAdmin.h"
 #include "platform/TempDir.h"
@@ -113,7 +114,9 @@ TEST_F(LocalOnlineTest, AdminMailIsListedClaimedAndGrantedOnceAndTheCouponsExist
   EXPECT_EQ(post->iPostCount, 0);
   EXPECT_EQ(post->grants.size(), 1u);
 
-  // The notices' coupons were created at the first start.
+  // The notices' coupons are created at the game's first start, once.
+  CreateNoticeCoupons(dir.path());
+  CreateNoticeCoupons(dir.path());
   std::vector<std::string> codes;
   for (const auto& c : admin->Coupons()) codes.push_back(c.code);
   EXPECT_NE(std::find(codes.begin(), codes.end(), "KWAZ"), codes.end());
