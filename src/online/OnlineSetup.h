@@ -8,6 +8,12 @@
 // be opened (the reason is logged).
 bool InstallLocalOnline();
 
+// The two coupons the built-in notices announce, created in the local service of `dataDir` the
+// first time the game starts there (an administrator may remove them later):
+//   KWAZ       1000 rubies
+//   MIRVEK318  3000 rubies and 100000 gold
+void CreateNoticeCoupons(const std::string& dataDir);
+
 // The automatic plays: the in-memory stand-ins of the service and the games sign-in, the same in
 // every run (a first-time guest each time).
 void InstallMemoryOnline();

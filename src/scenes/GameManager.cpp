@@ -24,6 +24,7 @@
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
 #include "online/ChatManager.h"
+#include "platform/GameService.h"
 #include "online/PostManager.h"
 #include "platform/Device.h"
 #include "ui/OptionManager.h"
@@ -71,7 +72,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnApplicationQuit() {
-  if (_ChatManager->bChatConnected) _ChatManager->ChatLeaveTry();
+  // The service knows whether the channel is still joined; the flag may lag behind it.
+  if (platform::Service().ChatConnected(platform::ChatChannelType::Public)) _ChatManager->ChatLeaveTry();
 }
 
 void GameManager::OnDestroy() {

@@ -19,6 +19,10 @@
 #include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
 #include "engine/UI.h"
+#include "online/ChatManager.h"
+#include "online/OnlineScreens.h"
+#include "online/PostManager.h"
+#include "online/RankManager.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 #include "mainscreen/CommonPopUpManager.h"
@@ -53,6 +57,7 @@ void BuildGameScene() {
     BuildArtifactScreen(s.get<ArtifactManager>(), screen.character);
   };
   setup.overlays = [&](PlayScene& s) {
+    BuildOnlineScreens(main, popups, s.get<RankManager>(), s.get<ChatManager>(), s.get<PostManager>());
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open

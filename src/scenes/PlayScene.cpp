@@ -48,6 +48,7 @@
 #include "growth/UpgradeManager.h"
 #include "online/ChatManager.h"
 #include "online/PostManager.h"
+#include "online/RankManager.h"
 #include "platform/Log.h"
 #include "scenes/GameManager.h"
 #include "mainscreen/CommonPopUpManager.h"
@@ -63,7 +64,7 @@ struct Types {};
 using RootManagers =
     Types<ShopManager, ArtifactManager, UpgradeManager, InventoryManager, QuestManager, BuffManager, SummonManager,
           UISkillManager, PromotionManager, DragonAltarManager, DungeonManager, PassSystemManager, CollectionManager,
-          PostManager, CharacterLevelRewardManager, MissionManager, RewardManager, ChatManager, CostumeManager,
+          PostManager, CharacterLevelRewardManager, MissionManager, RewardManager, RankManager, ChatManager, CostumeManager,
           SkillManager, QuickSlotSkillManager, EnemyContainer, StageManager, GameManager>;
 
 // Parts the screen builders make (registered with Put); a stand-in for one is created on the
@@ -194,6 +195,13 @@ void Link(Linker& l, UIManager& o) {
   LINK(_InventoryManager);
   LINK(_CollectionManager);
   LINK(_CostumeManager);
+}
+
+void Link(Linker& l, ChatManager& o) { LINK(_RankManager); }
+
+void Link(Linker& l, PostManager& o) {
+  LINK(_RewardManager);
+  LINK(_UiManager);
 }
 
 void Link(Linker& l, UICharacterManager& o) {

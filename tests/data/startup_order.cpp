@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "online/ChatManager.h"
+#include "platform/ScriptedGameService.h"
 #include "mainscreen/CommonPopUpManager.h"
 #include "mainscreen/UICharacterManager.h"
 #include "mainscreen/UIManager.h"
@@ -64,6 +65,12 @@ TEST_F(StartupOrderTest, QuitLeavesChatOnlyWhenConnected) {
     PlayScene scene = BuildPlayScene(setup);
     auto* chat = static_cast<RecordingChat*>(scene.get<ChatManager>());
     auto* game = scene.get<GameManager>();
+    // Whether the channel is joined is the service's answer, not the manager's flag.
+    auto service = std::make_unique<platform::ScriptedGameService>();
+    platform::ScriptedGameService* svc = service.get();
+    platform::SetService(std::move(service));
+    svc->GuestSignIn();
+    if (connected) svc->ChatJoin(platform::ChatChannelType::Public, "local", 1, "Server_01", "c1");
     chat->bChatConnected = connected;
     game->OnApplicationQuit();
     EXPECT_EQ(chat->leaves, connected ? 1 : 0);

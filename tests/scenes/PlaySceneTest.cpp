@@ -2,6 +2,8 @@
 // labels and buttons after Game Start.
 #include <gtest/gtest.h>
 
+#include "data/Kinds.h"
+
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
@@ -70,7 +72,9 @@ TEST_F(PlaySceneTest, MainScreenHasEveryNamedElementWired) {
   StartGame();
   for (size_t i = 0; i < ui->obj_MenuNotice.size(); ++i) {
     ASSERT_NE(ui->obj_MenuNotice[i], nullptr) << i;
-    EXPECT_FALSE(ui->obj_MenuNotice[i]->activeSelf()) << "a new player has no notice " << i;
+    // The newbie gift waits in the mailbox: its dot and the 우편 button's.
+    bool gift = i == RedDot::kMail || i == RedDot::kPost;
+    EXPECT_EQ(ui->obj_MenuNotice[i]->activeSelf(), gift) << "a new player has no other notice " << i;
   }
   EXPECT_NE(ui->obj_MenuBar, nullptr);
   EXPECT_NE(ui->image_UserExp, nullptr);
@@ -99,7 +103,7 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
   struct Case { const char* path; const char* toast; };
   const Case cases[] = {
       {"GameCanvas/ExtraMenu/DragonAltarBtn", UIManager::kDragonAltarLockText},
-      {"GameCanvas/ExtraMenu/PostBtn", UIManager::kDevelopText},
+      {"GameCanvas/ExtraMenu/PassBtn", UIManager::kDevelopText},
       {"GameCanvas/MenuBar/DungeonBtn", UIManager::kDevelopText},
   };
   for (const Case& c : cases) {
@@ -108,6 +112,13 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
     host.Step();
     EXPECT_EQ(Toast(), c.toast) << c.path;
   }
+  // The mailbox opens over the menu and closes again.
+  ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/PostBtn"));
+  host.Step();
+  EXPECT_TRUE(Shown("PopupCanvas/PostPopUp"));
+  ASSERT_TRUE(host.Click("PopupCanvas/PostPopUp/Panel/Close"));
+  host.Step();
+  EXPECT_FALSE(Shown("PopupCanvas/PostPopUp"));
   ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));
   host.Step();
   EXPECT_FALSE(Shown("GameCanvas/ExtraMenu"));

@@ -89,8 +89,13 @@ TEST_F(SceneWindow, MainScreenButtonsAnswerClicks) {
   Save("harudan-extra-menu.png");
   Click("GameCanvas/ExtraMenu/DragonAltarBtn");
   EXPECT_EQ(ToastText(), UIManager::kDragonAltarLockText);
-  Click("GameCanvas/ExtraMenu/PostBtn");
+  Click("GameCanvas/ExtraMenu/PassBtn");
   EXPECT_EQ(ToastText(), UIManager::kDevelopText);
+  // The mailbox opens over the menu; closed again, the menu is as it was.
+  Click("GameCanvas/ExtraMenu/PostBtn");
+  EXPECT_TRUE(Shown("PopupCanvas/PostPopUp"));
+  Click("PopupCanvas/PostPopUp/Panel/Close");
+  EXPECT_FALSE(Shown("PopupCanvas/PostPopUp"));
   Click("GameCanvas/MenuBar/MenuBtn");
   EXPECT_FALSE(Shown("GameCanvas/ExtraMenu"));
 

@@ -3,6 +3,8 @@
 // which tab is selected, and the 메뉴 button says when its closed menu holds a lit dot.
 #include <gtest/gtest.h>
 
+#include "online/PostManager.h"
+
 #include <functional>
 
 #include "battle/StageManager.h"
@@ -262,6 +264,11 @@ TEST_F(ScreenLayout, MenuButtonDotIsLitWhileADotInsideTheClosedMenuIs) {
   ToGame();
   GameObject* dot = host.Find("GameCanvas/MenuBar/MenuBtn/MenuNotice");
   ASSERT_NE(dot, nullptr);
+  // A new player's newbie gift lights the mail dot; once claimed the menu starts dark.
+  auto* post = engine::FindObjectOfType<PostManager>(true);
+  ASSERT_NE(post, nullptr);
+  post->PostReceive(PostManager::kNewbieSlot, "", {}, {});
+  host.Step();
   EXPECT_FALSE(Shown(dot));
   for (int inside : {RedDot::kMail, RedDot::kLevelPass, RedDot::kCollection, RedDot::kCostumeGet, RedDot::kLevelReward}) {
     ui->NoticeSet(inside, true);
