@@ -1,6 +1,14 @@
 #include "growth/UISkillManager.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "battle/QuickSlotSkillManager.h"
+#include "battle/SkillManager.h"
+#include "data/DataManager.h"
+#include "growth/ArtifactManager.h"
+#include "growth/UpgradeManager.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -68,3 +76,56 @@ float UISkillManager::fSkillAbilityStat(int type, int skill, int ability) {
 }
 
 int UISkillManager::iSkillDamageStatAbillityIndex(int skill) { return skill >= 7 && skill <= 10 ? 1 : 0; }
+
+std::string UISkillManager::sprt_SkillIcon(int skilltype, int skillindex) {
+  if ((skilltype != 0 && skilltype != 1) || skillindex < 1 || skillindex > 10) return {};
+  return "skill_" + std::to_string(skillindex);
+}
+
+float UISkillManager::fSkillCoolTime(int index) {
+  if (index < 1 || index > 10) return 0;
+  const float T = fskillcooltime[static_cast<size_t>(index)];
+  float s = 0.1f * static_cast<float>(iPassiveSkill_Level[static_cast<size_t>(index)]);
+  s += ArtifactManager::fArtifactAbilityStat(6);
+  s += UpgradeManager::UpgradeValue(16);
+  const float cut = s * 0.6f * 0.01f;
+  return T - T * cut;
+}
+
+float UISkillManager::fQuickSlotSkillCoolTime(int slot) {
+  const int k = QuickSlotSkillManager::iEquipedSkillIndex(slot);
+  return k >= 1 && k <= 10 ? fSkillCoolTime(k) : 0.0f;
+}
+
+void UISkillManager::AwakeInit_UISkillManagerData() {
+  for (Table& row : iActiveSkill_Equiped) row.fill(0);
+  int set = DataManager::SKILL_FREE_SET_INDEX;
+  int open = DataManager::QUICK_SKILL_OPEN_INDEX;
+  if (set < 0 || set > 2) platform::LogWarn("Stored SKILL_FREE_SET_INDEX = " + std::to_string(set) + " is outside 0..2");
+  if (open < 0 || open > 5) platform::LogWarn("Stored QUICK_SKILL_OPEN_INDEX = " + std::to_string(open) + " is outside 0..5");
+  QuickSlotSkillManager::iSkillFreeSetIndex = set < 0 || set > 2 ? 0 : set;
+  QuickSlotSkillManager::iQuickSlotOpenIndex = std::clamp(open, 0, 5);
+  for (int p = 0; p < 3; ++p)
+    for (int k = 0; k < 6; ++k) {
+      const std::string key = QuickSlotSkillManager::SlotKey(p, k);
+      int v = GuardedStore::GetInt(key);
+      if (v < 0 || v > 10) {
+        platform::LogWarn("Stored " + key + " = " + std::to_string(v) + " is outside 0..10; read as empty");
+        v = 0;
+      }
+      QuickSlotSkillManager::iQuickSlotSkillIndex[static_cast<size_t>(p)][static_cast<size_t>(k)] = v;
+      if (v > 0) iActiveSkill_Equiped[static_cast<size_t>(p)][static_cast<size_t>(v)] = 1;
+    }
+  iCurrentSelectSkillIndex = 1;
+  if (_QuickSlotSkillManager) {
+    for (int k = 0; k < 6; ++k)
+      if (QuickSlotSkillInfo* b = _QuickSlotSkillManager->QuickSlotSkillInfo_[static_cast<size_t>(k)]) {
+        b->iIndex = k;
+        b->iSkillIndex = QuickSlotSkillManager::iEquipedSkillIndex(k);
+      }
+    _QuickSlotSkillManager->SkillQuickSlotInit();
+  }
+  if (_SkillManager) _SkillManager->SkillDelayTimerSet(true, false);
+  bSKillAutoEnable = DataManager::SKILL_AUTO == 1;
+  if (_QuickSlotSkillManager) _QuickSlotSkillManager->SkillAutoUISet();
+}

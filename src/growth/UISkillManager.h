@@ -2,14 +2,31 @@
 // at its stored level, and which ability holds a skill's damage percent.
 #pragma once
 #include <array>
+#include <string>
 
 #include "engine/Object.h"
 #include "platform/Statics.h"
 
 class UISkillManager : public engine::Component {
  public:
-  // Play-scene initialiser (empty until the skill screen lands).
-  void AwakeInit_UISkillManagerData() {}
+  using Table = std::array<int, 11>;
+  // Play-scene initialiser. Until the skill book lands, the quick-slot part of it: the stored
+  // slots, set, open index and auto switch, then the bar and every open slot ready.
+  void AwakeInit_UISkillManagerData();
+  static inline const std::array<std::array<std::string, 11>, 2> sSkillName{
+      {{"", "천뢰격참", "뇌전", "경공술", "친파천월", "다중뇌격", "분신술", "거대화", "혈풍광무", "사자후", "자전폭멸"},
+       {"", "천뢰격참 강화", "뇌전 강화", "경공술 강화", "친파천월 강화", "다중뇌격 강화", "분신술 강화", "거대화 강화",
+        "혈풍광무 강화", "사자후 강화", "자전폭멸 강화"}}};
+  static constexpr std::array<float, 11> fskillcooltime{0, 9, 10, 7, 13, 16, 19, 23, 26, 30, 37};
+  static inline std::array<Table, 3> iActiveSkill_Equiped{};  // [set][skill] 1 = in a slot of that set
+  static inline int iCurrentSelectSkillIndex = 1;
+  static inline bool bSKillAutoEnable = false;
+  static inline bool bQuickSkillEquipFlag = false;
+  static std::string sprt_SkillIcon(int skilltype, int skillindex);
+  static float fSkillCoolTime(int index);
+  static float fQuickSlotSkillCoolTime(int slot);
+  class QuickSlotSkillManager* _QuickSlotSkillManager = nullptr;
+  class SkillManager* _SkillManager = nullptr;
   // Levels of the active and passive skills by skill number 0..10.
   static inline std::array<int, 11> iActiveSkill_Level{};
   static inline std::array<int, 11> iPassiveSkill_Level{};
@@ -27,4 +44,8 @@ class UISkillManager : public engine::Component {
 inline const platform::StaticsRegistration kUISkillManagerStatics{
     "UISkillManager", platform::StaticsScope::Run,
     UISkillManager::iActiveSkill_Level,
-    UISkillManager::iPassiveSkill_Level};
+    UISkillManager::iPassiveSkill_Level,
+    UISkillManager::iActiveSkill_Equiped,
+    UISkillManager::bSKillAutoEnable,
+    UISkillManager::iCurrentSelectSkillIndex,
+    UISkillManager::bQuickSkillEquipFlag};

@@ -192,6 +192,28 @@ void Link(Linker& l, UIManager& o) {
   LINK(_LevelRewaraManager);
 }
 
+void Link(Linker& l, BuffManager& o) { LINK(_MissionManager); }
+
+void Link(Linker& l, SkillManager& o) {
+  LINK(_UISkillManager);
+  LINK(_CharacterController);
+  LINK(_QuickSlotSkillManager);
+  LINK(_EnemyContainer);
+  LINK(_MissionManager);
+}
+
+void Link(Linker& l, QuickSlotSkillManager& o) {
+  LINK(_UISkillManager);
+  LINK(_SkillManager);
+  LINK(_CommonPopUpManager);
+  LINK(_MissionManager);
+}
+
+void Link(Linker& l, UISkillManager& o) {
+  LINK(_QuickSlotSkillManager);
+  LINK(_SkillManager);
+}
+
 void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }
 
 void Link(Linker& l, CommonPopUpManager& o) {
