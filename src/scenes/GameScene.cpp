@@ -1,6 +1,10 @@
 // Scene 2 "Game": the play scene, composed from each feature's screen builder in drawing
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
+#include "battle/BuffManager.h"
+#include "battle/QuickSlotSkillManager.h"
+#include "battle/SkillBarScreen.h"
+#include "battle/SkillManager.h"
 #include "battle/StageManager.h"
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
@@ -32,6 +36,8 @@ void BuildGameScene() {
     MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
     s.Put(screen.ui);
     s.Put(screen.character);
+    BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
+    BuildBuffPopup(main, popups, s.get<BuffManager>());
   };
   setup.overlays = [&](PlayScene& s) { s.Put(BuildCommonPopUp(popups)); };
   BuildPlayScene(setup);
