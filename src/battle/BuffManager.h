@@ -62,6 +62,7 @@ class BuffManager : public engine::Component {
   // The end of the ad wait: grants buff `index` on success; counts "광고 보기" either way.
   static void cou_WaitReward(bool success, int index);
   void BuffUISet(int index, bool flag);
+  // The no-ads purchase owned: every ad buff runs for good (in memory; the buyer stores the count).
   void BuffAdsBuySet();
 
  private:

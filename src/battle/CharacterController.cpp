@@ -371,7 +371,7 @@ void CharacterController::CharacterCostumeEquip(int index) {
     if (clone->trs_CostumeBody) clone->trs_CostumeBody->localPosition = v3_CostumeBodyPos[index];
     if (clone->trs_CostumeArm) clone->trs_CostumeArm->localPosition = v3_CostumeRightArmPos[index];
   }
-  for (auto* w : _InventoryManager->weaponInfo)
+  for (auto* w : _InventoryManager->_weaponInfo)
     if (w) w->WeaponCostumePosSet();
   if (trs_CharacterCostume_Body) trs_CharacterCostume_Body->localPosition = v3_CostumeBodyPos[index];
   if (trs_CharacterCostume_Arm) trs_CharacterCostume_Arm->localPosition = v3_CostumeRightArmPos[index];

@@ -11,8 +11,8 @@
 //   CameraController     the camera group follows the hero's x (LateUpdate, after every step).
 //   Billboard            keeps an object's rotation while its parent turns.
 //
-// Lifecycle: the scene builder wires the references, then Awake records the start positions
-// and equips the stored costume. The hero never takes damage. Statics survive scene loads.
+// Lifecycle: the play scene's composition links the references, then Awake records the start
+// positions and equips the stored costume. The hero never takes damage. Statics survive scene loads.
 #pragma once
 #include <array>
 #include <string>

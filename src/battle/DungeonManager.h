@@ -11,6 +11,8 @@ class DungeonManager : public engine::Component {
  public:
   // Dragon nest levels cleared ("DRAGON_DUNGEON_CLEAR_STAGE"); opens the dragon altar.
   static inline int iDragonDungeonClearStage = 0;
+  // Tickets by ticket index: 0 adventure, 1 dragon's nest, 2 dragon king's room, 3 mountain.
+  static inline std::array<int, 4> iDungeonTicket{};
   // Play-scene initialiser (empty until the dungeons land).
   void AwakeInit_DungeonData() {}
   // Hero level that opens adventure map 1..10.
@@ -72,4 +74,5 @@ inline const platform::StaticsRegistration kDungeonManagerStatics{
     DungeonManager::AdventureMonsterAmount,
     DungeonManager::iDragonKingsRoomEnemyKillCnt,
     DungeonManager::iDragonKingsRoomEnemyCount,
-    DungeonManager::iMountainDestroydCreateCnt};
+    DungeonManager::iMountainDestroydCreateCnt,
+    DungeonManager::iDungeonTicket};

@@ -45,14 +45,16 @@ void BuildQuickSlotBar(engine::GameObject* canvas, QuickSlotSkillManager* slots,
     info->_QuickSlotSkillManager = slots;
     info->_SkillManager = skills;
     const Rect full{0, 0, kSlot, kSlot};
-    const Rect icon = Center(full, kIcon, kIcon);
+    // The seconds sit in a strip under the icon, never over the picture.
+    const Rect icon = Place(Rect{0, 4, kSlot, kIcon - 12}, kIcon - 12, kIcon - 12, 0.5f, 0.0f);
+    const Rect seconds{0, kSlot - 28, kSlot, 28};
     engine::Button* btn = MakeButton(root, "SkillBtn", "", full, ButtonKind::Plain, [info] { info->SkillBtn(); }, 1);
-    Icon(btn->gameObject, "Frame", "btn_round", full);
+    Panel(btn->gameObject, "Frame", full, Style::kPanel);
     info->obj_SkillBtn = btn->gameObject;
     info->image_Skill = Icon(btn->gameObject, "Icon", "", icon);
     info->image_Skill->gameObject->SetActive(false);
     info->image_SkillDelay = Radial(btn->gameObject, "Cooldown", icon);
-    info->text_SkillDelay = Label(btn->gameObject, "Seconds", "", icon, Style::kFontBody, Style::kText,
+    info->text_SkillDelay = Label(btn->gameObject, "Seconds", "", seconds, Style::kFontSmall, Style::kText,
                                   engine::TextAnchor::MiddleCenter, true);
     engine::Button* add = MakeButton(root, "AddBtn", "", full, ButtonKind::Plain, [info] { info->SlotAddBtn(); }, 1);
     Icon(add->gameObject, "Plus", "icon_plus", icon);
@@ -69,8 +71,8 @@ void BuildQuickSlotBar(engine::GameObject* canvas, QuickSlotSkillManager* slots,
   engine::Button* autoBtn = MakeButton(bar, "AutoSkillBtn", "", Center(autoArea, kAutoW, 72), ButtonKind::Small,
                                        [slots] { slots->SkillAutoBtn(); }, 1);
   const Rect a{0, 0, kAutoW, 72};
-  engine::Image* check = Icon(autoBtn->gameObject, "Check", "icon_check", Place(a, 40, 40, 0.5f, 0.1f));
-  Label(autoBtn->gameObject, "AutoLabel", "AUTO", Place(a, kAutoW, 24, 0.5f, 1.0f), Style::kFontSmall,
+  engine::Image* check = Icon(autoBtn->gameObject, "Check", "icon_check", Place(a, 36, 36, 0.5f, 0.0f));
+  Label(autoBtn->gameObject, "AutoLabel", "AUTO", Place(a, kAutoW, 30, 0.5f, 1.0f), Style::kFontSmall,
         Style::kTextSecondary, engine::TextAnchor::MiddleCenter, true);
   slots->obj_SkillAutoCheck = check->gameObject;
   check->gameObject->SetActive(false);
@@ -110,13 +112,13 @@ void BuildBuffPopup(engine::GameObject* canvas, engine::GameObject* popups, Buff
                                    engine::TextAnchor::MiddleCenter, true)
                                   ->gameObject;
   }
-  // Three buff icons at the battle view's left edge open the popup.
-  const float y = Style::kBattleY + Style::kBattleTopH + 8;
+  // Three buff icons in the battle view's top band, under the auto-boss switch, open the popup.
+  const float y = Style::kBattleY + Style::kBattleTopH - 58;
   for (int i = 0; i < 3; ++i) {
-    const Rect r{12, y + i * 60.0f, 52, 52};
+    const Rect r{8 + i * 46.0f, y, 44, 52};
     engine::Button* b = MakeButton(canvas, "BuffIcon" + std::to_string(i), "", r, ButtonKind::Plain,
                                    [root = frame.root] { root->SetActive(true); }, 1);
-    Icon(b->gameObject, "Icon", kIcons[i], Rect{2, 2, 48, 48});
-    buffs->obj_BuffUIEffect[static_cast<size_t>(i)] = Panel(b->gameObject, "Running", Rect{0, 44, 52, 8}, Style::kConfirm, false)->gameObject;
+    Icon(b->gameObject, "Icon", kIcons[i], Rect{2, 4, 40, 40});
+    buffs->obj_BuffUIEffect[static_cast<size_t>(i)] = Panel(b->gameObject, "Running", Rect{0, 46, 44, 6}, Style::kConfirm, false)->gameObject;
   }
 }

@@ -13,4 +13,7 @@ class PassSystemManager : public engine::Component {
   // Recomputes which stage-pass rows can be claimed (one per 15 stages cleared) and red dot 7.
   // No-op until the passes land; virtual so a test can stand in.
   virtual void StagePassNotice() {}
+  // Redraws pass board `type` (1 level, 2 stage) page `page` after a purchase. No-op until the
+  // passes land; virtual so a test can stand in.
+  virtual void PagePassTicketInfoSet(int type, int page) { (void)type, (void)page; }
 };

@@ -10,6 +10,9 @@
 //   weapon_<index 0..23>             64x128    the held weapon, blade up, grip at the bottom;
 //                                              the blade grows with the index
 //   skill_<1..10>                    96x96
+//   skillbook_<0..9>                 96x96     book pictures of the reward popup (even active, odd passive)
+//   artifact_<0..13>                 96x96
+//   ticket_<0..3>                    64x64     dungeon tickets (0 adventure, 1 nest, 2 king's room, 3 mountain)
 //   icon_<name>                      64x64     currencies and small marks (kIconNames)
 //   menu_<0..7>                      64x64     menu bar icons
 //   fx_<name>                        see kFx   effects
@@ -32,6 +35,9 @@ constexpr int kItemKinds = 3;
 constexpr int kItemsPerKind = 24;
 constexpr int kSkills = 10;
 constexpr int kGrades = 6;
+constexpr int kArtifacts = 14;
+constexpr int kSkillBooks = 10;
+constexpr int kTickets = 4;
 
 struct Fixed {
   std::string_view name;
@@ -97,6 +103,9 @@ inline bool Lookup(std::string_view name, int& w, int& h, int& border) {
   if (starts("weapon_") && ParseIndex(rest("weapon_"), 0, kItemsPerKind - 1, a)) return set(64, 128);
   if (starts("skill_") && ParseIndex(rest("skill_"), 1, kSkills, a)) return set(96, 96);
   if (starts("menu_") && ParseIndex(rest("menu_"), 0, 7, a)) return set(64, 64);
+  if (starts("skillbook_") && ParseIndex(rest("skillbook_"), 0, kSkillBooks - 1, a)) return set(96, 96);
+  if (starts("artifact_") && ParseIndex(rest("artifact_"), 0, kArtifacts - 1, a)) return set(96, 96);
+  if (starts("ticket_") && ParseIndex(rest("ticket_"), 0, kTickets - 1, a)) return set(64, 64);
   if (starts("frame_grade_") && ParseIndex(rest("frame_grade_"), 0, kGrades - 1, a)) {
     border = 20;
     return set(96, 96);
@@ -140,6 +149,9 @@ inline std::vector<std::string> AllNames() {
   for (int i = 0; i < kItemsPerKind; ++i) v.push_back(WeaponName(i));
   for (int s = 1; s <= kSkills; ++s) v.push_back(SkillName(s));
   for (int i = 0; i < 8; ++i) v.push_back("menu_" + std::to_string(i));
+  for (int i = 0; i < kSkillBooks; ++i) v.push_back("skillbook_" + std::to_string(i));
+  for (int i = 0; i < kArtifacts; ++i) v.push_back("artifact_" + std::to_string(i));
+  for (int i = 0; i < kTickets; ++i) v.push_back("ticket_" + std::to_string(i));
   for (int g = 0; g < kGrades; ++g) v.push_back("frame_grade_" + std::to_string(g));
   for (auto n : kIconNames) v.push_back("icon_" + std::string(n));
   return v;

@@ -9,6 +9,8 @@
 class CostumeManager : public engine::Component {
  public:
   static inline int iCostumeBasicAbilityStat = 0;
+  // Attack percent of each costume's normal ability, by costume 1..7 (entry 0 unused).
+  static constexpr std::array<int, 8> iNormalAbilityStat{0, 1000, 1000, 1000, 1000, 1000, 10000, 100000};
   static inline std::array<int, 8> iCostumeEnchantStat{};
   // Special ability percent of costume index 0..6 (only owned costumes are non-zero).
   static inline std::array<float, 7> fCostumeSpecialAbilityCache{};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillManager.h"
@@ -77,10 +79,6 @@ float UISkillManager::fSkillAbilityStat(int type, int skill, int ability) {
 
 int UISkillManager::iSkillDamageStatAbillityIndex(int skill) { return skill >= 7 && skill <= 10 ? 1 : 0; }
 
-std::string UISkillManager::sprt_SkillIcon(int skilltype, int skillindex) {
-  if ((skilltype != 0 && skilltype != 1) || skillindex < 1 || skillindex > 10) return {};
-  return "skill_" + std::to_string(skillindex);
-}
 
 float UISkillManager::fSkillCoolTime(int index) {
   if (index < 1 || index > 10) return 0;
@@ -128,4 +126,65 @@ void UISkillManager::AwakeInit_UISkillManagerData() {
   if (_SkillManager) _SkillManager->SkillDelayTimerSet(true, false);
   bSKillAutoEnable = DataManager::SKILL_AUTO == 1;
   if (_QuickSlotSkillManager) _QuickSlotSkillManager->SkillAutoUISet();
+}
+
+namespace {
+
+// "a,b,c" into `out` by position; false when an entry is not a whole number.
+bool ParseCounts(std::string_view text, std::array<int, 11>& out) {
+  std::array<int, 11> v{};
+  size_t i = 0;
+  while (!text.empty() && i < v.size()) {
+    size_t c = text.find(',');
+    std::string_view part = text.substr(0, c);
+    long long n = 0;
+    bool neg = !part.empty() && part[0] == '-';
+    if (neg) part.remove_prefix(1);
+    if (part.empty() || part.size() > 10) return false;
+    for (char ch : part) {
+      if (ch < '0' || ch > '9') return false;
+      n = n * 10 + (ch - '0');
+    }
+    if (neg) n = -n;
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    v[i++] = static_cast<int>(n);
+    if (c == std::string_view::npos) break;
+    text.remove_prefix(c + 1);
+  }
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+bool UISkillManager::GetSkillAmount(int skilltype, int skillindex, int amount) {
+  if (skilltype != 0 && skilltype != 1) return false;
+  if (skillindex < 1 || skillindex > 10) return false;
+  const TextProperty& stored = skilltype == 0 ? DataManager::ACTIVE_SKILL_AMOUNT : DataManager::PASSIVE_SKILL_AMOUNT;
+  std::array<int, 11>& counts = skilltype == 0 ? iActiveSkill_Amount : iPassiveSkill_Amount;
+  // A list that fails its check reads as empty: writing it now would replace the real counts.
+  const StoredPropertyInfo* p = DataManager::FindByKey(stored.key);
+  if (p && DataManager::HasKey(*p) && DataManager::FailsCheck(*p)) {
+    platform::LogWarn(std::string("Stored ") + stored.key + " fails its check; no books added");
+    return false;
+  }
+  if (!ParseCounts(stored.get(), counts)) {
+    platform::LogWarn(std::string("Stored ") + stored.key + " is not a list of numbers; no books added");
+    return false;
+  }
+  long long v = static_cast<long long>(counts[static_cast<size_t>(skillindex)]) + amount;
+  if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
+    platform::LogWarn("Skill books would pass the int range; none added");
+    return false;
+  }
+  counts[static_cast<size_t>(skillindex)] = static_cast<int>(v);
+  std::string text;
+  for (size_t i = 0; i < counts.size(); ++i) text += (i ? "," : "") + std::to_string(counts[i]);
+  stored = text;
+  return true;
+}
+
+std::string UISkillManager::sprt_SkillIcon(int type, int skill) {
+  if ((type != 0 && type != 1) || skill < 1 || skill > 10) return {};
+  return "skill_" + std::to_string(skill);
 }

@@ -22,7 +22,6 @@ class UISkillManager : public engine::Component {
   static inline int iCurrentSelectSkillIndex = 1;
   static inline bool bSKillAutoEnable = false;
   static inline bool bQuickSkillEquipFlag = false;
-  static std::string sprt_SkillIcon(int skilltype, int skillindex);
   static float fSkillCoolTime(int index);
   static float fQuickSlotSkillCoolTime(int slot);
   class QuickSlotSkillManager* _QuickSlotSkillManager = nullptr;
@@ -30,6 +29,17 @@ class UISkillManager : public engine::Component {
   // Levels of the active and passive skills by skill number 0..10.
   static inline std::array<int, 11> iActiveSkill_Level{};
   static inline std::array<int, 11> iPassiveSkill_Level{};
+  // Books held per skill number 0..10 ("ACTIVE_SKILL_AMOUNT", "PASSIVE_SKILL_AMOUNT").
+  static inline std::array<int, 11> iActiveSkill_Amount{};
+  static inline std::array<int, 11> iPassiveSkill_Amount{};
+
+  // Adds `amount` books to skill `skillindex` (1..10) of type 0 (active) or 1 (passive) and
+  // stores that type's list. The stored list is read first, so books stored earlier are kept;
+  // a stored list that does not read as numbers is left untouched (logged) and nothing is
+  // added. False when nothing was added.
+  static bool GetSkillAmount(int skilltype, int skillindex, int amount);
+  // Icon of an active (0) or passive (1) skill 1..10; empty for anything else.
+  static std::string sprt_SkillIcon(int type, int skill);
 
   static constexpr std::array<float, 11> fSkillAbilityDamage{0, 140, 180, 130, 170, 190, 60, 0, 90, 180, 190};
   static constexpr std::array<float, 11> fSkillAbilityDamageIncrease{0, 14, 18, 13, 17, 19, 6, 0, 9, 18, 19};
@@ -48,4 +58,6 @@ inline const platform::StaticsRegistration kUISkillManagerStatics{
     UISkillManager::iActiveSkill_Equiped,
     UISkillManager::bSKillAutoEnable,
     UISkillManager::iCurrentSelectSkillIndex,
-    UISkillManager::bQuickSkillEquipFlag};
+    UISkillManager::bQuickSkillEquipFlag,
+    UISkillManager::iActiveSkill_Amount,
+    UISkillManager::iPassiveSkill_Amount};

@@ -5,7 +5,8 @@ float UpgradeManager::UpgradeValue(int index) {
   return fUpgradeValueCache[index];
 }
 
-platform::BigInteger UpgradeManager::UpgradeDamage(int index) {
-  if (index < 0 || index >= static_cast<int>(biUpgradeDamageCache.size())) return BigInteger(0);
+const platform::BigInteger& UpgradeManager::UpgradeDamage(int index) {
+  static const BigInteger kNone;
+  if (index < 0 || index >= static_cast<int>(biUpgradeDamageCache.size())) return kNone;
   return biUpgradeDamageCache[index];
 }

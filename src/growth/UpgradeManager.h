@@ -28,7 +28,7 @@ class UpgradeManager : public engine::Component {
   static inline std::array<BigInteger, 2> biUpgradeDamageCache{};
 
   static float UpgradeValue(int index);
-  static BigInteger UpgradeDamage(int index);
+  static const BigInteger& UpgradeDamage(int index);
   // Stat reset for 3000 rubies, run by the confirmation popup. Virtual so a test can stand in.
   virtual void StatInit() {}
 };

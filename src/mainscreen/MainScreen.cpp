@@ -197,6 +197,7 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
   for (int i = 0; i < 8; ++i) {
     std::function<void()> fn = [ui] { ui->DevelopTaost(); };
     if (i == 0) fn = [panel] { panel->SetActive(!panel->activeSelf()); };
+    if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
     if (i == 7) fn = [ui] { ui->MainMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);
     engine::Text* t = Widgets::ButtonLabel(b);

@@ -15,6 +15,7 @@
 #include "economy/ShopManager.h"
 #include "economy/SummonManager.h"
 #include "growth/CharacterLevelRewardManager.h"
+#include "growth/InventoryManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
@@ -158,6 +159,15 @@ void UIManager::DragonAltarMenuBtn() {
 }
 
 void UIManager::DevelopTaost() { Toast(kDevelopText); }
+
+void UIManager::InventoryMenuBtn() {
+  if (!_InventoryManager || !_InventoryManager->obj_Inventory) {
+    DevelopTaost();
+    return;
+  }
+  if (_InventoryManager->obj_Inventory->activeSelf()) _InventoryManager->InventoryClose();
+  else _InventoryManager->InventoryOpen();
+}
 
 void UIManager::GcCllectTest() {
   Toast("가비지 콜렉터");

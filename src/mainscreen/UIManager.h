@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/Statics.h"
 
 class BuffManager;
 class QuestManager;
@@ -27,6 +28,7 @@ class DragonAltarManager;
 class RewardManager;
 class CharacterLevelRewardManager;
 class CharacterInfo;
+class InventoryManager;
 
 class UIManager : public engine::Component {
  public:
@@ -38,6 +40,7 @@ class UIManager : public engine::Component {
   DragonAltarManager* _DragonAltarManager = nullptr;
   RewardManager* _RewardManager = nullptr;
   CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
+  InventoryManager* _InventoryManager = nullptr;
 
   // The main menu's red dots 0..17.
   std::array<engine::GameObject*, RedDot::kCount> obj_MenuNotice{};  // indexes: data/Kinds.h
@@ -53,6 +56,9 @@ class UIManager : public engine::Component {
   std::vector<engine::Text*> text_UserLevel;
   std::vector<engine::Text*> text_gold, text_ruby, text_sapphire, text_enchantstone, text_dragoncrystal,
       text_mileage, text_medal;
+
+  // Screens and popups open now (each raises it when opened, lowers it when closed).
+  static inline int iPopUpActiveCount = 0;
 
   float _fPlayTime_01 = 0;     // daily quest 5
   float _fPlayTime_02 = 0;     // cycle mission "게임 플레이"
@@ -83,6 +89,8 @@ class UIManager : public engine::Component {
   // Buttons.
   void MainMenuBtn();
   void DragonAltarMenuBtn();
+  // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
+  void InventoryMenuBtn();
   void DevelopTaost();
   void GcCllectTest();
 
@@ -107,6 +115,10 @@ class UIManager : public engine::Component {
 
 class StageManager;
 class UICharacterManager;
+// Open screens are a visit's state.
+inline const platform::StaticsRegistration kUIManagerStatics{"UIManager", platform::StaticsScope::Visit,
+                                                             UIManager::iPopUpActiveCount};
+
 struct MainScreen {
   UIManager* ui = nullptr;
   UICharacterManager* character = nullptr;

@@ -452,4 +452,8 @@ void ScriptedGamesSignIn::Poll() {
   }
 }
 
+// Out of line: inlined into a caller, GCC 12 takes the moved variant's other alternatives for
+// uninitialised.
+void ScriptedGameService::PushChatEvent(ChatEvent ev) { chatEvents_.push_back(std::move(ev)); }
+
 }  // namespace platform

@@ -72,7 +72,7 @@ class ScriptedGameService final : public GameService {
   void AddCoupon(std::string code, std::string itemIds, std::string amounts);
   void SetChatChannels(Json rows) { chatChannels_ = std::move(rows); }
   // Events delivered by the next ChatPoll.
-  void PushChatEvent(ChatEvent ev) { chatEvents_.push_back(std::move(ev)); }
+  void PushChatEvent(ChatEvent ev);
   // When on (the default), join, leave and send queue the events a service would send back.
   void SetChatEcho(bool on) { chatEcho_ = on; }
   const std::vector<std::string>& ChatSent() const { return chatSent_; }

@@ -6,6 +6,10 @@
 #include "battle/SkillBarScreen.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardScreen.h"
+#include "growth/InventoryManager.h"
+#include "growth/InventoryScreen.h"
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
@@ -39,6 +43,10 @@ void BuildGameScene() {
     BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
     BuildBuffPopup(main, popups, s.get<BuffManager>());
   };
-  setup.overlays = [&](PlayScene& s) { s.Put(BuildCommonPopUp(popups)); };
+  setup.overlays = [&](PlayScene& s) {
+    BuildInventoryScreen(s.get<InventoryManager>(), popups);
+    BuildRewardScreen(s.get<RewardManager>(), popups);
+    s.Put(BuildCommonPopUp(popups));
+  };
   BuildPlayScene(setup);
 }

@@ -204,6 +204,8 @@ void IntroManager::AwakeInit_DungeonData() {
   DungeonManager::iDragonDungeonClearStage = DataManager::DRAGON_DUNGEON_CLEAR_STAGE;
   DungeonManager::iDragonKingsRoomSelectStage = DataManager::DRAGONKINGSROOM_SELECT_STAGE;
   DungeonManager::iTrainingGroundClearStage = DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE;
+  DungeonManager::iDungeonTicket = {DataManager::ADVENTURE_DUNGEON_TICKET.get(), DataManager::DRAGON_DUNGEON_TICKET.get(),
+                                    DataManager::DRAGONKINGSROOM_TICKET.get(), DataManager::MOUNTAINDESTROYD_TICKET.get()};
 }
 
 void IntroManager::AwakeInit_StageData() {
@@ -216,6 +218,10 @@ void IntroManager::AwakeInit_CollectionData() {
   // level^2 x 150 must fit an int.
   CollectionManager::iCollectionLevel = Clamped("COLLECTION_LEVEL", DataManager::COLLECTION_LEVEL, 0, 3783);
   CollectionManager::iCollectionCostumeGet = Ints<7>("COLLECTION_COSTUME_GET_");
+  CollectionManager::iCollectionRewardStep = Ints<24>("COLLECTION_REWARD_STEP_");
+  CollectionManager::iCollectionWeaponAmount = Ints<24>("COLLECTION_WEAPON_AMOUNT_");
+  CollectionManager::iCollectionRingAmount = Ints<24>("COLLECTION_RING_AMOUNT_");
+  CollectionManager::iCollectionNeckAmount = Ints<24>("COLLECTION_NECK_AMOUNT_");
   // A player past stage 99 owns the first costume.
   if (StageManager::iStageClearIndex >= 99 && CollectionManager::iCollectionCostumeGet[0] == 0) {
     CollectionManager::iCollectionCostumeGet[0] = 1;

@@ -1,15 +1,16 @@
 // The play scene's composition: the one place its managers are created and linked.
 //
-// Adding a manager is an edit to this file only:
+// Adding a manager to the play scene is an edit to this file only:
 //   1. include its header and add its type to RootManagers (creation order is Awake and
 //      Update order; GameManager stays last so the initialisers find every manager);
 //   2. if it holds links, write its Link(Linker&, Type& o) below with one LINK(field) per
 //      link (the target is found by the field's type); give the managers that call it a
-//      LINK line for their new field;
-//   3. its statics register themselves in its own header (platform/Statics.h), so the title
-//      scene and the tests can put them back.
+//      LINK line for their new field.
 // A part built by a screen builder (not on the managers' object) is registered by that
-// builder with PlayScene::Put and listed in ScreenParts instead.
+// builder with PlayScene::Put and listed in ScreenParts instead. Beside the wiring, the
+// manager's own header registers its statics (platform/Statics.h) so the title scene and the
+// tests can put them back, and a play-scene initialiser of its own takes its place in
+// GameManager::AwakeInit_All.
 #include "scenes/PlayScene.h"
 
 #include <cxxabi.h>
@@ -190,6 +191,7 @@ void Link(Linker& l, UIManager& o) {
   LINK(_DragonAltarManager);
   LINK(_RewardManager);
   LINK(_LevelRewaraManager);
+  LINK(_InventoryManager);
 }
 
 void Link(Linker& l, BuffManager& o) { LINK(_MissionManager); }
@@ -216,6 +218,25 @@ void Link(Linker& l, UISkillManager& o) {
 
 void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }
 
+void Link(Linker& l, InventoryManager& o) {
+  LINK(_QuestManager);
+  LINK(_SummonManager);
+  LINK(_UIManager);
+  LINK(_CollectionManager);
+}
+
+void Link(Linker& l, RewardManager& o) {
+  LINK(_InventoryManager);
+  LINK(_EnemyContainer);
+  LINK(_UISkillManager);
+  LINK(_CharacterInfo);
+  LINK(_BuffManager);
+  LINK(_PassSystemManager);
+  LINK(_CollectionManager);
+  LINK(_UpgradeManager);
+  LINK(_ArtifactManager);
+}
+
 void Link(Linker& l, CommonPopUpManager& o) {
   LINK(_UiManger);
   LINK(_ShopManager);
@@ -234,7 +255,7 @@ void Link(Linker& l, CharacterController& o) {
   // The inventory redraws the held weapon on every equip.
   if (auto* inventory = l.get<InventoryManager>())
     if (auto* view = o.obj_WeaponParent ? o.obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true) : nullptr)
-      inventory->weaponInfo.push_back(view);
+      inventory->_weaponInfo.push_back(view);
 }
 
 void Link(Linker& l, EnemyController& o) {

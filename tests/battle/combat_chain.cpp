@@ -8,6 +8,7 @@
 #include "battle/CombatFormulas.h"
 #include "battle/SkillManager.h"
 #include "data/CharacterInfo.h"
+#include "data/DataManager.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
@@ -22,6 +23,19 @@
 using platform::BigInteger;
 
 namespace {
+
+// One kind's 24 records as the inventory holds them: `owned` items owned at LV.1 with one copy,
+// `equipped` equipped at enchant level `level`.
+void EquipRecords(int kind, std::initializer_list<int> owned, int equipped, int level = 0) {
+  std::vector<ITEM_DATA>& items = *InventoryManager::Items(kind);
+  items.assign(24, ITEM_DATA{});
+  for (int i = 0; i < 24; ++i) items[static_cast<size_t>(i)].iIndex = i, items[static_cast<size_t>(i)].iType = kind;
+  for (int i : owned) items[static_cast<size_t>(i)].iGet = items[static_cast<size_t>(i)].iAmount = 1;
+  items[static_cast<size_t>(equipped)].iUpgrade = level;
+  (kind == 0 ? DataManager::equip_weapon_index : kind == 1 ? DataManager::equip_ring_index
+                                                           : DataManager::equip_necklase_index) = equipped;
+  InventoryManager::RefreshPossession(kind);
+}
 
 struct Chain {
   int rank, normal, cri, blow, anger;
@@ -65,8 +79,8 @@ TEST(CombatChain, EachBonusKind) {
   const Case cases[] = {
       {"gold-track attack", [] { UpgradeManager::biUpgradeDamageCache[0] = BigInteger(100); }, {300, 300, 390, 546, 819}},
       {"stat-track attack", [] { UpgradeManager::biUpgradeDamageCache[1] = BigInteger(15); }, {215, 215, 279, 390, 585}},
-      // percent sum 5 -> F0(3.35) = 3
-      {"equipped weapon", [] { InventoryManager::iEquipStatCache[0][0] = 5; }, {206, 206, 267, 373, 559}},
+      // weapon 0 equipped and owned: 80 + 8 = 88 -> F0(58.96) = 59
+      {"equipped weapon", [] { EquipRecords(0, {0}, 0); }, {318, 318, 413, 578, 867}},
       // 300 -> F0(201) = 201
       {"artifact attack", [] { ArtifactManager::m_iSetArtifactLevel[0] = 1; }, {602, 602, 782, 1094, 1641}},
       {"promotion option", [] { PromotionManager::iPromotionApplyStatCache[0] = 10; }, {214, 214, 278, 389, 583}},
@@ -83,7 +97,8 @@ TEST(CombatChain, EachBonusKind) {
       {"skill 7 factor", [] { SkillManager::fSkill_07_DamagePer = 1.5f; }, {200, 300, 390, 546, 819}},
       // critical: c = 10 -> x = F0(3) -> 133 %
       {"critical upgrade", [] { UpgradeManager::fUpgradeValueCache[4] = 10; }, {200, 200, 266, 372, 558}},
-      {"ring critical", [] { InventoryManager::iEquipStatCache[1][0] = 10; }, {200, 200, 266, 372, 558}},
+      // ring 0 equipped: 16 -> x = F0(4.8) = 5 -> 135 %
+      {"ring critical", [] { EquipRecords(1, {0}, 0); }, {200, 200, 270, 378, 567}},
       {"artifact critical", [] { ArtifactManager::m_iSetArtifactLevel[1] = 3; }, {200, 200, 268, 375, 562}},
       {"promotion critical", [] { PromotionManager::iPromotionApplyStatCache[1] = 10; }, {200, 200, 266, 372, 558}},
       // deadly blow: x = F0(4) -> 144 %
@@ -94,7 +109,7 @@ TEST(CombatChain, EachBonusKind) {
   for (const Case& c : cases) {
     UpgradeManager::biUpgradeDamageCache = {};
     UpgradeManager::fUpgradeValueCache = {};
-    InventoryManager::iEquipStatCache = {};
+    InventoryManager::ResetStatics();
     ArtifactManager::m_iSetArtifactLevel = {};
     PromotionManager::iPromotionApplyStatCache = {};
     PromotionManager::iPromotionGradeIndex = 0;
@@ -143,7 +158,8 @@ TEST(CombatChain, SkillHits) {
   CharacterInfo info;
   EXPECT_EQ(info.NormalDamage(6), BigInteger(600));
   EXPECT_EQ(info.NormalDamage_skilldamage, BigInteger(300));
-  InventoryManager::iEquipStatCache[2][0] = 50;
+  EquipRecords(2, {1}, 1, 24);  // necklace 1 at LV.25: 22 + 24 + F0(3.696) = 50
+  ASSERT_EQ(InventoryManager::CharacterEquipStat(2, 0), 50);
   EXPECT_EQ(info.NormalDamage(6), BigInteger(660));
   EXPECT_EQ(info.CriDamage(6), BigInteger(858));
   // Skills 7 to 10 keep their damage percent in ability 1.

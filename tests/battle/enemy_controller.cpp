@@ -22,10 +22,14 @@ TEST_F(EnemyTest, KillBySwingPaysTheFormulaGoldAndExperience) {
     bool goldBuff, expBuff;
     int gold, exp;
   };
-  // Stage 10 without bonuses: 150 gold and 13 experience, each doubled by its own buff.
-  const Case cases[] = {{false, false, 150, 13}, {true, false, 300, 13}, {false, true, 150, 26}, {true, true, 300, 26}};
+  // Stage 10 with a new player's necklace and ring (7 % each, x 0.35 -> F0(102.45) = 102 %):
+  // 150 x 1.02 = 153 gold and 13 x 1.02 -> 13 experience, each doubled by its own buff.
+  const Case cases[] = {{false, false, 153, 13}, {true, false, 306, 13}, {false, true, 153, 26}, {true, true, 306, 26}};
   for (const Case& c : cases) {
     Start(3, false);
+    NewPlayerItems();
+    ASSERT_EQ(InventoryManager::CharacterEquipStat(2, 1), 7);
+    ASSERT_EQ(InventoryManager::CharacterEquipStat(1, 1), 7);
     CharacterController::fCharacterMoveDistance = 0;
     hero->fMoveSpeed = 0;
     StageManager::iStageIndex = 9;
@@ -207,13 +211,15 @@ TEST_F(EnemyTest, DropValueOutOfOneHundredThousand) {
 }
 
 TEST_F(EnemyTest, AnItemDropGoesToTheInventory) {
+  NewPlayerItems();
   EnemyController* e = SpawnAhead(3);
   Step();
   // Rolls in order: enchant stone (fails), item drop (succeeds), equipment kind 2 (necklace).
   platform::Random::ScriptInts({1000, 1, 2});
   e->TakeDamage(0, 0, true, 0, 0);
   platform::Random::ClearScript();
-  EXPECT_EQ(InventoryManager::iItemDropAmount[2][0], 1);
+  EXPECT_EQ(InventoryManager::itemdata_Necklase[0].iAmount, 2);  // the new player's one and the drop
+  EXPECT_EQ(DataManager::NECKLASE_DATA.get().substr(0, 20), R"({"d":[{"t":[0,1,2,0])");
   EXPECT_EQ(player->current_EnchantStone, BigInteger(0));
 }
 

@@ -108,6 +108,15 @@ class BattleScene : public ::testing::Test {
     boss = world.boss;
   }
 
+  // A new player's items, as the title loader leaves them: weapon, ring and necklace 0 owned
+  // and equipped (without this the item lists are not built and every item effect reads 0).
+  void NewPlayerItems() {
+    for (std::string* list : {&DataManager::weapon_data, &DataManager::ring_data, &DataManager::necklase_data})
+      *list = R"({"d":[{"t":[0,1,1,0]}]})";
+    DataManager::equip_weapon_index = DataManager::equip_ring_index = DataManager::equip_necklase_index = 0;
+    inventory->AwakeInit_InventoryData();
+  }
+
   void Step(int frames = 1) { host->Step(frames, kDt); }
   void StepSeconds(float s) { host->StepSeconds(s, kDt); }
 

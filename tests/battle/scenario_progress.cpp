@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "scenario_fixture.h"
+#include "data/Serialization.h"
 #include "data/Utility.h"
 #include "ui/UIPoolManager.h"
 
@@ -9,11 +10,12 @@ namespace {
 
 using platform::BigInteger;
 
-// The reward formulas without any bonus, written out here on their own.
-BigInteger GoldOf(int s) { return BigInteger(s * 13 + 20); }
+// The reward formulas with a new player's necklace (gold) and ring (experience), 7 % each:
+// x 0.35 -> F0(102.45) = 102 %, written out here on their own.
+BigInteger GoldOf(int s) { return BigInteger((s * 13 + 20) * 102 / 100); }
 BigInteger ExpOf(int s) {
   float v = std::ceil(powf(static_cast<float>(s) * 1.06f, 1.015f) + 2.0f);
-  return BigInteger(static_cast<int>(v));
+  return BigInteger(static_cast<int>(v) * 102 / 100);
 }
 
 struct RunState {
@@ -37,7 +39,12 @@ class ScenarioProgress : public BattleScene {
 };
 
 TEST_F(ScenarioProgress, NewPlayerAdvancesAndPaysByTheFormulas) {
+  NewPlayerItems();
   RunMinutes(4);
+  // Drops reach the inventory; none of them owns a ring or necklace above the first yet, so the
+  // gold and experience bonuses stay those of item 0.
+  ASSERT_EQ(InventoryManager::iGetTopRingIndex, 0);
+  ASSERT_EQ(InventoryManager::iGetTopNeckIndex, 0);
   ASSERT_GE(StageManager::iStageIndex, 4) << "several stages in four minutes";
   EXPECT_EQ(StageManager::iStageClearIndex, StageManager::iStageIndex);
   EXPECT_EQ(static_cast<int>(missions->bossClearStages.size()), StageManager::iStageIndex);
@@ -109,4 +116,40 @@ TEST_F(ScenarioProgress, HitsFloatTheirDamageNumbers) {
   for (const UITextPool& t : pools->damageRing._UITextPool)
     if (t.obj_Pool && t.obj_Pool->activeSelf() && t.text_Pool && t.text_Pool->text == Utility::GetUnitText(platform::BigInteger(95))) shown = true;
   EXPECT_TRUE(shown);
+}
+
+// Drops of a seeded run land in the item lists; each stored list is its 24 records, and a
+// restart from the store loads the same records.
+TEST_F(ScenarioProgress, DropsAreStoredAsTheRecordsAndLoadBack) {
+  NewPlayerItems();
+  RunMinutes(4);
+  const std::vector<ITEM_DATA>* lists[3] = {&InventoryManager::itemdata_Weapon, &InventoryManager::itemdata_Ring,
+                                            &InventoryManager::itemdata_Necklase};
+  int copies = 0;
+  for (const auto* l : lists)
+    for (const ITEM_DATA& r : *l) copies += r.iAmount;
+  ASSERT_GT(copies, 3) << "some items dropped";
+  const TextProperty* keys[3] = {&DataManager::WEAPON_DATA, &DataManager::RING_DATA, &DataManager::NECKLASE_DATA};
+  std::array<std::vector<ITEM_DATA>, 3> before;
+  for (int k = 0; k < 3; ++k) {
+    before[static_cast<size_t>(k)] = *lists[k];
+    Msg<int> m;
+    ASSERT_TRUE(Msg<int>::Parse(keys[k]->get(), m));
+    ASSERT_EQ(m.d.size(), 24u);
+    for (size_t i = 0; i < 24; ++i) {
+      const ITEM_DATA& r = (*lists[k])[i];
+      EXPECT_EQ(m.d[i].t, (std::vector<int>{r.iIndex, r.iGet, r.iAmount, r.iUpgrade})) << k << " " << i;
+    }
+  }
+  InventoryManager::ResetStatics();
+  DataManager::weapon_data = DataManager::WEAPON_DATA.get();
+  DataManager::ring_data = DataManager::RING_DATA.get();
+  DataManager::necklase_data = DataManager::NECKLASE_DATA.get();
+  inventory->AwakeInit_InventoryData();
+  for (int k = 0; k < 3; ++k)
+    for (size_t i = 0; i < 24; ++i) {
+      const ITEM_DATA& a = before[static_cast<size_t>(k)][i];
+      const ITEM_DATA& b = (*lists[k])[i];
+      EXPECT_EQ(std::tie(a.iIndex, a.iGet, a.iAmount, a.iUpgrade, a.iType), std::tie(b.iIndex, b.iGet, b.iAmount, b.iUpgrade, b.iType));
+    }
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "StoreFixture.h"
+#include "battle/DungeonManager.h"
 #include "battle/StageManager.h"
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
@@ -62,6 +63,12 @@ class IntroLoaderTest : public MemoryStoreTest {
     DataManager::COSTUME_ENCHANT_01 = 4;
     DataManager::BGM_VOLUME = 3;
     DataManager::PLAYER_NAME = "하루단";
+    DataManager::ADVENTURE_DUNGEON_TICKET = 3;
+    DataManager::DRAGON_DUNGEON_TICKET = 4;
+    DataManager::DRAGONKINGSROOM_TICKET = 5;
+    DataManager::MOUNTAINDESTROYD_TICKET = 6;
+    DataManager::COLLECTION_RING_AMOUNT_24 = 8;
+    DataManager::COLLECTION_REWARD_STEP_02 = 99;
   }
 };
 
@@ -115,6 +122,10 @@ TEST_F(IntroLoaderTest, ReturningPlayerIsLoadedIntoTheStatics) {
   EXPECT_EQ(CostumeManager::iCostumeEnchantStat[1], 4);
   EXPECT_EQ(OptionManager::bgm_volume, 3);
   EXPECT_EQ(DataManager::TempPlayerName, "하루단");
+  // Tickets by ticket index: adventure, dragon's nest, dragon king's room, mountain.
+  EXPECT_EQ(DungeonManager::iDungeonTicket, (std::array<int, 4>{3, 4, 5, 6}));
+  EXPECT_EQ(CollectionManager::iCollectionRingAmount[23], 8);
+  EXPECT_EQ(CollectionManager::iCollectionRewardStep[1], 99);
 }
 
 // A damaged entry reads as 0 like an absent one, but the save behind it is real.

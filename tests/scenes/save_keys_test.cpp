@@ -53,7 +53,9 @@ TEST(SaveKeys, ChangedKeysRewriteNothingAndTheSaveComesBackWhenTheyMatch) {
     // The title loader runs and the player plays a little: all of it stays in memory.
     IntroManager::AwakeInit_PlayerData();
     // With another private key every check fails (one changed check key fails only some).
-    if (std::string(changed) == "privateKey") EXPECT_EQ(DataManager::PLAYER_GOLD.get(), "0");
+    if (std::string(changed) == "privateKey") {
+      EXPECT_EQ(DataManager::PLAYER_GOLD.get(), "0");
+    }
     DataManager::PLAYER_GOLD = "5";
     for (int i = 0; i < 3; ++i) SaveStore::EndOfFrame();
     Close();

@@ -277,6 +277,38 @@ void PaintSkill(Pixmap& pm, int skill) {
   }
 }
 
+// ---- reward pictures ------------------------------------------------------------------
+// A book: cover in the skill pair's colour, pages at the right; the passive one has a gold band.
+void PaintSkillBook(Pixmap& pm, int i) {
+  const uint32_t cover[5] = {0x5B6CFF, 0xFFC93C, 0xB36BFF, 0xFF4D6D, 0x3CCF7A};
+  Color c = H(cover[i / 2 % 5]), dark = Shade(c, 0.35f);
+  pm.FillOutlined([](P p) { return Box(p, {52, 50}, 26, 34, 4); }, H(0xF4F0E0), dark, 2);
+  pm.FillOutlined([](P p) { return Box(p, {44, 48}, 26, 34, 5); }, VGrad(Shade(c, 1.3f), Shade(c, 0.8f), 14, 82), dark, 2.5f);
+  pm.Fill([](P p) { return Box(p, {44, 48}, 12, 12, 3); }, kWhite.WithAlpha(0.85f));
+  if (i % 2) pm.Fill([](P p) { return Box(p, {44, 70}, 26, 4, 1); }, kGold);
+}
+
+// An artifact: a relic on a pedestal, shape and colour by index.
+void PaintArtifact(Pixmap& pm, int i) {
+  const uint32_t hue[7] = {0xFF9F43, 0x4DA3FF, 0x3CCF7A, 0xB36BFF, 0xFFC93C, 0xFF4D6D, 0x4DD0FF};
+  Color c = H(hue[i % 7]), dark = H(0x1A1D33);
+  IconBackground(pm, Shade(c, 0.8f), 18);
+  pm.FillOutlined([](P p) { return Box(p, {48, 76}, 24, 6, 3); }, H(0x8A8FB8), dark, 2);
+  auto pts = i < 7 ? RegularPoints({48, 44}, 24, 3 + i % 5) : StarPoints({48, 44}, 26, 12, 4 + i % 4);
+  pm.FillOutlined([&](P p) { return Polygon(p, pts); }, VGrad(Shade(c, 1.6f), c, 18, 70), dark, 2);
+  pm.Fill([](P p) { return Circle(p, {42, 38}, 5); }, kWhite.WithAlpha(0.8f));
+}
+
+// A dungeon ticket: a stub with a notch and a mark per dungeon.
+void PaintTicket(Pixmap& pm, int i) {
+  const uint32_t hue[4] = {0x3CCF7A, 0xB36BFF, 0xFF4D6D, 0xFF9F43};
+  Color c = H(hue[i]), dark = Shade(c, 0.35f);
+  pm.FillOutlined([](P p) { return std::max(Box(p, {32, 32}, 28, 18, 4), -std::min(Circle(p, {4, 32}, 6), Circle(p, {60, 32}, 6))); },
+                  VGrad(Shade(c, 1.3f), Shade(c, 0.85f), 14, 50), dark, 2);
+  pm.Fill([](P p) { return Box(p, {44, 32}, 1, 14, 1); }, dark.WithAlpha(0.6f));
+  pm.Fill(Poly{StarPoints({24, 32}, 10, 4, 5)}, kWhite);
+}
+
 // ---- icons ----------------------------------------------------------------------------
 void PaintGem(Pixmap& pm, Color c, int facets) {
   auto pts = facets == 6 ? std::vector<P>{{20, 12}, {44, 12}, {56, 26}, {32, 56}, {8, 26}}
@@ -516,6 +548,9 @@ bool PaintSprite(std::string_view name, art::Pixmap& pm) {
   else if (idx("weapon_")) PaintWeapon(pm, a);
   else if (idx("skill_")) PaintSkill(pm, a);
   else if (idx("menu_")) PaintMenu(pm, a);
+  else if (idx("skillbook_")) PaintSkillBook(pm, a);
+  else if (idx("artifact_")) PaintArtifact(pm, a);
+  else if (idx("ticket_")) PaintTicket(pm, a);
   else if (!tail("icon_").empty()) return PaintIcon(pm, tail("icon_"));
   else if (!tail("fx_").empty()) return PaintFx(pm, name);
   else return PaintWidget(pm, name);
