@@ -30,6 +30,7 @@
 #include "battle/StageManager.h"
 #include "engine/HeadlessHost.h"
 #include "platform/ScriptedRewardedAds.h"
+#include "ui/AdOverlay.h"
 #include "engine/Screen.h"
 #include "online/OnlineSetup.h"
 #include "scenes/IdlePlayer.h"
@@ -127,6 +128,7 @@ bool Prepare(const Options& o) {
   } else {
     SaveStore::Open(dir);  // the store logs its own report, once
     InstallLocalOnline();
+    platform::SetAds(ui_ads::MakeDesktopRewardedAds());
   }
   RegisterGameScenes();
   return true;

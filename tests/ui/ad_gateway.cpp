@@ -315,3 +315,52 @@ TEST_F(BuffTest, NoAdsMakesEveryBuffUnlimited) {
 }
 
 }  // namespace
+
+// ---- the desktop overlay -----------------------------------------------------------------------
+
+#include "support/LayoutAssert.h"
+#include "ui/AdOverlay.h"
+
+namespace {
+
+class DesktopAdOverlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetAllStaticsBut({});
+    platform::Settings::Reset();
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    platform::SetAds(ui_ads::MakeDesktopRewardedAds());
+    host = std::make_unique<engine::HeadlessHost>();
+    gt = BuildGlobalToast();
+  }
+  void TearDown() override {
+    host.reset();
+    platform::SetAds(nullptr);
+  }
+  std::unique_ptr<engine::HeadlessHost> host;
+  GlobalToast* gt = nullptr;
+  std::vector<bool> ends;
+};
+
+TEST_F(DesktopAdOverlay, WatchedToTheEndRewardsClosedEarlyDoesNot) {
+  ASSERT_TRUE(gt->RewardedAdsRequest(0, [this](bool ok, int) { ends.push_back(ok); }));
+  host->Step(2);
+  engine::GameObject* overlay = host->Find("AdCanvas/AdOverlay");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->activeInHierarchy());
+  EXPECT_LAYOUT_OK();
+  host->StepSeconds(ui_ads::kAdSeconds + 0.2f);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(ends[0]);
+  EXPECT_FALSE(overlay->activeInHierarchy());
+  // A fresh ad; closed early with the button.
+  ASSERT_TRUE(gt->RewardedAdsRequest(0, [this](bool ok, int) { ends.push_back(ok); }));
+  host->Step(2);
+  host->StepSeconds(1);
+  ASSERT_TRUE(host->Click("AdCanvas/AdOverlay/Panel/CloseBtn"));
+  host->Step(2);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_FALSE(ends[1]);
+}
+
+}  // namespace
