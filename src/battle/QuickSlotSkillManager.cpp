@@ -75,7 +75,11 @@ void QuickSlotSkillManager::SkillQuickSlotIndexSet(int set, int slot, int skill)
   const int old = iQuickSlotSkillIndex[static_cast<size_t>(set)][static_cast<size_t>(slot)];
   auto refresh = [&](int s, int mark) {
     UISkillManager::iActiveSkill_Equiped[cur][static_cast<size_t>(s)] = mark;
-    // The skill screen's cell and detail popup redraw themselves once the skill book is in.
+    if (!_UISkillManager) return;
+    _UISkillManager->SkillInfoSet(0, s);
+    if (UISkillManager::iCurrentSelectSkillType == 0 && UISkillManager::iCurrentSelectSkillIndex == s &&
+        _UISkillManager->obj_DetailPopUp && _UISkillManager->obj_DetailPopUp->activeSelf())
+      _UISkillManager->SkillDetailPopUpSet(0, s, true);
   };
   if (old > 0 && old <= 10) refresh(old, 0);
   if (skill > 0) refresh(skill, 1);
@@ -173,7 +177,9 @@ void QuickSlotSkillManager::SkillQuickSlotBtn(int slot) {
 }
 
 void QuickSlotSkillManager::ShowSkillScreen() {
-  if (obj_SkillScreen) {
+  if (_UISkillManager) {
+    _UISkillManager->OpenSkill();
+  } else if (obj_SkillScreen) {
     SetActive(obj_SkillScreen, true);
   } else if (GlobalToast::instance) {
     GlobalToast::instance->ShowToast(std::string(UIManager::kDevelopText));  // until the skill book is in
@@ -181,9 +187,16 @@ void QuickSlotSkillManager::ShowSkillScreen() {
 }
 
 void QuickSlotSkillManager::SkillAutoBtn() {
-  UISkillManager::bSKillAutoEnable = !UISkillManager::bSKillAutoEnable;
-  GuardedStore::SetInt("SKILL_AUTO", UISkillManager::bSKillAutoEnable ? 1 : 0);
+  if (_UISkillManager) {
+    _UISkillManager->SkillAutoEnableBtn();  // the skill screen's toggle: flag, store, its mark
+  } else {
+    UISkillManager::bSKillAutoEnable = !UISkillManager::bSKillAutoEnable;
+    GuardedStore::SetInt("SKILL_AUTO", UISkillManager::bSKillAutoEnable ? 1 : 0);
+  }
   SkillAutoUISet();
 }
+
+// The bar's mark follows the switch, whichever screen flipped it.
+void QuickSlotSkillManager::Update() { SkillAutoUISet(); }
 
 void QuickSlotSkillManager::SkillAutoUISet() { SetActive(obj_SkillAutoCheck, UISkillManager::bSKillAutoEnable); }

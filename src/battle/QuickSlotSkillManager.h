@@ -97,6 +97,7 @@ class QuickSlotSkillManager : public engine::Component {
   void SkillAutoBtn();
   engine::GameObject* obj_SkillAutoCheck = nullptr;  // the switch's "on" mark
   void SkillAutoUISet();
+  void Update() override;
 
  private:
   void ShowSkillScreen();

@@ -8,7 +8,11 @@
 #include "battle/StageManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
+#include "growth/ArtifactManager.h"
+#include "growth/GrowthScreens.h"
 #include "growth/InventoryManager.h"
+#include "growth/UISkillManager.h"
+#include "growth/UpgradeManager.h"
 #include "growth/InventoryScreen.h"
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
@@ -42,9 +46,12 @@ void BuildGameScene() {
     s.Put(screen.character);
     BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
     BuildBuffPopup(main, popups, s.get<BuffManager>());
+    BuildUpgradeScreen(s.get<UpgradeManager>(), screen.character);
+    BuildArtifactScreen(s.get<ArtifactManager>(), screen.character);
   };
   setup.overlays = [&](PlayScene& s) {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
+    BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildRewardScreen(s.get<RewardManager>(), popups);
     s.Put(BuildCommonPopUp(popups));
   };

@@ -146,8 +146,8 @@ TEST_F(SkillScene, StoredSlotsOutsideTheTablesAreRead) {
   DataManager::SKILL_FREE_SET_INDEX = 4;
   Start({3}, 9);
   EXPECT_EQ(QuickSlotSkillManager::iQuickSlotOpenIndex, 5);
-  EXPECT_EQ(QuickSlotSkillManager::iSkillFreeSetIndex, 0);
-  EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(0), 3);
+  EXPECT_EQ(QuickSlotSkillManager::iSkillFreeSetIndex, 2);  // held to the last set, as the skill book loads it
+  EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(2, 0), 0);
   EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(1), 0);
   EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(2), 0);
   EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(7), 0);
