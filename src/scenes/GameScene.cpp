@@ -14,6 +14,12 @@
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
 #include "growth/InventoryScreen.h"
+#include "growth/GrowthScreens.h"
+#include "growth/CharacterLevelRewardManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
+#include "growth/PromotionManager.h"
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
@@ -53,6 +59,12 @@ void BuildGameScene() {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildRewardScreen(s.get<RewardManager>(), popups);
+    if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
+      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[2], popups);
+    BuildDragonAltarScreen(s.get<DragonAltarManager>(), popups);
+    BuildCollectionScreen(s.get<CollectionManager>(), popups);
+    BuildCostumeScreen(s.get<CostumeManager>(), popups);
+    BuildLevelRewardScreen(s.get<CharacterLevelRewardManager>(), popups);
     s.Put(BuildCommonPopUp(popups));
   };
   BuildPlayScene(setup);
