@@ -29,6 +29,8 @@
 #include "data/CharacterInfo.h"
 #include "battle/StageManager.h"
 #include "engine/HeadlessHost.h"
+#include "platform/ScriptedRewardedAds.h"
+#include "ui/AdOverlay.h"
 #include "engine/Screen.h"
 #include "online/OnlineSetup.h"
 #include "scenes/IdlePlayer.h"
@@ -122,9 +124,11 @@ bool Prepare(const Options& o) {
   if (o.automatic()) {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
     InstallMemoryOnline();
+    platform::SetAds(std::make_unique<platform::ScriptedRewardedAds>());  // every ad watched to the end
   } else {
     SaveStore::Open(dir);  // the store logs its own report, once
     InstallLocalOnline();
+    platform::SetAds(ui_ads::MakeDesktopRewardedAds());
   }
   RegisterGameScenes();
   return true;

@@ -1,10 +1,58 @@
 #include "battle/QuickSlotSkillManager.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "battle/SkillManager.h"
+#include "data/CharacterInfo.h"
 #include "data/GuardedStore.h"
+#include "economy/MissionManager.h"
 #include "growth/UISkillManager.h"
+#include "mainscreen/CommonPopUpManager.h"
+#include "mainscreen/UIManager.h"
+#include "ui/GlobalToast.h"
+#include "ui/SoundManager.h"
+
+namespace {
+void SetActive(engine::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+size_t Set() { return static_cast<size_t>(std::clamp(QuickSlotSkillManager::iSkillFreeSetIndex, 0, 2)); }
+}  // namespace
+
+// ---- one slot button -------------------------------------------------------------------------
+
+void QuickSlotSkillInfo::SkillBtn() {
+  if (!_QuickSlotSkillManager) return;
+  if (UISkillManager::bQuickSkillEquipFlag) {
+    _QuickSlotSkillManager->SkillQuickSlotEquip(iIndex);
+    if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(SoundManager::instance->Upgrade01);
+  } else if (iSkillIndex == 0) {
+    _QuickSlotSkillManager->SkillQuickSlotBtn(iIndex);
+  } else if (!UISkillManager::bSKillAutoEnable) {
+    if (_SkillManager) _SkillManager->SkillAttack(iIndex, iSkillIndex, false);
+  }
+}
+
+void QuickSlotSkillInfo::SlotAddBtn() {
+  if (_QuickSlotSkillManager) _QuickSlotSkillManager->SkillQuickSlotAddBtn(iIndex);
+}
+
+// ---- the bar ---------------------------------------------------------------------------------
+
+int QuickSlotSkillManager::iEquipedSkillIndex(int slot) { return iEquipedSkillIndex(iSkillFreeSetIndex, slot); }
+
+int QuickSlotSkillManager::iEquipedSkillIndex(int set, int slot) {
+  if (slot < 0 || slot >= 6) return 0;
+  if (set < 0 || set > 2) set = 0;
+  const int k = iQuickSlotSkillIndex[static_cast<size_t>(set)][static_cast<size_t>(slot)];
+  return k >= 0 && k <= 10 ? k : 0;
+}
+
+std::string QuickSlotSkillManager::SlotKey(int set, int slot) {
+  if (set < 0 || set > 2 || slot < 0 || slot > 5) return {};
+  return fmt::format("QUICK_SKILL_INDEX_{:02d}_{:02d}", set + 1, slot + 1);
+}
 
 int QuickSlotSkillManager::iSkillQuickSlotOpenLevelIndex(int level) {
   if (level < 40) return 0;
@@ -20,14 +68,62 @@ int QuickSlotSkillManager::iCurrenSlotOpenLevel() {
   return iSkillSlotOpenLevel[static_cast<size_t>(next)];
 }
 
-void QuickSlotSkillManager::SkillQuickSlotInit() {
-  for (int i = 0; i < 6; ++i) SkillQuickSlotInfoSet(i);
+void QuickSlotSkillManager::SkillQuickSlotIndexSet(int set, int slot, int skill) {
+  if (set < 0 || set > 2 || slot < 0 || slot > 5 || skill < 0 || skill > 10) return;
+  GuardedStore::SetInt(SlotKey(set, slot), skill);
+  const size_t cur = Set();
+  const int old = iQuickSlotSkillIndex[static_cast<size_t>(set)][static_cast<size_t>(slot)];
+  auto refresh = [&](int s, int mark) {
+    UISkillManager::iActiveSkill_Equiped[cur][static_cast<size_t>(s)] = mark;
+    if (!_UISkillManager) return;
+    _UISkillManager->SkillInfoSet(0, s);
+    if (UISkillManager::iCurrentSelectSkillType == 0 && UISkillManager::iCurrentSelectSkillIndex == s &&
+        _UISkillManager->obj_DetailPopUp && _UISkillManager->obj_DetailPopUp->activeSelf())
+      _UISkillManager->SkillDetailPopUpSet(0, s, true);
+  };
+  if (old > 0 && old <= 10) refresh(old, 0);
+  if (skill > 0) refresh(skill, 1);
+  iQuickSlotSkillIndex[static_cast<size_t>(set)][static_cast<size_t>(slot)] = skill;
+  if (QuickSlotSkillInfo* b = QuickSlotSkillInfo_[static_cast<size_t>(slot)]) b->iSkillIndex = skill;
+  SkillQuickSlotInfoSet(slot);
+  if (_SkillManager) _SkillManager->SkillDelayTimerSet(slot, false);
 }
 
-int QuickSlotSkillManager::iEquipedSkillIndex(int slot) {
-  if (slot < 0 || slot >= 6) return 0;
-  const int set = std::clamp(iSkillFreeSetIndex, 0, 2);
-  return iQuickSlotSkillIndex[static_cast<size_t>(set)][static_cast<size_t>(slot)];
+void QuickSlotSkillManager::SkillQuickSlotEquip(int slot) {
+  const int s = UISkillManager::iCurrentSelectSkillIndex;
+  const int set = static_cast<int>(Set());
+  for (int k = 0; k < 6; ++k)
+    if (k != slot && iEquipedSkillIndex(set, k) == s) SkillQuickSlotIndexSet(set, k, 0);
+  SkillQuickSlotIndexSet(set, slot, s);
+  if (MissionManager::iTutorialIndex == 5 && MissionManager::iTutorialCount.size() > 5 && MissionManager::iTutorialCount[5] <= 0 && s == 1 && _MissionManager)
+    _MissionManager->MissionCondtionApply(0, 5, 1);
+}
+
+void QuickSlotSkillManager::SkillQuickSlotRelease(int skillindex) {
+  if (skillindex <= 0) return;
+  const int set = static_cast<int>(Set());
+  for (int k = 0; k < 6; ++k)
+    if (iEquipedSkillIndex(set, k) == skillindex) SkillQuickSlotIndexSet(set, k, 0);
+}
+
+void QuickSlotSkillManager::SkillQuickSlotInit() {
+  const int open = std::clamp(iQuickSlotOpenIndex, 0, 5);
+  for (int k = 1; k <= open; ++k) {
+    QuickSlotSkillInfo* b = QuickSlotSkillInfo_[static_cast<size_t>(k)];
+    if (!b) continue;
+    SetActive(b->obj_SkillBtn, true);
+    SetActive(b->obj_SkillSlotLock, false);
+    SetActive(b->obj_SkillSlotAddBtn, false);
+  }
+  // The slot after the last open one can be bought.
+  for (int k = 1; k < 6; ++k) {
+    QuickSlotSkillInfo* b = QuickSlotSkillInfo_[static_cast<size_t>(k)];
+    if (!b || k <= open) continue;
+    SetActive(b->obj_SkillBtn, false);
+    SetActive(b->obj_SkillSlotLock, k != open + 1);
+    SetActive(b->obj_SkillSlotAddBtn, k == open + 1);
+  }
+  for (int k = 0; k < 6; ++k) SkillQuickSlotInfoSet(k);
 }
 
 void QuickSlotSkillManager::SkillQuickSlotInfoSet(int slotindex) {
@@ -37,29 +133,70 @@ void QuickSlotSkillManager::SkillQuickSlotInfoSet(int slotindex) {
   cell->iSkillIndex = iEquipedSkillIndex(slotindex);
   if (!cell->image_Skill) return;
   cell->image_Skill->sprite = UISkillManager::sprt_SkillIcon(0, cell->iSkillIndex);
-  if (cell->image_Skill->gameObject->activeSelf() != (cell->iSkillIndex > 0))
-    cell->image_Skill->gameObject->SetActive(cell->iSkillIndex > 0);
+  SetActive(cell->image_Skill->gameObject, cell->iSkillIndex > 0);
 }
 
-void QuickSlotSkillManager::SkillQuickSlotRelease(int skillindex) {
-  const int set = std::clamp(iSkillFreeSetIndex, 0, 2);
-  for (int s = 0; s < 6; ++s) {
-    int& k = iQuickSlotSkillIndex[static_cast<size_t>(set)][static_cast<size_t>(s)];
-    if (k != skillindex || k == 0) continue;
-    k = 0;
-    GuardedStore::SetInt("QUICK_SKILL_INDEX_0" + std::to_string(set + 1) + "_0" + std::to_string(s + 1), 0);
-    SkillQuickSlotInfoSet(s);
-    if (s <= iQuickSlotOpenIndex) SkillManager::fSkillDelayTimer[static_cast<size_t>(s)] = SkillManager::fSkillCoolTime[static_cast<size_t>(s)];
+void QuickSlotSkillManager::SkillQuickSlotAddBtn(int slot) {
+  if (_CommonPopUpManager) _CommonPopUpManager->PopUpActive(CommonPopUpManager::POPUP_TYPE::SKILL_QUICKSLOT, slot);
+}
+
+void QuickSlotSkillManager::SkillQuickSlotAddTry(int slot) {
+  // A slot the level (or an earlier buy) opened while the popup was up costs nothing.
+  if (slot < 1 || slot > 5 || slot <= iQuickSlotOpenIndex || iQuickSlotOpenIndex >= 5) {
+    if (_CommonPopUpManager) _CommonPopUpManager->PopUpDisable();
+    return;
   }
-  if (skillindex >= 1 && skillindex <= 10) UISkillManager::iActiveSkill_Equiped[static_cast<size_t>(set)][static_cast<size_t>(skillindex)] = 0;
+  CharacterInfo* info = CharacterInfo::instance;
+  if (!info) return;
+  const platform::BigInteger price(iSkillSlotOpenPrice[static_cast<size_t>(slot)]);
+  if (info->CurrentRuby() < price) {
+    if (GlobalToast::instance) GlobalToast::instance->ShowToast(1);
+    return;
+  }
+  info->CurrentRuby(info->CurrentRuby() - price);
+  iQuickSlotOpenIndex = std::min(iQuickSlotOpenIndex + 1, 5);
+  GuardedStore::SetInt("QUICK_SKILL_OPEN_INDEX", iQuickSlotOpenIndex);
+  SkillQuickSlotInit();
+  if (_CommonPopUpManager) _CommonPopUpManager->PopUpDisable();
+}
+
+void QuickSlotSkillManager::QuickSkillEnable() {
+  UISkillManager::bQuickSkillEquipFlag = true;
+  if (trs_kSkillQuickSlotContainer && trs_EquipQuickSkillParent) trs_kSkillQuickSlotContainer->gameObject->SetParent(trs_EquipQuickSkillParent->gameObject);
+  SetActive(obj_QuickSkillBlackBG, true);
+}
+
+void QuickSlotSkillManager::QuickSkillDisable() {
+  UISkillManager::bQuickSkillEquipFlag = false;
+  if (trs_kSkillQuickSlotContainer && trs_NormalQuickSkillParent) trs_kSkillQuickSlotContainer->gameObject->SetParent(trs_NormalQuickSkillParent->gameObject);
+  SetActive(obj_QuickSkillBlackBG, false);
+}
+
+void QuickSlotSkillManager::SkillQuickSlotBtn(int slot) {
+  if (iEquipedSkillIndex(slot) == 0) ShowSkillScreen();
+}
+
+void QuickSlotSkillManager::ShowSkillScreen() {
   if (_UISkillManager) {
-    _UISkillManager->SkillInfoSet(0, skillindex);
-    if (UISkillManager::iCurrentSelectSkillType == 0 && UISkillManager::iCurrentSelectSkillIndex == skillindex &&
-        _UISkillManager->obj_DetailPopUp && _UISkillManager->obj_DetailPopUp->activeSelf())
-      _UISkillManager->SkillDetailPopUpSet(0, skillindex, false);
+    _UISkillManager->OpenSkill();
+  } else if (obj_SkillScreen) {
+    SetActive(obj_SkillScreen, true);
+  } else if (GlobalToast::instance) {
+    GlobalToast::instance->ShowToast(std::string(UIManager::kDevelopText));  // until the skill book is in
   }
 }
 
-void QuickSlotSkillManager::QuickSkillEnable() { UISkillManager::bQuickSkillEquipFlag = true; }
+void QuickSlotSkillManager::SkillAutoBtn() {
+  if (_UISkillManager) {
+    _UISkillManager->SkillAutoEnableBtn();  // the skill screen's toggle: flag, store, its mark
+  } else {
+    UISkillManager::bSKillAutoEnable = !UISkillManager::bSKillAutoEnable;
+    GuardedStore::SetInt("SKILL_AUTO", UISkillManager::bSKillAutoEnable ? 1 : 0);
+  }
+  SkillAutoUISet();
+}
 
-void QuickSlotSkillManager::QuickSkillDisable() { UISkillManager::bQuickSkillEquipFlag = false; }
+// The bar's mark follows the switch, whichever screen flipped it.
+void QuickSlotSkillManager::Update() { SkillAutoUISet(); }
+
+void QuickSlotSkillManager::SkillAutoUISet() { SetActive(obj_SkillAutoCheck, UISkillManager::bSKillAutoEnable); }

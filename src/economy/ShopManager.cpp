@@ -356,21 +356,17 @@ void ShopManager::BuyTry() {
 
 void ShopManager::AdsTry() {
   GlobalToast* g = GlobalToast::instance;
-  if (!g || g->ShowRewardAds) return;
-  g->RewardAdsShow();
-  waitReward_ = StartCoroutine(cou_WaitReward());
+  if (!g || g->bAdsBusy()) return;
+  // The gateway's waiter outlives the shop popup; find the shop again when the ad ends.
+  g->RewardedAdsRequest(iProductIndex, [](bool success, int) {
+    auto* shop = engine::FindObjectOfType<ShopManager>();
+    if (!shop) return;
+    if (success && iShopTypeSetIndex == kTabRuby && iProductIndex == 1) shop->SetInappSuccess("ruby_ads_01");
+    if (shop->_MissionManager) shop->_MissionManager->MissionCondtionApply(1, 5, 1);
+  });
 }
 
-engine::Routine ShopManager::cou_WaitReward() {
-  while (GlobalToast::instance && GlobalToast::instance->bWaitReward()) co_await engine::NextFrame{};
-  GlobalToast* g = GlobalToast::instance;
-  if (g) {
-    if (g->bAdsSuccess && iShopTypeSetIndex == kTabRuby && iProductIndex == 1) SetInappSuccess("ruby_ads_01");
-    if (_MissionManager) _MissionManager->MissionCondtionApply(1, 5, 1);
-    g->AdsFlagClear();
-  }
-  co_await engine::NextFrame{};
-}
+engine::Routine ShopManager::cou_WaitReward() { co_return; }
 
 // ---- Store purchases.
 

@@ -26,6 +26,7 @@ float SpriteRenderer::GetFloat(const std::string& name) const {
 
 void Camera::Awake() {
   if (!main) main = this;
+  shakes_.reserve(16);  // a shake per skill hit allocates nothing
 }
 
 void Camera::OnDestroy() {
@@ -33,7 +34,7 @@ void Camera::OnDestroy() {
 }
 
 void Camera::ShakeOnce(float magnitude, float roughness, float fadeIn, float fadeOut) {
-  shakes_.push_back({magnitude, roughness, fadeIn, fadeOut, 0});
+  shakes_.push_back({magnitude, roughness, fadeIn, fadeOut, 0, DefaultPosInfluence});
 }
 
 // Smooth deterministic noise in -1..1.
@@ -52,7 +53,8 @@ void Camera::LateUpdate() {
     else
       env = s.fadeOut > 0 ? std::max(0.f, 1 - (s.t - s.fadeIn) / s.fadeOut) : 0;
     float k = s.t * s.roughness;
-    off += Vec2{Noise(k, 0.3f), Noise(k, 1.9f)} * (s.magnitude * env * 0.1f);
+    const float a = s.magnitude * env;
+    off += Vec2{Noise(k, 0.3f) * a * s.influence.x, Noise(k, 1.9f) * a * s.influence.y};
   }
   std::erase_if(shakes_, [](const Shake& s) { return s.t >= s.fadeIn + s.fadeOut; });
   shakeOffset_ = off;

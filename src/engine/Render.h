@@ -29,7 +29,9 @@ class Camera : public Component {
   Rect viewport{0, 150, 720, 610};   // where the view lands on the canvas
   Color background = Color::Hex(0x1B1F3B);
   // One shake: magnitude (world units), roughness (changes per second), fade-in, fade-out.
+  // The shake's offset is the noise x magnitude x the position influence taken at its start.
   void ShakeOnce(float magnitude, float roughness, float fadeIn, float fadeOut);
+  Vec2 DefaultPosInfluence{0.1f, 0.1f};
   Vec2 shakeOffset() const { return shakeOffset_; }
   Vec2 WorldToCanvas(Vec2 world) const;
   Vec2 CanvasToWorld(Vec2 canvas) const;
@@ -39,7 +41,7 @@ class Camera : public Component {
   void LateUpdate() override;
 
  private:
-  struct Shake { float magnitude, roughness, fadeIn, fadeOut, t; };
+  struct Shake { float magnitude, roughness, fadeIn, fadeOut, t; Vec2 influence; };
   std::vector<Shake> shakes_;
   Vec2 shakeOffset_{};
 };

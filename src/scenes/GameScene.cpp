@@ -1,6 +1,10 @@
 // Scene 2 "Game": the play scene, composed from each feature's screen builder in drawing
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
+#include "battle/BuffManager.h"
+#include "battle/QuickSlotSkillManager.h"
+#include "battle/SkillBarScreen.h"
+#include "battle/SkillManager.h"
 #include "battle/StageManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
@@ -53,6 +57,8 @@ void BuildGameScene() {
     MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
     s.Put(screen.ui);
     s.Put(screen.character);
+    BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
+    BuildBuffPopup(main, popups, s.get<BuffManager>());
     BuildUpgradeScreen(s.get<UpgradeManager>(), screen.character);
     BuildArtifactScreen(s.get<ArtifactManager>(), screen.character);
   };

@@ -2,6 +2,7 @@
 
 #include "battle/StageManager.h"
 #include "engine/Engine.h"
+#include "growth/UISkillManager.h"
 
 namespace {
 
@@ -50,6 +51,13 @@ void IdlePlayer::TurnOnBossAuto() {
   if (check && Tap(check->parent())) bossAutoTappedAt_ = engine::Time::frameCount;
 }
 
-// Automatic skills do not exist yet. When they land, tap their switch here the way
-// TurnOnBossAuto does (once, left alone when already on), and set autoSkillsOn_.
-void IdlePlayer::TurnOnAutoSkills() {}
+// The bar's AUTO switch, once (left alone when the stored switch is already on); a tap that
+// did not land is repeated after kRetryFrames.
+void IdlePlayer::TurnOnAutoSkills() {
+  if (UISkillManager::bSKillAutoEnable) {
+    autoSkillsOn_ = true;
+    return;
+  }
+  if (autoTappedAt_ >= 0 && engine::Time::frameCount - autoTappedAt_ < kRetryFrames) return;
+  if (Tap(engine::FindObject("GameCanvas/QuickSlotBar/AutoSkillBtn"))) autoTappedAt_ = engine::Time::frameCount;
+}

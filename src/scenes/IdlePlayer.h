@@ -4,7 +4,7 @@
 //      once;
 //   2. once the play scene runs: switches on the automatic boss challenge, once (left alone
 //      when the stored switch is already on);
-//   3. then: switches on automatic skills, once they exist (TurnOnAutoSkills).
+//   3. then: switches on automatic skills with the quick-slot bar's AUTO switch, once.
 // Taps go through the input queue like a mouse click, so they reach whatever is on top.
 #pragma once
 #include <cstdint>
@@ -18,6 +18,7 @@ class IdlePlayer {
 
   bool gameStartPressed() const { return gameStartPressed_; }
   bool bossAutoOn() const { return bossAutoOn_; }
+  bool autoSkillsOn() const { return autoSkillsOn_; }
 
  private:
   void PressGameStart();
@@ -29,4 +30,5 @@ class IdlePlayer {
   bool bossAutoOn_ = false;
   bool autoSkillsOn_ = false;
   int64_t bossAutoTappedAt_ = -1;  // frame of the last tap on the switch
+  int64_t autoTappedAt_ = -1;      // frame of the last tap on the auto-skill switch
 };

@@ -196,6 +196,11 @@ void IntroManager::AwakeInit_InventoryData() {
 void IntroManager::AwakeInit_BuffData() {
   BuffManager::iBuffAdsBuy = DataManager::SHOP_PACKAGE_BUY_COUNT_01;
   BuffManager::iAdsBuff = Ints<3>("ADS_BUFF_");
+  for (int i = 0; i < 3; ++i) {
+    const std::string key = fmt::format("ADS_BUFF_TIME_{:02d}", i + 1);
+    BuffManager::fAdsBuffTime[static_cast<size_t>(i)] = BuffManager::ClampedBuffTime(key, GuardedStore::GetFloat(key));
+  }
+  BuffManager::sAdsLimitTime = {};
 }
 
 void IntroManager::AwakeInit_SummonData() {}       // with the summons

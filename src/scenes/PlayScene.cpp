@@ -204,6 +204,16 @@ void Link(Linker& l, PostManager& o) {
   LINK(_UiManager);
 }
 
+void Link(Linker& l, BuffManager& o) { LINK(_MissionManager); }
+
+void Link(Linker& l, SkillManager& o) {
+  LINK(_UISkillManager);
+  LINK(_CharacterController);
+  LINK(_QuickSlotSkillManager);
+  LINK(_EnemyContainer);
+  LINK(_MissionManager);
+}
+
 void Link(Linker& l, UICharacterManager& o) {
   LINK(_UpgradeManager);
   LINK(_ArtifactManager);
@@ -233,6 +243,8 @@ void Link(Linker& l, UISkillManager& o) {
 void Link(Linker& l, QuickSlotSkillManager& o) {
   LINK(_UISkillManager);
   LINK(_SkillManager);
+  LINK(_CommonPopUpManager);
+  LINK(_MissionManager);
 }
 
 void Link(Linker& l, ShopManager& o) {

@@ -9,6 +9,7 @@
 #include "platform/GameService.h"
 #include "platform/GamesSignIn.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "ui/UIPoolManager.h"
 
 void GlobalToast::Awake() {
@@ -18,18 +19,27 @@ void GlobalToast::Awake() {
   } else {
     engine::Destroy(gameObject);  // not kept; it still finishes its own set-up below
   }
-  // The ad gateway's set-up belongs here (it reads the ad settings).
+  AdsSetUp();
   color_fadeinout.resize(image_fadeinout.size());
   for (size_t i = 0; i < image_fadeinout.size(); ++i)
     if (image_fadeinout[i]) color_fadeinout[i] = image_fadeinout[i]->color;
 }
 
 void GlobalToast::OnDestroy() {
+  // Only this object's own listener goes: a discarded copy must not cut off the kept one.
+  if (listenerAdded_) platform::Ads().RemoveListener(&fallbackListener_);
+  listenerAdded_ = false;
+  adsAlive_.reset();
+  _rewardedAd.reset();
   if (instance == this) instance = nullptr;
 }
 
 void GlobalToast::Update() {
-  // (The rewarded-ad request step runs first here once the gateway is in.)
+  if (ShowRewardAds) {
+    ShowRewardAds = false;
+    AdsShow();
+  }
+  if (instance == this) platform::Ads().Poll();
   if (instance == this) platform::GamesSignInService().Poll();
   if (engine::Input::GetBackKeyDown() && obj_GameQuitPopUp)
     obj_GameQuitPopUp->SetActive(!obj_GameQuitPopUp->activeSelf());
@@ -61,17 +71,6 @@ std::string GlobalToast::sToastText(int index) {
     case 99: return "서버 연결 실패";
     default: return {};
   }
-}
-
-void GlobalToast::RewardAdsShow() {
-  ShowRewardAds = true;
-  AdsFlagClear();
-  platform::Ads().Show([](bool completed) {
-    if (!instance) return;
-    instance->ShowRewardAds = false;
-    if (completed) instance->bAdsSuccess = true;
-    else instance->bAdsFail = true;
-  });
 }
 
 void GlobalToast::ShowToast(int index) { ShowToast(sToastText(index)); }
@@ -124,4 +123,118 @@ engine::Routine GlobalToast::RefreshToken() {
       wait = kRefreshRetry;
     }
   }
+}
+
+// ---- rewarded-ad gateway ---------------------------------------------------------------------
+
+void GlobalToast::AdsSetUp() {
+  const platform::SettingsData& set = platform::Settings::Get();
+  sAdUnitId = set.adUnitId;
+  sFallbackGameId = set.adGameId;
+  mySurfacingId = set.adPlacement;
+  CreateAndLoadRewardedAd();
+  platform::Ads().AddListener(&fallbackListener_);
+  listenerAdded_ = true;
+  platform::Ads().FallbackInitialize(sFallbackGameId);
+}
+
+void GlobalToast::CreateAndLoadRewardedAd() {
+  const int generation = ++adGeneration_;
+  std::weak_ptr<int> alive = adsAlive_;
+  // Each callback counts only while this object lives and the ad object is the current one.
+  auto guard = [this, alive, generation](void (GlobalToast::*fn)()) {
+    return [this, alive, generation, fn] {
+      if (!alive.expired() && generation == adGeneration_) (this->*fn)();
+    };
+  };
+  platform::RewardedAdCallbacks cb;
+  cb.onAdLoaded = guard(&GlobalToast::HandleAdLoaded);
+  cb.onAdFailedToShow = guard(&GlobalToast::HandleAdFailedToShow);
+  cb.onAdOpening = guard(&GlobalToast::HandleAdOpening);
+  cb.onAdClosed = guard(&GlobalToast::HandleAdClosed);
+  cb.onUserEarnedReward = guard(&GlobalToast::HandleUserEarnedReward);
+  _rewardedAd = platform::Ads().CreateRewardedAd(sAdUnitId, std::move(cb));
+  if (_rewardedAd) _rewardedAd->Load();
+}
+
+bool GlobalToast::RewardedAdsRequest(int index, AdsResult onEnd) {
+  if (adsBusy_ || ShowRewardAds) return false;
+  adsBusy_ = true;
+  AdsFlagClear();  // no waiter may end on an earlier ad's result
+  iAdsIndex = index;
+  ShowRewardAds = true;
+  StartCoroutine(cou_WaitAds(std::move(onEnd)));
+  return true;
+}
+
+engine::Routine GlobalToast::cou_WaitAds(AdsResult onEnd) {
+  while (bWaitReward()) co_await engine::NextFrame();
+  const bool success = bAdsSuccess;
+  const int index = iAdsIndex;
+  AdsFlagClear();
+  adsBusy_ = false;
+  adShown_ = AdShown::None;
+  if (onEnd) onEnd(success, index);
+}
+
+void GlobalToast::AdsShow() {
+  AdsFlagClear();
+  if (_rewardedAd && _rewardedAd->IsLoaded()) {
+    adShown_ = AdShown::Primary;
+    _rewardedAd->Show();
+    return;
+  }
+  if (!mySurfacingId.empty() && platform::Ads().FallbackIsReady(mySurfacingId)) {
+    adShown_ = AdShown::Fallback;
+    platform::Ads().FallbackShow(mySurfacingId);
+    return;
+  }
+  adShown_ = AdShown::None;
+  ShowToast(std::string(kAdsSoldOut));
+  bAdsFail = true;
+}
+
+void GlobalToast::HandleAdFailedToShow() {
+  if (adShown_ != AdShown::Primary) return;
+  adShown_ = AdShown::None;
+  bAdsFail = true;
+}
+
+void GlobalToast::HandleUserEarnedReward() {
+  platform::LogDebug("ads reward");
+  if (adShown_ == AdShown::Primary) bAdsSuccess = true;
+}
+
+void GlobalToast::HandleAdClosed() {
+  platform::LogDebug("play closed");
+  const bool shown = adShown_ == AdShown::Primary;
+  CreateAndLoadRewardedAd();  // a fresh ad for the next request; the closed one's callbacks stop counting
+  if (!shown) return;
+  adShown_ = AdShown::None;
+  bAdsFail = true;
+}
+
+void GlobalToast::FallbackListener::OnAdsReady(const std::string& placement) {
+  if (placement == g_.mySurfacingId) platform::LogDebug("ads ready: " + placement);
+}
+
+void GlobalToast::FallbackListener::OnAdsStart(const std::string& placement) {
+  if (placement == g_.mySurfacingId) platform::LogDebug("ads start: " + placement);
+}
+
+void GlobalToast::FallbackListener::OnAdsFinish(const std::string& placement, platform::AdShowResult result) {
+  if (placement != g_.mySurfacingId) return;
+  platform::LogDebug("ads finish: " + placement + " " + platform::AdShowResultName(result));
+  if (g_.adShown_ != AdShown::Fallback) return;
+  g_.adShown_ = AdShown::None;
+  // Only a show watched to the end earns the reward; a skipped or failed one ends the wait.
+  if (result == platform::AdShowResult::Completed) g_.bAdsSuccess = true;
+  else g_.bAdsFail = true;
+}
+
+void GlobalToast::FallbackListener::OnAdsError(const std::string& message) {
+  platform::LogDebug("ads error: " + message);
+  if (g_.adShown_ != AdShown::Fallback) return;
+  g_.adShown_ = AdShown::None;
+  g_.bAdsFail = true;
 }

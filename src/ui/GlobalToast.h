@@ -9,8 +9,12 @@
 // a new one replaces the shown one at once and restarts its timing (the toast object's own
 // TweenTime / TweenReset do the timing; the service only sets the text and re-shows it).
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/RewardedAds.h"
 
 #include "engine/Tween.h"
 #include "engine/UI.h"
@@ -29,15 +33,35 @@ class GlobalToast : public engine::Component {
   engine::GameObject* obj_BlockUserPopUp = nullptr;
   engine::Text* Text_Toast = nullptr;
 
-  // Rewarded-ad gateway state (its request step and callbacks belong to the ad gateway).
+  // Rewarded-ad gateway. A caller raises the request through RewardedAdsRequest (the one
+  // helper for every caller); the request step at the top of Update shows the ad on the next
+  // frame; the waiter (a routine of this object, which outlives every popup) ends once a result
+  // is set, reports it and clears the flags. From the request until that clear the gateway is
+  // busy: a second request is refused, and callbacks of another ad, late or doubled ones, and
+  // ones with nothing shown change nothing.
   bool bAdsFail = false;
   bool bAdsSuccess = false;
   int iAdsIndex = 0;
   bool ShowRewardAds = false;
   std::string sAdUnitId;
+  std::string mySurfacingId;  // the fallback placement
   std::string sFallbackGameId;
-  std::string sFallbackPlacement;
-  void* _rewardedAd = nullptr;  // the primary network's ad object, owned by the gateway
+  std::unique_ptr<platform::RewardedAd> _rewardedAd;  // the primary network's current ad object
+  static constexpr const char* kAdsSoldOut = "현재 광고가 매진되었습니다\n잠시 후 다시 시도해주세요";
+
+  using AdsResult = std::function<void(bool success, int index)>;
+  // Raises a request for slot `index`; onEnd(success, index) runs once when the ad has ended.
+  // False (and nothing happens) while another request is pending.
+  bool RewardedAdsRequest(int index, AdsResult onEnd);
+  bool bAdsBusy() const { return adsBusy_; }
+  void AdsShow();
+
+  // Primary network callbacks (for the current ad object only).
+  void HandleAdLoaded() {}
+  void HandleAdFailedToShow();
+  void HandleAdOpening() {}
+  void HandleAdClosed();
+  void HandleUserEarnedReward();
 
   // Periodic access-token refresh, on unscaled time: every kRefreshPeriod after a success,
   // kRefreshRetry after an ordinary failure; a refused refresh token ends it (one log line).
@@ -59,13 +83,35 @@ class GlobalToast : public engine::Component {
   void GameQuitBtn();
 
   bool bWaitReward() const { return !bAdsFail && !bAdsSuccess; }
-  // The least request of the ad gateway: shows one rewarded ad (platform/RewardedAds.h) and
-  // sets bAdsSuccess or bAdsFail when it ends.
-  void RewardAdsShow();
   void AdsFlagClear() {
     bAdsFail = false;
     bAdsSuccess = false;
   }
+
+ private:
+  enum class AdShown { None, Primary, Fallback };
+  class FallbackListener final : public platform::FallbackAdListener {
+   public:
+    explicit FallbackListener(GlobalToast& g) : g_(g) {}
+    void OnAdsReady(const std::string& placement) override;
+    void OnAdsError(const std::string& message) override;
+    void OnAdsStart(const std::string& placement) override;
+    void OnAdsFinish(const std::string& placement, platform::AdShowResult result) override;
+
+   private:
+    GlobalToast& g_;
+  };
+  void AdsSetUp();
+  void CreateAndLoadRewardedAd();
+  engine::Routine cou_WaitAds(AdsResult onEnd);
+  bool adsBusy_ = false;
+  AdShown adShown_ = AdShown::None;
+  int adGeneration_ = 0;                                 // which ad object's callbacks count
+  std::shared_ptr<int> adsAlive_ = std::make_shared<int>(0);  // callbacks outliving this object do nothing
+  FallbackListener fallbackListener_{*this};
+  bool listenerAdded_ = false;
+
+ public:
 
   // The table text of ShowToast(index); empty outside the table.
   static std::string sToastText(int index);

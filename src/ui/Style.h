@@ -87,5 +87,6 @@ inline constexpr int kOrderPopup = 20;
 inline constexpr int kOrderPopupCounter = 21;  // counters shown over a popup
 inline constexpr int kOrderOverlay = 100;  // toast, fade, quit popup
 inline constexpr int kOrderLoading = 110;
+inline constexpr int kOrderServiceSheet = 120;  // the ad overlay and the purchase sheet, above everything
 
 }  // namespace Style

@@ -14,7 +14,7 @@
 #include "platform/GameService.h"
 #include "platform/Log.h"
 #include "platform/PurchaseStores.h"
-#include "platform/RewardedAds.h"
+#include "platform/ScriptedRewardedAds.h"
 #include "platform/ScriptedGameService.h"
 #include "platform/Statics.h"
 
@@ -184,24 +184,23 @@ TEST_F(ShopTest, FreeRubiesFiveTimesWithCooldownThenSoldOut) {
 
 TEST_F(ShopTest, AdRubiesNeedAWatchedAdUnlessNoAdsIsOwned) {
   BuildShop();
+  ads->outcomes.push_back(platform::ScriptedAdOutcome::ClosedEarly);
   Buy(1, 1);
-  ASSERT_TRUE(ads->Waiting());
   Buy(1, 1);
-  EXPECT_EQ(ads->shown, 1) << "one request at a time";
-  ads->Finish(false);
-  Step(3);
+  Step(5);
+  EXPECT_EQ(ads->CountLog("show primary"), 1) << "one request at a time";
   EXPECT_EQ(Ruby(), BigInteger(0));
   EXPECT_EQ(mission->adsWatched, 1) << "an unfinished ad still counts the mission";
+  ads->outcomes.push_back(platform::ScriptedAdOutcome::Watched);
   Buy(1, 1);
-  ads->Finish(true);
-  Step(3);
+  Step(5);
   EXPECT_EQ(Ruby(), BigInteger(300));
   EXPECT_EQ(mission->adsWatched, 2);
 
   shop->iAdsRubyTime = 0;
   BuffManager::iBuffAdsBuy = 1;
   Buy(1, 1);
-  EXPECT_EQ(ads->shown, 2) << "no ad with no-ads";
+  EXPECT_EQ(ads->CountLog("show primary"), 2) << "no ad with no-ads";
   EXPECT_EQ(Ruby(), BigInteger(600));
   EXPECT_EQ(mission->adsWatched, 2) << "and no mission count";
 }

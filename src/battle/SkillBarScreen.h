@@ -1,0 +1,15 @@
+// The quick-slot bar (y 760-860: six round skill buttons with a radial cooldown and seconds,
+// lock and add button, the auto switch at the end) and the buff popup with its three buff icons
+// on the battle view. Builders only: QuickSlotSkillManager, SkillManager and BuffManager wire
+// the behaviour.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+class QuickSlotSkillManager;
+class SkillManager;
+class BuffManager;
+
+void BuildQuickSlotBar(engine::GameObject* canvas, QuickSlotSkillManager* slots, SkillManager* skills);
+void BuildBuffPopup(engine::GameObject* canvas, engine::GameObject* popups, BuffManager* buffs);
