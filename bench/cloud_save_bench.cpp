@@ -43,6 +43,19 @@ void CloudSave_BuildAndParsePlayerData(benchmark::State& state) {
 }
 BENCHMARK(CloudSave_BuildAndParsePlayerData);
 
+// The check alone, on a prepared text: the part that is not the ~370 tamper-checked store reads.
+void CloudSave_ParsePlayerData(benchmark::State& state) {
+  Fill();
+  const cloudsave::LoginValues login{50, "1000"};
+  const std::string text = cloudsave::BuildPlayerData(nullptr, nullptr);
+  for (auto _ : state) {
+    std::string why;
+    auto row = cloudsave::ParsePlayerData(login, text, why);
+    benchmark::DoNotOptimize(row);
+  }
+}
+BENCHMARK(CloudSave_ParsePlayerData);
+
 // The primitive: a JSON array of texts of the same total size, dumped and parsed.
 void CloudSave_PlainJsonSameSize(benchmark::State& state) {
   Fill();
