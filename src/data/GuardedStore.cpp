@@ -18,13 +18,18 @@ std::mt19937& KeyIndexEngine() {
   return engine;
 }
 
+void AppendGuarded(std::vector<platform::PrefEntry>& entries, std::string_view key, platform::PrefValue value,
+                   std::string_view typeWord, std::string_view valueText, int keyIndex) {
+  entries.push_back({std::string(key), std::move(value)});
+  entries.push_back({GuardedStore::CheckKey(key), GuardedStore::Digest(typeWord, keyIndex, valueText)});
+  entries.push_back({GuardedStore::IndexKey(key), static_cast<int32_t>(keyIndex)});
+}
+
 void WriteGuarded(std::string_view key, platform::PrefValue value, std::string_view typeWord,
                   std::string_view valueText, int keyIndex) {
   std::vector<platform::PrefEntry> entries;
   entries.reserve(3);
-  entries.push_back({std::string(key), std::move(value)});
-  entries.push_back({GuardedStore::CheckKey(key), GuardedStore::Digest(typeWord, keyIndex, valueText)});
-  entries.push_back({GuardedStore::IndexKey(key), static_cast<int32_t>(keyIndex)});
+  AppendGuarded(entries, key, std::move(value), typeWord, valueText, keyIndex);
   platform::Prefs().SetBatch(entries);
 }
 
@@ -89,6 +94,22 @@ std::string GuardedStore::GetString(std::string_view key, std::string_view fallb
   std::string v = platform::Prefs().GetString(key);
   if (CheckHolds(key, kStringWord, v)) return v;
   return std::string(fallback);
+}
+
+void GuardedStore::Batch::Int(std::string_view key, int v) {
+  AppendGuarded(entries_, key, static_cast<int32_t>(v), kIntWord, ValueText(v), DrawKeyIndex());
+}
+
+void GuardedStore::Batch::Float(std::string_view key, float v) {
+  AppendGuarded(entries_, key, v, kFloatWord, ValueText(v), DrawKeyIndex());
+}
+
+void GuardedStore::Batch::Text(std::string_view key, std::string_view v) {
+  AppendGuarded(entries_, key, std::string(v), kStringWord, v, DrawKeyIndex());
+}
+
+void GuardedStore::Write(const Batch& batch) {
+  if (!batch.Entries().empty()) platform::Prefs().SetBatch(batch.Entries());
 }
 
 bool GuardedStore::HasKey(std::string_view key) { return platform::Prefs().HasKey(key); }

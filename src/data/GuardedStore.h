@@ -9,6 +9,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/PrefStore.h"
 
 class GuardedStore {
  public:
@@ -19,6 +22,21 @@ class GuardedStore {
   static int GetInt(std::string_view key, int fallback = 0);
   static float GetFloat(std::string_view key, float fallback = 0.0f);
   static std::string GetString(std::string_view key, std::string_view fallback = {});
+
+  // Several guarded writes in one store transaction: each key gets the same three entries as
+  // its single write, and either every key is stored or none is (the cloud restore).
+  class Batch {
+   public:
+    void Int(std::string_view key, int v);
+    void Float(std::string_view key, float v);
+    void Text(std::string_view key, std::string_view v);
+    size_t Keys() const { return entries_.size() / 3; }
+    const std::vector<platform::PrefEntry>& Entries() const { return entries_; }
+
+   private:
+    std::vector<platform::PrefEntry> entries_;
+  };
+  static void Write(const Batch& batch);
 
   // Whether the value entry exists; the check is not consulted.
   static bool HasKey(std::string_view key);
@@ -40,6 +58,7 @@ class GuardedStore {
   static constexpr int kCheckKeyCount = 5;
 
  private:
+  friend class Batch;
   static int DrawKeyIndex();
   static bool CheckHolds(std::string_view key, std::string_view typeWord, std::string_view valueText);
 };

@@ -6,7 +6,11 @@
 #include "data/DataManager.h"
 #include "data/SaveDataManager.h"
 #include "data/Utility.h"
+#include "growth/ArtifactManager.h"
 #include "online/APIManager.h"
+#include "online/CloudSaveFormat.h"
+#include "platform/BigInteger.h"
+#include "data/GuardedStore.h"
 #include "online/BackendErrorRule.h"
 #include "online/IntroRankManager.h"
 #include "online/RankManager.h"
@@ -25,6 +29,8 @@ using platform::ServiceResult;
 using Variant = BackendErrorRule::Variant;
 
 namespace {
+
+const std::string kEmptyText;
 
 void Toast(const std::string& text) {
   if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
@@ -363,13 +369,110 @@ bool LoginManager::GetUserData(int table) {
   return true;
 }
 
-// The newer-save compare of the cloud restore. Until the cloud save lands the local save always
-// stays, and Game Start follows as for a kept save.
-engine::Routine LoginManager::Cou_GetUserDataSort(int /*table*/, Json /*rows*/) {
+// The newer-save compare: the server copy wins with a higher level, or the same level and more
+// experience. Game Start follows 2.1 s later either way.
+engine::Routine LoginManager::Cou_GetUserDataSort(int table, Json rows) {
   if (SceneLoading::instance) SceneLoading::instance->LoadingBarActive(true);
+  bool restored = false;
+  std::string why;
+  std::optional<std::string> text = rows.is_array() && !rows.empty()
+                                        ? TextCell(rows[0], SaveDataManager::sDataColumnName(table, 0).c_str())
+                                        : std::nullopt;
+  std::optional<cloudsave::LoginValues> login = text ? cloudsave::ParseLoginData(*text, why) : std::nullopt;
+  if (!text) why = "the row has no LoginData";
+  if (!login) {
+    platform::LogWarn("Cloud save not restored: " + why);
+    Toast(kBadCloudSaveText);
+  } else {
+    const int localLevel = DataManager::PLAYER_LEVEL.get();
+    const platform::BigInteger localExp = platform::BigInteger::Parse(DataManager::PLAYER_EXP.get());
+    if (localLevel < login->level ||
+        (localLevel == login->level && platform::BigInteger::Parse(login->exp) > localExp))
+      restored = AutoLoadData(table, 1, rows);
+  }
+  (void)restored;
   Invoke("DelayStartGroup", kStartGroupDelay, [this] { DelayStartGroup(); });
   co_await engine::WaitForSeconds(0.5f);
   if (SceneLoading::instance) SceneLoading::instance->LoadingBarActive(false);
+}
+
+bool LoginManager::AutoLoadData(int table, int column, const Json& rows) {
+  using cloudsave::Use;
+  std::string why = "the row has no LoginData or PlayerData";
+  std::optional<cloudsave::ParsedRow> row;
+  if (rows.is_array() && !rows.empty()) {
+    std::optional<std::string> loginText = TextCell(rows[0], SaveDataManager::sDataColumnName(table, 0).c_str());
+    std::optional<std::string> playerText = TextCell(rows[0], SaveDataManager::sDataColumnName(table, column).c_str());
+    std::optional<cloudsave::LoginValues> login = loginText ? cloudsave::ParseLoginData(*loginText, why) : std::nullopt;
+    if (login && playerText) row = cloudsave::ParsePlayerData(*login, *playerText, why);
+  }
+  if (!row) {
+    platform::LogWarn("Cloud save not restored: " + why);
+    Toast(kBadCloudSaveText);
+    return false;
+  }
+
+  GuardedStore::Batch batch;
+  auto put = [&batch](const std::string& key, const std::string* text, int number) {
+    const StoredPropertyInfo* p = DataManager::FindByKey(key);
+    if (!p) {
+      platform::LogError("Cloud restore: no stored key " + key);
+      return;
+    }
+    if (text) {
+      if (p->kind == StoredKind::Float) batch.Float(p->key, platform::ParseFloat(*text).value_or(0.0f));
+      else if (IsTextKind(p->kind)) batch.Text(p->key, *text);
+    } else if (IsIntKind(p->kind)) {
+      batch.Int(p->key, number);
+    }
+  };
+
+  int level = 0, rank = DataManager::PLAYER_rank;
+  for (const cloudsave::Slot& s : cloudsave::IntSlots()) {
+    const int v = row->ints.d[static_cast<size_t>(s.list)].t[static_cast<size_t>(s.index)];
+    switch (s.use) {
+      case Use::PendingLevel: level = v; break;
+      case Use::RankOnly: rank = v; break;
+      case Use::DeviceKind: break;  // the sign-in this device just used stays
+      case Use::Artifact: {
+        const auto& current = s.list == 14 ? ArtifactManager::m_iSetArtifactLevel : ArtifactManager::m_iSetArtifactCount;
+        if (current[static_cast<size_t>(s.index)] >= 0) put(s.key, nullptr, v);
+        break;
+      }
+      default: put(s.key, nullptr, v); break;
+    }
+  }
+  std::array<std::string, 8> pending;
+  const std::vector<std::string>& s0 = row->data.d[0].t;
+  for (const cloudsave::Slot& s : cloudsave::TextSlots()) {
+    const std::string& v = s0[static_cast<size_t>(s.index)];
+    switch (s.use) {
+      case Use::Pending: pending[static_cast<size_t>(cloudsave::PendingIndex(s.index))] = v; break;
+      case Use::ClearOffline: put(s.key, &kEmptyText, 0); break;
+      default: put(s.key, &v, 0); break;
+    }
+  }
+  for (size_t k = 0; k < 2; ++k) put(cloudsave::RubyTimeKeys()[k], &row->data.d[1].t[k], 0);
+  for (size_t k = 0; k < 3; ++k) put(cloudsave::SummonTimeKeys()[k], &row->data.d[3].t[k], 0);
+  for (size_t k = 0; k < 3; ++k) put(cloudsave::GachaFlagKeys()[k], nullptr, row->flags.d[0].t[k]);
+  GuardedStore::Write(batch);
+
+  DataManager::TempPlayerName = s0[3];
+  DataManager::TempPlayerCode = s0[4];
+  DataManager::PLAYER_rank = rank;
+  SaveDataManager::iLoadPlayerLevel = level;
+  SaveDataManager::sLoadPlayerExp = pending[0];
+  SaveDataManager::sLoadPlayerGold = pending[1];
+  SaveDataManager::sLoadPlayerRuby = pending[2];
+  SaveDataManager::sLoadPlayerDragonCrystal = pending[3];
+  SaveDataManager::sLoadPlayerSapphire = pending[4];
+  SaveDataManager::sLoadPlayerEnchanStone = pending[5];
+  SaveDataManager::sLoadPlayerMileage = pending[6];
+  SaveDataManager::sLoadPlayerMedal = pending[7];
+  SaveDataManager::bLoadFlag = true;
+  if (IntroDataSet) IntroDataSet();
+  platform::LogInfo("Cloud save restored");
+  return true;
 }
 
 void LoginManager::DelayStartGroup() { Show(obj_GameStartBtn, true); }

@@ -16,6 +16,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -49,6 +50,8 @@ class LoginManager : public engine::Component {
 
   // Scene objects.
   IntroManager* _IntroManager = nullptr;
+  // IntroDataSet of _IntroManager, set by the title scene's builder (the loader sits above).
+  std::function<void()> IntroDataSet;
   IntroRankManager* _IntroRankManager = nullptr;
   engine::GameObject* obj_DontDestroyObject = nullptr;
   engine::GameObject* obj_LoginGroup = nullptr;
@@ -85,6 +88,10 @@ class LoginManager : public engine::Component {
   void RankDataLoading();
   bool GetUserData(int table);
   engine::Routine Cou_GetUserDataSort(int table, platform::Json rows);
+  // The restore of a further-on cloud save: the whole row is checked first; a malformed one
+  // keeps the local save (toast and log). Every store write goes in one batch.
+  bool AutoLoadData(int table, int column, const platform::Json& rows);
+  static constexpr const char* kBadCloudSaveText = "서버 저장 데이터가 손상되어 불러오지 않았습니다";
   void DelayStartGroup();
   bool ExecuteErrorCase(const std::string& text);
 

@@ -50,6 +50,7 @@ void BuildTitleScreen() {
   auto* intro = canvas->AddComponent<IntroManager>();
   LoginManager* login = BuildLoginScreen(canvas);
   login->_IntroManager = intro;
+  login->IntroDataSet = [intro] { intro->IntroDataSet(); };
   BuildSaveNotice(canvas);  // last: over the title and its buttons
 }
 

@@ -30,6 +30,7 @@
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
+#include "data/SaveDataManager.h"
 #include "economy/MissionManager.h"
 #include "economy/PassSystemManager.h"
 #include "economy/QuestManager.h"
@@ -65,7 +66,7 @@ using RootManagers =
     Types<ShopManager, ArtifactManager, UpgradeManager, InventoryManager, QuestManager, BuffManager, SummonManager,
           UISkillManager, PromotionManager, DragonAltarManager, DungeonManager, PassSystemManager, CollectionManager,
           PostManager, CharacterLevelRewardManager, MissionManager, RewardManager, RankManager, ChatManager, CostumeManager,
-          SkillManager, QuickSlotSkillManager, EnemyContainer, StageManager, GameManager>;
+          SkillManager, QuickSlotSkillManager, EnemyContainer, StageManager, SaveDataManager, GameManager>;
 
 // Parts the screen builders make (registered with Put); a stand-in for one is created on the
 // managers' object instead.
@@ -132,6 +133,8 @@ class Linker {
 
 template <class T>
 void Link(Linker&, T&) {}  // a manager without links
+
+void Link(Linker& l, SaveDataManager& o) { LINK(_QuestManager); }
 
 void Link(Linker& l, GameManager& o) {
   LINK(_ShopManager);

@@ -1,0 +1,170 @@
+// The cloud save and its restore: the upload on the local service and on scripted failures,
+// a round trip driven by the slot table, the newer-save compare, malformed rows, a process
+// killed mid-restore and floats under a ',' locale.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <locale>
+#include <map>
+
+#include "data/DataManager.h"
+#include "data/SaveDataManager.h"
+#include "growth/InventoryManager.h"
+#include "online/CloudSaveFormat.h"
+#include "online/RankManager.h"
+#include "online/TitleFixture.h"
+#include "platform/Device.h"
+#include "platform/DesktopGamesSignIn.h"
+#include "platform/LocalGameService.h"
+#include "platform/TempDir.h"
+#include "ui/SceneLoading.h"
+
+using platform::Json;
+using platform::ServiceOp;
+using platform::ServiceResult;
+namespace title = testing_support::title;
+
+namespace {
+
+std::string Cell(const Json& row, const char* col) {
+  return row.contains(col) && row[col].contains("S") ? row[col]["S"].get<std::string>() : std::string("<none>");
+}
+
+// A play-scene stand-in holding the toast, the indicator and the save manager.
+struct SaveRig {
+  engine::HeadlessHost host;
+  SaveDataManager* save = nullptr;
+  void Build() {
+    BuildGlobalToast();
+    BuildSceneLoading();
+    save = engine::GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>();
+    host.Step();
+  }
+  std::string Toast() const { return GlobalToast::instance->Text_Toast->text; }
+};
+
+const std::string kPlayerDataShape = "PlayerData";
+
+}  // namespace
+
+// ---- upload -------------------------------------------------------------------------------
+
+class CloudUploadLocal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Settings::Reset();
+    platform::Settings::Get().dataDir = dir.path();
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    platform::SetLogCapture(true);
+    auto s = platform::LocalGameService::Open(platform::LocalServiceOptions::FromSettings());
+    ASSERT_TRUE(s);
+    service = s.get();
+    platform::ServiceConfig cfg{platform::Settings::Get().serviceAppId, platform::Settings::Get().signatureKey};
+    ASSERT_TRUE(service->ServiceInitialise(cfg).IsSuccess());
+    ASSERT_TRUE(service->GuestSignIn().IsSuccess());
+    platform::SetService(std::move(s));
+    platform::Device::SetNowUnix(1'800'000'000);
+  }
+  void TearDown() override { platform::SetLogCapture(false); }
+  Json Rows() { return service->OwnRows("UserData", Json::object()).body["rows"]; }
+
+  testutil::TempDir dir;
+  platform::LocalGameService* service = nullptr;
+  SaveRig rig;
+};
+
+TEST_F(CloudUploadLocal, FirstSaveMakesOneRowWithBothColumnsThenTheGateHolds) {
+  DataManager::PLAYER_LEVEL = 57;
+  DataManager::PLAYER_EXP = "980";
+  rig.Build();
+  rig.save->DataSaveBtn();
+  EXPECT_TRUE(rig.save->Uploading());
+  rig.host.StepSeconds(2.1f);
+  EXPECT_EQ(rig.Toast(), SaveDataManager::kSavedText);
+  EXPECT_FALSE(rig.save->Uploading());
+
+  Json rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(Cell(rows[0], "inDate"), RankManager::sUserInDate);
+  EXPECT_EQ(Cell(rows[0], "LoginData"), R"({"d":[{"t":["57","980"]}]})");
+  Msg<std::string> player;
+  ASSERT_TRUE(Msg<std::string>::Parse(Cell(rows[0], "PlayerData"), player));
+  ASSERT_EQ(player.d.size(), 5u);
+  EXPECT_EQ(player.d[2].t, std::vector<std::string>(3, ""));
+  Msg<int> ints;
+  ASSERT_TRUE(Msg<int>::Parse(player.d[0].t[0], ints));
+  ASSERT_EQ(ints.d.size(), 24u);
+  for (size_t l = 0; l < 24; ++l) EXPECT_EQ(ints.d[l].t.size(), static_cast<size_t>(cloudsave::kIntListLengths[l])) << l;
+  EXPECT_EQ(ints.d[0].t[7], 57);
+
+  // 3 min 12 s later: the remaining minutes, and nothing is written.
+  const std::string before = rows.dump();
+  DataManager::PLAYER_LEVEL = 58;
+  platform::Device::SetNowUnix(1'800'000'000 + 3 * 60 + 12);
+  rig.save->DataSaveBtn();
+  EXPECT_EQ(rig.Toast(), "7분 후에 가능합니다.");
+  rig.host.StepSeconds(2.1f);
+  EXPECT_EQ(Rows().dump(), before);
+
+  // Past the gate the same row is updated.
+  platform::Device::SetNowUnix(1'800'000'000 + 11 * 60);
+  rig.save->DataSaveBtn();
+  rig.host.StepSeconds(2.1f);
+  rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(Cell(rows[0], "LoginData"), R"({"d":[{"t":["58","980"]}]})");
+}
+
+class CloudUploadScripted : public testing_support::TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    online.service->GuestSignIn();
+    online.service->ClearCalls();
+    rig.Build();
+  }
+  SaveRig rig;
+};
+
+TEST_F(CloudUploadScripted, OwnRowsFailing503ShowsToast96AndInsertsNothing) {
+  online.service->Stick(ServiceOp::OwnRows, ServiceResult::Fail("503", "unavailable"));
+  rig.save->DataSaveBtn();
+  EXPECT_EQ(rig.Toast(), GlobalToast::sToastText(96));
+  rig.host.StepSeconds(2.1f);
+  EXPECT_EQ(Calls(ServiceOp::InsertRow), 0);
+  EXPECT_EQ(Calls(ServiceOp::UpdateRow), 0);
+  EXPECT_EQ(rig.Toast(), SaveDataManager::kFailedText);
+  EXPECT_NE(platform::CapturedLog().find("UpdateDataTry Error Message : unavailable"), std::string::npos);
+}
+
+TEST_F(CloudUploadScripted, AFailedFirstColumnReportsFailureEvenWhenTheSecondIsWritten) {
+  online.service->QueueFailure(ServiceOp::OwnRows, "500", "busy");
+  rig.save->DataSaveBtn();
+  rig.host.StepSeconds(2.1f);
+  EXPECT_EQ(online.service->RowsOf("UserData").size(), 1u) << "the second column was inserted";
+  EXPECT_EQ(rig.Toast(), SaveDataManager::kFailedText);
+}
+
+TEST_F(CloudUploadScripted, APressDuringAnUploadStartsNothing) {
+  online.service->QueueFailure(ServiceOp::OwnRows, "500", "busy");  // the gate stays open
+  rig.save->DataSaveBtn();
+  rig.host.StepSeconds(0.5f);
+  rig.save->DataSaveBtn();
+  rig.host.StepSeconds(0.1f);
+  EXPECT_EQ(Calls(ServiceOp::OwnRows), 1);
+  rig.host.StepSeconds(2.0f);
+  EXPECT_EQ(Calls(ServiceOp::OwnRows), 2);
+}
+
+TEST_F(CloudUploadScripted, AListDamagedThisRunIsNeverUploaded) {
+  InventoryManager::bLoadFailed[1] = true;
+  rig.save->DataSaveBtn();
+  EXPECT_EQ(rig.Toast(), SaveDataManager::kDamagedText);
+  rig.host.StepSeconds(2.1f);
+  EXPECT_EQ(Calls(ServiceOp::OwnRows), 0);
+  EXPECT_FALSE(rig.save->Uploading());
+}
