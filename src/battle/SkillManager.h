@@ -25,6 +25,8 @@ class SkillManager : public engine::Component {
   engine::TrailRenderer* trail_Character = nullptr;
   engine::TrailRenderer* trail_Cloud = nullptr;
   std::vector<engine::GameObject*> obj_SkillEffect;
+  // Every skill particle object; the battery saver hides them while it is shown.
+  std::vector<engine::GameObject*> obj_SkillEffectAllParticle;
 
   // Stops one skill and undoes its effects.
   void SkillStopClear(int skill);

@@ -169,9 +169,12 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
   std::vector<Rect> cells = Layout::Grid(a, cols, count, {bw, bh});
   for (int i = 0; i < count; ++i) {
     const Entry& e = entries[i];
-    bool altar = std::string(e.name) == "DragonAltarBtn";
-    auto fn = altar ? std::function<void()>([ui] { ui->DragonAltarMenuBtn(); })
-                    : std::function<void()>([ui] { ui->DevelopTaost(); });
+    const std::string name = e.name;
+    bool altar = name == "DragonAltarBtn";
+    std::function<void()> fn = [ui] { ui->DevelopTaost(); };
+    if (altar) fn = [ui] { ui->DragonAltarMenuBtn(); };
+    if (name == "OptionBtn") fn = [ui] { ui->OptionMenuBtn(); };
+    if (name == "BatterySafeBtn") fn = [ui] { ui->BatterySafeMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);

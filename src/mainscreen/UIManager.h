@@ -48,6 +48,7 @@ class UIManager : public engine::Component {
   engine::GameObject* obj_EnchantStone = nullptr;
   engine::GameObject* obj_DragonAtlarMenuBtnLock = nullptr;
   engine::GameObject* obj_BatterySafeModePopUp = nullptr;
+  engine::GameObject* obj_OptionPopUp = nullptr;
   engine::GameObject* obj_DragonAltar = nullptr;  // the altar screen, once it exists
 
   engine::Image* image_UserExp = nullptr;
@@ -91,6 +92,9 @@ class UIManager : public engine::Component {
   void DragonAltarMenuBtn();
   // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
   void InventoryMenuBtn();
+  // The extra menu's 옵션 and 절전: the options screen and the battery saver.
+  void OptionMenuBtn();
+  void BatterySafeMenuBtn();
   void DevelopTaost();
   void GcCllectTest();
 

@@ -1,5 +1,5 @@
-// Public chat. Shell: the connection flag and the leave call the play scene uses at quit
-// (nothing connects until chat lands). Virtual so a test can stand in.
+// Public chat. Shell: the connection flag, the leave call the play scene uses at quit and the
+// rejoin of the battery saver (nothing connects until chat lands). Virtual so a test can stand in.
 #pragma once
 #include "engine/Object.h"
 
@@ -7,4 +7,6 @@ class ChatManager : public engine::Component {
  public:
   bool bChatConnected = false;
   virtual void ChatLeaveTry() { bChatConnected = false; }
+  // Joins the channel again (the battery saver closing). Nothing to join until chat lands.
+  virtual void ChatConnectTry() {}
 };

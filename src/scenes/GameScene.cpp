@@ -6,6 +6,9 @@
 #include "economy/RewardScreen.h"
 #include "growth/InventoryManager.h"
 #include "growth/InventoryScreen.h"
+#include "mainscreen/OptionScreen.h"
+#include "ui/BatterySafeModeManager.h"
+#include "ui/OptionManager.h"
 #include "engine/UI.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
@@ -41,6 +44,8 @@ void BuildGameScene() {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildRewardScreen(s.get<RewardManager>(), popups);
     s.Put(BuildCommonPopUp(popups));
+    BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
+    s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
   };
   BuildPlayScene(setup);
 }
