@@ -51,6 +51,7 @@ std::array<GameObject*, 2> Switch(GameObject* row, OptionManager* om, int onVal,
     int val = onVal + i;
     engine::Button* b = Widgets::MakeButton(row, i == 0 ? "OnBtn" : "OffBtn", labels[i], r, ButtonKind::Small,
                                             [om, val] { om->OptionBtnClick(val); });
+    if (auto* look = b->gameObject->GetComponent<engine::Image>()) look->color = Style::kInset;
     engine::Image* sel = Widgets::Panel(b->gameObject, "Selected", Layout::Area(b->gameObject), Style::kAccent, false);
     sel->cornerRadius = Style::kButtonRadius;
     sel->raycastTarget = false;
@@ -197,6 +198,7 @@ BatterySafeModeManager* BuildBatterySaverScreen(UIManager* ui, StageManager* sta
 
   // The handle area: a column at the bottom; the handle rests 220 above the bottom edge.
   GameObject* area = Widgets::Node(root, "DragArea", Rect{(w - 200) / 2, 980, 200, 300});
+  area->AddComponent<engine::Image>()->color = engine::Color::Clear();  // catches the pointer
   auto* trigger = area->AddComponent<engine::EventTrigger>();
   trigger->onDrag.Add([saver](const engine::PointerEvent& e) { saver->OnDragStep(e.position); });
   trigger->onEndDrag.Add([saver](const engine::PointerEvent&) { saver->OnDragEnd(); });

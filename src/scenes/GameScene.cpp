@@ -42,10 +42,10 @@ void BuildGameScene() {
   };
   setup.overlays = [&](PlayScene& s) {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
-    BuildRewardScreen(s.get<RewardManager>(), popups);
-    s.Put(BuildCommonPopUp(popups));
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
+    BuildRewardScreen(s.get<RewardManager>(), popups);  // over the screens that grant
+    s.Put(BuildCommonPopUp(popups));
   };
   BuildPlayScene(setup);
 }
