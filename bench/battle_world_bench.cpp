@@ -43,6 +43,8 @@
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 
+#include "../tests/online/SignInSupport.h"
+
 using bench::Allocations;
 
 namespace {
@@ -75,9 +77,11 @@ struct WorldScene {
 };
 
 void Report(benchmark::State& state, long frames, long allocsBefore) {
+  // Read before the counters below add their own entries.
+  const long allocs = Allocations() - allocsBefore;
   state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(frames) * kDt, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(Allocations() - allocsBefore) / static_cast<double>(frames ? frames : 1));
+      benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1));
 }
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
@@ -95,6 +99,7 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
 void BM_FullWaveFrame(benchmark::State& state) {
   WorldScene scene(150, false);
   scene.host->StepSeconds(20, kDt);  // the wave arrives and every enemy holds its places
+  bench::TraceAllocations();
   long before = Allocations(), frames = 0;
   for (auto _ : state) {
     engine::Frame::Run(kDt);
@@ -137,11 +142,13 @@ struct WholePlayScene {
     platform::Random::Seed(42);
     engine::SceneManager::ClearRegistry();
     RegisterGameScenes();
+    testing_support::InstallScriptedOnline();  // the title signs in as a guest before Game Start
     DataManager::NORMAL_STAGE_INDEX = stageIndex;
     DataManager::NORMAL_STAGE_CLEAR_INDEX = stageIndex;
     DataManager::BOSS_AUTO = 0;
     host.LoadScene(1);
     host.Step();
+    testing_support::SignInToGameStart(host);
     host.Click("IntroCanvas/GameStartBtn");
     host.StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 10, kDt);
   }
@@ -169,6 +176,7 @@ void BM_PlaySceneVsWorld(benchmark::State& state) {
     {
       WholePlayScene scene(150);
       scene.host.StepSeconds(20, kDt);
+      bench::TraceAllocations();
       long before = Allocations();
       play += SecondsFor(kFrames);
       playAllocs += Allocations() - before;

@@ -199,11 +199,14 @@ bool BossController::TakeDamage(int hittype, int skill, bool hiteffect, float he
   bFirstHitFlag = true;
   if (!bBossAttack) return true;
   if (gameObject->activeInHierarchy()) StartFlash();
-  _playerdamage = CharacterInfo::instance ? CombatFormulas::HitDamage(*CharacterInfo::instance, hittype, skill)
-                                         : BigInteger(0);
+  if (CharacterInfo::instance) _playerdamage = CombatFormulas::HitDamage(*CharacterInfo::instance, hittype, skill);
+  else _playerdamage = 0;
   const float bonus = (ArtifactManager::fArtifactAbilityStat(12) + PromotionManager::PromotionApplyStat(8) +
                        DragonAltarManager::DragonAltarApplyStat(8)) * 0.6f;
-  _playerdamage = _playerdamage * (Utility::F0(bonus) + BigInteger(100)) / BigInteger(100);
+  Utility::F0Into(bonus, bonus_);
+  bonus_ += 100;
+  _playerdamage *= bonus_;
+  _playerdamage /= 100;
   bool bypass = false;
   if (skill == 1)
     bypass = Utility::b_Probability(UISkillManager::fSkillAbilityStat(0, 1, 1) + UISkillManager::fSkillAbilityStat(1, 1, 0));
@@ -217,7 +220,7 @@ bool BossController::TakeDamage(int hittype, int skill, bool hiteffect, float he
 
 bool BossController::bDamageSet(int hittype, const BigInteger& damage, float height, bool hiteffect) {
   if (bBossDie) return true;
-  BigInteger dmg = damage.Sign() < 0 ? BigInteger(1) : damage;
+  const BigInteger& dmg = CombatFormulas::LiftedNegative(damage);
   if (UIPoolManager::instance) {
     const bool dragon = iBossType == BossKind::kDragonNest && trs_DragonBoss;
     Vec2 at = dragon ? trs_DragonBoss->position() : trs_Boss->position();
@@ -225,7 +228,7 @@ bool BossController::bDamageSet(int hittype, const BigInteger& damage, float hei
                                                height + (iBossType == BossKind::kDragonNest ? 3.0f : 0.7f), hiteffect);
   }
   biBossHP -= dmg;
-  if (biBossHP.Sign() < 0 && iBossType != BossKind::kDragonNest) biBossHP = BigInteger(0);
+  if (biBossHP.Sign() < 0 && iBossType != BossKind::kDragonNest) biBossHP = 0;
   _StageManager->BossTakeDamageUISet(this);
   if (iBossType != BossKind::kDragonNest && biBossHP.Sign() <= 0) {
     BossDie(iBossType, true);

@@ -61,6 +61,7 @@ class BossController : public engine::Component {
   BigInteger biBossHPorg, biBossHP, biBossDefense;
   BigInteger biBossGold, biBossExp;
   BigInteger _gold, _exp, _playerdamage;
+  BigInteger bonus_;  // the boss-damage factor, kept so a hit allocates nothing
   static const std::array<const char*, 15> sBossIdleAnimationName;
   float fCharacterDistance = 100;
   float fBossMoveSpeed = 10;

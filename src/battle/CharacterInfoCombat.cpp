@@ -42,8 +42,15 @@ int CharacterInfo::DamageType() {
                                     UpgradeManager::UpgradeValue(3));
 }
 
-platform::BigInteger CharacterInfo::RankDamage() {
-  CombatFormulas::RankBonus b;
+namespace {
+// Kept between hits so that their big numbers keep their storage.
+thread_local CombatFormulas::RankBonus t_rankBonus;
+thread_local CombatFormulas::NormalResult t_normal;
+const platform::BigInteger kZero;
+}  // namespace
+
+const platform::BigInteger& CharacterInfo::RankDamage() {
+  CombatFormulas::RankBonus& b = t_rankBonus;
   b.upgradeDamage0 = UpgradeManager::UpgradeDamage(0);
   b.upgradeDamage1 = UpgradeManager::UpgradeDamage(1);
   b.equip00 = InventoryManager::CharacterEquipStat(0, 0);
@@ -55,12 +62,12 @@ platform::BigInteger CharacterInfo::RankDamage() {
   b.costume1 = CostumeManager::iCostumeSpecialAbilityStat(1);
   b.costume6 = CostumeManager::iCostumeSpecialAbilityStat(6);
   b.rewardLevel = CharacterLevelRewardManager::iRewardLevelStat;
-  RankDamagereturnval = CombatFormulas::RankDamage(b);
+  CombatFormulas::RankDamageInto(b, RankDamagereturnval);
   return RankDamagereturnval;
 }
 
-platform::BigInteger CharacterInfo::NormalDamage(int skillindex) {
-  BigInteger rank = RankDamage();
+const platform::BigInteger& CharacterInfo::NormalDamage(int skillindex) {
+  const BigInteger& rank = RankDamage();
   CombatFormulas::NormalBonus b;
   b.promotionGrade = PromotionManager::iPromotionGradeIndex;
   b.attackBuff = BuffManager::bBuffActive(0);
@@ -72,7 +79,8 @@ platform::BigInteger CharacterInfo::NormalDamage(int skillindex) {
     b.skillDamagePercent =
         UISkillManager::fSkillAbilityStat(0, skillindex, UISkillManager::iSkillDamageStatAbillityIndex(skillindex));
   }
-  CombatFormulas::NormalResult r = CombatFormulas::NormalDamage(rank, b, skillindex);
+  CombatFormulas::NormalResult& r = t_normal;
+  CombatFormulas::NormalDamageInto(rank, b, skillindex, r);
   if (skillindex > 0) {
     NormalDamage_skilloption = r.skilloption;
     NormalDamage_skilldamage = r.skilldamage;
@@ -82,8 +90,8 @@ platform::BigInteger CharacterInfo::NormalDamage(int skillindex) {
   return NormalDamagereturnval;
 }
 
-platform::BigInteger CharacterInfo::CriDamage(int skillindex) {
-  BigInteger d = NormalDamage(skillindex);
+const platform::BigInteger& CharacterInfo::CriDamage(int skillindex) {
+  const BigInteger& d = NormalDamage(skillindex);
   CombatFormulas::CriBonus b;
   b.upgrade4 = UpgradeManager::UpgradeValue(4);
   b.upgrade11 = UpgradeManager::UpgradeValue(11);
@@ -91,29 +99,29 @@ platform::BigInteger CharacterInfo::CriDamage(int skillindex) {
   b.artifact1 = ArtifactManager::fArtifactAbilityStat(1);
   b.altar1 = DragonAltarManager::DragonAltarApplyStat(1);
   b.promotion1 = PromotionManager::PromotionApplyStat(1);
-  CriDamagereturnval = CombatFormulas::CriDamage(d, b);
+  CombatFormulas::CriDamageInto(d, b, CriDamagereturnval);
   return CriDamagereturnval;
 }
 
-platform::BigInteger CharacterInfo::BlowDamage(int skillindex) {
-  BigInteger d = CriDamage(skillindex);
-  BlowDamagereturnval = CombatFormulas::BlowDamage(d, UpgradeManager::UpgradeValue(6));
+const platform::BigInteger& CharacterInfo::BlowDamage(int skillindex) {
+  const BigInteger& d = CriDamage(skillindex);
+  CombatFormulas::BlowDamageInto(d, UpgradeManager::UpgradeValue(6), BlowDamagereturnval);
   return BlowDamagereturnval;
 }
 
-platform::BigInteger CharacterInfo::DragonAngerDamage(int skillindex) {
-  BigInteger d = BlowDamage(skillindex);
-  DragonAngerDamagereturnval = CombatFormulas::DragonAngerDamage(d, DragonAltarManager::DragonAltarApplyStat(11));
+const platform::BigInteger& CharacterInfo::DragonAngerDamage(int skillindex) {
+  const BigInteger& d = BlowDamage(skillindex);
+  CombatFormulas::DragonAngerDamageInto(d, DragonAltarManager::DragonAltarApplyStat(11), DragonAngerDamagereturnval);
   return DragonAngerDamagereturnval;
 }
 
-platform::BigInteger CombatFormulas::HitDamage(CharacterInfo& info, int hittype, int skillindex) {
+const platform::BigInteger& CombatFormulas::HitDamage(CharacterInfo& info, int hittype, int skillindex) {
   switch (hittype) {
     case 0: return info.NormalDamage(skillindex);
     case 1: return info.CriDamage(skillindex);
     case 2: return info.BlowDamage(skillindex);
     case 3: return info.DragonAngerDamage(skillindex);
-    default: return BigInteger(0);  // no damage routine for other hit types
+    default: return kZero;  // no damage routine for other hit types
   }
 }
 

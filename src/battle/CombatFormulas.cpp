@@ -42,57 +42,119 @@ float RankPercentSum(const RankBonus& b) {
   return sum;
 }
 
-BigInteger RankDamage(const RankBonus& b) {
-  BigInteger flat = BigInteger(200) + (b.upgradeDamage0 + b.upgradeDamage1);
+// The damage steps work in place on the caller's values (plain-integer factors, reused
+// scratch), so a warm hit allocates nothing; the by-value forms wrap them.
+namespace {
+thread_local BigInteger t_scratch;
+}
+
+void RankDamageInto(const RankBonus& b, BigInteger& out) {
+  out = b.upgradeDamage0;
+  out += b.upgradeDamage1;
+  out += 200;
   int p = Utility::F0Int(RankPercentSum(b) * 0.67f);
-  return flat * BigInteger(p + 100) / BigInteger(100);
+  out.SetMulDiv(out, static_cast<long>(p) + 100, 100);
+}
+
+BigInteger RankDamage(const RankBonus& b) {
+  BigInteger r;
+  RankDamageInto(b, r);
+  return r;
+}
+
+void NormalDamageInto(const BigInteger& rank, const NormalBonus& b, int skillindex, NormalResult& r) {
+  BigInteger& d = r.damage;
+  d = rank;
+  if (b.promotionGrade > 0 && b.promotionGrade < static_cast<int>(kPromotionDamageIncrease.size()))
+    d *= kPromotionDamageIncrease[b.promotionGrade];
+  if (b.attackBuff) d *= 2;
+  if (b.skill07DamagePer > 0) {
+    Utility::F0Into(b.skill07DamagePer * 100.0f, t_scratch);
+    d *= t_scratch;
+    d /= 100;
+  }
+  if (skillindex > 0) {
+    Utility::F0Into(b.altar7 + static_cast<float>(b.equip20 + b.promotion7), r.skilloption);
+    Utility::F0Into(b.skillDamagePercent, r.skilldamage);
+    // skilldamage x 10000 + (skilloption x 4) x (skilldamage x 5)
+    r.skillmul = r.skilloption;
+    r.skillmul *= 4;
+    t_scratch = r.skilldamage;
+    t_scratch *= 5;
+    r.skillmul *= t_scratch;
+    t_scratch = r.skilldamage;
+    t_scratch *= 10000;
+    r.skillmul += t_scratch;
+    d *= r.skillmul;
+    d /= 1000000;
+  }
 }
 
 NormalResult NormalDamage(const BigInteger& rank, const NormalBonus& b, int skillindex) {
   NormalResult r;
-  BigInteger d = rank;
-  if (b.promotionGrade > 0 && b.promotionGrade < static_cast<int>(kPromotionDamageIncrease.size()))
-    d *= BigInteger(kPromotionDamageIncrease[b.promotionGrade]);
-  if (b.attackBuff) d *= BigInteger(2);
-  if (b.skill07DamagePer > 0) d = d * Utility::F0(b.skill07DamagePer * 100.0f) / BigInteger(100);
-  if (skillindex > 0) {
-    r.skilloption = Utility::F0(b.altar7 + static_cast<float>(b.equip20 + b.promotion7));
-    r.skilldamage = Utility::F0(b.skillDamagePercent);
-    r.skillmul = r.skilldamage * BigInteger(10000) + (r.skilloption * BigInteger(4)) * (r.skilldamage * BigInteger(5));
-    d = d * r.skillmul / BigInteger(1000000);
-  }
-  r.damage = d;
+  NormalDamageInto(rank, b, skillindex, r);
   return r;
 }
 
-BigInteger CriDamage(const BigInteger& normal, const CriBonus& b) {
+void CriDamageInto(const BigInteger& normal, const CriBonus& b, BigInteger& out) {
   float whole = b.upgrade4 + b.upgrade11;
   whole = whole + static_cast<float>(b.equip10);
   whole = whole + b.artifact1;
   int c = WholeToInt(whole);
   int x = Utility::F0Int((b.altar1 + static_cast<float>(c + b.promotion1)) * 0.3f);
-  return normal * BigInteger(x + 130) / BigInteger(100);
+  out.SetMulDiv(normal, static_cast<long>(x) + 130, 100);
+}
+
+BigInteger CriDamage(const BigInteger& normal, const CriBonus& b) {
+  BigInteger r;
+  CriDamageInto(normal, b, r);
+  return r;
+}
+
+void BlowDamageInto(const BigInteger& cri, float upgrade6, BigInteger& out) {
+  int x = Utility::F0Int(static_cast<float>(WholeToInt(upgrade6)) * 0.4f);
+  out.SetMulDiv(cri, static_cast<long>(x) + 140, 100);
 }
 
 BigInteger BlowDamage(const BigInteger& cri, float upgrade6) {
-  int x = Utility::F0Int(static_cast<float>(WholeToInt(upgrade6)) * 0.4f);
-  return cri * BigInteger(x + 140) / BigInteger(100);
+  BigInteger r;
+  BlowDamageInto(cri, upgrade6, r);
+  return r;
+}
+
+void DragonAngerDamageInto(const BigInteger& blow, float altar11, BigInteger& out) {
+  int x = Utility::F0Int(static_cast<float>(WholeToInt(altar11)) * 0.7f);
+  out.SetMulDiv(blow, static_cast<long>(x) + 150, 100);
 }
 
 BigInteger DragonAngerDamage(const BigInteger& blow, float altar11) {
-  int x = Utility::F0Int(static_cast<float>(WholeToInt(altar11)) * 0.7f);
-  return blow * BigInteger(x + 150) / BigInteger(100);
+  BigInteger r;
+  DragonAngerDamageInto(blow, altar11, r);
+  return r;
+}
+
+void ApplyBossBonusInPlace(BigInteger& damage, const BossBonus& b) {
+  float sum = b.artifact12 + static_cast<float>(b.promotion8);
+  sum = sum + b.altar8;
+  Utility::F0Into(sum * 0.6f, t_scratch);
+  t_scratch += 100;
+  damage *= t_scratch;
+  damage /= 100;
 }
 
 BigInteger ApplyBossBonus(const BigInteger& damage, const BossBonus& b) {
-  float sum = b.artifact12 + static_cast<float>(b.promotion8);
-  sum = sum + b.altar8;
-  BigInteger bonus = Utility::F0(sum * 0.6f);
-  return damage * (bonus + BigInteger(100)) / BigInteger(100);
+  BigInteger r = damage;
+  ApplyBossBonusInPlace(r, b);
+  return r;
 }
 
 BigInteger ApplyDefence(const BigInteger& damage, const BigInteger& defence) { return damage - defence; }
 
-BigInteger LiftNegative(const BigInteger& damage) { return damage.Sign() < 0 ? BigInteger(1) : damage; }
+BigInteger LiftNegative(const BigInteger& damage) { return LiftedNegative(damage); }
+
+const BigInteger& LiftedNegative(const BigInteger& damage) {
+  static const BigInteger kOne(1);
+  return damage.Sign() < 0 ? kOne : damage;
+}
 
 }  // namespace CombatFormulas

@@ -50,6 +50,9 @@ struct RankBonus {
 };
 float RankPercentSum(const RankBonus& b);
 BigInteger RankDamage(const RankBonus& b);
+// The same into an existing value; the *Into forms below allocate nothing once their outputs
+// have room for the result.
+void RankDamageInto(const RankBonus& b, BigInteger& out);
 
 inline constexpr std::array<int, 8> kPromotionDamageIncrease{0, 2, 4, 8, 14, 22, 32, 44};
 
@@ -66,6 +69,9 @@ struct NormalResult {
   BigInteger damage, skilloption, skilldamage, skillmul;
 };
 NormalResult NormalDamage(const BigInteger& rank, const NormalBonus& b, int skillindex);
+// `rank` must not be one of r's fields. skilloption, skilldamage and skillmul are set only
+// for a skill (skillindex > 0).
+void NormalDamageInto(const BigInteger& rank, const NormalBonus& b, int skillindex, NormalResult& r);
 
 struct CriBonus {
   float upgrade4 = 0, upgrade11 = 0;  // UpgradeValue(4), (11)
@@ -77,11 +83,15 @@ struct CriBonus {
 BigInteger CriDamage(const BigInteger& normal, const CriBonus& b);
 BigInteger BlowDamage(const BigInteger& cri, float upgrade6);
 BigInteger DragonAngerDamage(const BigInteger& blow, float altar11);
+void CriDamageInto(const BigInteger& normal, const CriBonus& b, BigInteger& out);
+void BlowDamageInto(const BigInteger& cri, float upgrade6, BigInteger& out);
+void DragonAngerDamageInto(const BigInteger& blow, float altar11, BigInteger& out);
 
 // Damage intake of enemies and bosses.
 // The damage routine of a hit type 0..3 (normal, critical, deadly blow, dragon anger); any
 // other hit type deals 0 before defence.
-BigInteger HitDamage(CharacterInfo& info, int hittype, int skillindex);
+// The result stays valid until the next damage call on `info`.
+const BigInteger& HitDamage(CharacterInfo& info, int hittype, int skillindex);
 // Whether a hit with this hit-sound number plays the hit cue.
 inline bool HitPlaysSound(int hitsound) {
   return hitsound == 0 || hitsound == 1 || hitsound == 3 || hitsound == 6 || hitsound == 8;
@@ -94,9 +104,12 @@ struct BossBonus {
 BossBonus BossBonusNow();  // from the growth getters
 // damage x (F0((sum) x 0.6) + 100) / 100.
 BigInteger ApplyBossBonus(const BigInteger& damage, const BossBonus& b);
+void ApplyBossBonusInPlace(BigInteger& damage, const BossBonus& b);
 // damage - defence (may go negative; LiftNegative turns that into 1).
 BigInteger ApplyDefence(const BigInteger& damage, const BigInteger& defence);
 // A negative damage becomes 1; 0 stays 0.
 BigInteger LiftNegative(const BigInteger& damage);
+// The same without a copy: `damage` itself, or a shared 1.
+const BigInteger& LiftedNegative(const BigInteger& damage);
 
 }  // namespace CombatFormulas

@@ -269,8 +269,8 @@ bool EnemyController::TakeDamage(int hittype, int skill, bool hiteffect, float h
   if (!bTargetListEnemy) return false;
   bFirstHitFlag = true;
   if (bEnemyDie) return true;
-  _playerdamage = CharacterInfo::instance ? CombatFormulas::HitDamage(*CharacterInfo::instance, hittype, skill)
-                                         : BigInteger(0);
+  if (CharacterInfo::instance) _playerdamage = CombatFormulas::HitDamage(*CharacterInfo::instance, hittype, skill);
+  else _playerdamage = 0;
   bool bypass = false;
   if (skill == 1)
     bypass = Utility::b_Probability(UISkillManager::fSkillAbilityStat(0, 1, 1) + UISkillManager::fSkillAbilityStat(1, 1, 0));
@@ -287,12 +287,12 @@ bool EnemyController::TakeDamage(int hittype, int skill, bool hiteffect, float h
 
 bool EnemyController::bDamageSet(int hittype, const BigInteger& damage, float height, bool hiteffect) {
   if (bEnemyDie) return true;
-  BigInteger dmg = damage.Sign() < 0 ? BigInteger(1) : damage;
+  const BigInteger& dmg = CombatFormulas::LiftedNegative(damage);
   if (UIPoolManager::instance)
     UIPoolManager::instance->PoolingDamageText(hittype, Utility::GetUnitText(dmg), trs_Enemy->position(),
                                                height + 0.7f, hiteffect);
   biEnemyHP -= dmg;
-  if (biEnemyHP.Sign() < 0) biEnemyHP = BigInteger(0);
+  if (biEnemyHP.Sign() < 0) biEnemyHP = 0;
   if (iEnemyType == 3)
     StageManager::iBossHPFillPer =
         biEnemyHPorg.IsZero() ? 0.0f : static_cast<float>(biEnemyHP.ToDouble()) / static_cast<float>(biEnemyHPorg.ToDouble());

@@ -5,8 +5,35 @@
 #include "engine/Engine.h"
 #include "platform/Statics.h"
 
+class SkillManager;
+class UISkillManager;
+
+// One quick-slot cell: its slot and the skill it shows.
+class QuickSlotSkillInfo : public engine::Component {
+ public:
+  int iIndex = 0;
+  int iSkillIndex = 0;
+  engine::Image* image_Skill = nullptr;
+};
+
 class QuickSlotSkillManager : public engine::Component {
  public:
+  // Preset set 0..2 ("SKILL_FREE_SET_INDEX") and the skill number per set and slot
+  // ("QUICK_SKILL_INDEX_01_01".."_03_06", 0 empty); the skill book loads them.
+  static inline int iSkillFreeSetIndex = 0;
+  static inline std::array<std::array<int, 6>, 3> iQuickSlotSkillIndex{};
+  std::array<QuickSlotSkillInfo*, 6> QuickSlotSkillInfo_{};
+  UISkillManager* _UISkillManager = nullptr;
+  SkillManager* _SkillManager = nullptr;
+  // Skill number in `slot` of the current set (0 empty or outside the table).
+  static int iEquipedSkillIndex(int slot);
+  // Redraws one slot's icon (hidden for an empty slot).
+  void SkillQuickSlotInfoSet(int slotindex);
+  // Empties every slot of the current set holding `skillindex` and stores it.
+  void SkillQuickSlotRelease(int skillindex);
+  // Equip mode on and off.
+  void QuickSkillEnable();
+  void QuickSkillDisable();
   // Level that opens slot k (the seventh entry: every slot open).
   static constexpr std::array<int, 7> iSkillSlotOpenLevel{0, 40, 70, 150, 250, 400, 99999};
   // Highest open slot, stored under "QUICK_SKILL_OPEN_INDEX".
@@ -34,4 +61,6 @@ class QuickSlotSkillManager : public engine::Component {
 // Back to a new start with the other statics (platform/Statics.h).
 inline const platform::StaticsRegistration kQuickSlotSkillManagerStatics{
     "QuickSlotSkillManager", platform::StaticsScope::Run,
-    QuickSlotSkillManager::iQuickSlotOpenIndex};
+    QuickSlotSkillManager::iQuickSlotOpenIndex,
+    QuickSlotSkillManager::iSkillFreeSetIndex,
+    QuickSlotSkillManager::iQuickSlotSkillIndex};

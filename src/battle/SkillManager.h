@@ -35,6 +35,14 @@ class SkillManager : public engine::Component {
   // Stops the swing skill and every skill of the current set's slots.
   void SkillAllStopClear();
   void SwingAttackSkllStopClear();
+
+  // Cooldown of each quick slot 0..5: its length and the time left. The battle skills build
+  // on these; for now only the reload the growth screens ask for.
+  static inline std::array<float, 6> fSkillCoolTime{};
+  static inline std::array<float, 6> fSkillDelayTimer{};
+  // For every open slot reloads its cooldown length; unless cooltimeset also sets the time left
+  // (0 when delayinit, else the full cooldown). Virtual so a test can count the calls.
+  virtual void SkillDelayTimerSet(bool delayinit, bool cooltimeset);
 };
 
 // Back to a new start with the other statics (platform/Statics.h); the fight and skill
@@ -53,4 +61,6 @@ inline const platform::StaticsRegistration kSkillManagerStatics{
     SkillManager::fSkill_03_MoveSpdPer,
     SkillManager::fSkill_07_DamagePer,
     SkillManager::fSkill_07_MoveSpeedPer,
-    SkillManager::fSkill_07_AttackSpeedPer};
+    SkillManager::fSkill_07_AttackSpeedPer,
+    SkillManager::fSkillCoolTime,
+    SkillManager::fSkillDelayTimer};

@@ -114,11 +114,12 @@ class CharacterInfo : public engine::Component {
   float AttackSpeed();
   float NormalMoveSpeed();
   int DamageType();
-  BigInteger RankDamage();
-  BigInteger NormalDamage(int skillindex);
-  BigInteger CriDamage(int skillindex);
-  BigInteger BlowDamage(int skillindex);
-  BigInteger DragonAngerDamage(int skillindex);
+  // Each returns its result field.
+  const BigInteger& RankDamage();
+  const BigInteger& NormalDamage(int skillindex);
+  const BigInteger& CriDamage(int skillindex);
+  const BigInteger& BlowDamage(int skillindex);
+  const BigInteger& DragonAngerDamage(int skillindex);
   // ---- End of combat.
 
   // Experience needed to rise from level L to L + 1: "F0" of ((L + 1) * 0.67f)^2.4f + 15.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/Format.h"
 #include "platform/Random.h"
@@ -75,6 +77,50 @@ BigInteger RoundedWhole(double v, int sig, int frac = 0) {
   return v < 0 ? -r : r;
 }
 
+// The same rounding for |v| < 2^53 in exact integer arithmetic on the binary value (no text,
+// no heap): round to `sig` significant digits, then to a whole number, halves away from zero
+// both times. False when the value is out of that range.
+bool SmallRoundedWhole(double v, int sig, long long& out) {
+  using u128 = unsigned __int128;
+  double a = std::fabs(v);
+  if (!(a < 9007199254740992.0)) return false;  // 2^53; NaN too
+  // Below 0.4 the rounded value stays under one half (sig >= 2).
+  if (a < 0.4) {
+    out = 0;
+    return true;
+  }
+  auto pow10 = [](int n) {
+    u128 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+  };
+  int point = 0;  // digits in front of the decimal point
+  for (auto whole = static_cast<unsigned long long>(a); whole != 0; whole /= 10) ++point;
+  int ex = 0;
+  double f = std::frexp(a, &ex);  // a = f x 2^ex, f in [0.5, 1)
+  auto m = static_cast<unsigned long long>(std::ldexp(f, 53));
+  int shift = 53 - ex;  // a = m / 2^shift, shift >= 0 below 2^53
+  int k = sig - point;  // decimal places kept by the first rounding
+  u128 whole = 0;
+  if (k >= 0) {
+    u128 x = static_cast<u128>(m) * pow10(k);
+    u128 n = shift == 0 ? x : x >> shift;
+    if (shift > 0 && x - (n << shift) >= (static_cast<u128>(1) << (shift - 1))) ++n;
+    u128 p = pow10(k);
+    whole = n / p;
+    if (2 * (n % p) >= p) ++whole;
+  } else {
+    u128 p = pow10(-k);
+    u128 d = p << shift;
+    u128 n = m / d;
+    if (2 * (m % d) >= d) ++n;
+    whole = n * p;
+  }
+  auto r = static_cast<long long>(whole);
+  out = v < 0 ? -r : r;
+  return true;
+}
+
 std::string GroupDigits(const std::string& digits) {
   std::string out;
   out.reserve(digits.size() + digits.size() / 3);
@@ -100,38 +146,80 @@ std::string Pad2(long long v) {
 
 }  // namespace
 
-BigInteger Utility::F0(float v) { return RoundedWhole(static_cast<double>(v), 7); }
-BigInteger Utility::F0(double v) { return RoundedWhole(v, 15); }
+BigInteger Utility::F0(float v) {
+  BigInteger r;
+  F0Into(v, r);
+  return r;
+}
+BigInteger Utility::F0(double v) {
+  BigInteger r;
+  F0Into(v, r);
+  return r;
+}
+void Utility::F0Into(float v, BigInteger& out) {
+  long long small = 0;
+  if (SmallRoundedWhole(static_cast<double>(v), 7, small)) out = small;
+  else out = F0ByDigits(v);
+}
+void Utility::F0Into(double v, BigInteger& out) {
+  long long small = 0;
+  if (SmallRoundedWhole(v, 15, small)) out = small;
+  else out = F0ByDigits(v);
+}
+BigInteger Utility::F0ByDigits(float v) { return RoundedWhole(static_cast<double>(v), 7); }
+BigInteger Utility::F0ByDigits(double v) { return RoundedWhole(v, 15); }
 
 float Utility::Powf(float x, float y) {
   return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
 }
-int Utility::F0Int(float v) { return F0(v).ToInt32(); }
-int Utility::F0Int(double v) { return F0(v).ToInt32(); }
+int Utility::F0Int(float v) {
+  long long small = 0;
+  if (!SmallRoundedWhole(static_cast<double>(v), 7, small)) return F0ByDigits(v).ToInt32();
+  return static_cast<int>(std::clamp<long long>(small, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+int Utility::F0Int(double v) {
+  long long small = 0;
+  if (!SmallRoundedWhole(v, 15, small)) return F0ByDigits(v).ToInt32();
+  return static_cast<int>(std::clamp<long long>(small, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 std::string Utility::GetUnitText(std::string_view amount) { return GetUnitText(BigInteger::Parse(amount)); }
 
 std::string Utility::GetUnitText(const BigInteger& amount) {
+  // Called for every damage number shown: groups come off as machine words and the texts are
+  // built in the kept strings, so a short result allocates nothing.
   GetUnitTextreturnval.clear();
   GetUnitTextprev_returnval.clear();
   GetUnitTextvalue = amount;
   if (GetUnitTextvalue.IsZero()) return "0";
   // A negative amount is written as its magnitude behind a minus sign.
   bool negative = GetUnitTextvalue.Sign() < 0;
-  if (negative) GetUnitTextvalue = -GetUnitTextvalue;
-  const BigInteger group(10000);
+  if (negative) GetUnitTextvalue.Negate();
   const size_t top = goldUnitArr.size() - 1;
-  for (size_t i = 0; GetUnitTextvalue >= BigInteger(1); ++i) {
+  char digits[8];
+  for (size_t i = 0; GetUnitTextvalue >= 1; ++i) {
     // Beyond the last unit the whole remainder stays in front of it ("12345한").
-    BigInteger part = i == top ? GetUnitTextvalue : GetUnitTextvalue % group;
-    if (!part.IsZero()) {
+    if (i == top) {
       GetUnitTextprev_returnval = GetUnitTextreturnval;
-      GetUnitTextreturnval = part.ToString() + goldUnitArr[i];
+      GetUnitTextreturnval = GetUnitTextvalue.ToString();
+      GetUnitTextreturnval += goldUnitArr[i];
+      break;
     }
-    if (i == top) break;
-    GetUnitTextvalue /= group;
+    unsigned long part = GetUnitTextvalue.DivRemSmall(10000);
+    if (part != 0) {
+      GetUnitTextprev_returnval = GetUnitTextreturnval;
+      auto end = std::to_chars(digits, digits + sizeof digits, part).ptr;
+      GetUnitTextreturnval.assign(digits, end);
+      GetUnitTextreturnval += goldUnitArr[i];
+    }
   }
-  return (negative ? "-" : "") + GetUnitTextreturnval + " " + GetUnitTextprev_returnval;
+  std::string out;
+  out.reserve((negative ? 1 : 0) + GetUnitTextreturnval.size() + 1 + GetUnitTextprev_returnval.size());
+  if (negative) out += '-';
+  out += GetUnitTextreturnval;
+  out += ' ';
+  out += GetUnitTextprev_returnval;
+  return out;
 }
 
 std::string Utility::SetComma(int v) { return Grouped(BigInteger(v)); }

@@ -23,6 +23,13 @@ class Utility {
   // double, which holds only 53 bits). NaN and infinities give 0.
   static BigInteger F0(float v);
   static BigInteger F0(double v);
+  // The same into an existing value: no heap allocation below 2^53 once `out` has room.
+  static void F0Into(float v, BigInteger& out);
+  static void F0Into(double v, BigInteger& out);
+  // F0 through the decimal digits for every magnitude; F0 takes an integer shortcut below 2^53
+  // that gives the same result.
+  static BigInteger F0ByDigits(float v);
+  static BigInteger F0ByDigits(double v);
   // x to the power y in double, rounded once to float: the same value on every machine
   // (a C library's powf may be a float step off).
   static float Powf(float x, float y);

@@ -28,29 +28,33 @@ void Register(const std::string& name, float length) {
 }  // namespace AudioClips
 
 int NullAudioBackend::Play(const AudioClip& clip, float volume, float pitch, bool loop) {
+  if (played.capacity() < kPlayedKept) played.reserve(kPlayedKept);  // once: no regrowth in play
   if (played.size() >= kPlayedKept) played.erase(played.begin(), played.begin() + kPlayedKept / 2);
   played.push_back({clip.name, volume, pitch, loop, Time::realtimeSinceStartup});
   ++playedTotal;
   const double now = Time::realtimeSinceStartup;
-  if (voices_.size() >= 64) {
-    for (auto it = voices_.begin(); it != voices_.end();)
-      it = it->second.stopped || (!it->second.loop && now >= it->second.end) ? voices_.erase(it) : std::next(it);
-  }
+  if (voices_.size() >= 64)
+    std::erase_if(voices_, [now](const Voice& x) { return x.stopped || (!x.loop && now >= x.end); });
   float p = pitch > 0.01f ? pitch : 0.01f;
   int id = nextVoice_;
   nextVoice_ = nextVoice_ == 0x7fffffff ? 0 : nextVoice_ + 1;
-  voices_[id] = {now + clip.length / p, loop, false};
+  Voice v{id, now + clip.length / p, loop, false};
+  if (Voice* old = FindVoice(id)) *old = v;
+  else voices_.push_back(v);
   return id;
 }
+NullAudioBackend::Voice* NullAudioBackend::FindVoice(int id) {
+  for (Voice& x : voices_)
+    if (x.id == id) return &x;
+  return nullptr;
+}
 void NullAudioBackend::Stop(int v) {
-  auto it = voices_.find(v);
-  if (it != voices_.end()) it->second.stopped = true;
+  if (Voice* x = FindVoice(v)) x->stopped = true;
 }
 bool NullAudioBackend::IsPlaying(int v) {
-  auto it = voices_.find(v);
-  if (it == voices_.end()) return false;
-  const Voice& x = it->second;
-  return !x.stopped && (x.loop || Time::realtimeSinceStartup < x.end);
+  const Voice* x = FindVoice(v);
+  if (!x) return false;
+  return !x->stopped && (x->loop || Time::realtimeSinceStartup < x->end);
 }
 void NullAudioBackend::SetVolume(int, float) {}
 

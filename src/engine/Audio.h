@@ -53,8 +53,11 @@ class NullAudioBackend : public AudioBackend {
   size_t playedTotal = 0;
 
  private:
-  struct Voice { double end; bool loop; bool stopped; };
-  std::unordered_map<int, Voice> voices_;  // live voices only; ended ones are dropped
+  struct Voice { int id; double end; bool loop; bool stopped; };
+  // Live voices only; ended ones are dropped. A flat list, searched by id: a few dozen at
+  // most, and a play reuses its storage instead of allocating a node.
+  std::vector<Voice> voices_;
+  Voice* FindVoice(int id);
   int nextVoice_ = 0;
 };
 

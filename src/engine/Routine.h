@@ -10,6 +10,7 @@
 // coroutine parameters by value, never keep references to stack locals across a wait.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -34,6 +35,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
+    // Frames come from a per-thread pool of recent sizes: a routine started every few frames
+    // (a tween, a hide timer) reuses the frame of one that ended.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -55,6 +55,7 @@ struct RuntimeState {
   std::vector<GameObject*> destroyQueue;
   std::vector<std::unique_ptr<GameObject>> graveyard;  // freed one frame after destruction
   std::vector<std::unique_ptr<RoutineTask>> tasks;
+  std::vector<std::unique_ptr<RoutineTask>> spareTasks;  // ended records, reused by the next start
   std::deque<InvokeEntry> invokes;
   std::vector<Animator*> animators;
   std::vector<SpriteRenderer*> sprites;

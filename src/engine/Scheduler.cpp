@@ -1,10 +1,72 @@
 // Routine scheduler and delayed calls.
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/Runtime.h"
 #include "platform/Log.h"
 
 namespace engine {
+
+namespace {
+// Free coroutine frames by size class (64-byte steps up to 2 KiB), linked through their first
+// bytes; at most kKept per class stay. Under the address sanitizer a kept frame is poisoned,
+// so a use after the end of its routine is still caught.
+struct FramePool {
+  static constexpr std::size_t kStep = 64, kClasses = 32, kKept = 64;
+  struct Node { Node* next; };
+  Node* head[kClasses] = {};
+  std::size_t count[kClasses] = {};
+  bool closed = false;  // after the thread's end: frames freed later go straight back
+  ~FramePool();
+};
+#if defined(__SANITIZE_ADDRESS__)
+void Poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void Unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
+#endif
+thread_local FramePool t_frames;
+FramePool::~FramePool() {
+  closed = true;
+  for (std::size_t c = 0; c < kClasses; ++c)
+    while (Node* f = head[c]) {
+      Unpoison(f, c * kStep);
+      head[c] = f->next;
+      ::operator delete(f);
+    }
+}
+std::size_t FrameClass(std::size_t n) { return (n + FramePool::kStep - 1) / FramePool::kStep; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t n) {
+  std::size_t c = FrameClass(n);
+  if (c >= FramePool::kClasses) return ::operator new(n);
+  if (FramePool::Node* f = t_frames.head[c]) {
+    Unpoison(f, c * FramePool::kStep);
+    t_frames.head[c] = f->next;
+    --t_frames.count[c];
+    return f;
+  }
+  return ::operator new(c * FramePool::kStep);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept {
+  std::size_t c = FrameClass(n);
+  if (c >= FramePool::kClasses || t_frames.closed || t_frames.count[c] >= FramePool::kKept) {
+    ::operator delete(p);
+    return;
+  }
+  auto* f = static_cast<FramePool::Node*>(p);
+  f->next = t_frames.head[c];
+  t_frames.head[c] = f;
+  ++t_frames.count[c];
+  Poison(f, c * FramePool::kStep);
+}
 
 static void DestroyTask(RoutineTask& t) {
   if (t.root) {
@@ -52,7 +114,14 @@ RoutineHandle StartRoutine(Component* owner, Routine r) {
     return 0;
   }
   auto& rt = RT();
-  auto task = std::make_unique<RoutineTask>();
+  std::unique_ptr<RoutineTask> task;
+  if (!rt.spareTasks.empty()) {
+    task = std::move(rt.spareTasks.back());
+    rt.spareTasks.pop_back();
+    *task = RoutineTask{};
+  } else {
+    task = std::make_unique<RoutineTask>();
+  }
   task->id = ++rt.nextRoutineId;
   task->owner = owner;
   task->root = task->leaf = h;
@@ -113,13 +182,21 @@ void RunRoutines() {
     if (t.stopped || t.done || t.running) continue;
     if (Ready(t.leaf.promise())) ResumeTask(t);
   }
-  std::erase_if(rt.tasks, [](const std::unique_ptr<RoutineTask>& t) {
+  // Ended tasks leave the list in order; their records are kept for the next start.
+  size_t kept = 0;
+  for (size_t i = 0; i < rt.tasks.size(); ++i) {
+    std::unique_ptr<RoutineTask>& t = rt.tasks[i];
     if ((t->stopped || t->done) && !t->running) {
       if (t->root) t->root.destroy();
-      return true;
+      t->root = t->leaf = {};
+      if (rt.spareTasks.size() < 256) rt.spareTasks.push_back(std::move(t));
+      else t.reset();
+      continue;
     }
-    return false;
-  });
+    if (kept != i) rt.tasks[kept] = std::move(t);
+    ++kept;
+  }
+  rt.tasks.resize(kept);
 }
 
 void RunInvokes() {

@@ -195,11 +195,11 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
   const char* labels[8] = {"캐릭터", "스킬", "장비", "소환", "상점", "던전", "퀘스트", "메뉴"};
   const char* names[8] = {"CharacterBtn", "SkillBtn", "EquipBtn", "SummonBtn", "ShopBtn", "DungeonBtn", "QuestBtn", "MenuBtn"};
   std::vector<Rect> cells = Layout::Row(Layout::Inset(Layout::Area(bar), 3, 6), 8, 6);
-  GameObject* panel = character->gameObject;
   const float icon = 44;
   for (int i = 0; i < 8; ++i) {
     std::function<void()> fn = [ui] { ui->DevelopTaost(); };
-    if (i == 0) fn = [panel] { panel->SetActive(!panel->activeSelf()); };
+    if (i == 0) fn = [character] { character->PanelToggle(); };
+    if (i == 1) fn = [ui] { ui->SkillMenuBtn(); };
     if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
     if (i == 7) fn = [ui] { ui->MainMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);

@@ -1,10 +1,12 @@
 #include "mainscreen/UICharacterManager.h"
 
+#include "growth/ArtifactManager.h"
 #include "growth/UpgradeManager.h"
 
 void UICharacterManager::ShowPage(std::vector<engine::GameObject*>& pages, int index) {
   if (_UpgradeManager->obj_UpgradeEffect && _UpgradeManager->obj_UpgradeEffect->activeSelf())
     _UpgradeManager->obj_UpgradeEffect->SetActive(false);
+  if (_ArtifactManager) _ArtifactManager->CloseArtifact();  // absent in tab-only fixtures
   for (engine::GameObject* p : pages)
     if (p && p->activeSelf()) p->SetActive(false);
   if (index >= 0 && index < static_cast<int>(pages.size()) && pages[static_cast<size_t>(index)])
@@ -19,4 +21,22 @@ void UICharacterManager::tabBtn(int index) {
 void UICharacterManager::LefttabBtn(int index) {
   ShowPage(obj_LeftSlot, index);
   iLeftTabIndex = index;
+}
+
+void UICharacterManager::PanelToggle() {
+  if (gameObject->activeSelf())
+    PanelClose();
+  else
+    PanelOpen();
+}
+
+void UICharacterManager::PanelOpen() {
+  if (!gameObject->activeSelf()) gameObject->SetActive(true);
+  _UpgradeManager->OpenUpgrade();
+}
+
+void UICharacterManager::PanelClose() {
+  _UpgradeManager->CloseUpgrade();
+  if (_ArtifactManager) _ArtifactManager->CloseArtifact();  // absent in tab-only fixtures
+  if (gameObject->activeSelf()) gameObject->SetActive(false);
 }

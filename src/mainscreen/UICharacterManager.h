@@ -7,10 +7,12 @@
 #include "engine/Object.h"
 
 class UpgradeManager;
+class ArtifactManager;
 
 class UICharacterManager : public engine::Component {
  public:
   UpgradeManager* _UpgradeManager = nullptr;
+  ArtifactManager* _ArtifactManager = nullptr;
   std::vector<engine::GameObject*> obj_slot;
   std::vector<engine::GameObject*> obj_LeftSlot;
   int iTabIndex = 0;
@@ -18,6 +20,10 @@ class UICharacterManager : public engine::Component {
 
   void tabBtn(int index);
   void LefttabBtn(int index);
+  // The menu bar's 캐릭터 button: opens or closes the panel with the growth screens' steps.
+  void PanelToggle();
+  void PanelOpen();
+  void PanelClose();
 
  private:
   void ShowPage(std::vector<engine::GameObject*>& pages, int index);

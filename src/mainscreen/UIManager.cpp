@@ -9,6 +9,7 @@
 #include "data/Kinds.h"
 #include "data/SaveDataManager.h"
 #include "data/Utility.h"
+#include "growth/UISkillManager.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
 #include "economy/RewardManager.h"
@@ -185,6 +186,15 @@ void UIManager::InventoryMenuBtn() {
   }
   if (_InventoryManager->obj_Inventory->activeSelf()) _InventoryManager->InventoryClose();
   else _InventoryManager->InventoryOpen();
+}
+
+void UIManager::SkillMenuBtn() {
+  if (!_UISkillManager || !_UISkillManager->obj_SkillScreen) {
+    DevelopTaost();
+    return;
+  }
+  if (_UISkillManager->obj_SkillScreen->activeSelf()) _UISkillManager->CloseSkill();
+  else _UISkillManager->OpenSkill();
 }
 
 void UIManager::GcCllectTest() {

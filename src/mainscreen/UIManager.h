@@ -29,6 +29,7 @@ class RewardManager;
 class CharacterLevelRewardManager;
 class CharacterInfo;
 class InventoryManager;
+class UISkillManager;
 
 class UIManager : public engine::Component {
  public:
@@ -41,6 +42,7 @@ class UIManager : public engine::Component {
   RewardManager* _RewardManager = nullptr;
   CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
   InventoryManager* _InventoryManager = nullptr;
+  UISkillManager* _UISkillManager = nullptr;
 
   // The main menu's red dots 0..17.
   std::array<engine::GameObject*, RedDot::kCount> obj_MenuNotice{};  // indexes: data/Kinds.h
@@ -92,6 +94,8 @@ class UIManager : public engine::Component {
   void DragonAltarMenuBtn();
   // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
   void InventoryMenuBtn();
+  // The menu bar's 스킬: opens or closes the skill screen.
+  void SkillMenuBtn();
   // The extra menu's 옵션 and 절전: the options screen and the battery saver.
   void OptionMenuBtn();
   void BatterySafeMenuBtn();

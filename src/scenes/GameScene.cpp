@@ -4,7 +4,11 @@
 #include "battle/StageManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
+#include "growth/ArtifactManager.h"
+#include "growth/GrowthScreens.h"
 #include "growth/InventoryManager.h"
+#include "growth/UISkillManager.h"
+#include "growth/UpgradeManager.h"
 #include "growth/InventoryScreen.h"
 #include "mainscreen/OptionScreen.h"
 #include "ui/BatterySafeModeManager.h"
@@ -39,9 +43,12 @@ void BuildGameScene() {
     MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
     s.Put(screen.ui);
     s.Put(screen.character);
+    BuildUpgradeScreen(s.get<UpgradeManager>(), screen.character);
+    BuildArtifactScreen(s.get<ArtifactManager>(), screen.character);
   };
   setup.overlays = [&](PlayScene& s) {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
+    BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildRewardScreen(s.get<RewardManager>(), popups);  // over the screens that grant

@@ -162,14 +162,14 @@ void IntroManager::NewPlayerSet() {
 void IntroManager::AwakeInit_ShopData() {}  // the shop's statics land with the shop
 
 void IntroManager::AwakeInit_ArtifactData() {
-  ArtifactManager::m_iSetArtifactLevel = Ints<14>("ARTIFACT_LEVEL_");
-  ArtifactManager::m_iSetArtifactCount = Ints<14>("ARTIFACT_COUNT_");
+  for (int i = 0; i < ArtifactManager::kCount; ++i) {
+    ArtifactManager::m_iSetArtifactLevel[static_cast<size_t>(i)] = ArtifactManager::TempGetArtifactLevel(i);
+    ArtifactManager::m_iSetArtifactCount[static_cast<size_t>(i)] = ArtifactManager::TempGetArtifactCount(i);
+  }
 }
 
 void IntroManager::AwakeInit_UpgradeData() {
-  UpgradeManager::m_iEnchantUpgradeLevel = Ints<7>("UPGRADE_ENCHANT_LEVEL_");
-  UpgradeManager::m_iStatUpgradeLevel = Ints<8>("UPGRADE_STAT_LEVEL_");
-  UpgradeManager::iStatPoint = DataManager::UPGRADE_STAT_POINT;
+  UpgradeManager::LoadStoredLevels();
 }
 
 void IntroManager::AwakeInit_InventoryData() {

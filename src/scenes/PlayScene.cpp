@@ -207,7 +207,36 @@ void Link(Linker& l, UIManager& o) {
   LINK(_InventoryManager);
 }
 
-void Link(Linker& l, UICharacterManager& o) { LINK(_UpgradeManager); }
+void Link(Linker& l, UICharacterManager& o) {
+  LINK(_UpgradeManager);
+  LINK(_ArtifactManager);
+}
+
+void Link(Linker& l, ArtifactManager& o) {
+  LINK(_UIManager);
+  LINK(_SkillManager);
+}
+
+void Link(Linker& l, UpgradeManager& o) {
+  LINK(_MissionManager);
+  LINK(_QuestManager);
+  LINK(_SkillManager);
+  LINK(_UIManager);
+  LINK(_CommonPopUpManager);
+}
+
+void Link(Linker& l, UISkillManager& o) {
+  LINK(_InventoryManager);
+  LINK(_RewardManager);
+  LINK(_MissionManager);
+  LINK(_QuickSlotSkillManager);
+  LINK(_SkillManager);
+}
+
+void Link(Linker& l, QuickSlotSkillManager& o) {
+  LINK(_UISkillManager);
+  LINK(_SkillManager);
+}
 
 void Link(Linker& l, InventoryManager& o) {
   LINK(_QuestManager);

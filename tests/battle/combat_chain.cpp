@@ -37,6 +37,11 @@ void EquipRecords(int kind, std::initializer_list<int> owned, int equipped, int 
   InventoryManager::RefreshPossession(kind);
 }
 
+// Puts an upgrade kind at shown level `shown` and evaluates it, as drawing its row does.
+void UpgradeAt(int type, int index, int shown) {
+  UpgradeManager::InitUpgradeLevel(type, index, shown - 1);
+}
+
 struct Chain {
   int rank, normal, cri, blow, anger;
 };
@@ -77,8 +82,8 @@ TEST(CombatChain, EachBonusKind) {
     Chain expect;
   };
   const Case cases[] = {
-      {"gold-track attack", [] { UpgradeManager::biUpgradeDamageCache[0] = BigInteger(100); }, {300, 300, 390, 546, 819}},
-      {"stat-track attack", [] { UpgradeManager::biUpgradeDamageCache[1] = BigInteger(15); }, {215, 215, 279, 390, 585}},
+      {"gold-track attack", [] { UpgradeAt(0, 0, 10); }, {300, 300, 390, 546, 819}},
+      {"stat-track attack", [] { UpgradeAt(1, 0, 1); }, {215, 215, 279, 390, 585}},
       // weapon 0 equipped and owned: 80 + 8 = 88 -> F0(58.96) = 59
       {"equipped weapon", [] { EquipRecords(0, {0}, 0); }, {318, 318, 413, 578, 867}},
       // 300 -> F0(201) = 201
@@ -96,19 +101,18 @@ TEST(CombatChain, EachBonusKind) {
       {"attack buff", [] { BuffManager::iAdsBuff[0] = 1; }, {200, 400, 520, 728, 1092}},
       {"skill 7 factor", [] { SkillManager::fSkill_07_DamagePer = 1.5f; }, {200, 300, 390, 546, 819}},
       // critical: c = 10 -> x = F0(3) -> 133 %
-      {"critical upgrade", [] { UpgradeManager::fUpgradeValueCache[4] = 10; }, {200, 200, 266, 372, 558}},
+      {"critical upgrade", [] { UpgradeAt(0, 4, 10); }, {200, 200, 266, 372, 558}},
       // ring 0 equipped: 16 -> x = F0(4.8) = 5 -> 135 %
       {"ring critical", [] { EquipRecords(1, {0}, 0); }, {200, 200, 270, 378, 567}},
       {"artifact critical", [] { ArtifactManager::m_iSetArtifactLevel[1] = 3; }, {200, 200, 268, 375, 562}},
       {"promotion critical", [] { PromotionManager::iPromotionApplyStatCache[1] = 10; }, {200, 200, 266, 372, 558}},
       // deadly blow: x = F0(4) -> 144 %
-      {"deadly-blow upgrade", [] { UpgradeManager::fUpgradeValueCache[6] = 10; }, {200, 200, 260, 374, 561}},
+      {"deadly-blow upgrade", [] { UpgradeAt(0, 6, 10); }, {200, 200, 260, 374, 561}},
       // dragon anger: x = F0(7) -> 157 %
       {"altar anger", [] { DragonAltarManager::fDragonAltarApplyStatCache[11] = 10; }, {200, 200, 260, 364, 571}},
   };
   for (const Case& c : cases) {
-    UpgradeManager::biUpgradeDamageCache = {};
-    UpgradeManager::fUpgradeValueCache = {};
+    UpgradeManager::ResetStatics();
     InventoryManager::ResetStatics();
     ArtifactManager::m_iSetArtifactLevel = {};
     PromotionManager::iPromotionApplyStatCache = {};
@@ -183,11 +187,11 @@ TEST(CombatChain, Speeds) {
   CharacterInfo info;
   EXPECT_EQ(info.AttackSpeed(), 1.0f);  // exactly
   EXPECT_EQ(info.NormalMoveSpeed(), 1.0f);
-  UpgradeManager::fUpgradeValueCache[1] = 10;
+  UpgradeAt(0, 1, 100);
   CostumeManager::fCostumeSpecialAbilityCache[5] = 10;
   EXPECT_FLOAT_EQ(info.AttackSpeed(), (20 * 0.3f + 100.0f) * 0.01f);
   EXPECT_EQ(info.NormalMoveSpeed(), 1.0f);  // no costume term
-  UpgradeManager::fUpgradeValueCache = {};
+  UpgradeManager::ResetStatics();
   CostumeManager::fCostumeSpecialAbilityCache = {};
   SkillManager::fSkill_07_AttackSpeedPer = 2;  // skill 7 with +100 %
   EXPECT_FLOAT_EQ(info.AttackSpeed(), 2);
@@ -201,14 +205,14 @@ TEST(CombatChain, HitTypeRoll) {
   DragonAltarManager::fDragonAltarApplyStatCache[10] = 0.8f;  // counts by its whole part: never
   for (int i = 0; i < 2000; ++i) EXPECT_NE(info.DamageType(), 3);
   DragonAltarManager::fDragonAltarApplyStatCache[10] = 100;
-  UpgradeManager::fUpgradeValueCache[5] = 100;
+  UpgradeAt(0, 5, 1000);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 3);
   DragonAltarManager::fDragonAltarApplyStatCache[10] = 0;
   for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 2);
-  UpgradeManager::fUpgradeValueCache[5] = 0;
-  UpgradeManager::fUpgradeValueCache[3] = 100;
+  UpgradeManager::ResetStatics();
+  UpgradeAt(0, 3, 1000);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 1);
-  UpgradeManager::fUpgradeValueCache[3] = 0;
+  UpgradeManager::ResetStatics();
   for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 0);
 }
 

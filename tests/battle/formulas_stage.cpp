@@ -79,11 +79,11 @@ TEST(StageFormulas, Penetration) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SF::ApplyPenetration(BigInteger(105), SF::PenetrationPoints(c.b)), BigInteger(c.def));
-  UpgradeManager::fUpgradeValueCache[17] = 5000;
+  UpgradeManager::InitUpgradeLevel(1, 7, 999);  // shown level 1000: 5000 points
   EnemyContainer pool;
   EXPECT_EQ(pool.biEnemyDefense(0, 10), BigInteger(53));
   EXPECT_EQ(pool.biBossDefense(0, 10), BigInteger(53));
-  UpgradeManager::fUpgradeValueCache[17] = 0;
+  UpgradeManager::ResetStatics();
 }
 
 TEST(StageFormulas, GoldExperienceAndStones) {

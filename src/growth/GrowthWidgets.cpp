@@ -1,0 +1,96 @@
+#include "growth/GrowthWidgets.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+
+using engine::GameObject;
+using engine::Rect;
+
+namespace growth {
+
+namespace {
+
+class Flash : public engine::Component {
+ public:
+  engine::Image* image = nullptr;
+  float t = 0;
+  static constexpr float kLength = 0.5f;
+  void OnEnable() override {
+    t = 0;
+    Apply();
+  }
+  void Update() override {
+    t += engine::Time::unscaledDeltaTime;
+    if (t >= kLength) {
+      gameObject->SetActive(false);
+      return;
+    }
+    Apply();
+  }
+  void Apply() {
+    const float k = std::min(t / kLength, 1.0f);
+    gameObject->transform.localScale = {0.6f + 0.6f * k, 0.6f + 0.6f * k};
+    if (image) image->color.a = 1 - k;
+  }
+};
+
+class Tabs : public engine::Component {
+ public:
+  std::vector<engine::Button*> buttons;
+  std::function<int()> selected;
+  void Update() override {
+    const int s = selected ? selected() : -1;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const bool on = static_cast<int>(i) == s;
+      if (auto* img = buttons[i]->gameObject->GetComponent<engine::Image>()) img->color = on ? Style::kAccent : Style::kInset;
+      if (engine::Text* t = Widgets::ButtonLabel(buttons[i])) t->color = on ? Style::kText : Style::kTextSecondary;
+    }
+  }
+};
+
+}  // namespace
+
+GameObject* ListRow(const Layout::ScrollList& list, const std::string& name) {
+  GameObject* row = Layout::AddRow(list, name);
+  auto* back = row->AddComponent<engine::Image>();
+  back->color = Style::kInset;
+  back->cornerRadius = Style::kPanelRadius;
+  return row;
+}
+
+GameObject* Centred(GameObject* parent, const std::string& name, float size) {
+  GameObject* o = engine::CreateUIObject(name, parent);
+  o->rect->anchorMin = o->rect->anchorMax = {0.5f, 0.5f};
+  o->rect->pivot = {0.5f, 0.5f};
+  o->rect->sizeDelta = {size, size};
+  return o;
+}
+
+GameObject* LevelUpEffect(GameObject* parent, const std::string& name, float size) {
+  GameObject* o = Centred(parent, name, size);
+  auto* img = o->AddComponent<engine::Image>();
+  img->sprite = "fx_levelup";
+  img->raycastTarget = false;
+  o->AddComponent<Flash>()->image = img;
+  o->SetActive(false);
+  return o;
+}
+
+GameObject* Dot(GameObject* parent, const std::string& name, float w) {
+  constexpr float kDot = 22;
+  engine::Image* dot = Widgets::Panel(parent, name, Rect{w - kDot - 2, 2, kDot, kDot}, Style::kRedDot, false);
+  dot->sprite = "reddot";
+  dot->cornerRadius = kDot / 2;
+  dot->raycastTarget = false;
+  dot->gameObject->SetActive(false);
+  return dot->gameObject;
+}
+
+void TabLook(GameObject* owner, std::vector<engine::Button*> buttons, std::function<int()> selected) {
+  auto* t = owner->AddComponent<Tabs>();
+  t->buttons = std::move(buttons);
+  t->selected = std::move(selected);
+}
+
+}  // namespace growth
