@@ -350,11 +350,7 @@ void BossController::StageAdvance() {
     StageManager::iStageClearIndex = StageManager::iStageIndex;
     StageManager::SaveStageClearIndex();
     if (StageManager::iStageClearIndex >= 99 && CollectionManager::iCollectionCostumeGet[0] == 0) {
-      CollectionManager::iCollectionCostumeGet[0] = 1;
-      DataManager::COLLECTION_COSTUME_GET_01 = 1;
-      int owned = 0;
-      for (int c : CollectionManager::iCollectionCostumeGet) owned += c == 1 ? 1 : 0;
-      if (owned == 1 && _UIManager) _UIManager->NoticeSet(RedDot::kCostumeGet, true);
+      CollectionManager::CostumeGet(0, true, _UIManager);
     }
     if (_PassSystemManager) _PassSystemManager->StagePassNotice();
     if (_StageManager->obj_StagePopUp && _StageManager->obj_StagePopUp->activeSelf())

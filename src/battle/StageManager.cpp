@@ -469,29 +469,48 @@ void StageManager::PromotionSuccessNotice() {
   }
 }
 
-// ---- Promotion trial switch: the least the trial needs until its map switch lands.
+// ---- Promotion trial switch.
 
 void StageManager::PromotionMapSet(bool enable, bool _Clear) {
+  if (cou_PromotionMapSet_) StopCoroutine(cou_PromotionMapSet_);
+  cou_PromotionMapSet_ = StartCoroutine(Cou_PromotionMapSet(enable, _Clear));
+}
+
+engine::Routine StageManager::Cou_PromotionMapSet(bool enable, bool clear) {
   if (enable) {
-    BossHPFillStepReset();
+    // Held from the start: nothing else may begin a fight during the delay.
     bPromotionBossChallengeFlag = true;
-    bBossChallengeTimerFlag[BossKind::kPromotion] = true;
-    fBossClearTimer[BossKind::kPromotion] = 0;
+    co_await engine::WaitForSeconds(0.12f);
     SetActive(obj_BossTimerGroup, true);
     BossRunBtnSet(1, true);
+    SetText(text_CurrentStage, PromotionManager::sPromotionGradeName(PromotionManager::iPromotionGradeIndex) + " 승급전");
+    BossHPFillStepReset();
+    bBossChallengeTimerFlag[BossKind::kPromotion] = true;
+    fBossClearTimer[BossKind::kPromotion] = 0;
     BossChallengeClear(true);
     _EnemyContainer->EnemyClear();
     _EnemyContainer->BossCreate(BossKind::kPromotion);
-    return;
+    co_return;
   }
+  // The limit must not end a fight that is already over.
   bBossChallengeTimerFlag[BossKind::kPromotion] = false;
+  // A lost trial has nothing to show: it hands the stage back at once.
+  if (clear) {
+    ClearNotice();
+    co_await engine::WaitForSeconds(1.0f);
+    co_await engine::WaitForSeconds(0.12f);
+  }
+  if (clear) {
+    SetActive(obj_GrowthScreen, true);
+    PromotionSuccessNotice();
+  }
   SetActive(obj_BossTimerGroup, false);
   bPromotionBossChallengeFlag = false;
   BossRunBtnSet(0, false);
   fBossClearTimer[BossKind::kPromotion] = 0;
   BossHPFillStepReset();
+  if (iBossChallengeType == BossKind::kPromotion) iBossChallengeType = BossKind::kNormal;
   StageTextSet();
-  if (_Clear) PromotionSuccessNotice();
 }
 
 // ---- Stored keys.

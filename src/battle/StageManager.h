@@ -178,8 +178,10 @@ class StageManager : public engine::Component {
   void AdventureSuccess() { bBossChallengeTimerFlag[BossKind::kAdventure] = false; }
   void DragonKingsRoomSuccess() { bBossChallengeTimerFlag[BossKind::kDragonKingsRoom] = false; }
 
-  // Promotion trial switch (entering and leaving); kept minimal here.
+  // Promotion trial switch: entering sets the fight up 0.12 s later; leaving after a win shows
+  // the clear notice, waits 1 s, then 0.12 s later the growth screen and the success notice.
   void PromotionMapSet(bool enable, bool _Clear);
+  engine::GameObject* obj_GrowthScreen = nullptr;  // shown after a won trial
 
   // Stage text "STAGE n" on the main screen and the battery saver.
   void StageTextSet();
@@ -195,7 +197,9 @@ class StageManager : public engine::Component {
   engine::Routine Cou_StagePopUpStageSelect(int val);
   void GaugeShow(float fill);
   void RestartNotice(engine::GameObject* obj);
+  engine::Routine Cou_PromotionMapSet(bool enable, bool clear);
   engine::RoutineHandle cou_MapSet_ = 0;
+  engine::RoutineHandle cou_PromotionMapSet_ = 0;
   int onStageApplyId_ = 0;
 };
 

@@ -1,5 +1,6 @@
-// Builders of the growth screens. Each creates its screen's objects and assigns them to its
-// manager's fields; call inside the scene's BuildScope, before the initialisers run.
+// Builders of the growth screens. Each creates its screen's objects with the layout helpers and
+// assigns them to its manager's fields; the caller wires the menu. Call inside the scene's
+// BuildScope, before the managers' initialisers run.
 #pragma once
 #include "engine/Engine.h"
 
@@ -16,3 +17,17 @@ void BuildArtifactScreen(ArtifactManager* artifact, UICharacterManager* characte
 // The skill screen (menu bar 스킬) and its detail popup on `popups`; the screen's dot sits on
 // the menu bar's skill button of the main `canvas`.
 void BuildSkillScreen(UISkillManager* skill, UIManager* ui, engine::GameObject* canvas, engine::GameObject* popups);
+
+// The promotion page and its option popup, the dragon altar, the collection book with its
+// medal shop, the costumes and the level milestones.
+class PromotionManager;
+class DragonAltarManager;
+class CollectionManager;
+class CostumeManager;
+class CharacterLevelRewardManager;
+
+void BuildPromotionScreen(PromotionManager* m, engine::GameObject* page, engine::GameObject* popups);
+void BuildDragonAltarScreen(DragonAltarManager* m, engine::GameObject* popups);
+void BuildCollectionScreen(CollectionManager* m, engine::GameObject* popups);
+void BuildCostumeScreen(CostumeManager* m, engine::GameObject* popups);
+void BuildLevelRewardScreen(CharacterLevelRewardManager* m, engine::GameObject* popups);

@@ -173,6 +173,9 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
     bool altar = name == "DragonAltarBtn";
     std::function<void()> fn = [ui] { ui->DevelopTaost(); };
     if (altar) fn = [ui] { ui->DragonAltarMenuBtn(); };
+    if (name == "CollectionBtn") fn = [ui] { ui->CollectionMenuBtn(); };
+    if (name == "CostumeBtn") fn = [ui] { ui->CostumeMenuBtn(); };
+    if (name == "LevelRewardBtn") fn = [ui] { ui->LevelRewardMenuBtn(); };
     if (name == "OptionBtn") fn = [ui] { ui->OptionMenuBtn(); };
     if (name == "BatterySafeBtn") fn = [ui] { ui->BatterySafeMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);

@@ -7,6 +7,10 @@
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
 #include "data/Kinds.h"
+#include "growth/CharacterLevelRewardManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
 #include "data/SaveDataManager.h"
 #include "data/Utility.h"
 #include "growth/UISkillManager.h"
@@ -155,8 +159,32 @@ void UIManager::DragonAltarMenuBtn() {
     Toast(kDragonAltarLockText);
     return;
   }
-  if (obj_DragonAltar) obj_DragonAltar->SetActive(true);
-  else DevelopTaost();  // the altar screen is not built yet
+  if (_DragonAltarManager && _DragonAltarManager->obj_DragonAltarScreen) {
+    if (obj_MenuBar) obj_MenuBar->SetActive(false);
+    _DragonAltarManager->DragonAltarScreenOpen();
+  } else if (obj_DragonAltar) {
+    obj_DragonAltar->SetActive(true);
+  } else {
+    DevelopTaost();  // no altar screen in this scene
+  }
+}
+
+void UIManager::CollectionMenuBtn() {
+  if (!_CollectionManager || !_CollectionManager->obj_CollectionScreen) return DevelopTaost();
+  if (obj_MenuBar) obj_MenuBar->SetActive(false);
+  _CollectionManager->CollectionScreenOpen();
+}
+
+void UIManager::CostumeMenuBtn() {
+  if (!_CostumeManager || !_CostumeManager->obj_CostumeScreen) return DevelopTaost();
+  if (obj_MenuBar) obj_MenuBar->SetActive(false);
+  _CostumeManager->CostumeScreenOpen();
+}
+
+void UIManager::LevelRewardMenuBtn() {
+  if (!_LevelRewaraManager || !_LevelRewaraManager->obj_LevelRewardScreen) return DevelopTaost();
+  if (obj_MenuBar) obj_MenuBar->SetActive(false);
+  _LevelRewaraManager->LevelRewardScreenOpen();
 }
 
 void UIManager::DevelopTaost() { Toast(kDevelopText); }

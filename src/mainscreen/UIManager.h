@@ -31,6 +31,9 @@ class CharacterInfo;
 class InventoryManager;
 class UISkillManager;
 
+class CollectionManager;
+class CostumeManager;
+
 class UIManager : public engine::Component {
  public:
   BuffManager* _BuffManager = nullptr;
@@ -41,6 +44,8 @@ class UIManager : public engine::Component {
   DragonAltarManager* _DragonAltarManager = nullptr;
   RewardManager* _RewardManager = nullptr;
   CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
+  CollectionManager* _CollectionManager = nullptr;
+  CostumeManager* _CostumeManager = nullptr;
   InventoryManager* _InventoryManager = nullptr;
   UISkillManager* _UISkillManager = nullptr;
 
@@ -92,6 +97,9 @@ class UIManager : public engine::Component {
   // Buttons.
   void MainMenuBtn();
   void DragonAltarMenuBtn();
+  void CollectionMenuBtn();
+  void CostumeMenuBtn();
+  void LevelRewardMenuBtn();
   // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
   void InventoryMenuBtn();
   // The menu bar's 스킬: opens or closes the skill screen.

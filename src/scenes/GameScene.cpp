@@ -10,6 +10,12 @@
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
 #include "growth/InventoryScreen.h"
+#include "growth/GrowthScreens.h"
+#include "growth/CharacterLevelRewardManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
+#include "growth/PromotionManager.h"
 #include "mainscreen/OptionScreen.h"
 #include "ui/BatterySafeModeManager.h"
 #include "ui/OptionManager.h"
@@ -51,7 +57,13 @@ void BuildGameScene() {
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
-    BuildRewardScreen(s.get<RewardManager>(), popups);  // over the screens that grant
+    BuildRewardScreen(s.get<RewardManager>(), popups);  // over the options and the saver
+    if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
+      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[2], popups);
+    BuildDragonAltarScreen(s.get<DragonAltarManager>(), popups);
+    BuildCollectionScreen(s.get<CollectionManager>(), popups);
+    BuildCostumeScreen(s.get<CostumeManager>(), popups);
+    BuildLevelRewardScreen(s.get<CharacterLevelRewardManager>(), popups);
     s.Put(BuildCommonPopUp(popups));
   };
   BuildPlayScene(setup);

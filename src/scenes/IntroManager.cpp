@@ -18,6 +18,7 @@
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
 #include "platform/BigInteger.h"
@@ -187,11 +188,33 @@ void IntroManager::AwakeInit_BuffData() {
 }
 
 void IntroManager::AwakeInit_SummonData() {}       // with the summons
-void IntroManager::AwakeInit_DragonAltarData() {}  // with the altar
 void IntroManager::AwakeInit_PassSystemData() {}   // with the passes
 
+// Stored texts of an option list, logged when their check fails (they then read as empty).
+static std::string CheckedText(const TextProperty& p) {
+  if (const StoredPropertyInfo* info = DataManager::FindByKey(p.key); info && DataManager::FailsCheck(*info))
+    platform::LogWarn(std::string("Stored ") + p.key + " failed its check; read as empty");
+  return p.get();
+}
+
 void IntroManager::AwakeInit_PromotionData() {
-  PromotionManager::iPromotionGradeIndex = DataManager::PROMOTION_GRADE_INDEX;
+  PromotionManager::iPromotionGradeIndex = Clamped("PROMOTION_GRADE_INDEX", DataManager::PROMOTION_GRADE_INDEX, 0, 7);
+  PromotionManager::iPromotionFreesetIndex = Clamped("PROMOTION_FREESET_INDEX", DataManager::PROMOTION_FREESET_INDEX, 0, 2);
+  PromotionManager::sPromotion_Option_Stat_Index = {CheckedText(DataManager::PROMOTION_OPTION_STAT_INDEX_01),
+                                                    CheckedText(DataManager::PROMOTION_OPTION_STAT_INDEX_02),
+                                                    CheckedText(DataManager::PROMOTION_OPTION_STAT_INDEX_03)};
+  PromotionManager::sPromotion_Option_Stat_Grade = {CheckedText(DataManager::PROMOTION_OPTION_STAT_GRADE_01),
+                                                    CheckedText(DataManager::PROMOTION_OPTION_STAT_GRADE_02),
+                                                    CheckedText(DataManager::PROMOTION_OPTION_STAT_GRADE_03)};
+  PromotionManager::sPromotion_Option_Lock = {CheckedText(DataManager::PROMOTION_OPTION_LOCK_01),
+                                              CheckedText(DataManager::PROMOTION_OPTION_LOCK_02),
+                                              CheckedText(DataManager::PROMOTION_OPTION_LOCK_03)};
+}
+
+void IntroManager::AwakeInit_DragonAltarData() {
+  DragonAltarManager::sDragonAltar_Option_Index = CheckedText(DataManager::DRAGON_ALTAR_OPTION_INDEX);
+  DragonAltarManager::sDragonAltar_Option_Grade = CheckedText(DataManager::DRAGON_ALTAR_OPTION_GRADE);
+  DragonAltarManager::sDragonAltar_Option_Lock = CheckedText(DataManager::DRAGON_ALTAR_OPTION_LOCK);
 }
 
 void IntroManager::AwakeInit_DungeonData() {
@@ -210,10 +233,19 @@ void IntroManager::AwakeInit_StageData() {
 }
 
 void IntroManager::AwakeInit_CollectionData() {
-  // level^2 x 150 must fit an int.
-  CollectionManager::iCollectionLevel = Clamped("COLLECTION_LEVEL", DataManager::COLLECTION_LEVEL, 0, 3783);
+  CollectionManager::iCollectionLevel =
+      Clamped("COLLECTION_LEVEL", DataManager::COLLECTION_LEVEL, 0, CollectionManager::iCollectionLevelMax);
+  CollectionManager::iCollectionExp = DataManager::COLLECTION_EXP;
   CollectionManager::iCollectionCostumeGet = Ints<7>("COLLECTION_COSTUME_GET_");
   CollectionManager::iCollectionRewardStep = Ints<24>("COLLECTION_REWARD_STEP_");
+  for (size_t i = 0; i < CollectionManager::iCollectionRewardStep.size(); ++i) {
+    int& step = CollectionManager::iCollectionRewardStep[i];
+    step = Clamped(fmt::format("COLLECTION_REWARD_STEP_{:02d}", i + 1).c_str(), step, 0,
+                   CollectionManager::iCollectionRewardStepMaxLevel);
+  }
+  CollectionManager::iShopBuyCount = Ints<4>("COLLECTION_TICKET_BUY_COUNT_");
+  CollectionManager::iBuyMonth = Ints<4>("COLLECTION_TICKET_BUY_MONTH_");
+  CollectionManager::iBuyDay = Ints<4>("COLLECTION_TICKET_BUY_DAY_");
   CollectionManager::iCollectionWeaponAmount = Ints<24>("COLLECTION_WEAPON_AMOUNT_");
   CollectionManager::iCollectionRingAmount = Ints<24>("COLLECTION_RING_AMOUNT_");
   CollectionManager::iCollectionNeckAmount = Ints<24>("COLLECTION_NECK_AMOUNT_");
@@ -241,6 +273,11 @@ void IntroManager::AwakeInit_CostumeData() {
   CharacterController::iCharacterCostumeIndex = DataManager::COSTUME_EQUIP_INDEX;
   // Entry k holds costume k's enchant level; entry 0 is unused.
   CostumeManager::iCostumeEnchantStat = Ints<8>("COSTUME_ENCHANT_", 1);
+  // A damaged level far past the last would grow the memo lists without bound.
+  for (size_t n = 1; n < CostumeManager::iCostumeEnchantStat.size(); ++n) {
+    int& lv = CostumeManager::iCostumeEnchantStat[n];
+    lv = Clamped(fmt::format("COSTUME_ENCHANT_{:02d}", n).c_str(), lv, 0, CostumeManager::iCostumeEnchantMaxLevel);
+  }
 }
 
 // ---- Transient flags an earlier visit to the play scene may have left set.

@@ -205,6 +205,8 @@ void Link(Linker& l, UIManager& o) {
   LINK(_RewardManager);
   LINK(_LevelRewaraManager);
   LINK(_InventoryManager);
+  LINK(_CollectionManager);
+  LINK(_CostumeManager);
 }
 
 void Link(Linker& l, UICharacterManager& o) {
@@ -264,6 +266,39 @@ void Link(Linker& l, CommonPopUpManager& o) {
   LINK(_PromotionManager);
   LINK(_DragonAltarManager);
   LINK(_UpgradeManager);
+}
+
+void Link(Linker& l, PromotionManager& o) {
+  LINK(_CharacterInfo);
+  LINK(_EnemyContainer);
+  LINK(_SkillManager);
+  LINK(_StageManager);
+  LINK(_MissionManager);
+  LINK(_UIManager);
+}
+
+void Link(Linker& l, DragonAltarManager& o) {
+  LINK(_CharacterInfo);
+  LINK(_UIManager);
+}
+
+void Link(Linker& l, CollectionManager& o) {
+  LINK(_CharacterInfo);
+  LINK(_InventoryManager);
+  LINK(_RewardManager);
+  LINK(_UIManager);
+}
+
+void Link(Linker& l, CostumeManager& o) {
+  LINK(_CharacterInfo);
+  LINK(_CharacterController);
+  LINK(_UIManager);
+}
+
+void Link(Linker& l, CharacterLevelRewardManager& o) {
+  LINK(_CharacterInfo);
+  LINK(_RewardManager);
+  LINK(_UIManager);
 }
 
 void Link(Linker& l, CharacterController& o) {

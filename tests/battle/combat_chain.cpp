@@ -88,13 +88,15 @@ TEST(CombatChain, EachBonusKind) {
       {"equipped weapon", [] { EquipRecords(0, {0}, 0); }, {318, 318, 413, 578, 867}},
       // 300 -> F0(201) = 201
       {"artifact attack", [] { ArtifactManager::m_iSetArtifactLevel[0] = 1; }, {602, 602, 782, 1094, 1641}},
-      {"promotion option", [] { PromotionManager::iPromotionApplyStatCache[0] = 10; }, {214, 214, 278, 389, 583}},
-      {"altar option", [] { DragonAltarManager::fDragonAltarApplyStatCache[0] = 10; }, {214, 214, 278, 389, 583}},
+      {"promotion option", [] { PromotionManager::iPromotionApplyStat[0] = 10; }, {214, 214, 278, 389, 583}},
+      {"altar option", [] { DragonAltarManager::fDragonAltarApplyStat[0] = 10; }, {214, 214, 278, 389, 583}},
       // 150 x 0.67f = 100.5000025 -> 7 digits 100.5000 -> 101
       {"collection", [] { CollectionManager::iCollectionLevel = 1; }, {402, 402, 522, 730, 1095}},
       {"costume basic", [] { CostumeManager::iCostumeBasicAbilityStat = 10; }, {214, 214, 278, 389, 583}},
-      {"costume 1", [] { CostumeManager::fCostumeSpecialAbilityCache[1] = 10; }, {214, 214, 278, 389, 583}},
-      {"costume 6", [] { CostumeManager::fCostumeSpecialAbilityCache[6] = 10; }, {214, 214, 278, 389, 583}},
+      // owned costume 2 at level 0: 5000 % -> F0(3350)
+      {"costume 2 special", [] { CollectionManager::iCollectionCostumeGet[1] = 1; }, {6900, 6900, 8970, 12558, 18837}},
+      // owned costume 7 at level 0: 500000 % -> F0(335000)
+      {"costume 7 special", [] { CollectionManager::iCollectionCostumeGet[6] = 1; }, {670200, 670200, 871260, 1219764, 1829646}},
       {"level rewards", [] { CharacterLevelRewardManager::iRewardLevelStat = 1000; }, {1540, 1540, 2002, 2802, 4203}},
       {"promotion grade 1", [] { PromotionManager::iPromotionGradeIndex = 1; }, {200, 400, 520, 728, 1092}},
       {"promotion grade 7", [] { PromotionManager::iPromotionGradeIndex = 7; }, {200, 8800, 11440, 16016, 24024}},
@@ -105,22 +107,23 @@ TEST(CombatChain, EachBonusKind) {
       // ring 0 equipped: 16 -> x = F0(4.8) = 5 -> 135 %
       {"ring critical", [] { EquipRecords(1, {0}, 0); }, {200, 200, 270, 378, 567}},
       {"artifact critical", [] { ArtifactManager::m_iSetArtifactLevel[1] = 3; }, {200, 200, 268, 375, 562}},
-      {"promotion critical", [] { PromotionManager::iPromotionApplyStatCache[1] = 10; }, {200, 200, 266, 372, 558}},
+      {"promotion critical", [] { PromotionManager::iPromotionApplyStat[1] = 10; }, {200, 200, 266, 372, 558}},
       // deadly blow: x = F0(4) -> 144 %
       {"deadly-blow upgrade", [] { UpgradeAt(0, 6, 10); }, {200, 200, 260, 374, 561}},
       // dragon anger: x = F0(7) -> 157 %
-      {"altar anger", [] { DragonAltarManager::fDragonAltarApplyStatCache[11] = 10; }, {200, 200, 260, 364, 571}},
+      {"altar anger", [] { DragonAltarManager::fDragonAltarApplyStat[11] = 10; }, {200, 200, 260, 364, 571}},
   };
   for (const Case& c : cases) {
     UpgradeManager::ResetStatics();
     InventoryManager::ResetStatics();
     ArtifactManager::m_iSetArtifactLevel = {};
-    PromotionManager::iPromotionApplyStatCache = {};
+    PromotionManager::iPromotionApplyStat = {};
     PromotionManager::iPromotionGradeIndex = 0;
-    DragonAltarManager::fDragonAltarApplyStatCache = {};
+    DragonAltarManager::fDragonAltarApplyStat = {};
     CollectionManager::iCollectionLevel = 0;
     CostumeManager::iCostumeBasicAbilityStat = 0;
-    CostumeManager::fCostumeSpecialAbilityCache = {};
+    CollectionManager::iCollectionCostumeGet = {};
+    CostumeManager::iCostumeEnchantStat = {};
     CharacterLevelRewardManager::iRewardLevelStat = 0;
     BuffManager::iAdsBuff = {};
     SkillManager::fSkill_07_DamagePer = 0;
@@ -188,11 +191,14 @@ TEST(CombatChain, Speeds) {
   EXPECT_EQ(info.AttackSpeed(), 1.0f);  // exactly
   EXPECT_EQ(info.NormalMoveSpeed(), 1.0f);
   UpgradeAt(0, 1, 100);
-  CostumeManager::fCostumeSpecialAbilityCache[5] = 10;
+  // owned costume 6 at level 4: 8 + 0.5 x 4 = 10 %
+  CollectionManager::iCollectionCostumeGet[5] = 1;
+  CostumeManager::iCostumeEnchantStat[6] = 4;
   EXPECT_FLOAT_EQ(info.AttackSpeed(), (20 * 0.3f + 100.0f) * 0.01f);
   EXPECT_EQ(info.NormalMoveSpeed(), 1.0f);  // no costume term
   UpgradeManager::ResetStatics();
-  CostumeManager::fCostumeSpecialAbilityCache = {};
+  CollectionManager::iCollectionCostumeGet = {};
+  CostumeManager::iCostumeEnchantStat = {};
   SkillManager::fSkill_07_AttackSpeedPer = 2;  // skill 7 with +100 %
   EXPECT_FLOAT_EQ(info.AttackSpeed(), 2);
   SkillManager::fSkill_07_MoveSpeedPer = 1.5f;
@@ -202,12 +208,12 @@ TEST(CombatChain, Speeds) {
 TEST(CombatChain, HitTypeRoll) {
   platform::Random::Seed(7);
   CharacterInfo info;
-  DragonAltarManager::fDragonAltarApplyStatCache[10] = 0.8f;  // counts by its whole part: never
+  DragonAltarManager::fDragonAltarApplyStat[10] = 0.8f;  // counts by its whole part: never
   for (int i = 0; i < 2000; ++i) EXPECT_NE(info.DamageType(), 3);
-  DragonAltarManager::fDragonAltarApplyStatCache[10] = 100;
+  DragonAltarManager::fDragonAltarApplyStat[10] = 100;
   UpgradeAt(0, 5, 1000);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 3);
-  DragonAltarManager::fDragonAltarApplyStatCache[10] = 0;
+  DragonAltarManager::fDragonAltarApplyStat[10] = 0;
   for (int i = 0; i < 200; ++i) EXPECT_EQ(info.DamageType(), 2);
   UpgradeManager::ResetStatics();
   UpgradeAt(0, 3, 1000);

@@ -5,6 +5,7 @@
 #include "battle/StageFormulas.h"
 #include "battle/StageManager.h"
 #include "growth/ArtifactManager.h"
+#include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
@@ -111,8 +112,8 @@ TEST(StageFormulas, RewardBonusesRoundWithF0) {
   EXPECT_EQ(SF::ApplyRewardBonus(BigInteger(1000), SF::AddFactor(10)), BigInteger(1040));
   EXPECT_EQ(SF::ApplyRewardBonus(BigInteger(1000), SF::AddFactor(0)), BigInteger(1000));
 
-  PromotionManager::iPromotionApplyStatCache[4] = 12;
-  CostumeManager::fCostumeSpecialAbilityCache[2] = 12;
+  PromotionManager::iPromotionApplyStat[4] = 12;
+  PromotionManager::iPromotionApplyStat[5] = 12;
   EnemyContainer pool;
   EXPECT_EQ(pool.EnemyGetGold(100), BigInteger(1320 * 104 / 100));
   EXPECT_FLOAT_EQ(pool.GetGoldAddreturnval, 12);
@@ -123,10 +124,12 @@ TEST(StageFormulas, RewardBonusesRoundWithF0) {
 TEST(StageFormulas, DropChance) {
   EXPECT_FLOAT_EQ(SF::StageDropPer(SF::StageDropPerAdd(0)), 0.14f);
   EXPECT_FLOAT_EQ(SF::StageDropPer(SF::StageDropPerAdd(50)), 0.5f * 0.14f + 0.14f);
-  CostumeManager::fCostumeSpecialAbilityCache[4] = 50;
+  // owned costume 5 at level 3: 7 + 0.4 x 3 = 8.2 %
+  CollectionManager::iCollectionCostumeGet[4] = 1;
+  CostumeManager::iCostumeEnchantStat[5] = 3;
   EnemyContainer pool;
-  EXPECT_FLOAT_EQ(pool.StageDropPer(), 0.21f);
-  EXPECT_FLOAT_EQ(pool.StageDropPerAddreturnval, 0.5f);
+  EXPECT_FLOAT_EQ(pool.StageDropPer(), 0.082f * 0.14f + 0.14f);
+  EXPECT_FLOAT_EQ(pool.StageDropPerAddreturnval, 0.082f);
 }
 
 TEST(StageFormulas, GaugeFill) {

@@ -29,6 +29,7 @@ void Enter(StageScene& s, const KindCase& c) {
     s.sm->BossChallenge(0);
   } else if (c.kind == 1) {
     s.sm->BossChallenge(1);
+    s.host.Step(StageScene::FramesFor(0.12f));  // the trial is set up 0.12 s after the start
   } else {
     StageManager::iBossChallengeType = c.kind;
     *c.flag = true;
@@ -128,6 +129,7 @@ TEST(StageChallenge, PromotionTrialFailsBackToTheStage) {
   StageScene s({.stageIndex = 5});
   s.sm->BossChallenge(1);
   EXPECT_TRUE(StageManager::bPromotionBossChallengeFlag);
+  s.host.Step(StageScene::FramesFor(0.12f));  // the trial is set up 0.12 s after the start
   EXPECT_EQ(s.boss->iBossType, 1);
   s.host.Step(StageScene::FramesFor(10));
   EXPECT_FALSE(StageManager::bPromotionBossChallengeFlag);

@@ -3,6 +3,10 @@
 // repair and the first-costume grant.
 #include <map>
 
+#include "growth/CharacterLevelRewardManager.h"
+#include "battle/CharacterController.h"
+#include "growth/DragonAltarManager.h"
+#include "growth/PromotionManager.h"
 #include "StoreFixture.h"
 #include "battle/DungeonManager.h"
 #include "battle/StageManager.h"
@@ -180,4 +184,66 @@ TEST_F(IntroLoaderTest, StaticInitClearsTransientBattleFlags) {
                StageManager::bTrainingGroundChallengeFlag || StageManager::bNormalBossEffectFlag);
   EXPECT_EQ(StageManager::iBossChallengeType, 0);
   EXPECT_FALSE(SkillManager::bSkill_AttackTrigger[3] || SkillManager::bSwingAttackSkillTrigger);
+}
+
+// Promotion, altar, collection, costume and milestone keys come back as stored.
+TEST_F(IntroLoaderTest, GrowthKeysReload) {
+  DataManager::NEW_PLAYER = 1;
+  DataManager::PROMOTION_GRADE_INDEX = 3;
+  DataManager::PROMOTION_FREESET_INDEX = 2;
+  DataManager::PROMOTION_OPTION_STAT_INDEX_03 = "{\"t\":[1,2,99,99,99,99,99,99,99,99]}";
+  DataManager::PROMOTION_OPTION_STAT_GRADE_02 = "{\"t\":[0,0,0,0,0,0,0,0,0,0]}";
+  DataManager::PROMOTION_OPTION_LOCK_01 = "{\"t\":[1,0,0,0,0,0,0,0,0,0]}";
+  DataManager::DRAGON_ALTAR_OPTION_INDEX = "{\"t\":[3,0,0,0,0,0,0,0,0]}";
+  DataManager::DRAGON_ALTAR_OPTION_GRADE = "{\"t\":[4,0,0,0,0,0,0,0,0]}";
+  DataManager::DRAGON_ALTAR_OPTION_LOCK = "{\"t\":[0,1,0,0,0,0,0,0,0]}";
+  DataManager::COLLECTION_LEVEL = 7;
+  DataManager::COLLECTION_EXP = 333;
+  DataManager::COLLECTION_TICKET_BUY_COUNT_03 = 2;
+  DataManager::COLLECTION_TICKET_BUY_MONTH_03 = 12;
+  DataManager::COLLECTION_TICKET_BUY_DAY_03 = 27;
+  DataManager::COLLECTION_COSTUME_GET_05 = 1;
+  DataManager::COSTUME_ENCHANT_07 = 49;
+  DataManager::COSTUME_EQUIP_INDEX = 5;
+  DataManager::LEVEL_REWARD_GET = "{\"t\":[1,1]}";
+  IntroManager::AwakeInit_All();
+  EXPECT_EQ(PromotionManager::iPromotionGradeIndex, 3);
+  EXPECT_EQ(PromotionManager::iPromotionFreesetIndex, 2);
+  EXPECT_EQ(PromotionManager::sPromotion_Option_Stat_Index[2], "{\"t\":[1,2,99,99,99,99,99,99,99,99]}");
+  EXPECT_EQ(PromotionManager::sPromotion_Option_Stat_Grade[1], "{\"t\":[0,0,0,0,0,0,0,0,0,0]}");
+  EXPECT_EQ(PromotionManager::sPromotion_Option_Lock[0], "{\"t\":[1,0,0,0,0,0,0,0,0,0]}");
+  EXPECT_EQ(DragonAltarManager::sDragonAltar_Option_Index, "{\"t\":[3,0,0,0,0,0,0,0,0]}");
+  EXPECT_EQ(DragonAltarManager::sDragonAltar_Option_Grade, "{\"t\":[4,0,0,0,0,0,0,0,0]}");
+  EXPECT_EQ(DragonAltarManager::sDragonAltar_Option_Lock, "{\"t\":[0,1,0,0,0,0,0,0,0]}");
+  EXPECT_EQ(CollectionManager::iCollectionLevel, 7);
+  EXPECT_EQ(CollectionManager::iCollectionExp, 333);
+  EXPECT_EQ(CollectionManager::iShopBuyCount[2], 2);
+  EXPECT_EQ(CollectionManager::iBuyMonth[2], 12);
+  EXPECT_EQ(CollectionManager::iBuyDay[2], 27);
+  EXPECT_EQ(CollectionManager::iCollectionCostumeGet[4], 1);
+  EXPECT_EQ(CostumeManager::iCostumeEnchantStat[7], 49);
+  EXPECT_EQ(CharacterController::iCharacterCostumeIndex, 5);
+  EXPECT_EQ(CharacterLevelRewardManager::sLevelRewardGet, "{\"t\":[1,1]}");
+}
+
+// Damaged stored values are held to their ranges and logged; the store is left as it is.
+TEST_F(IntroLoaderTest, DamagedGrowthValuesAreHeldToTheirRanges) {
+  DataManager::NEW_PLAYER = 1;
+  DataManager::PROMOTION_GRADE_INDEX = 9;
+  DataManager::PROMOTION_FREESET_INDEX = -4;
+  DataManager::COLLECTION_LEVEL = 500;
+  DataManager::COLLECTION_REWARD_STEP_05 = 150;
+  DataManager::COSTUME_ENCHANT_02 = 100000;
+  IntroManager::AwakeInit_All();
+  EXPECT_EQ(PromotionManager::iPromotionGradeIndex, 7);
+  EXPECT_EQ(PromotionManager::iPromotionFreesetIndex, 0);
+  EXPECT_EQ(CollectionManager::iCollectionLevel, 199);
+  EXPECT_EQ(CollectionManager::iCollectionRewardStep[4], 99);
+  EXPECT_EQ(CostumeManager::iCostumeEnchantStat[2], 49);
+  EXPECT_EQ(DataManager::COSTUME_ENCHANT_02.get(), 100000);
+  EXPECT_EQ(CostumeManager::iCostumeSpecialAbilityStat(1), 0);  // not owned
+  CollectionManager::iCollectionCostumeGet[1] = 1;
+  EXPECT_EQ(CostumeManager::iCostumeSpecialAbilityStat(1), 5000 + 100 * 49 * 50 / 2);
+  EXPECT_LE(CostumeManager::iCostume_02_Increase_list.size(), 49u);
+  EXPECT_NE(platform::CapturedLog().find("COSTUME_ENCHANT_02"), std::string::npos);
 }

@@ -1,0 +1,130 @@
+// The growth screens in the window: screenshots of the promotion page and popup, the altar,
+// the collection book and medal shop, the costumes and the milestones, with clicks by SDL
+// events (a collection claim and a milestone claim show the reward popup, a costume is worn,
+// a merge at the altar).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/GameWindowFixture.h"
+#include "battle/CharacterController.h"
+#include "battle/DungeonManager.h"
+#include "data/CharacterInfo.h"
+#include "data/DataManager.h"
+#include "economy/RewardManager.h"
+#include "engine/Engine.h"
+#include "growth/CharacterLevelRewardManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
+#include "growth/PromotionManager.h"
+
+class GrowthIIWindow : public testing_support::GameWindowFixture {
+ protected:
+  bool Shown(const char* path) {
+    engine::GameObject* o = engine::FindObject(path);
+    return o && o->activeInHierarchy();
+  }
+  bool RewardShown() {
+    auto* r = engine::FindObjectOfType<RewardManager>(true);
+    return r && r->obj_RewarPopUp && r->obj_RewarPopUp->activeInHierarchy();
+  }
+  using GameWindowFixture::Click;
+  // A click by SDL events at the centre of an object found by reference.
+  void Click(engine::GameObject* o) {
+    ASSERT_TRUE(o && o->activeInHierarchy());
+    engine::Vec2 c = app_.CanvasToWindow(o->rect->WorldRect().Center());
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(c.x);
+      e.button.y = static_cast<int>(c.y);
+      e.button.windowID = SDL_GetWindowID(app_.window());
+      SDL_PushEvent(&e);
+      Frames(1);
+    }
+  }
+  void CloseReward() {
+    if (auto* r = engine::FindObjectOfType<RewardManager>(true)) r->RewardPopUpClose();
+    Frames(2);
+  }
+};
+
+TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
+  Open();
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  CharacterInfo* player = CharacterInfo::instance;
+
+  // Promotion page, then one grade won and the option popup.
+  Click("GameCanvas/CharacterPanel/TabPage0/LeftBtn2");
+  Frames(20);
+  Save("harudan-promotion.png");
+  auto* promotion = engine::FindObjectOfType<PromotionManager>(true);
+  promotion->ChallengeSuccess();
+  Frames(150);
+  Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn");
+  Frames(10);
+  ASSERT_TRUE(Shown("PopupCanvas/PromotionOptionPopUp"));
+  Save("harudan-promotion-option.png");
+  Click("PopupCanvas/PromotionOptionPopUp/Panel/Close");
+
+  // Altar: merge by a click.
+  DungeonManager::iDragonDungeonClearStage = 1;
+  player->CurrentDragonCrystal(platform::BigInteger(1000));
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/DragonAltarBtn");
+  ASSERT_TRUE(Shown("PopupCanvas/DragonAltar"));
+  Click("PopupCanvas/DragonAltar/Panel/Body/MergeBtn");
+  Frames(20);
+  EXPECT_EQ(player->CurrentDragonCrystal(), platform::BigInteger(900));
+  Save("harudan-altar.png");
+  Click("PopupCanvas/DragonAltar/Panel/Close");
+
+  // Collection: a claim shows the reward popup; then the medal shop.
+  for (int k = 0; k < 3; ++k) CollectionManager::CollectionAmountData(k, 0, 1);
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/CollectionBtn");
+  ASSERT_TRUE(Shown("PopupCanvas/Collection"));
+  Frames(5);
+  Save("harudan-collection.png");
+  auto* collection = engine::FindObjectOfType<CollectionManager>(true);
+  Click(collection->_CollectionInfo[0]->text_RewardBtn->gameObject->parent());
+  Frames(5);
+  EXPECT_TRUE(RewardShown());
+  EXPECT_EQ(CollectionManager::iCollectionRewardStep[0], 1);
+  Save("harudan-collection-claim.png");
+  CloseReward();
+  Click("PopupCanvas/Collection/Panel/Body/Tab1");
+  Frames(5);
+  Save("harudan-medal-shop.png");
+  Click("PopupCanvas/Collection/Panel/Close");
+
+  // Costumes: wear costume 2.
+  CollectionManager::CostumeGet(1, true, nullptr);
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/CostumeBtn");
+  Click("PopupCanvas/Costume/Panel/Body/Cell1");
+  ASSERT_TRUE(Shown("PopupCanvas/Costume/Panel/Body/Detail"));
+  Click("PopupCanvas/Costume/Panel/Body/Detail/Buttons/EquipBtn");
+  EXPECT_EQ(CharacterController::iCharacterCostumeIndex, 2);
+  EXPECT_EQ(DataManager::COSTUME_EQUIP_INDEX.get(), 2);
+  Frames(10);
+  Save("harudan-costume.png");
+  Click("PopupCanvas/Costume/Panel/Close");
+
+  // Milestones: claim the first.
+  player->CurrentLevel(100);
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/LevelRewardBtn");
+  ASSERT_TRUE(Shown("PopupCanvas/LevelReward"));
+  Frames(5);
+  Save("harudan-level-reward.png");
+  auto* milestones = engine::FindObjectOfType<CharacterLevelRewardManager>(true);
+  Click(milestones->_LevelRewarInfo[0]->text_RewardAmount->gameObject->parent());
+  Frames(5);
+  EXPECT_TRUE(RewardShown());
+  EXPECT_EQ(CharacterLevelRewardManager::iRewardLevelStat, 1000);
+  Save("harudan-level-reward-claim.png");
+}
