@@ -6,7 +6,10 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <tuple>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -207,6 +210,84 @@ std::vector<std::string> Wrap(std::string_view text, int size, bool bold, float 
     start = nl + 1;
   }
   return lines;
+}
+
+namespace {
+
+float Advance(uint32_t cp, int size, bool bold) {
+  static std::map<std::tuple<uint32_t, int, bool>, float> cache;
+  auto key = std::make_tuple(cp, size, bold);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  float w = -1;
+  if (TTF_Font* f = Font(size, bold)) {
+    int minx, maxx, miny, maxy, adv;
+    if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) w = static_cast<float>(adv);
+  }
+  if (w < 0) {
+    w = IsWide(cp) ? size * 0.92f : (cp == ' ' ? size * 0.28f : size * 0.52f);
+  }
+  cache.emplace(key, w);
+  return w;
+}
+
+}  // namespace
+
+GlyphLayout LayoutGlyphs(std::string_view text, int size, bool bold, float maxWidth,
+                         const std::vector<float>& placeholders) {
+  GlyphLayout out;
+  out.lineHeight = static_cast<float>(LineHeight(size, bold));
+  out.glyphs.reserve(text.size());
+  std::vector<bool> trail;  // the second unit of a surrogate pair
+  size_t ph = 0;
+  int line = 0;
+  float x = 0;
+  size_t lineStart = 0;         // first glyph index of the current line
+  size_t lastSpace = SIZE_MAX;  // glyph index of the last space on the line
+  auto place = [&](size_t from) {  // re-places glyphs from `from` at the start of a new line
+    ++line;
+    x = 0;
+    for (size_t g = from; g < out.glyphs.size(); ++g) {
+      GlyphBox& b = out.glyphs[g];
+      if (trail[g]) {
+        b = out.glyphs[g - 1];  // second unit of a surrogate pair
+        continue;
+      }
+      b.x = x;
+      b.line = line;
+      b.y = line * out.lineHeight;
+      x += b.w;
+    }
+    lineStart = from;
+    lastSpace = SIZE_MAX;
+  };
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = NextCodepoint(text, i);
+    if (cp == '\n') {
+      out.glyphs.push_back({x, line * out.lineHeight, 0, line});
+      trail.push_back(false);
+      place(out.glyphs.size());
+      continue;
+    }
+    float w = cp == 0xE000 ? (ph < placeholders.size() ? placeholders[ph++] : static_cast<float>(size)) : Advance(cp, size, bold);
+    if (maxWidth > 0 && x + w > maxWidth && out.glyphs.size() > lineStart && cp != ' ') {
+      size_t from = out.glyphs.size();
+      if (lastSpace != SIZE_MAX && !BreaksAnywhere(cp)) from = lastSpace + 1;
+      place(from);
+    }
+    int n = cp >= 0x10000 ? 2 : 1;
+    for (int k = 0; k < n; ++k) {
+      out.glyphs.push_back({x, line * out.lineHeight, w, line});
+      trail.push_back(k == 1);
+    }
+    if (cp == ' ') lastSpace = out.glyphs.size() - 1;
+    else if (BreaksAnywhere(cp)) lastSpace = SIZE_MAX;
+    x += w;
+  }
+  out.lines = line + 1;
+  out.width = 0;
+  for (const GlyphBox& b : out.glyphs) out.width = std::max(out.width, b.x + b.w);
+  return out;
 }
 
 void Shutdown() {

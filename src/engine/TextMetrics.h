@@ -19,6 +19,22 @@ Vec2 Measure(std::string_view utf8, int size, bool bold = false);
 int LineHeight(int size, bool bold = false);
 // Breaks text into lines no wider than maxWidth (word wrap, CJK may break anywhere).
 std::vector<std::string> Wrap(std::string_view utf8, int size, bool bold, float maxWidth);
+// Per-glyph layout: one entry per UTF-16 code unit of the text (the two units of a surrogate pair
+// share one box), left-aligned lines from y 0 down, wrapped at maxWidth (0: no wrap) at spaces,
+// or anywhere in Han text, or inside a word longer than the line. A '\n' ends a line. Each
+// U+E000 takes the next width of `placeholders` (inline images), else the font size.
+struct GlyphBox {
+  float x = 0, y = 0, w = 0;
+  int line = 0;
+};
+struct GlyphLayout {
+  std::vector<GlyphBox> glyphs;
+  float lineHeight = 0;
+  int lines = 1;
+  float width = 0;
+};
+GlyphLayout LayoutGlyphs(std::string_view utf8, int size, bool bold, float maxWidth,
+                         const std::vector<float>& placeholders = {});
 void Shutdown();
 }  // namespace TextMetrics
 

@@ -157,9 +157,10 @@ std::vector<TextRun> ParseColorMarkup(const std::string& text) {
 }
 
 std::string Text::PlainText() const {
-  if (!richText) return text;
+  const std::string& drawn = DrawnText();
+  if (!richText) return drawn;
   std::string out;
-  for (auto& r : ParseColorMarkup(text)) out += r.text;
+  for (auto& r : ParseColorMarkup(drawn)) out += r.text;
   return out;
 }
 

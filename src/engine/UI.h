@@ -99,6 +99,8 @@ class Text : public Graphic {
   Color outlineColor = Color::Clear();   // dark outline for damage numbers
   // The text without markup, as drawn.
   std::string PlainText() const;
+  // What the renderer draws: the text itself, or a subclass's output (RichText).
+  virtual const std::string& DrawnText() const { return text; }
   float PreferredWidth() const;
   float PreferredHeight() const;
 };

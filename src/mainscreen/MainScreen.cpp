@@ -176,6 +176,8 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
     if (name == "CollectionBtn") fn = [ui] { ui->CollectionMenuBtn(); };
     if (name == "CostumeBtn") fn = [ui] { ui->CostumeMenuBtn(); };
     if (name == "LevelRewardBtn") fn = [ui] { ui->LevelRewardMenuBtn(); };
+    if (name == "OptionBtn") fn = [ui] { ui->OptionMenuBtn(); };
+    if (name == "BatterySafeBtn") fn = [ui] { ui->BatterySafeMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);

@@ -189,6 +189,24 @@ void UIManager::LevelRewardMenuBtn() {
 
 void UIManager::DevelopTaost() { Toast(kDevelopText); }
 
+void UIManager::OptionMenuBtn() {
+  if (!obj_OptionPopUp) {
+    DevelopTaost();
+    return;
+  }
+  if (obj_MenuBar) obj_MenuBar->SetActive(false);
+  obj_OptionPopUp->SetActive(true);
+}
+
+void UIManager::BatterySafeMenuBtn() {
+  if (!obj_BatterySafeModePopUp) {
+    DevelopTaost();
+    return;
+  }
+  if (obj_MenuBar) obj_MenuBar->SetActive(false);
+  obj_BatterySafeModePopUp->SetActive(true);
+}
+
 void UIManager::InventoryMenuBtn() {
   if (!_InventoryManager || !_InventoryManager->obj_Inventory) {
     DevelopTaost();

@@ -55,6 +55,7 @@ class UIManager : public engine::Component {
   engine::GameObject* obj_EnchantStone = nullptr;
   engine::GameObject* obj_DragonAtlarMenuBtnLock = nullptr;
   engine::GameObject* obj_BatterySafeModePopUp = nullptr;
+  engine::GameObject* obj_OptionPopUp = nullptr;
   engine::GameObject* obj_DragonAltar = nullptr;  // the altar screen, once it exists
 
   engine::Image* image_UserExp = nullptr;
@@ -105,6 +106,9 @@ class UIManager : public engine::Component {
   void SkillMenuBtn();
   // The menu bar's 상점: opens the shop popup.
   void ShopMenuBtn();
+  // The extra menu's 옵션 and 절전: the options screen and the battery saver.
+  void OptionMenuBtn();
+  void BatterySafeMenuBtn();
   void DevelopTaost();
   void GcCllectTest();
 

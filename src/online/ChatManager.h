@@ -79,7 +79,7 @@ class ChatManager : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  void ChatConnectTry();
+  virtual void ChatConnectTry();
   virtual void ChatLeaveTry();
 
   // Buttons.

@@ -110,6 +110,15 @@ bool Device::BatteryCharging() {
   return status == "Charging" || status == "Full";  // full means plugged in
 }
 
+Device::BatteryState Device::BatteryStatus() {
+  fs::path dir = BatteryDir();
+  if (dir.empty()) return BatteryState::Other;
+  std::string status = ReadLine(dir / "status");
+  if (status == "Discharging") return BatteryState::Discharging;
+  if (status == "Charging") return BatteryState::Charging;
+  return BatteryState::Other;
+}
+
 std::string Device::DeviceModel() {
   fs::path root = D().sysRoot.empty() ? "/sys" : D().sysRoot;
   std::string product = ReadLine(root / "devices/virtual/dmi/id/product_name");

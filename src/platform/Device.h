@@ -18,7 +18,10 @@ class Device {
   static void UseRealClock();
 
   static float BatteryLevel();  // 0..1, or -1 when unknown
-  static bool BatteryCharging();
+  static bool BatteryCharging();  // charging or full (plugged in)
+  // The battery's state as the battery saver reads it: full, not charging and unknown are Other.
+  enum class BatteryState { Discharging, Charging, Other };
+  static BatteryState BatteryStatus();
   static std::string DeviceModel();
   // Opens a URL with an argument vector (xdg-open), never through a shell. Tests install a hook.
   static bool OpenURL(const std::string& url);

@@ -39,6 +39,7 @@ const TextKey kTextKeys[] = {
     {"adPlacement", &SettingsData::adPlacement, 0},
     {"privateKey", &SettingsData::privateKey, 20},
     {"gamesSignInKey", &SettingsData::gamesSignInKey, 0},
+    {"supportMail", &SettingsData::supportMail, 0},
 };
 
 struct IntKey {

@@ -27,6 +27,8 @@ struct SettingsData {
   // Local game service: the key that signs and verifies desktop games sign-in id tokens, and
   // the token lifetimes in seconds (the game refreshes its access token every 8 hours).
   std::string gamesSignInKey = "harudan-local-games-signin";
+  // Where the options screen's support mail goes.
+  std::string supportMail = "support@harudan.local";
   int accessTokenSeconds = 86400;
   int refreshTokenSeconds = 30 * 86400;
   int idTokenSeconds = 3600;

@@ -55,8 +55,7 @@ void GameManager::AwakeInit_All() {
   Init(_SummonManager, "AwakeInit_SummonData", &SummonManager::AwakeInit_SummonData);
   Init(_UISkillManager, "AwakeInit_UISkillManagerData", &UISkillManager::AwakeInit_UISkillManagerData);
   Init(_PromotionManager, "AwakeInit_PromotionData", &PromotionManager::AwakeInit_PromotionData);
-  Step("AwakeInit_OptionData");
-  OptionManager::AwakeInit_OptionData();
+  Init(_OptionManager, "AwakeInit_OptionData", &OptionManager::AwakeInit_OptionData);
   Init(_DragonAltarManager, "AwakInit_DragonAltarData", &DragonAltarManager::AwakInit_DragonAltarData);
   Init(_DungeonManager, "AwakeInit_DungeonData", &DungeonManager::AwakeInit_DungeonData);
   Init(_PassSystemManager, "AwakeInit_PassSystemData", &PassSystemManager::AwakeInit_PassSystemData);

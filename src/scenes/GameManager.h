@@ -28,6 +28,7 @@ class CollectionManager;
 class PostManager;
 class CharacterLevelRewardManager;
 class ChatManager;
+class OptionManager;
 
 class GameManager : public engine::Component {
  public:
@@ -47,6 +48,7 @@ class GameManager : public engine::Component {
   PostManager* _PostManager = nullptr;
   CharacterLevelRewardManager* _LevelRewardManager = nullptr;
   ChatManager* _ChatManager = nullptr;
+  OptionManager* _OptionManager = nullptr;
 
   // Sees each start-up step by name as it runs ("AwakInit_ShopData", ...); for diagnostics.
   static inline std::function<void(std::string_view)> onStartupStep;

@@ -22,6 +22,9 @@
 #include "growth/CostumeManager.h"
 #include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
+#include "mainscreen/OptionScreen.h"
+#include "ui/BatterySafeModeManager.h"
+#include "ui/OptionManager.h"
 #include "engine/UI.h"
 #include "online/ChatManager.h"
 #include "online/OnlineScreens.h"
@@ -67,6 +70,8 @@ void BuildGameScene() {
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
+    BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
+    s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)

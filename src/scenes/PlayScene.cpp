@@ -55,6 +55,8 @@
 #include "mainscreen/CommonPopUpManager.h"
 #include "mainscreen/UICharacterManager.h"
 #include "mainscreen/UIManager.h"
+#include "ui/BatterySafeModeManager.h"
+#include "ui/OptionManager.h"
 
 namespace {
 
@@ -66,11 +68,11 @@ using RootManagers =
     Types<ShopManager, ArtifactManager, UpgradeManager, InventoryManager, QuestManager, BuffManager, SummonManager,
           UISkillManager, PromotionManager, DragonAltarManager, DungeonManager, PassSystemManager, CollectionManager,
           PostManager, CharacterLevelRewardManager, MissionManager, RewardManager, RankManager, ChatManager, CostumeManager,
-          SkillManager, QuickSlotSkillManager, EnemyContainer, StageManager, SaveDataManager, GameManager>;
+          SkillManager, QuickSlotSkillManager, EnemyContainer, StageManager, SaveDataManager, OptionManager, GameManager>;
 
 // Parts the screen builders make (registered with Put); a stand-in for one is created on the
 // managers' object instead.
-using ScreenParts = Types<UIManager, UICharacterManager, CommonPopUpManager>;
+using ScreenParts = Types<UIManager, UICharacterManager, CommonPopUpManager, BatterySafeModeManager>;
 
 std::string TypeName(const std::type_info& t) {
   int status = 0;
@@ -153,6 +155,17 @@ void Link(Linker& l, GameManager& o) {
   LINK(_PostManager);
   LINK(_LevelRewardManager);
   LINK(_ChatManager);
+  LINK(_OptionManager);
+}
+
+void Link(Linker& l, OptionManager& o) { LINK(_RewardManager); }
+
+void Link(Linker& l, BatterySafeModeManager& o) {
+  LINK(_UIManager);
+  LINK(_SkillManager);
+  LINK(_ChatManager);
+  LINK(_StageManager);
+  LINK(_CharacterController);
 }
 
 void Link(Linker& l, CharacterInfo& o) {

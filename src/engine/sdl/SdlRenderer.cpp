@@ -337,9 +337,9 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const Text& t, int px, int outlinePx
   Layout& L = layouts_[&t];
   L.seen = frame_;
   if (L.px == px && L.outlinePx == outlinePx && L.fontSize == t.fontSize && L.bold == t.bold &&
-      L.rich == t.richText && L.wrap == t.wrap && (!t.wrap || std::fabs(L.width - refWidth) < 0.01f) && L.text == t.text)
+      L.rich == t.richText && L.wrap == t.wrap && (!t.wrap || std::fabs(L.width - refWidth) < 0.01f) && L.text == t.DrawnText())
     return L;
-  L.text = t.text;
+  L.text = t.DrawnText();
   L.px = px;
   L.outlinePx = outlinePx;
   L.fontSize = t.fontSize;
@@ -354,12 +354,12 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const Text& t, int px, int outlinePx
   std::vector<Run> runs;
   L.plain.clear();
   if (t.richText) {
-    for (auto& run : ParseColorMarkup(t.text)) {
+    for (auto& run : ParseColorMarkup(L.text)) {
       runs.push_back({L.plain.size(), L.plain.size() + run.text.size(), run.color, run.hasColor});
       L.plain += run.text;
     }
   } else {
-    L.plain = t.text;
+    L.plain = L.text;
     runs.push_back({0, L.plain.size(), {}, false});
   }
   std::vector<std::string> lines;
@@ -399,7 +399,7 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const Text& t, int px, int outlinePx
 
 void SdlRenderer::DrawText(const Text& t, const Rect& r, float alpha) {
   bool caret = InputField::focused && InputField::focused->textComponent == &t && InputField::focused->isActiveAndEnabled();
-  if ((t.text.empty() && !caret) || alpha <= 0.003f) return;
+  if ((t.DrawnText().empty() && !caret) || alpha <= 0.003f) return;
   Vec2 size = t.gameObject->rect->Size();
   float s = size.x > 0 ? r.w / size.x : 1;
   int px = static_cast<int>(std::lround(t.fontSize * s * view_.scale));
