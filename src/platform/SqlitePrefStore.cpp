@@ -27,6 +27,7 @@
 
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
+#include "platform/SqliteUtil.h"
 
 namespace platform {
 namespace {
@@ -36,49 +37,10 @@ namespace fs = std::filesystem;
 constexpr int kSchemaVersion = 1;
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
 
-bool Exec(sqlite3* db, const char* sql, std::string* err = nullptr) {
-  char* msg = nullptr;
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
-  if (rc != SQLITE_OK && err) *err = msg ? msg : sqlite3_errstr(rc);
-  sqlite3_free(msg);
-  return rc == SQLITE_OK;
-}
-
-enum class Check { kOk, kDamaged, kError };
-
-// Only what SQLite calls damaged counts as damaged; a locked or unreadable file is an error
-// and is left where it is.
-Check Classify(sqlite3* db) {
-  int code = sqlite3_errcode(db);
-  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Check::kDamaged : Check::kError;
-}
-
-// Runs PRAGMA quick_check, which must answer a single "ok".
-Check QuickCheck(sqlite3* db, std::string* err) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-    *err = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    return Classify(db);
-  }
-  Check result;
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    bool ok = t && std::string(t) == "ok";
-    if (!ok) {
-      // The first finding names the damage; the rest can be pages long.
-      std::string first = t ? t : "quick_check failed";
-      *err = first.substr(0, std::min(first.find('\n'), size_t{160}));
-    }
-    result = ok ? Check::kOk : Check::kDamaged;
-  } else {
-    *err = sqlite3_errmsg(db);
-    result = Classify(db);
-  }
-  sqlite3_finalize(st);
-  return result;
-}
+using sql::Check;
+using sql::Classify;
+using sql::Exec;
+using sql::QuickCheck;
 
 std::string Timestamp() {
   std::time_t now = std::time(nullptr);
