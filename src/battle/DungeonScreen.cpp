@@ -158,12 +158,16 @@ void BuildDungeonTab(DungeonManager* m, GameObject* page) {
       enter->gameObject->Find("EnterText")->SetActive(true);
       enter->gameObject->Find("AdsEnterText")->SetActive(false);
     }
-    engine::Image* cover = Widgets::Panel(card, "Lock", Layout::Area(card), engine::Color(0, 0, 0, 0.7f), false);
+    // The lock cover hides the card: its name and what opens it, dimmed.
+    engine::Image* cover = Widgets::Panel(card, "Lock", Layout::Area(card), engine::Color(0.08f, 0.09f, 0.17f, 0.95f), false);
     cover->cornerRadius = Style::kPanelRadius;
     const std::string need = std::to_string(DungeonManager::iDungeonEnterStageLimit[lock]) + " 스테이지 클리어 후 오픈";
-    Rect coverArea = Layout::Area(cover->gameObject);
-    Widgets::Icon(cover->gameObject, "Icon", "icon_lock", Layout::Place(Layout::Inset(coverArea, Style::kMargin, 0), 48, 48, 0, 0.5f));
-    Widgets::Label(cover->gameObject, "Text", need, Layout::Inset(coverArea, 90, 0), Style::kFontBody, Style::kTextSecondary);
+    Rect coverArea = Layout::Inset(Layout::Area(cover->gameObject), Style::kMargin, Style::kGap);
+    Widgets::Icon(cover->gameObject, "Icon", "icon_lock", Layout::Place(Layout::CutLeft(coverArea, 64), 56, 56, 0, 0.5f));
+    Widgets::Label(cover->gameObject, "Name", c.name, Layout::CutTop(coverArea, 44, 4), Style::kFontBody, Style::kTextDisabled,
+                   engine::TextAnchor::MiddleLeft, true);
+    Widgets::Label(cover->gameObject, "Text", need, Layout::CutTop(coverArea, 36, 0), Style::kFontSmall, Style::kTextSecondary,
+                   engine::TextAnchor::MiddleLeft);
     // The cover refuses entry the way the gate does: its press is the entry button's.
     auto* coverBtn = cover->gameObject->AddComponent<engine::Button>();
     coverBtn->onClick.Add([m, battle] { m->DungeonEnterBtn(battle); });
