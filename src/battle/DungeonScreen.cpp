@@ -117,10 +117,16 @@ void BuildAdventureTab(DungeonManager* m, GameObject* page) {
     m->image_AdventureFlag[k] = flag;
     m->obj_AdventureMapFlag[k] = flag->gameObject;
     flag->gameObject->SetActive(false);
-    engine::Image* lock = Widgets::Panel(cell, "Lock", Layout::Area(cell), engine::Color(0, 0, 0, 0.6f), false);
+    // The level lock hides the map: its name and the level that opens it, dimmed.
+    engine::Image* lock = Widgets::Panel(cell, "Lock", Layout::Area(cell), Style::kInset, false);
     lock->cornerRadius = Style::kButtonRadius;
     lock->raycastTarget = false;
-    Widgets::Icon(lock->gameObject, "Icon", "icon_lock", Layout::Center(Layout::Area(lock->gameObject), 48, 48));
+    Rect la = Layout::Inset(Layout::Area(lock->gameObject), Style::kGap);
+    Widgets::Icon(lock->gameObject, "Icon", "icon_lock", Layout::Place(Layout::CutLeft(la, 52), 48, 48, 0, 0.5f));
+    Widgets::Label(lock->gameObject, "Name", "검은숲 " + std::to_string(i + 1), Layout::CutTop(la, 44, 4), Style::kFontBody,
+                   Style::kTextDisabled, engine::TextAnchor::MiddleLeft, true);
+    Widgets::Label(lock->gameObject, "Level", "Lv." + std::to_string(DungeonManager::iAdventureEnterLevelLimit[k]) + " 달성 시 오픈",
+                   Layout::CutTop(la, 32, 0), Style::kFontSmall, Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
     m->obj_AdventureLevelLockImage[k] = lock->gameObject;
     m->obj_TutorialHandPoint[static_cast<size_t>(4 + i)] = HandPoint(cell, 4 + i);
   }
@@ -159,7 +165,7 @@ void BuildDungeonTab(DungeonManager* m, GameObject* page) {
       enter->gameObject->Find("AdsEnterText")->SetActive(false);
     }
     // The lock cover hides the card: its name and what opens it, dimmed.
-    engine::Image* cover = Widgets::Panel(card, "Lock", Layout::Area(card), engine::Color(0.08f, 0.09f, 0.17f, 0.95f), false);
+    engine::Image* cover = Widgets::Panel(card, "Lock", Layout::Area(card), Style::kInset, false);
     cover->cornerRadius = Style::kPanelRadius;
     const std::string need = std::to_string(DungeonManager::iDungeonEnterStageLimit[lock]) + " 스테이지 클리어 후 오픈";
     Rect coverArea = Layout::Inset(Layout::Area(cover->gameObject), Style::kMargin, Style::kGap);
@@ -177,7 +183,7 @@ void BuildDungeonTab(DungeonManager* m, GameObject* page) {
 }
 
 void BuildStagePopup(DungeonManager* m, GameObject* screen) {
-  const float w = 640, h = 900;
+  const float w = 640, h = 640;
   Widgets::PopupFrame f = Widgets::MakePopup(screen, "AdventurePopUp", "검은숲 1", w, h);
   m->obj_AdventurePopUp = f.root;
   m->text_AdventureStageTitle = f.title;
@@ -225,7 +231,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
 }
 
 void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
-  const float w = 600, h = 560;
+  const float w = 600, h = 480;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "AdventureRewardPopUp", "", w, h);
   m->obj_AdventureRewardPopUp = f.root;
   m->text_AdventureRewardPopUpTitle = f.title;

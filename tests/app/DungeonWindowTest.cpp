@@ -79,6 +79,7 @@ TEST_F(DungeonWindow, TabsStagePopupForestFightAndRewardByClicks) {
   ASSERT_TRUE(Visible(kReward)) << "the fight was not won";
   EXPECT_TRUE(Visible(kScreen));
   EXPECT_EQ(DungeonManager::iAdventureClearStage, 1);
+  Play(1.5f);  // the fade curtain has lifted
   Frames(3);
   EXPECT_LAYOUT_OK(engine::FindObject(kReward));
   Save("harudan-dungeon-reward-popup.png");

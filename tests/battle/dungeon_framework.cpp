@@ -141,6 +141,10 @@ TEST_F(DungeonScene, EntryGatesByStagesCleared) {
   EXPECT_TRUE(dm->obj_DungeonBsetScoreBG[0]->activeSelf());
   EXPECT_EQ(dm->text_DungeonBestScore[0]->text, "최고 단계 : 7");
   EXPECT_FALSE(dm->obj_DungeonBsetScoreBG[1]->activeSelf());
+  {
+    SCOPED_TRACE("adventure tab");
+    EXPECT_LAYOUT_OK();
+  }
   StageManager::iStageClearIndex = 0;
   dm->DungeonPopUpSet();
   EXPECT_FALSE(dm->obj_DungeonBtnLock[0]->activeSelf());
