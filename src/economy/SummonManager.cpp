@@ -660,6 +660,7 @@ void Summon_ItemInfo::SetInfo_ARTIFACT(int, int _itemindex) {
   if (_itemindex < 0 || _itemindex >= ArtifactManager::kCount) return;
   if (_tweenScale) _tweenScale->to = {1.3f, 1.3f};
   Show(obj_Card, true);
+  for (auto* star : obj_star) Show(star, false);
   if (image_item) {
     image_item->sprite = ArtifactManager::sprt_Artifact(_itemindex);
     image_item->SetNativeSize();

@@ -25,7 +25,7 @@ constexpr int kArtifactColumns = 4;
 constexpr float kBarH = 18;
 constexpr float kSummonBtnH = 96;  // two lines: what is summoned and its price
 constexpr int kFontCard = Style::kFontSmall - 6;
-constexpr engine::Color kCover = engine::Color(0.05f, 0.06f, 0.12f, 0.8f);
+constexpr engine::Color kCover = engine::Color(0.08f, 0.09f, 0.17f, 0.95f);  // hides the button under it
 constexpr engine::Color kEffectCommon = engine::Color(1, 1, 1, 0.25f);
 const char* const kKindName[3] = {"무기", "반지", "목걸이"};
 
@@ -39,21 +39,27 @@ engine::Image* PlainImage(GameObject* parent, const std::string& name, Rect r, e
   return img;
 }
 
-// A centred picture of native size under a holder scaled to `size` (pictures are 96 wide).
+// A centred picture of native size (pictures are 96 wide) inside a centred node scaled to
+// `size`, so the picture's own scale (a pop tween) stays free.
 engine::Image* Picture(GameObject* parent, const std::string& name, Rect box, float size) {
   GameObject* holder = Widgets::Node(parent, name + "Holder", box);
-  holder->transform.localScale = {size / 96.f, size / 96.f};
-  GameObject* o = engine::CreateUIObject(name, holder);
-  o->rect->anchorMin = o->rect->anchorMax = {0.5f, 0.5f};
-  o->rect->pivot = {0.5f, 0.5f};
-  o->rect->sizeDelta = {96, 96};
+  auto centred = [](GameObject* o) {
+    o->rect->anchorMin = o->rect->anchorMax = {0.5f, 0.5f};
+    o->rect->pivot = {0.5f, 0.5f};
+    o->rect->sizeDelta = {96, 96};
+  };
+  GameObject* fit = engine::CreateUIObject(name + "Fit", holder);
+  centred(fit);
+  fit->transform.localScale = {size / 96.f, size / 96.f};
+  GameObject* o = engine::CreateUIObject(name, fit);
+  centred(o);
   auto* img = o->AddComponent<engine::Image>();
   img->raycastTarget = false;
   return img;
 }
 
 engine::Image* Bar(GameObject* parent, const std::string& name, Rect r) {
-  engine::Image* back = Widgets::Panel(parent, name, r, Style::kInset, false);
+  engine::Image* back = Widgets::Panel(parent, name, r, Style::kPanelEdge, false);
   back->cornerRadius = r.h / 2;
   back->raycastTarget = false;
   auto* fill = Widgets::FillNode(back->gameObject, "Fill")->AddComponent<engine::Image>();
@@ -117,7 +123,7 @@ Summon_ItemInfo* Card(GameObject* parent, const std::string& name, Rect r, Summo
   back->cornerRadius = 10;
   c->image_grade = PlainImage(c->obj_Card, "Frame", a, engine::Color::White());
   c->image_grade->sprite = "frame_grade_0";
-  const float pic = artifact ? a.w * 0.6f : a.w * 0.62f;
+  const float pic = artifact ? a.w * 0.5f : a.w * 0.62f;
   c->image_item = Picture(c->obj_Card, "Item", Rect{0, artifact ? 4.f : 10.f, a.w, a.h - (artifact ? 44.f : 30.f)}, pic);
   for (int s = 0; s < 3; ++s) {
     engine::Image* star = Widgets::Panel(c->obj_Card, N("Star", s), Rect{a.w / 2 - 27 + 20 * s, 6, 14, 14}, Style::kGold, false);
@@ -145,13 +151,9 @@ Summon_ItemInfo* Card(GameObject* parent, const std::string& name, Rect r, Summo
   glow->gameObject->SetActive(false);
   c->obj_GlowResult = glow->gameObject;
   if (artifact) {
-    c->_tweenScale = engine::Tween::Add(c->image_item->gameObject->parent(), engine::TweenKind::Scale, {0.3f, 0.3f},
-                                        {1.3f, 1.3f}, 0.15f);
+    // Pops from small up to 1.3 of the fitted size as the card is dealt.
+    c->_tweenScale = engine::Tween::Add(c->image_item->gameObject, engine::TweenKind::Scale, {0.3f, 0.3f}, {1.3f, 1.3f}, 0.15f);
     c->_tweenScale->ease = engine::Ease::BackOut;
-    // The holder's own scale fits the picture; the tween pops it around that.
-    const float fit = pic / 96.f;
-    c->_tweenScale->from = {0.3f * fit, 0.3f * fit};
-    c->_tweenScale->to = {fit, fit};
   }
   o->SetActive(false);
   return c;
@@ -165,7 +167,7 @@ void BuildKindSection(SummonManager* summon, ProbabilityTableManager* table, Gam
   Rect a = Layout::Inset(Layout::Area(p), Style::kMargin, Style::kGap);
   Rect head = Layout::CutTop(a, 44);
   Rect buttons = Layout::CutBottom(a, kSummonBtnH + 34, 0);
-  Widgets::Label(p, "Title", std::string(kKindName[kind]) + " 소환", Layout::CutLeft(head, 130), Style::kFontBody, Style::kText,
+  Widgets::Label(p, "Title", std::string(kKindName[kind]) + " 소환", Layout::CutLeft(head, 150), Style::kFontBody, Style::kText,
                  engine::TextAnchor::MiddleLeft, true);
   Rect board = Layout::CutRight(head, 110);
   Rect odds = Layout::CutRight(head, 110);
@@ -341,7 +343,7 @@ void ClaimPart(GameObject* row, const std::string& name, const std::string& labe
   g->outlineWidth = 4;
   g->cornerRadius = Style::kButtonRadius;
   glow = g->gameObject;
-  engine::Image* c = Widgets::Panel(row, name + "Cover", r, kCover, false);
+  engine::Image* c = PlainImage(row, name + "Cover", r, kCover);
   c->cornerRadius = Style::kButtonRadius;
   c->raycastTarget = true;  // catches the press: a locked or taken part cannot be claimed
   cover = c->gameObject;
@@ -373,7 +375,7 @@ void BuildBoard(ProbabilityTableManager* table, GameObject* popups) {
     info->image_grade = PlainImage(cell, "Frame", Layout::Area(cell), engine::Color::White());
     info->image_icon = Picture(cell, "Icon", Layout::Area(cell), a.h * 0.7f);
     for (int s = 0; s < 3; ++s) {
-      engine::Image* star = Widgets::Panel(cell, N("Star", s), Rect{a.h / 2 - 22 + 16 * s, 4, 12, 12}, Style::kGold, false);
+      engine::Image* star = PlainImage(cell, N("Star", s), Rect{a.h / 2 - 22 + 16 * s, 4, 12, 12}, Style::kGold);
       star->cornerRadius = 6;
       star->raycastTarget = false;
       info->obj_Star[static_cast<size_t>(s)] = star->gameObject;
