@@ -536,11 +536,11 @@ int SummonManager::EquipItemSet(int _type, int _index) {
 // ---- Artifact batches.
 
 void SummonManager::RefreshArtifactPrices() {
-  for (int i = 0; i < 2; ++i)
-    if (engine::Text* t = text_ArtifactPrice[U(i)]) {
-      const std::string s = Utility::SetComma(BigInteger(ArtifactSummonPrice(i)));
-      if (t->text != s) t->text = s;
-    }
+  for (int i = 0; i < 2; ++i) {
+    const std::string s = Utility::SetComma(BigInteger(ArtifactSummonPrice(i)));
+    if (engine::Text* t = text_ArtifactPrice[U(i)]; t && t->text != s) t->text = s;
+    if (engine::Text* t = text_ArtifactTabPrice[U(i)]; t && t->text != "루비 " + s) t->text = "루비 " + s;
+  }
 }
 
 engine::Routine SummonManager::_setSummon_ARTIFACT(int _index, bool _auto) {

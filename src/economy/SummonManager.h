@@ -114,8 +114,9 @@ class SummonManager : public engine::Component {
   engine::GameObject* obj_ArtifactResultAutoSummonBtn = nullptr;
   // Label pairs 0 weapon, 1 ring, 2 necklace, 3 artifact.
   std::array<engine::GameObject*, 4> obj_Summon_Btn_Tutorial_PaidText{}, obj_Summon_Btn_Tutorial_FreeText{};
-  // The artifact result popup's buttons show the price of what they can give.
-  std::array<engine::Text*, 2> text_ArtifactPrice{};
+  // The artifact buttons show the price of what they can give (result popup: the amount; the
+  // screen: "루비 " and the amount).
+  std::array<engine::Text*, 2> text_ArtifactPrice{}, text_ArtifactTabPrice{};
 
   // ---- Links.
   ProbabilityTableManager* _ProbabilityTableManager = nullptr;

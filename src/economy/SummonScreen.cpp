@@ -208,8 +208,9 @@ void BuildArtifactPage(SummonManager* summon, GameObject* page) {
   Widgets::Label(p, "Info", "아직 최대 레벨이 아닌 유물 중에서 뽑습니다", Layout::CutTop(in, 36), Style::kFontSmall,
                  Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
   std::vector<Rect> cells = Layout::Row(Layout::CutBottom(in, kSummonBtnH), 2);
-  MakeSummonButton(p, "Summon1Btn", "유물 1회", "루비 500", cells[0], [summon] { summon->ArtifactSummonBtn(0); });
+  SummonButton s1 = MakeSummonButton(p, "Summon1Btn", "유물 1회", "루비 500", cells[0], [summon] { summon->ArtifactSummonBtn(0); });
   SummonButton s11 = MakeSummonButton(p, "Summon11Btn", "유물 11회", "루비 5,000", cells[1], [summon] { summon->ArtifactSummonBtn(1); });
+  summon->text_ArtifactTabPrice = {s1.paid, s11.paid};
   summon->obj_Summon_Btn_Tutorial_PaidText[3] = s11.paid->gameObject;
   summon->obj_Summon_Btn_Tutorial_FreeText[3] = s11.free->gameObject;
 }

@@ -2,6 +2,7 @@
 // popup, equipment and artifact batches (reveals, auto, confirm, close), the ad slots over
 // server days and restarts, the tutorial's free batches, and bad stored input.
 #include "economy/summon_fixture.h"
+#include "scenes/IntroManager.h"
 #include "support/LayoutAssert.h"
 
 using platform::BigInteger;
@@ -510,6 +511,8 @@ TEST_F(SummonTest, ElevenArtifactsWithRoomForFourGiveFourForTheirPrice) {
   ArtifactManager::SetArtifactLevel(3, ArtifactManager::iArtifactMaxLevel[3] - 3);
   ArtifactManager::SetArtifactLevel(7, ArtifactManager::iArtifactMaxLevel[7] - 1);
   EXPECT_EQ(summon->ArtifactSummonPrice(1), 2000);
+  summon->SummonOpen();
+  EXPECT_EQ(summon->text_ArtifactTabPrice[1]->text, "루비 2,000") << "the button says what it costs";
   Rubies(1500);
   summon->ArtifactSummonBtn(1);
   EXPECT_EQ(ToastText(), "루비가 부족합니다");
@@ -572,4 +575,23 @@ TEST_F(SummonTest, ScreenOpensWithItsDayCheckAndClosesToTheBetterItemPopUp) {
   summon->SummonClose();
   EXPECT_FALSE(summon->obj_SummonPopUp->activeSelf());
   EXPECT_EQ(UIManager::iPopUpActiveCount, 0);
+}
+
+// ---- Title loader.
+
+TEST_F(SummonTest, TitleLoaderFillsTheSummonStaticsAndTheFreeBatchFlags) {
+  DataManager::SUMMON_ADS_GACHA_TIME_02 = "2026-12-27 11:55:00";
+  DataManager::SUMMON_ADS_GACHA_COUNT_2 = 2;
+  DataManager::SUMMON_ADS_GACHA_MONTH_3 = 12;
+  DataManager::SUMMON_ADS_GACHA_DAY_1 = 27;
+  DataManager::RING_GACHA_24_FLAG = 1;
+  DataManager::TUTORIAL_GACHA_GET_04 = 1;
+  IntroManager::AwakeInit_SummonData();
+  IntroManager::AwakeInit_MissionData();
+  EXPECT_EQ(SummonManager::sSummonAdsGachaTime[1], "2026-12-27 11:55:00");
+  EXPECT_EQ(SummonManager::iSummonAdsGachaCount, (std::array<int, 3>{0, 2, 0}));
+  EXPECT_EQ(SummonManager::iSummonAdsMonths[2], 12);
+  EXPECT_EQ(SummonManager::iSummonAdsDays[0], 27);
+  EXPECT_EQ(SummonManager::iGacha_24_Flag, (std::array<int, 3>{0, 1, 0}));
+  EXPECT_EQ(MissionManager::iTutorialGachaGet, (std::array<int, 4>{0, 0, 0, 1}));
 }
