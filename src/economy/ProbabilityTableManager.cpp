@@ -168,24 +168,17 @@ int ProbabilityTableManager::iProbabilityValue_02(int _grade) { return _grade >=
 
 int ProbabilityTableManager::iProbabilityGrade(int _itemtype, int _summonlevel) {
   const int r = platform::Random::Range(1, 1000001);
-  int grade = 0, sum = 0;
-  for (int g = 0; g < summon_odds::kGrades; ++g) {
-    sum += iProbabilityValue_01(_summonlevel, g);
-    if (sum >= r) {
-      grade = g;
-      break;
-    }
+  // The first grade whose running sum reaches r: the count of sums below it (they only grow).
+  // A level outside the table has no grade to reach and draws grade 0.
+  int grade = 0;
+  if (_summonlevel >= 0 && _summonlevel < summon_odds::kLevels) {
+    const int* cum = summon_odds::kCumulative.v[_summonlevel];
+    for (int g = 0; g < summon_odds::kGrades - 1; ++g) grade += cum[g] < r;
   }
   if (grade == 5 && _summonlevel >= 4 && _summonlevel <= 7) grade = 4;
+  // Star tiers by weights 40, 30, 20, 10: the first running sum (40, 70, 90, 100) reaching s.
   const int s = platform::Random::Range(1, 101);
-  int tier = 3, weight = 0;
-  for (int t = 0; t < 4; ++t) {
-    weight += iProbabilityValue_02(t);
-    if (weight >= s) {
-      tier = t;
-      break;
-    }
-  }
+  const int tier = (s > 40) + (s > 70) + (s > 90);
   int item = 4 * grade + tier;
   if (item == 23 && ValidKind(_itemtype) && SummonManager::iGacha_24_Flag[U(_itemtype)] == 0) {
     item = 20 + platform::Random::Range(0, 3);

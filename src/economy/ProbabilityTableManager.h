@@ -49,6 +49,20 @@ constexpr bool RowsSumToMillion() {
 }
 static_assert(RowsSumToMillion(), "every odds row must sum to 1,000,000 ppm");
 
+// Running sums of each row, for the draw: the grade of a roll r is the number of sums below r.
+struct Cumulative {
+  int v[kLevels][kGrades];
+};
+constexpr Cumulative MakeCumulative() {
+  Cumulative c{};
+  for (int l = 0; l < kLevels; ++l) {
+    int sum = 0;
+    for (int g = 0; g < kGrades; ++g) c.v[l][g] = sum += kOdds[l][g];
+  }
+  return c;
+}
+inline constexpr Cumulative kCumulative = MakeCumulative();
+
 }  // namespace summon_odds
 
 class ProbabilityTableManager : public engine::Component {
