@@ -134,6 +134,7 @@ void SummonManager::AwakeInit_SummonData() {
   SummonDayChk();
   if (_ProbabilityTableManager) _ProbabilityTableManager->AwakeInit_ProbabilityData();
   RefreshArtifactPrices();
+  Show(obj_EquipResultEffectSkipBtn, bEquipEffectSkipFlag);  // the flag outlives the scene
 }
 
 bool SummonManager::ReadServerTime(const char* label) {
