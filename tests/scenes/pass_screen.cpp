@@ -1,6 +1,6 @@
 // The pass screen in the play scene, read headless: reached from the extra menu's 패스, each
 // tab and a level page pass the layout check, the tabs carry red dots 5-7, and a click on day
-// 1's free reward pays it through the reward popup.
+// 1's free reward pays it through the reward popup; an unowned page's buy button asks the shop.
 #include <gtest/gtest.h>
 
 #include "data/CharacterInfo.h"
@@ -104,6 +104,12 @@ TEST_F(PassScreenScene, OpensFromTheMenuAndPaysDayOneByClick) {
   EXPECT_TRUE(Shown(std::string(kBody) + "/TabPage1/Header/BoughtBtn"));
   Click(std::string(kBody) + "/TabPage1/PageBtn1");
   EXPECT_FALSE(Shown(std::string(kBody) + "/TabPage1/Header/BoughtBtn"));
-  SCOPED_TRACE("level page 2");
-  EXPECT_LAYOUT_OK(host.Find("PopupCanvas/PassScreen"));
+  {
+    SCOPED_TRACE("level page 2");
+    EXPECT_LAYOUT_OK(host.Find("PopupCanvas/PassScreen"));
+  }
+  // An unowned page's buy button asks the shop, whose confirmation shows over the screen.
+  Click(std::string(kBody) + "/TabPage1/Header/BuyBtn");
+  EXPECT_TRUE(Shown("PopupCanvas/CommonPopUp"));
+  EXPECT_TRUE(Shown("PopupCanvas/PassScreen"));
 }
