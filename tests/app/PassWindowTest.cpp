@@ -59,6 +59,7 @@ TEST_F(PassWindow, AttendanceAndLevelPageByClicks) {
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
   EXPECT_TRUE(Visible(At("/TabPage0/Day1/FreeBtn/Got").c_str()));
+  Save("harudan-pass-attendance-claimed.png");
 
   Click(At("/TabBtn1").c_str());
   Frames(3);
