@@ -1,7 +1,10 @@
 // The pass screen in the play scene, read headless: reached from the extra menu's 패스, each
 // tab and a level page pass the layout check, the tabs carry red dots 5-7, and a click on day
-// 1's free reward pays it through the reward popup; an unowned page's buy button asks the shop.
+// 1's free reward pays it through the reward popup; an unowned page's buy button asks the shop;
+// day 1's paid side pays after a watched ad only.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "data/CharacterInfo.h"
 #include "data/Currency.h"
@@ -16,6 +19,7 @@
 #include "platform/BigInteger.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
+#include "platform/ScriptedRewardedAds.h"
 #include "platform/Settings.h"
 #include "scenes/Scenes.h"
 #include "support/LayoutAssert.h"
@@ -47,6 +51,9 @@ class PassScreenScene : public ::testing::Test {
     online = testing_support::InstallScriptedOnline();
     online.service->SetServerTime(1798372800);
     ReturningPlayerOfLevel125();
+    auto a = std::make_unique<platform::ScriptedRewardedAds>();
+    ads = a.get();
+    platform::SetAds(std::move(a));
     host.LoadScene(1);
     host.Step(30);
     ASSERT_TRUE(testing_support::SignInToGameStart(host));
@@ -54,6 +61,7 @@ class PassScreenScene : public ::testing::Test {
     ASSERT_TRUE(host.StepUntil([&] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 5));
     host.StepSeconds(1);
   }
+  void TearDown() override { platform::SetAds(nullptr); }
   void Click(const std::string& path) {
     ASSERT_TRUE(host.Click(path.c_str())) << path;
     host.StepSeconds(0.3f);
@@ -64,6 +72,7 @@ class PassScreenScene : public ::testing::Test {
   }
 
   testing_support::ScriptedOnline online;
+  platform::ScriptedRewardedAds* ads = nullptr;
   engine::HeadlessHost host;
 };
 
@@ -112,4 +121,21 @@ TEST_F(PassScreenScene, OpensFromTheMenuAndPaysDayOneByClick) {
   Click(std::string(kBody) + "/TabPage1/Header/BuyBtn");
   EXPECT_TRUE(Shown("PopupCanvas/CommonPopUp"));
   EXPECT_TRUE(Shown("PopupCanvas/PassScreen"));
+}
+
+TEST_F(PassScreenScene, DayOnesPaidSideIsAnAdAway) {
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/PassBtn");
+  const platform::BigInteger before = CharacterInfo::instance->CurrentRuby();
+  ads->outcomes.push_back(platform::ScriptedAdOutcome::ClosedEarly);
+  Click(std::string(kBody) + "/TabPage0/Day1/PaidBtn");
+  host.StepSeconds(0.5f);
+  EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), before) << "closed early: nothing";
+  EXPECT_FALSE(Shown(std::string(kBody) + "/TabPage0/Day1/PaidBtn/Got"));
+  ads->outcomes.push_back(platform::ScriptedAdOutcome::Watched);
+  Click(std::string(kBody) + "/TabPage0/Day1/PaidBtn");
+  host.StepSeconds(0.5f);
+  EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), before + platform::BigInteger(2000));
+  EXPECT_TRUE(Shown(std::string(kBody) + "/TabPage0/Day1/PaidBtn/Got"));
+  EXPECT_EQ(ads->CountLog("show primary"), 2);
 }
