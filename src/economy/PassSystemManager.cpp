@@ -38,6 +38,12 @@ void SetText(engine::Text* t, const std::string& s) {
   if (t && t->text != s) t->text = s;
 }
 bool Flag(const std::vector<int>& v, int i) { return i >= 0 && U(i) < v.size() && v[U(i)] == 1; }
+// A side just claimed: its mark shows, its effect hides.
+void MarkClaimed(PassSystemSlot* s, bool paid) {
+  if (!s) return;
+  Show(paid ? s->obj_PaidPassRewardGet : s->obj_FreePassRewardGet, true);
+  Show(paid ? s->obj_PaidPassRewardEffect : s->obj_FreePassRewardEffect, false);
+}
 
 // The six lists in one order: attendance free, paid; level free, paid; stage free, paid.
 enum List { kAttFree, kAttPaid, kLvFree, kLvPaid, kStFree, kStPaid, kLists };
@@ -366,11 +372,7 @@ void PassSystemManager::AttendanceReward(int _index, int _paid) {
   if (_index < 0 || _index >= kAttendanceCells || _index >= iAttendanceStep) return;
   std::vector<int>& flags = _paid ? iAttendance_reward_paid_get : iAttendance_reward_free_get;
   if (Flag(flags, _index)) return;
-  PassSystemSlot* s = U(_index) < slot_Attendance.size() ? slot_Attendance[U(_index)] : nullptr;
-  if (s) {
-    Show(_paid ? s->obj_PaidPassRewardGet : s->obj_FreePassRewardGet, true);
-    Show(_paid ? s->obj_PaidPassRewardEffect : s->obj_FreePassRewardEffect, false);
-  }
+  MarkClaimed(U(_index) < slot_Attendance.size() ? slot_Attendance[U(_index)] : nullptr, _paid != 0);
   flags[U(_index)] = 1;
   SaveFlags(_paid ? kAttPaid : kAttFree);
   Pay(_paid ? AttendancePaid(_index) : AttendanceFree(_index));
@@ -382,9 +384,9 @@ void PassSystemManager::LevelReward(int _index, int _paid) { PassReward(0, _inde
 void PassSystemManager::StageReward(int _index, int _paid) { PassReward(1, _index, _paid); }
 
 void PassSystemManager::PassReward(int pass, int _index, int _paid) {
+  if (_index < 0 || _index >= kPageSteps) return;
   Board b = BoardOf(pass);
   const int p = *b.page, k = kPageSteps * p + _index;
-  if (_index < 0 || _index >= kPageSteps) return;
   if (_paid && !PageOwned(pass, p)) {
     Toast(kBuyPassText);
     return;
@@ -392,11 +394,7 @@ void PassSystemManager::PassReward(int pass, int _index, int _paid) {
   if (!b.reached(k)) return;
   std::vector<int>& flags = _paid ? *b.paid : *b.free;
   if (Flag(flags, k)) return;
-  PassSystemSlot* s = U(_index) < b.slots->size() ? (*b.slots)[U(_index)] : nullptr;
-  if (s) {
-    Show(_paid ? s->obj_PaidPassRewardGet : s->obj_FreePassRewardGet, true);
-    Show(_paid ? s->obj_PaidPassRewardEffect : s->obj_FreePassRewardEffect, false);
-  }
+  MarkClaimed(U(_index) < b.slots->size() ? (*b.slots)[U(_index)] : nullptr, _paid != 0);
   flags[U(k)] = 1;
   SaveFlags(_paid ? b.paidList : b.freeList);
   Pay(_paid ? PassPaid(k) : PassFree(k));
@@ -414,12 +412,12 @@ void PassSystemManager::AllReceiveBtn(int _index) {
     if (!b.reached(k)) continue;
     PassSystemSlot* s = U(j) < b.slots->size() ? (*b.slots)[U(j)] : nullptr;
     if (!Flag(*b.free, k)) {
-      if (s) Show(s->obj_FreePassRewardGet, true), Show(s->obj_FreePassRewardEffect, false);
+      MarkClaimed(s, false);
       (*b.free)[U(k)] = 1;
       freeTotal += PassFree(k);
     }
     if (owned && !Flag(*b.paid, k)) {
-      if (s) Show(s->obj_PaidPassRewardGet, true), Show(s->obj_PaidPassRewardEffect, false);
+      MarkClaimed(s, true);
       (*b.paid)[U(k)] = 1;
       paidTotal += PassPaid(k);
     }
