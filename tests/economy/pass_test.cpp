@@ -506,4 +506,9 @@ TEST_F(PassClockTest, ChangedDeviceClockGivesNoSecondDay) {
   EXPECT_EQ(PassSystemManager::iAttendanceStep, 2);
   Restart();
   EXPECT_EQ(PassSystemManager::iAttendanceStep, 2) << "exactly one new day";
+
+  clocks->Reboot("boot-2");  // a new boot with the device clock still set back
+  clocks->wallMs -= 2 * kDay * 1000;
+  Restart();
+  EXPECT_EQ(PassSystemManager::iAttendanceStep, 2) << "never below the last answer";
 }
