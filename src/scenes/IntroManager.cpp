@@ -16,6 +16,7 @@
 #include "economy/MissionManager.h"
 #include "economy/PassSystemManager.h"
 #include "economy/ShopManager.h"
+#include "economy/SummonManager.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
@@ -204,7 +205,19 @@ void IntroManager::AwakeInit_BuffData() {
   BuffManager::sAdsLimitTime = {};
 }
 
-void IntroManager::AwakeInit_SummonData() {}       // with the summons
+void IntroManager::AwakeInit_SummonData() {
+  SummonManager::sSummonAdsGachaTime = {DataManager::SUMMON_ADS_GACHA_TIME_01.get(), DataManager::SUMMON_ADS_GACHA_TIME_02.get(),
+                                        DataManager::SUMMON_ADS_GACHA_TIME_03.get()};
+  SummonManager::iSummonAdsGachaCount = {DataManager::SUMMON_ADS_GACHA_COUNT_1, DataManager::SUMMON_ADS_GACHA_COUNT_2,
+                                         DataManager::SUMMON_ADS_GACHA_COUNT_3};
+  SummonManager::iSummonAdsMonths = {DataManager::SUMMON_ADS_GACHA_MONTH_1, DataManager::SUMMON_ADS_GACHA_MONTH_2,
+                                     DataManager::SUMMON_ADS_GACHA_MONTH_3};
+  SummonManager::iSummonAdsDays = {DataManager::SUMMON_ADS_GACHA_DAY_1, DataManager::SUMMON_ADS_GACHA_DAY_2,
+                                   DataManager::SUMMON_ADS_GACHA_DAY_3};
+  SummonManager::iGacha_24_Flag = {DataManager::WEAPON_GACHA_24_FLAG, DataManager::RING_GACHA_24_FLAG,
+                                   DataManager::NECK_GACHA_24_FLAG};
+}
+
 void IntroManager::AwakeInit_PassSystemData() {
   PassSystemManager::iAttendanceStep = DataManager::ATTENDANCE_STEP;
   PassSystemManager::sAttendance_reward_paid_get = DataManager::ATTENDANCE_REWARD_PAID_GET;
@@ -290,6 +303,8 @@ void IntroManager::AwakeInit_MissionData() {
   MissionManager::iMissionIndex = DataManager::MISSION_INDEX;
   std::array<int, 7> counts = Ints<7>("MISSION_COUNT_");
   MissionManager::iMissionCount.assign(counts.begin(), counts.end());
+  MissionManager::iTutorialGachaGet = {DataManager::TUTORIAL_GACHA_GET_01, DataManager::TUTORIAL_GACHA_GET_02,
+                                       DataManager::TUTORIAL_GACHA_GET_03, DataManager::TUTORIAL_GACHA_GET_04};
 }
 
 void IntroManager::AwakeInit_CharacterLevelRewardData() {
