@@ -2,6 +2,7 @@
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
 #include "battle/BuffManager.h"
+#include "battle/DungeonManager.h"
 #include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillBarScreen.h"
 #include "battle/SkillManager.h"
@@ -61,6 +62,7 @@ void BuildGameScene() {
   engine::GameObject* main = MainCanvas();
   engine::GameObject* popups = PopupCanvas();
   PlaySceneSetup setup;
+  setup.poolSize = 40;  // the adventure creates 40 enemies at once
   setup.screens = [&](PlayScene& s) {
     MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
     s.Put(screen.ui);
@@ -80,6 +82,7 @@ void BuildGameScene() {
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
+    BuildDungeonScreen(s.get<DungeonManager>(), main, popups);  // under the reward popup its sweeps open
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
