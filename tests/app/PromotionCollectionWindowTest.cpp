@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "app/GameWindowFixture.h"
 #include "battle/CharacterController.h"
 #include "battle/DungeonManager.h"
@@ -45,6 +48,25 @@ class GrowthIIWindow : public testing_support::GameWindowFixture {
       Frames(1);
     }
   }
+  // Pixels near the hero's body, as drawn, within `tolerance` of `rgb` (summed channel gap).
+  int HeroPixelsLike(uint32_t rgb, int tolerance = 60) {
+    auto* hero = engine::FindObjectOfType<CharacterController>(true);
+    if (!hero || !hero->sprtrender_CharacterCostume_Body || !engine::Camera::main) return -1;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(app_.Capture(), &SDL_FreeSurface);
+    if (!shot) return -1;
+    const engine::Vec2 at = engine::Camera::main->WorldToCanvas(hero->sprtrender_CharacterCostume_Body->gameObject->transform.position());
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int n = 0;
+    for (float y = at.y - 60; y < at.y + 60; y += 2)
+      for (float x = at.x - 60; x < at.x + 60; x += 2) {
+        engine::Vec2 w = app_.CanvasToWindow({x, y});
+        const int px = static_cast<int>(w.x), py = static_cast<int>(w.y);
+        if (px < 0 || py < 0 || px >= shot->w || py >= shot->h) continue;
+        auto* p = static_cast<Uint8*>(shot->pixels) + py * shot->pitch + px * 4;  // RGBA bytes
+        n += std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) < tolerance;
+      }
+    return n;
+  }
   void CloseReward() {
     if (auto* r = engine::FindObjectOfType<RewardManager>(true)) r->RewardPopUpClose();
     Frames(2);
@@ -80,6 +102,23 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Frames(20);
   EXPECT_EQ(player->CurrentDragonCrystal(), platform::BigInteger(900));
   Save("harudan-altar.png");
+  // The young dragon takes over at the third stage and breathes fire; then the elder.
+  auto* altar = engine::FindObjectOfType<DragonAltarManager>(true);
+  auto breathing = [&](int figure) {
+    auto* img = altar->obj_Dragon[static_cast<size_t>(figure)]->GetComponent<engine::Image>();
+    for (int i = 0; i < 240 && img->sprite != "altar_dragon_" + std::to_string(figure) + "_att"; ++i) Frames(1);
+    return altar->obj_Dragon[static_cast<size_t>(figure)]->activeInHierarchy() &&
+           img->sprite == "altar_dragon_" + std::to_string(figure) + "_att";
+  };
+  altar->iDragonStoneExp(9700);
+  player->CurrentDragonCrystal(platform::BigInteger(400));
+  Click("PopupCanvas/DragonAltar/Panel/Body/MergeBtn");
+  EXPECT_TRUE(breathing(1));
+  Save("harudan-altar-young.png");
+  altar->iDragonStoneExp(177750);
+  altar->DragonAltarInfoSet(false);
+  EXPECT_TRUE(breathing(2));
+  Save("harudan-altar-elder.png");
   Click("PopupCanvas/DragonAltar/Panel/Close");
 
   // Collection: a claim shows the reward popup; then the medal shop.
@@ -101,7 +140,11 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Save("harudan-medal-shop.png");
   Click("PopupCanvas/Collection/Panel/Close");
 
-  // Costumes: wear costume 2.
+  // Costumes: wear costume 2, then look at the hero in the battle view: his green tunic shows.
+  constexpr uint32_t kCostume2Body = 0x3CCF7A;
+  Frames(2);
+  const int greenBefore = HeroPixelsLike(kCostume2Body);
+  ASSERT_GE(greenBefore, 0);
   CollectionManager::CostumeGet(1, true, nullptr);
   Click("GameCanvas/MenuBar/MenuBtn");
   Click("GameCanvas/ExtraMenu/CostumeBtn");
@@ -113,6 +156,10 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Frames(10);
   Save("harudan-costume.png");
   Click("PopupCanvas/Costume/Panel/Close");
+  Frames(2);
+  const int greenAfter = HeroPixelsLike(kCostume2Body);
+  EXPECT_GT(greenAfter, greenBefore + 40) << "the hero is not drawn in costume 2";
+  Save("harudan-costume-worn.png");
 
   // Milestones: claim the first.
   player->CurrentLevel(100);
