@@ -273,6 +273,24 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->text_Exp = Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80", Layout::Area(m->image_ExpFill->gameObject->parent()),
                       engine::TextAnchor::MiddleCenter);
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
+  // The level-up notice: a banner over the level panel with the new level, the rubies paid
+  // and the new bonus; it holds a moment, fades and hides itself.
+  engine::Image* notice = Widgets::Panel(level->gameObject, "LevelUpNotice", Layout::Area(level->gameObject), Style::kPanelEdge);
+  notice->raycastTarget = false;
+  GameObject* n = notice->gameObject;
+  n->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  Rect na = Layout::Inset(Layout::Area(n), Style::kGap, 8);
+  std::vector<Rect> nl = Layout::Column(na, 2, 4);
+  std::vector<Rect> head = Layout::Row(nl[0], 2);
+  m->text_LevelUpNoticeLevel = Widgets::Label(n, "Level", "", head[0], Style::kFontHeading, Style::kGold,
+                                              engine::TextAnchor::MiddleLeft, true);
+  m->text_LevelUpNoticeReward = Small(n, "Reward", "", head[1], engine::TextAnchor::MiddleRight, Style::kRuby);
+  m->text_LevelUpNoticeAbility = Small(n, "Ability", "", nl[1], engine::TextAnchor::MiddleLeft);
+  engine::Tween* fade = engine::Tween::Add(n, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.4f);
+  fade->delay = 1.2f;
+  fade->onFinished.Add([n] { n->SetActive(false); });
+  n->SetActive(false);
+  m->obj_LevelUpNotice = n;
   Layout::ScrollList list = Layout::MakeScrollList(book, "Rows", a);
   for (int r = 0; r < CollectionManager::kRows; ++r) {
     GameObject* row = Layout::AddRow(list, "Row" + std::to_string(r), Style::kRowHeight);

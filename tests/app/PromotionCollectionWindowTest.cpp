@@ -135,6 +135,11 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   EXPECT_EQ(CollectionManager::iCollectionRewardStep[0], 1);
   Save("harudan-collection-claim.png");
   CloseReward();
+  CollectionManager::iCollectionExp = 80;
+  Click("PopupCanvas/Collection/Panel/Body/Page0/Level/LevelUpBtn");
+  Frames(5);
+  EXPECT_TRUE(Shown("PopupCanvas/Collection/Panel/Body/Page0/Level/LevelUpNotice"));
+  Save("harudan-collection-levelup.png");
   Click("PopupCanvas/Collection/Panel/Body/Tab1");
   Frames(5);
   Save("harudan-medal-shop.png");

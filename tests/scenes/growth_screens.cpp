@@ -221,6 +221,26 @@ TEST_F(GrowthScreens, CollectionClaimShowsTheRewardPopup) {
   EXPECT_LAYOUT_OK(m->obj_CollectionScreen);
 }
 
+// A level-up by its button: the banner over the level panel tells the new level, the rubies
+// and the bonus, then goes by itself.
+TEST_F(GrowthScreens, CollectionLevelUpShowsItsNotice) {
+  CollectionManager::iCollectionExp = 80;
+  Menu("CollectionBtn");
+  auto* m = Get<CollectionManager>();
+  const BigInteger rubies = player->CurrentRuby();
+  Click("PopupCanvas/Collection/Panel/Body/Page0/Level/LevelUpBtn");
+  EXPECT_EQ(CollectionManager::iCollectionLevel, 1);
+  EXPECT_EQ(player->CurrentRuby(), rubies + BigInteger(100));
+  ASSERT_TRUE(m->obj_LevelUpNotice->activeInHierarchy());
+  EXPECT_EQ(m->text_LevelUpNoticeLevel->text, "LV.2");
+  EXPECT_EQ(m->text_LevelUpNoticeReward->text, "100");
+  EXPECT_EQ(m->text_LevelUpNoticeAbility->text, "공격력 150% 증가");
+  EXPECT_LAYOUT_OK(m->obj_CollectionScreen);
+  host.StepSeconds(2);
+  EXPECT_FALSE(m->obj_LevelUpNotice->activeSelf());
+  EXPECT_EQ(m->text_Level->text, "LV.2");
+}
+
 TEST_F(GrowthScreens, CostumeIsWorn) {
   CollectionManager::CostumeGet(1, true, nullptr);
   Menu("CostumeBtn");
