@@ -212,6 +212,9 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
     m->obj_StageOpenEffect[static_cast<size_t>(i)] = open->gameObject;
     Rect lock = Layout::CutRight(inner, 100);
     m->text_Slot[static_cast<size_t>(i)] = Small(row->gameObject, "Text", "", inner);
+    // The dragon's-anger options glow from gold to the crystal's violet (switched on per row).
+    m->text_Slot[static_cast<size_t>(i)]->gradientTop = Style::kGold;
+    m->text_Slot[static_cast<size_t>(i)]->gradientBottom = Style::kDragonCrystal;
     m->obj_SlotLock[static_cast<size_t>(i)] = LockButton(row->gameObject, lock, [m, i] { m->LockBtn(i); });
     engine::Image* cover = Widgets::Panel(row->gameObject, "Cover", Layout::Area(row->gameObject), Style::kPanelEdge, false);
     Small(cover->gameObject, "Text", "여의주 " + std::to_string(i + 1) + "단계에 열립니다", Layout::Area(cover->gameObject),

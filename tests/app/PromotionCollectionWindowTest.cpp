@@ -85,7 +85,9 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Save("harudan-promotion.png");
   auto* promotion = engine::FindObjectOfType<PromotionManager>(true);
   promotion->ChallengeSuccess();
-  Frames(150);
+  Frames(80);
+  Save("harudan-promotion-won.png");  // the success notice over the growth panel come back
+  Frames(70);
   Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn");
   Frames(10);
   ASSERT_TRUE(Shown("PopupCanvas/PromotionOptionPopUp"));
@@ -118,6 +120,10 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   altar->iDragonStoneExp(177750);
   altar->DragonAltarInfoSet(false);
   EXPECT_TRUE(breathing(2));
+  altar->iDragonAltar_Option_Index[1] = 10;  // a dragon's-anger row, drawn in its gradient
+  altar->iDragonAltar_Option_Grade[1] = 2;
+  altar->DragonAltarOptionInfoSet(1);
+  Frames(2);
   Save("harudan-altar-elder.png");
   Click("PopupCanvas/DragonAltar/Panel/Close");
 
