@@ -37,6 +37,7 @@ class GrowthScreens : public ::testing::Test {
   void SetUp() override {
     platform::Settings::Reset();
     platform::SetPrefs(platform::MakeMemoryPrefStore());
+    Stored();
     platform::Random::Seed(5);
     engine::SceneManager::ClearRegistry();
     RegisterGameScenes();
@@ -50,6 +51,8 @@ class GrowthScreens : public ::testing::Test {
     player = CharacterInfo::instance;
     ASSERT_NE(player, nullptr);
   }
+  // Stored keys a test starts from, written before the title loads them.
+  virtual void Stored() {}
   void Click(const char* path) {
     ASSERT_TRUE(host.Click(path)) << path;
     host.StepSeconds(0.3f);
@@ -71,7 +74,31 @@ class GrowthScreens : public ::testing::Test {
   CharacterInfo* player = nullptr;
 };
 
+// A player who has won three grades.
+class GrowthScreensGradeThree : public GrowthScreens {
+ protected:
+  void Stored() override { DataManager::PROMOTION_GRADE_INDEX = 3; }
+};
+
 }  // namespace
+
+// The stored grade shows at once in the play scene: the profile's emblem beside the moved
+// nickname, and the page's emblem, name and completed trials.
+TEST_F(GrowthScreensGradeThree, StoredGradeShowsOnTheProfile) {
+  auto* m = Get<PromotionManager>();
+  auto* ui = Get<UIManager>();
+  ASSERT_EQ(PromotionManager::iPromotionGradeIndex, 3);
+  engine::Image* emblem = m->image_ProfilePromotionGrade;
+  ASSERT_TRUE(emblem);
+  EXPECT_TRUE(emblem->gameObject->activeInHierarchy());
+  EXPECT_EQ(emblem->sprite, "promotion_grade_2");
+  EXPECT_EQ(emblem->gameObject->rect->sizeDelta.x, 48);
+  EXPECT_FLOAT_EQ(ui->text_UserNickName->gameObject->transform.localPosition.x, PromotionManager::kNickNameGradeX);
+  EXPECT_EQ(m->text_PromotionGradeName->text, "혈투사");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(m->obj_ChallengeBtn[static_cast<size_t>(i)]->activeSelf()) << i;
+  EXPECT_TRUE(m->obj_ChallengeBtn[3]->activeSelf());
+  EXPECT_LAYOUT_OK(host.Find("GameCanvas/TopBar"));
+}
 
 TEST_F(GrowthScreens, PromotionPageAndOptionPopup) {
   auto* m = Get<PromotionManager>();
