@@ -229,7 +229,8 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   reroll->onUp.Add([m] { m->OptionChangeBtnUp(); });
   // The first stage's guide: a pulsing ring round the reroll button that rolls the new slot,
   // gone once the player presses it.
-  engine::Image* guide = Plain(reroll->gameObject, "FirstStageGuide", Layout::Area(reroll->gameObject), engine::Color(0, 0, 0, 0));
+  engine::Image* guide = Plain(reroll->gameObject, "FirstStageGuide", Layout::Area(reroll->gameObject),
+                              Style::kGold.WithAlpha(0.12f));
   guide->outlineColor = Style::kGold;
   guide->outlineWidth = 4;
   engine::Tween::Add(guide->gameObject, engine::TweenKind::Scale, {1, 1}, {1.06f, 1.12f}, 0.6f, engine::TweenStyle::PingPong);

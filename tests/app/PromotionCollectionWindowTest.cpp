@@ -85,9 +85,10 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Save("harudan-promotion.png");
   auto* promotion = engine::FindObjectOfType<PromotionManager>(true);
   promotion->ChallengeSuccess();
-  Frames(80);
+  Play(1.25f);
+  Frames(2);
   Save("harudan-promotion-won.png");  // the success notice over the growth panel come back
-  Frames(70);
+  Play(1.2f);
   Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn");
   Frames(10);
   ASSERT_TRUE(Shown("PopupCanvas/PromotionOptionPopUp"));
@@ -108,7 +109,9 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   auto* altar = engine::FindObjectOfType<DragonAltarManager>(true);
   auto breathing = [&](int figure) {
     auto* img = altar->obj_Dragon[static_cast<size_t>(figure)]->GetComponent<engine::Image>();
-    for (int i = 0; i < 240 && img->sprite != "altar_dragon_" + std::to_string(figure) + "_att"; ++i) Frames(1);
+    Play(1.8f);  // the change's wait, undrawn
+    for (int i = 0; i < 90 && img->sprite != "altar_dragon_" + std::to_string(figure) + "_att"; ++i) Play(0.02f);
+    Frames(1);
     return altar->obj_Dragon[static_cast<size_t>(figure)]->activeInHierarchy() &&
            img->sprite == "altar_dragon_" + std::to_string(figure) + "_att";
   };

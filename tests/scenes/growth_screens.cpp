@@ -195,6 +195,11 @@ TEST_F(GrowthScreens, AltarDragonTakesOverAndBreathes) {
   auto* figure0 = m->obj_Dragon[0]->GetComponent<engine::Image>();
   EXPECT_EQ(figure0->sprite, "altar_dragon_0");
   m->iDragonStoneExp(9700);  // two stages
+  // The first stage's guide points at the reroll button until the player presses it.
+  ASSERT_TRUE(m->obj_FirstStageGuide);
+  EXPECT_TRUE(m->obj_FirstStageGuide->activeInHierarchy());
+  Click("PopupCanvas/DragonAltar/Panel/Body/OptionChangeBtn");
+  EXPECT_FALSE(m->obj_FirstStageGuide->activeSelf());
   player->CurrentDragonCrystal(BigInteger(400));
   Click("PopupCanvas/DragonAltar/Panel/Body/MergeBtn");
   ASSERT_EQ(DragonAltarManager::iDragonAltarOpenIndex, 3);
