@@ -14,9 +14,3 @@ void DungeonManager::ObjPoolIndexSort(int index) {
 
 platform::BigInteger DungeonManager::bi_AdventureEnemyHP() { return platform::BigInteger(0); }
 platform::BigInteger DungeonManager::bi_AdventureEnemyDefense() { return platform::BigInteger(0); }
-platform::BigInteger DungeonManager::bi_DragonKingsRoomBossHP(int) { return platform::BigInteger(0); }
-platform::BigInteger DungeonManager::bi_DragonKingsRoomBossDefence(int) { return platform::BigInteger(0); }
-platform::BigInteger DungeonManager::bi_MontainDestroyHP(int) { return platform::BigInteger(0); }
-platform::BigInteger DungeonManager::bi_DragonBossHP(int) { return platform::BigInteger(0); }
-platform::BigInteger DungeonManager::bi_DragonBossDefense() { return platform::BigInteger(0); }
-platform::BigInteger DungeonManager::bi_TrainingGroundBossHP(int) { return platform::BigInteger(0); }

@@ -87,6 +87,7 @@ class StageManager : public engine::Component {
   BigInteger bi_DragonBosssHPorg;
   bool bDragonHPFillSetFlag = false;
   engine::RoutineHandle cou_DragonHPFillSet = 0;
+  BigInteger Cou_DragonHPFillSettempdistance;  // r, the remainder the routine carries
 
   // Scene references (set by StageScreen.cpp; any may be null).
   EnemyContainer* _EnemyContainer = nullptr;
@@ -151,6 +152,21 @@ class StageManager : public engine::Component {
   void BossHPFillStepReset();
   void BossHPFillSet(int step);
   void BossTakeDamageUISet(BossController* boss);
+  // The dragon's bar (StageDragonBar.cpp): counts the levels a hit used up, flashes each, then
+  // slides to the share left of the new level. Hits during it count; work per frame is bounded.
+  engine::Routine Cou_DragonHPFillSet(BossController* _bosscon);
+  // Counts every level the dragon's hit points have used up, at most `budget` levels; true
+  // when none is left uncounted.
+  bool DragonLevelsSettle(BossController* boss, int budget);
+  // The dragon's full hit points of level n (the memo list, or a walk past its cap), into `out`.
+  void DragonLevelHP(int n, BigInteger& out);
+
+  // Challenge map switches of the four dungeons (stand-ins: StageMapSwitchStandIn.cpp).
+  void TrainingGroundMapSet(bool enable, bool _Clear);
+  void MountainDestroydMapSet(bool enable, bool _Clear);
+  void DragonKingsRoomMapSet(bool enable, bool _Clear);
+  void DragonMapSet(bool enable, bool _Clear);
+  void DragonDungeonSuccess();
 
   // Map and stage move.
   void NormalStageMapSet(float delay, bool fadeinout, bool awake);
@@ -176,7 +192,7 @@ class StageManager : public engine::Component {
   // death. Minimal until the challenge switches land (added for the enemies): they stop the
   // fight's timer so the limit cannot end a won fight.
   void AdventureSuccess() { bBossChallengeTimerFlag[BossKind::kAdventure] = false; }
-  void DragonKingsRoomSuccess() { bBossChallengeTimerFlag[BossKind::kDragonKingsRoom] = false; }
+  void DragonKingsRoomSuccess();
 
   // Promotion trial switch: entering sets the fight up 0.12 s later; leaving after a win shows
   // the clear notice, waits 1 s, then 0.12 s later the growth screen and the success notice.
@@ -190,6 +206,8 @@ class StageManager : public engine::Component {
   static void SaveStageClearIndex();
 
  private:
+  engine::Routine Cou_DungeonMapSet(int kind, bool enable, bool clear);
+  engine::Routine Cou_DragonKingsRoomSuccessDelay();
   void HeroSwingStop();
   void ChallengeEnd(bool giveUp);
   void MapShow(int m);

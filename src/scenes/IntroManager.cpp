@@ -240,6 +240,7 @@ void IntroManager::AwakeInit_DungeonData() {
   DungeonManager::iTrainingGroundClearStage = DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE;
   DungeonManager::iDungeonTicket = {DataManager::ADVENTURE_DUNGEON_TICKET.get(), DataManager::DRAGON_DUNGEON_TICKET.get(),
                                     DataManager::DRAGONKINGSROOM_TICKET.get(), DataManager::MOUNTAINDESTROYD_TICKET.get()};
+  DungeonManager::LoadDungeonsTwoData();
 }
 
 void IntroManager::AwakeInit_StageData() {

@@ -138,6 +138,14 @@ void Link(Linker&, T&) {}  // a manager without links
 
 void Link(Linker& l, SaveDataManager& o) { LINK(_QuestManager); }
 
+void Link(Linker& l, DungeonManager& o) {
+  LINK(_RewardManager);
+  LINK(_UIManager);
+  LINK(_StageManager);
+  LINK(_EnemyContainer);
+  LINK(_SkillManager);
+}
+
 void Link(Linker& l, GameManager& o) {
   LINK(_ShopManager);
   LINK(_ArtifactManager);
