@@ -56,6 +56,8 @@ void BuildGameScene() {
   engine::GameObject* main = MainCanvas();
   engine::GameObject* popups = PopupCanvas();
   PlaySceneSetup setup;
+  // The dragon king's room sets 30 enemies at once, the adventure 40: the pool holds them all.
+  setup.poolSize = 40;
   setup.screens = [&](PlayScene& s) {
     MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
     s.Put(screen.ui);
