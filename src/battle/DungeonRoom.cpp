@@ -251,12 +251,18 @@ void DungeonManager::TrainingGroundGetRewardPopUpSet() {
 
 // ---- Shared reward popup steps and the stored values.
 
+// Slots 3..7 of the shared reward popup: gold, dragon crystal, ruby, experience, sapphire.
 void DungeonManager::ShowRewardSlots(std::initializer_list<int> slots) {
+  static const char* const kIcons[8] = {"", "", "", "icon_gold", "icon_dragoncrystal", "icon_ruby", "icon_exp", "icon_sapphire"};
   for (const StageGetItemInfo& info : info_GetAdventureReward) SetActive(SlotObject(info), false);
+  // Each shown slot moves to the front, so the last one named reads first.
   for (int i : slots) {
-    engine::GameObject* o = SlotObject(info_GetAdventureReward[static_cast<size_t>(i)]);
+    StageGetItemInfo& info = info_GetAdventureReward[static_cast<size_t>(i)];
+    if (info.image_icon && info.image_icon->sprite != kIcons[i]) info.image_icon->sprite = kIcons[i];
+    if (info.image_icon_02) SetActive(info.image_icon_02->gameObject, false);
+    engine::GameObject* o = SlotObject(info);
     SetActive(o, true);
-    if (o) o->SetAsLastSibling();
+    if (o) o->SetAsFirstSibling();
   }
 }
 

@@ -14,8 +14,9 @@ inline void SetActive(engine::GameObject* o, bool on) {
 inline void SetText(engine::Text* t, const std::string& s) {
   if (t && t->text != s) t->text = s;
 }
-// A reward slot's own object: the parent of its picture frame.
+// A reward slot's own object: the cell that holds its icon.
 inline engine::GameObject* SlotObject(const StageGetItemInfo& info) {
+  if (info.image_icon) return info.image_icon->gameObject->parent();
   return info.image_bg ? info.image_bg->gameObject : nullptr;
 }
 inline void Toast(int index) {

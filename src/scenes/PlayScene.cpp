@@ -138,14 +138,6 @@ void Link(Linker&, T&) {}  // a manager without links
 
 void Link(Linker& l, SaveDataManager& o) { LINK(_QuestManager); }
 
-void Link(Linker& l, DungeonManager& o) {
-  LINK(_RewardManager);
-  LINK(_UIManager);
-  LINK(_StageManager);
-  LINK(_EnemyContainer);
-  LINK(_SkillManager);
-}
-
 void Link(Linker& l, GameManager& o) {
   LINK(_ShopManager);
   LINK(_ArtifactManager);
@@ -167,6 +159,17 @@ void Link(Linker& l, GameManager& o) {
 }
 
 void Link(Linker& l, OptionManager& o) { LINK(_RewardManager); }
+
+void Link(Linker& l, DungeonManager& o) {
+  LINK(_UIManager);
+  LINK(_UISkillManager);
+  LINK(_MissionManager);
+  LINK(_RewardManager);
+  LINK(_DragonAltarManager);
+  LINK(_StageManager);
+  LINK(_EnemyContainer);
+  LINK(_SkillManager);
+}
 
 void Link(Linker& l, BatterySafeModeManager& o) {
   LINK(_UIManager);
@@ -209,6 +212,7 @@ void Link(Linker& l, StageManager& o) {
 
 void Link(Linker& l, UIManager& o) {
   LINK(_BuffManager);
+  LINK(_DungeonManager);
   LINK(_QuestManager);
   LINK(_MissionManager);
   LINK(_ShopManager);
