@@ -7,6 +7,8 @@
 #include "battle/SkillBarScreen.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
+#include "economy/PassScreen.h"
+#include "economy/PassSystemManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
 #include "growth/ArtifactManager.h"
@@ -78,6 +80,7 @@ void BuildGameScene() {
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
+    BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildDungeonScreen(s.get<DungeonManager>(), main, popups);  // under the reward popup its sweeps open
     BuildDungeonsTwoPopups(s.get<DungeonManager>(), popups);
