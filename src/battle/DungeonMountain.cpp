@@ -108,6 +108,8 @@ void DungeonManager::MountainDestryedBattle() {
   StageManager::bMountainDestroydEscape = true;
   StageManager::bBossChallengeTimerFlag[BossKind::kMountain] = true;
   StageManager::fBossClearTimer[BossKind::kMountain] = 0;
+  // The popup belongs to the dungeon screen, which the entering switch hides.
+  SetActive(obj_MountainStagePopUp, false);
   sm->MountainDestroydMapSet(true, false);
   if (_EnemyContainer) {
     _EnemyContainer->EnemyClear();

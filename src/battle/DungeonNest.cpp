@@ -108,6 +108,8 @@ void DungeonManager::DragonBattle() {
   StageManager::bDragonChallengeFlag = true;
   StageManager::bBossChallengeTimerFlag[BossKind::kDragonNest] = true;
   StageManager::fBossClearTimer[BossKind::kDragonNest] = 0;
+  // The popup belongs to the dungeon screen, which the entering switch hides.
+  SetActive(obj_DragonStagePopUp, false);
   sm->DragonMapSet(true, false);
   if (_EnemyContainer) {
     _EnemyContainer->EnemyClear();
