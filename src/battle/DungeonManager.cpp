@@ -299,10 +299,10 @@ void DungeonManager::cou_WaitReward(int index, bool success) {
     case 1: AdventureSweepTry(1); break;
     case 2: DragonBattle(); break;
     case 3: DragonSweepTry(1); break;
-    case 4: DragonKingsRoomBattle(); break;
+    case 4: DragonKingsBattle(); break;
     case 5: DragonKingsRoomSweepTry(1); break;
-    case 6: MountainDestroydBattle(); break;
-    case 7: MountainDestroydSweepTry(1); break;
+    case 6: MountainDestryedBattle(); break;
+    case 7: MountainSweepTry(1); break;
     default: break;
   }
 }

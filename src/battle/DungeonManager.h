@@ -16,7 +16,8 @@
 //
 // Files: DungeonManager.cpp the shared rules (tickets, refill, gates, ad entries, charge,
 // battle end, notices, tabs); DungeonAdventure.cpp the adventure dungeon; DungeonScreen.cpp
-// the screen builder; DungeonOthers.cpp the four other dungeons.
+// the screen builder; DungeonRoom.cpp, DungeonNest.cpp and DungeonMountain.cpp the four
+// other dungeons, DungeonsTwoScreen.cpp their popups.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -197,53 +198,121 @@ class DungeonManager : public engine::Component {
   // Whether the selection is the free first clear (the next map on EASY).
   static bool bAdventureFreeEntry();
 
-  // ---- The four other dungeons (DungeonOthers.cpp). Their entries and ad actions are
-  // least forms until they land: a passed gate answers with DevelopTaost.
-  static inline int iDragonDungeonClearStage = 0;      // "DRAGON_DUNGEON_CLEAR_STAGE"; opens the altar
-  static inline int iDragonKingsRoomSelectStage = 0;   // "DRAONGKINGSROOM_SELECT_STAGE"
-  static inline int iDragonKingsRoomClearStage = 0;    // "DRAONGKINGSROOM_CLEAR_STAGE"
-  static inline int iMountainDestroydClearStage = 0;   // "MOUNTAINDESTROYD_CLEAR_STAGE"
-  static inline int iMountainRewardGetIndex = 0;       // "MOUNTAINDESTROYD_GET_REWARD"
-  static inline int iTrainingGroundClearStage = 0;     // "TRAININGGROUND_DUNGEON_CLEAR_STAGE"
-  static inline int iMountainDestroydKillCnt = 0;
-  static inline int iMountainDestroydCreateCnt = 0;
-  static inline int iDragonAttackCount = 0;
+  // ==== The dragon king's room and the training ground (DungeonRoom.cpp), the dragon's nest
+  // (DungeonNest.cpp, its bar in StageDragonBar.cpp), the five-elements mountain
+  // (DungeonMountain.cpp); their popups are built by BuildDungeonsTwoPopups.
+  //
+  // Bounds: stored stages, levels, scores and claims read below 0 as 0; a room selection above
+  // the cleared stage as the cleared stage; values no play reaches are capped (logged), so no
+  // memo list can exhaust memory.
+  static constexpr int kMaxLadderStage = 10000;        // room, training and mountain values
+  static constexpr int kMaxDragonLevel = 2000000000;   // nest levels: n + 1 still fits an int
+  static constexpr int kDragonMemoCap = 1 << 16;       // nest levels kept in the memo list
+  static constexpr int kDragonLevelsPerStep = 4096;    // nest levels walked per frame at most
+
+  // Dragon king's room.
+  static inline int iDragonKingsRoomSelectStage = 0;  // s, "DRAONGKINGSROOM_SELECT_STAGE"
+  static inline int iDragonKingsRoomClearStage = 0;   // c, "DRAONGKINGSROOM_CLEAR_STAGE"
   static inline int iDragonKingsRoomEnemyKillCnt = 0;
   static inline int iDragonKingsRoomEnemyCount = 30;
-  // Memo lists of the growing formulas (grow on demand, never cleared).
-  static inline std::vector<BigInteger> list_DragonKingsRoomEnemyHP, list_DragonKingsRoomEnemyDefence,
-      list_TrainingGroundBossHP, list_DragonBossHP, list_MountainDestroyHP;
-  engine::Vec2 v3_MountainCreatePos{};
+  static inline std::vector<BigInteger> bi_dragonkingsroombosshp, bi_dragonkingsroombossdefence;
+  static inline BigInteger bi_DragonKingsRoomBossHPreturnval, bi_DragonKingsRoomBossDefencereturnval;
   engine::GameObject* obj_DragonKingsRoomStagePopUp = nullptr;
-
-  void DragonPopUpBtn();
+  engine::Text* text_DragonKingsRoomStage = nullptr;
+  std::array<StageGetItemInfo, 3> info_DragonKingsRoomReward{};  // ruby, gold, experience
+  std::array<engine::GameObject*, 2> obj_DragonKingsRoomStageBtn{};  // back, forward
+  static BigInteger bi_DragonKingsRoomBossHP(int index);
+  static BigInteger bi_DragonKingsRoomBossDefence(int index);
+  BigInteger bi_DragonKingsRoomGetRuby(int index);
+  BigInteger bi_DragonKingsRoomGetGold(int index);
+  BigInteger bi_DragonKingsRoomGetExp(int index);
   void DragonKingsRoomStagePopUpSet();
-  void MountainPopUpBtn();
-  void TrainingGroundBattleBtn();
-  void DragonBattle();
-  void DragonSweepTry(int count);
-  void DragonKingsRoomBattle();
-  void DragonKingsRoomSweepTry(int count);
-  void MountainDestroydBattle();
-  void MountainDestroydSweepTry(int count);
-  void DragonGetRewardPopUpSet();
+  void DragonKingsRoomStageBtn(int val);
+  void DragonKingsRoomBattleBtn();
+  void DragonKingsBattle();
+  void DragonKingsRoomSweepBtn();
+  void DragonKingsRoomSweepTry(int _sweapcount);
+  virtual void DragonKingsRoomSuccess();
+  virtual void DragonKingsRoomBattleFailed();
   void DragonKingsRoomGetRewardPopUpSet();
-  void MountainDestroydGetRewardPopUpSet();
+  // The stage advance after a won fight: a win at the highest open stage opens the next.
+  void DragonKingsRoomStageAdvance();
+
+  // Training ground.
+  static inline int iTrainingGroundClearStage = 0;  // T, "TRAININGGROUND_DUNGEON_CLEAR_STAGE"
+  static inline std::vector<BigInteger> bi_traininggroundbosshp;
+  static inline BigInteger bi_TrainingGroundBossHPreturnva;
+  static BigInteger bi_TrainingGroundBossHP(int index);
+  BigInteger bi_TraniningGroundGetRuby(int index);
+  void TrainingGroundBattleBtn();
+  virtual void TrainingGroundBattleSuccess();
+  virtual void TrainingGroundBattleFailed();
   void TrainingGroundGetRewardPopUpSet();
-  static BigInteger bi_DragonKingsRoomBossHP(int level);
-  static BigInteger bi_DragonKingsRoomBossDefence(int level);
-  static BigInteger bi_MontainDestroyHP(int kills);
-  static BigInteger bi_DragonBossHP(int count);
+
+  // Dragon's nest.
+  static inline int iDragonAttackCount = 0;        // n, levels cleared in the running fight
+  static inline int iDragonDungeonClearStage = 0;  // B, "DRAGON_DUNGEON_CLEAR_STAGE"; opens the altar
+  static inline std::vector<BigInteger> bi_dragonbosshp;
+  static inline BigInteger bi_DragonBossHPreturnval;
+  engine::GameObject* obj_DragonStagePopUp = nullptr;
+  engine::Text* text_DragonPopUp_BestScore = nullptr;
+  engine::GameObject* obj_DragonStagePopUpBestText = nullptr;
+  engine::Text* text_DragonPopUp_Reward_Amount = nullptr;
+  static BigInteger bi_DragonBossHP(int index);
   static BigInteger bi_DragonBossDefense();
-  static BigInteger bi_TrainingGroundBossHP(int level);
-  virtual void DragonBattleSuccess() {}
-  virtual void DragonBattleFailed() {}
-  virtual void DragonKingsRoomSuccess() {}
-  virtual void DragonKingsRoomBattleFailed() {}
-  virtual void MountainDestroydSuccess() {}
-  virtual void MountainDestroydFailed() {}
-  virtual void TrainingGroundBattleSuccess() {}
-  virtual void TrainingGroundBattleFailed() {}
+  // The power term level i adds: "F0" of (390 (i + 1)) ^ 2.58 in double, exponent as a float.
+  static void DragonLevelTermInto(int i, BigInteger& out);
+  BigInteger bi_DragonBossReward(int index);
+  void DragonPopUpBtn();
+  void DragonPopUpSet();
+  void DragonBattleBtn();
+  void DragonBattle();
+  virtual void DragonBattleSuccess();
+  virtual void DragonBattleFailed();
+  void DragonGetRewardPopUpSet();
+  void DragonSweepSweepBtn();
+  void DragonSweepTry(int _sweapcount);
+
+  // Five-elements mountain.
+  static inline int iMountainDestroydKillCnt = 0;     // k
+  static inline int iMountainDestroydCreateCnt = 0;
+  static inline int iMountainDestroydClearStage = 0;  // B, "MOUNTAINDESTROYD_CLEAR_STAGE"
+  static inline int iMountainRewardGetIndex = 0;      // i, "MOUNTAINDESTROYD_GET_REWARD"
+  static inline std::vector<BigInteger> bi_mountaindestroydhp;
+  static inline BigInteger bi_MontainDestroyHPreturnval;
+  engine::Vec2 v3_MountainCreatePos{};
+  engine::GameObject* obj_MountainStagePopUp = nullptr;
+  engine::Text* text_MountainPopUp_BestScore = nullptr;
+  engine::GameObject* obj_MountainStagePopUpBestText = nullptr;
+  engine::Text* text_MountainPopUp_Reward_01_Amount = nullptr;
+  engine::Text* text_MountainPopUp_Reward_02_Text = nullptr;
+  engine::Text* text_MountainPopUp_Reward_02_Amount = nullptr;
+  engine::Image* image_MountainPopUp_Reward_02_GetBtn = nullptr;
+  static BigInteger bi_MontainDestroyHP(int index);
+  BigInteger bi_MountainDestroydGetSapphire(int index);
+  int iMountainRewardGetLevel();
+  int iMountainRewardGetAmout();
+  void MountainPopUpBtn();
+  void MountainPopUpSet();
+  void MountainSuccessRewardBtn();
+  void MountainDestroydBattleBtn();
+  void MountainDestryedBattle();
+  virtual void MountainDestroydSuccess();
+  virtual void MountainDestroydFailed();
+  void MountainDestroydGetRewardPopUpSet();
+  void MountainSweepBtn();
+  void MountainSweepTry(int _sweapcount);
+
+  // The stored values of the four dungeons read back at the title scene, bounded (logged).
+  static void LoadDungeonsTwoData();
+
+ private:
+  void ShowRewardSlots(std::initializer_list<int> slots);
+  void RewardPopUpButtons(bool nextStage);
+  void BestScoreLabel(int lock, int value);
+  engine::RoutineHandle dragonSettle_ = 0;
+  engine::Routine Cou_DragonSettleThenPay();
+  void DragonPay();
 
  private:
   void TicketLabelSet(int index);
@@ -294,9 +363,8 @@ inline const platform::StaticsRegistration kDungeonManagerStatics{
     DungeonManager::iMountainDestroydCreateCnt,
     DungeonManager::iDragonAttackCount,
     DungeonManager::iDragonKingsRoomEnemyKillCnt,
-    DungeonManager::iDragonKingsRoomEnemyCount,
-    DungeonManager::list_DragonKingsRoomEnemyHP,
-    DungeonManager::list_DragonKingsRoomEnemyDefence,
-    DungeonManager::list_TrainingGroundBossHP,
-    DungeonManager::list_DragonBossHP,
-    DungeonManager::list_MountainDestroyHP};
+    DungeonManager::iDragonKingsRoomEnemyCount};
+
+// Builds the room's stage popup, the nest and mountain popups and, when the manager has none
+// yet, the shared reward popup on `popupCanvas`, and assigns them to the manager's fields.
+void BuildDungeonsTwoPopups(DungeonManager* manager, engine::GameObject* popupCanvas);

@@ -305,7 +305,15 @@ void StageManager::BossTakeDamageUISet(BossController* boss) {
     iBossHPFillPer = HPFraction(boss->biBossHP, boss->biBossHPorg);
     SetText(text_StageClearPer, boss->biBossHP.Sign() < 0 ? std::string("0") : Utility::GetUnitText(boss->biBossHP));
   }
-  // Kind 3 (the dragon's nest) runs its own bar routine.
+  if (kind == BossKind::kDragonNest && boss->iBossType == BossKind::kDragonNest && !bDragonHPFillSetFlag) {
+    if (boss->biBossHP.Sign() >= 0) {
+      // Nothing used up: the bar shows the share at once, as the routine's first step would.
+      if (image_StageClearFill) image_StageClearFill->fillAmount = HPFraction(boss->biBossHP, boss->biBossHPorg);
+      SetText(text_StageClearPer, "LV." + std::to_string(static_cast<long long>(DungeonManager::iDragonAttackCount) + 1));
+    } else {
+      cou_DragonHPFillSet = StartCoroutine(Cou_DragonHPFillSet(boss));
+    }
+  }
 }
 
 // ---- Map and stage move.

@@ -87,6 +87,7 @@ class StageManager : public engine::Component {
   BigInteger bi_DragonBosssHPorg;
   bool bDragonHPFillSetFlag = false;
   engine::RoutineHandle cou_DragonHPFillSet = 0;
+  BigInteger Cou_DragonHPFillSettempdistance;  // r, the remainder the routine carries
 
   // Scene references (set by StageScreen.cpp; any may be null).
   EnemyContainer* _EnemyContainer = nullptr;
@@ -151,6 +152,15 @@ class StageManager : public engine::Component {
   void BossHPFillStepReset();
   void BossHPFillSet(int step);
   void BossTakeDamageUISet(BossController* boss);
+  // The dragon's bar (StageDragonBar.cpp): counts the levels a hit used up, flashes each, then
+  // slides to the share left of the new level. Hits during it count; work per frame is bounded.
+  engine::Routine Cou_DragonHPFillSet(BossController* _bosscon);
+  // Counts every level the dragon's hit points have used up, at most `budget` levels; true
+  // when none is left uncounted.
+  bool DragonLevelsSettle(BossController* boss, int budget);
+  // The dragon's full hit points of level n (the memo list, or a walk past its cap), into `out`.
+  void DragonLevelHP(int n, BigInteger& out);
+
 
   // Map and stage move.
   void NormalStageMapSet(float delay, bool fadeinout, bool awake);

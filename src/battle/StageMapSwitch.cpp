@@ -158,13 +158,7 @@ engine::Routine StageManager::Cou_DungeonMapSet(int kind, bool enable, bool clea
         dm->DragonKingsRoomGetRewardPopUpSet();
         // Beating the highest open stage opens the next; the selection moves with it and is
         // stored too, so the next start selects what this one showed.
-        if (DungeonManager::iDragonKingsRoomSelectStage == DungeonManager::iDragonKingsRoomClearStage) {
-          DungeonManager::iDragonKingsRoomClearStage += 1;
-          DungeonManager::iDragonKingsRoomSelectStage = DungeonManager::iDragonKingsRoomClearStage;
-          DataManager::DRAGONKINGSROOM_CLEAR_STAGE = DungeonManager::iDragonKingsRoomClearStage;
-          DataManager::DRAGONKINGSROOM_SELECT_STAGE = DungeonManager::iDragonKingsRoomSelectStage;
-          SetText(dm->text_DungeonBestScore[0], "최고 단계 : " + std::to_string(DungeonManager::iDragonKingsRoomClearStage));
-        }
+        dm->DragonKingsRoomStageAdvance();
         dm->DragonKingsRoomStagePopUpSet();
         break;
       }

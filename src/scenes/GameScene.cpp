@@ -83,6 +83,7 @@ void BuildGameScene() {
     BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildDungeonScreen(s.get<DungeonManager>(), main, popups);  // under the reward popup its sweeps open
+    BuildDungeonsTwoPopups(s.get<DungeonManager>(), popups);
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)

@@ -276,6 +276,7 @@ void IntroManager::AwakeInit_DungeonData() {
   DungeonManager::iTrainingGroundClearStage = DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE;
   // A damaged store or a restore must not index past the dungeons' tables.
   DungeonManager::ClampStoredDungeonValues();
+  DungeonManager::LoadDungeonsTwoData();
 }
 
 void IntroManager::AwakeInit_StageData() {

@@ -123,8 +123,12 @@ TEST_F(DungeonScene, EntryGatesByStagesCleared) {
     dm->DungeonEnterBtn(g.battle);
     EXPECT_EQ(Toast(), g.refused);
     StageManager::iStageClearIndex = g.below + 1;
+    ClearToast();
     dm->DungeonEnterBtn(g.battle);
-    EXPECT_EQ(Toast(), UIManager::kDevelopText);  // passed: the dungeon's own entry
+    EXPECT_EQ(Toast(), "");  // passed: the dungeon's own entry (its popup, or the training fight)
+    if (g.battle == 4) {
+      EXPECT_TRUE(StageManager::bTrainingGroundChallengeFlag);
+    }
   }
   ClearToast();
   dm->DungeonEnterBtn(5);

@@ -232,6 +232,8 @@ TEST_F(EnemyTest, DungeonKindsCountDownTheirGauge) {
   EnemyController* e = container->list_Enemy.back();
   e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(3, 0));
   Step();
+  e->biEnemyHP = 1;  // one hit is enough whatever the room's hit points
+  e->biEnemyDefense = 0;
   e->TakeDamage(0, 0, true, 0, 0);
   EXPECT_EQ(gauge->text, "12/30");
   EXPECT_EQ(player->current_gold, BigInteger(0)) << "dungeon enemies pay nothing themselves";
@@ -246,6 +248,7 @@ TEST_F(EnemyTest, DestroyedMountainCrumblesOnceTouched) {
   EnemyController* m = container->list_Enemy.back();
   Step();
   EXPECT_EQ(m->trs_Enemy->position().x, hero->trs_Character->position().x + 6) << "mountains never walk";
+  m->biEnemyHP = 1;  // one hit is enough whatever the mountain's hit points
   m->TakeDamage(0, 0, true, 0, 0);
   ASSERT_TRUE(m->bEnemyDie);
   EXPECT_EQ(DungeonManager::iMountainDestroydKillCnt, 1);

@@ -1,0 +1,29 @@
+// Small null-safe view steps shared by the dungeon files (the scene may leave any field unset).
+#pragma once
+#include <string>
+
+#include "battle/StageManager.h"
+#include "engine/Engine.h"
+#include "ui/GlobalToast.h"
+
+namespace dungeon_view {
+
+inline void SetActive(engine::GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->SetActive(on);
+}
+inline void SetText(engine::Text* t, const std::string& s) {
+  if (t && t->text != s) t->text = s;
+}
+// A reward slot's own object: the cell that holds its icon.
+inline engine::GameObject* SlotObject(const StageGetItemInfo& info) {
+  if (info.image_icon) return info.image_icon->gameObject->parent();
+  return info.image_bg ? info.image_bg->gameObject : nullptr;
+}
+inline void Toast(int index) {
+  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
+}
+inline void Toast(const std::string& text) {
+  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
+}
+
+}  // namespace dungeon_view
