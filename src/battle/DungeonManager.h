@@ -13,6 +13,9 @@ class DungeonManager : public engine::Component {
   static inline int iDragonDungeonClearStage = 0;
   // Tickets by ticket index: 0 adventure, 1 dragon's nest, 2 dragon king's room, 3 mountain.
   static inline std::array<int, 4> iDungeonTicket{};
+  // Adventure difficulty being cleared (0..3) and maps cleared on it (0..10).
+  static inline int iAdventureClearChapter = 0;
+  static inline int iAdventureClearStage = 0;
   // Play-scene initialiser (empty until the dungeons land).
   void AwakeInit_DungeonData() {}
   // Hero level that opens adventure map 1..10.
@@ -76,3 +79,6 @@ inline const platform::StaticsRegistration kDungeonManagerStatics{
     DungeonManager::iDragonKingsRoomEnemyCount,
     DungeonManager::iMountainDestroydCreateCnt,
     DungeonManager::iDungeonTicket};
+inline const platform::StaticsRegistration kAdventureClearStatics{
+    "DungeonManager", platform::StaticsScope::Run, DungeonManager::iAdventureClearChapter,
+    DungeonManager::iAdventureClearStage};

@@ -233,6 +233,11 @@ void UIManager::ShopMenuBtn() {
   _ShopManager->ShopOpen();
 }
 
+void UIManager::QuestMenuBtn() {
+  if (!_QuestManager || !_QuestManager->obj_QuestScreen) return DevelopTaost();
+  _QuestManager->QuestScreenOpen();
+}
+
 void UIManager::GcCllectTest() {
   Toast("가비지 콜렉터");
   platform::Device::ReclaimMemory();

@@ -8,6 +8,9 @@
 #include "battle/StageManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
+#include "economy/QuestManager.h"
+#include "economy/MissionManager.h"
+#include "economy/QuestScreen.h"
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthScreens.h"
 #include "economy/ShopManager.h"
@@ -62,6 +65,7 @@ void BuildGameScene() {
     s.Put(screen.character);
     BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
     BuildBuffPopup(main, popups, s.get<BuffManager>());
+    BuildMissionBanner(s.get<MissionManager>(), main);
     BuildUpgradeScreen(s.get<UpgradeManager>(), screen.character);
     BuildArtifactScreen(s.get<ArtifactManager>(), screen.character);
   };
@@ -69,6 +73,7 @@ void BuildGameScene() {
     BuildOnlineScreens(main, popups, s.get<RankManager>(), s.get<ChatManager>(), s.get<PostManager>());
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
+    BuildQuestScreen(s.get<QuestManager>(), s.get<UIManager>(), popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
