@@ -20,7 +20,6 @@
 #include "platform/PrefStore.h"
 #include "platform/Settings.h"
 #include "platform/Statics.h"
-#include "ui/Style.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ void BM_QuestKillHooks_VsGuardedWrite(benchmark::State& state) {
     engine::GameObject* root = engine::GameObject::Create("Managers");
     quest = root->AddComponent<QuestManager>();
     mission = root->AddComponent<MissionManager>();
-    BuildMissionBanner(mission, engine::CreateCanvas("GameCanvas", Style::kOrderMain));
+    BuildMissionBanner(mission);
   }
   quest->AwakeInit_QuestData();
   const int64_t commitsBefore = platform::Prefs().Commits();

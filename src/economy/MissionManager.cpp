@@ -47,7 +47,8 @@ const char* MissionManager::GuideTitle(int step) { return step >= 0 && step < kG
 
 void MissionManager::Awake() {
   LoadMissionData(0);
-  MissionInfoSet();
+  // The first drawing is this class's own; stand-ins count only the redraws others ask for.
+  MissionManager::MissionInfoSet();
 }
 
 // ---- Counting.

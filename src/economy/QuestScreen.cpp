@@ -1,12 +1,15 @@
 // The quest popup and the mission banner.
 #include "economy/QuestScreen.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "data/Currency.h"
 #include "data/Kinds.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
+#include "engine/TextMetrics.h"
 #include "mainscreen/UIManager.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
@@ -22,11 +25,11 @@ constexpr float kPopupW = 680;
 constexpr float kRewardBtnW = 150;
 constexpr float kGaugeH = 32;
 constexpr float kClaimAllW = 320;
-constexpr float kEffectWidth = 3;
-constexpr engine::Color kClear(0, 0, 0, 0);
+constexpr float kEffectWidth = 4;
+constexpr engine::Color kGlowFill(Style::kGold.r, Style::kGold.g, Style::kGold.b, 0.18f);
 constexpr engine::Color kBlock(0, 0, 0, 0.55f);
 // The banner: left of the battle view, under the stage gauge and the buff icons.
-constexpr Rect kBanner{8, Style::kBattleY + Style::kBattleTopH + 6, 236, 112};
+constexpr Rect kBanner{8, Style::kBattleY + Style::kBattleTopH + 6, 224, 112};
 constexpr float kBannerIcon = 28;
 
 // A horizontal gauge: the inset back and its fill image (returned).
@@ -45,12 +48,13 @@ engine::Image* Gauge(GameObject* parent, Rect r) {
   return img;
 }
 
-// A highlight frame over `parent`: a gold edge without fill; starts hidden.
+// A highlight under `parent`'s labels: a gold edge over a faint gold wash; starts hidden.
 GameObject* Glow(GameObject* parent, const std::string& name) {
-  engine::Image* e = Widgets::Panel(parent, name, Layout::Area(parent), kClear, false);
+  engine::Image* e = Widgets::Panel(parent, name, Layout::Area(parent), kGlowFill, false);
   e->outlineColor = Style::kGold;
   e->outlineWidth = kEffectWidth;
   e->raycastTarget = false;
+  e->gameObject->SetAsFirstSibling();
   e->gameObject->SetActive(false);
   return e->gameObject;
 }
@@ -97,6 +101,36 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   return row;
 }
 
+// Keeps the banner's title lines (broken only at '\n') inside its rect: when the text changes
+// it takes the largest size from Style::kFontSmall down at which every line fits.
+class FitLines : public engine::Component {
+ public:
+  void LateUpdate() override {
+    auto* t = gameObject->GetComponent<engine::Text>();
+    if (!t || (done_ && t->text == fitted_)) return;
+    done_ = true;
+    fitted_ = t->text;  // keeps its capacity: no allocation once grown
+    const float width = gameObject->rect->Size().x;
+    int size = Style::kFontSmall;
+    while (size > kMinSize && Widest(t->text, size, t->bold) > width) --size;
+    if (t->fontSize != size) t->fontSize = size;
+  }
+
+ private:
+  static constexpr int kMinSize = Style::kFontSmall - 6;
+  static float Widest(std::string_view text, int size, bool bold) {
+    float w = 0;
+    while (true) {
+      const size_t end = text.find('\n');
+      w = std::max(w, engine::TextMetrics::Measure(text.substr(0, end), size, bold).x);
+      if (end == std::string_view::npos) return w;
+      text.remove_prefix(end + 1);
+    }
+  }
+  std::string fitted_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 void BuildQuestScreen(QuestManager* q, UIManager* ui, GameObject* popups) {
@@ -134,19 +168,21 @@ void BuildQuestScreen(QuestManager* q, UIManager* ui, GameObject* popups) {
                       ButtonKind::Primary, [q] { q->AllReward(); });
 }
 
-void BuildMissionBanner(MissionManager* m, GameObject* canvas) {
-  if (!m) return;
+GameObject* BuildMissionBanner(MissionManager* m) {
+  if (!m) return nullptr;
+  // Its own canvas above the battle feedback: damage numbers pass under the opaque banner.
+  GameObject* canvas = engine::CreateCanvas("HudCanvas", Style::kOrderHud);
   engine::Button* banner = Widgets::MakeButton(canvas, "MissionBanner", "", kBanner, ButtonKind::Plain,
                                                [m] { m->MissionRewardGetBtn(); });
   engine::Image* back = banner->gameObject->GetComponent<engine::Image>();
   if (back) {
-    back->color = engine::Color(Style::kInset.r, Style::kInset.g, Style::kInset.b, 0.85f);
+    back->color = Style::kInset;
     back->outlineColor = Style::kPanelEdge;
     back->outlineWidth = Style::kEdgeWidth;
   }
   GameObject* b = banner->gameObject;
   m->obj_RewardGetEffect = Glow(b, "RewardGetEffect");
-  Rect a = Layout::Inset(Layout::Area(b), Style::kGap, 8);
+  Rect a = Layout::Inset(Layout::Area(b), 10, 8);
   const Rect reward = Layout::CutBottom(a, kBannerIcon + 4, 4);
   engine::Text* label = Widgets::ButtonLabel(banner);
   label->text = "";
@@ -154,9 +190,12 @@ void BuildMissionBanner(MissionManager* m, GameObject* canvas) {
   label->fontSize = Style::kFontSmall;
   label->alignment = engine::TextAnchor::MiddleLeft;
   label->bold = true;
+  label->wrap = false;
+  label->gameObject->AddComponent<FitLines>();
   m->text_MissionTitle = label;
   Rect r = reward;
   Widgets::Icon(b, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(r, kBannerIcon, 6));
   m->text_MissionRewardAmount = Widgets::Label(b, "RewardAmount", "", r, Style::kFontSmall, Style::kText,
                                                engine::TextAnchor::MiddleLeft, true);
+  return canvas;
 }

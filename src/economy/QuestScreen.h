@@ -11,5 +11,5 @@ class UIManager;
 
 // The quest popup on `popups`; takes red dots 3 and 4 of `ui` onto its tabs.
 void BuildQuestScreen(QuestManager* quests, UIManager* ui, engine::GameObject* popups);
-// The mission banner on the main canvas.
-void BuildMissionBanner(MissionManager* missions, engine::GameObject* canvas);
+// The mission banner, on a canvas of its own over the battle view's feedback; returns it.
+engine::GameObject* BuildMissionBanner(MissionManager* missions);

@@ -65,7 +65,7 @@ void BuildGameScene() {
     s.Put(screen.character);
     BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
     BuildBuffPopup(main, popups, s.get<BuffManager>());
-    BuildMissionBanner(s.get<MissionManager>(), main);
+    BuildMissionBanner(s.get<MissionManager>());
     BuildUpgradeScreen(s.get<UpgradeManager>(), screen.character);
     BuildArtifactScreen(s.get<ArtifactManager>(), screen.character);
   };

@@ -15,7 +15,7 @@
 namespace {
 constexpr int64_t kNow = 1798372800;  // 2026-12-27 12:00 UTC
 constexpr const char* kPopup = "PopupCanvas/QuestPopUp";
-constexpr const char* kBanner = "GameCanvas/MissionBanner";
+constexpr const char* kBanner = "HudCanvas/MissionBanner";
 }  // namespace
 
 class QuestWindow : public testing_support::GameWindowFixture {
@@ -45,7 +45,7 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
 
   ASSERT_TRUE(Visible(kBanner));
   EXPECT_EQ(TextAt(std::string(kBanner) + "/Text")->text, "[하루단-강화]\n공격력 강화(20/20)");
-  EXPECT_TRUE(Visible("GameCanvas/MissionBanner/RewardGetEffect"));
+  EXPECT_TRUE(Visible("HudCanvas/MissionBanner/RewardGetEffect"));
   EXPECT_LAYOUT_OK(engine::FindObject(kBanner));
   Save("harudan-mission-banner.png");
 

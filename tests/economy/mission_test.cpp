@@ -48,6 +48,24 @@ TEST_F(MissionTest, FreshBannerThroughTheFirstClaim) {
   EXPECT_EQ(BannerTitle(), "몬스터 퇴치\n(37/200)");
 }
 
+TEST_F(MissionTest, EveryTitleFitsTheBanner) {
+  Build();
+  engine::GameObject* banner = mission->text_MissionTitle->gameObject->parent();
+  for (int t = 0; t <= 14; ++t) {
+    MissionManager::iTutorialIndex = t;
+    MissionManager::iTutorialCount[static_cast<size_t>(std::min(t, 13))] = 1000;
+    for (int i = 0; i < MissionManager::kCycleMissions; ++i) {
+      MissionManager::iMissionIndex = i;
+      MissionManager::iMissionStepIndex = 999;
+      MissionManager::iMissionCount[static_cast<size_t>(i)] = 99999;
+      mission->MissionInfoSet();
+      Step();  // the title takes its size
+      SCOPED_TRACE(BannerTitle());
+      EXPECT_LAYOUT_OK(banner);
+    }
+  }
+}
+
 TEST_F(MissionTest, LevelTwentyEarlyCompletesStepTwoOnArrival) {
   MissionManager::iTutorialIndex = 1;
   MissionManager::iTutorialCount[1] = 200;

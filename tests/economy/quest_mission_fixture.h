@@ -81,7 +81,7 @@ class QuestMissionScene : public ::testing::Test {
         ui->obj_MenuNotice[i]->SetActive(false);
       }
       s.Put(ui);
-      BuildMissionBanner(s.get<MissionManager>(), canvas);
+      BuildMissionBanner(s.get<MissionManager>());
       BuildQuestScreen(s.get<QuestManager>(), ui, popups);
     };
     PlayScene scene = BuildPlayScene(setup);
