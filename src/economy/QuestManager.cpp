@@ -260,6 +260,11 @@ void QuestManager::AwakeInit_QuestData() {
   }
   for (int i = 0; i < kRepeatCount; ++i) {
     iRepeatQuestCount[U(i)] = TempGetQuestCount(1, i);
+    // Repeat quests never go below 0; a negative stored count would block the quest for good.
+    if (iRepeatQuestCount[U(i)] < 0) {
+      platform::LogWarn("QUEST_REPEAT_COUNT_0" + std::to_string(i + 1) + " is negative; read as 0");
+      iRepeatQuestCount[U(i)] = 0;
+    }
     repeat = repeat || iRepeatQuestCount[U(i)] >= REPEAT_QUEST_COUNT[i];
   }
   for (size_t i = 0; i < QuestInfo_Daily.size(); ++i)

@@ -260,3 +260,14 @@ TEST_F(QuestTest, RowsOrderAndCounts) {
   EXPECT_EQ(quest->Quest_Need_Count(0, 9), 0);
   EXPECT_EQ(quest->TempGetQuestCount(1, 7), 0);
 }
+
+TEST_F(QuestTest, ANegativeStoredRepeatCountStillCounts) {
+  DataManager::QUEST_REPEAT_COUNT_04 = -5;
+  DataManager::QUEST_DAILY_COUNT_04 = QuestManager::kClaimed;
+  Build();
+  quest->IncreaseCount(1, 3, 1);
+  quest->IncreaseCount(0, 3, 1);
+  EXPECT_EQ(quest->GetQuestCount(1, 3), 1);
+  EXPECT_EQ(quest->GetQuestCount(0, 3), QuestManager::kClaimed) << "a claimed daily quest stays claimed";
+  EXPECT_NE(platform::CapturedLog().find("QUEST_REPEAT_COUNT_04"), std::string::npos);
+}
