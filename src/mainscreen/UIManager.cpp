@@ -238,6 +238,15 @@ void UIManager::QuestMenuBtn() {
   _QuestManager->QuestScreenOpen();
 }
 
+void UIManager::DungeonMenuBtn() {
+  if (!_DungeonManager || !_DungeonManager->obj_DungeonScreen) {
+    DevelopTaost();
+    return;
+  }
+  engine::GameObject* screen = _DungeonManager->obj_DungeonScreen;
+  screen->SetActive(!screen->activeSelf());
+}
+
 void UIManager::GcCllectTest() {
   Toast("가비지 콜렉터");
   platform::Device::ReclaimMemory();

@@ -23,6 +23,7 @@ class BuffManager;
 class QuestManager;
 class MissionManager;
 class ShopManager;
+class DungeonManager;
 class SummonManager;
 class DragonAltarManager;
 class RewardManager;
@@ -40,6 +41,7 @@ class UIManager : public engine::Component {
   QuestManager* _QuestManager = nullptr;
   MissionManager* _MissionManager = nullptr;
   ShopManager* _ShopManager = nullptr;
+  DungeonManager* _DungeonManager = nullptr;
   SummonManager* _SummonManager = nullptr;
   DragonAltarManager* _DragonAltarManager = nullptr;
   RewardManager* _RewardManager = nullptr;
@@ -108,6 +110,8 @@ class UIManager : public engine::Component {
   void ShopMenuBtn();
   // The menu bar's 퀘스트: opens the quest screen (its daily check runs then).
   void QuestMenuBtn();
+  // "던전": opens the dungeon screen, or closes it when it is open.
+  void DungeonMenuBtn();
   // The extra menu's 옵션 and 절전: the options screen and the battery saver.
   void OptionMenuBtn();
   void BatterySafeMenuBtn();

@@ -2,6 +2,7 @@
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
 #include "battle/BuffManager.h"
+#include "battle/DungeonManager.h"
 #include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillBarScreen.h"
 #include "battle/SkillManager.h"
@@ -59,6 +60,7 @@ void BuildGameScene() {
   engine::GameObject* main = MainCanvas();
   engine::GameObject* popups = PopupCanvas();
   PlaySceneSetup setup;
+  setup.poolSize = 40;  // the adventure creates 40 enemies at once
   setup.screens = [&](PlayScene& s) {
     MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
     s.Put(screen.ui);
@@ -77,6 +79,7 @@ void BuildGameScene() {
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
+    BuildDungeonScreen(s.get<DungeonManager>(), main, popups);  // under the reward popup its sweeps open
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
