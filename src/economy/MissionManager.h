@@ -34,6 +34,8 @@ class MissionManager : public engine::Component {
   static inline int iMissionIndex = 0;
   static inline int iMissionStepIndex = 0;
   static inline std::vector<int> iMissionCount = std::vector<int>(kCycleMissions, 0);
+  // The four free guide summons, 1 once used (weapon, ring, artifact, necklace).
+  static inline std::array<int, 4> iTutorialGachaGet{};
 
   RewardManager* _RewardManager = nullptr;
   UISkillManager* _UISkillManager = nullptr;
@@ -84,4 +86,5 @@ inline const platform::StaticsRegistration kMissionManagerStatics{
     MissionManager::iMissionStepIndex,
     MissionManager::iTutorialCount,
     MissionManager::iMissionCount,
-    MissionManager::sTutorialCount};
+    MissionManager::sTutorialCount,
+    MissionManager::iTutorialGachaGet};

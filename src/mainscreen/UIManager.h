@@ -112,6 +112,8 @@ class UIManager : public engine::Component {
   void QuestMenuBtn();
   // "던전": opens the dungeon screen, or closes it when it is open.
   void DungeonMenuBtn();
+  // The menu bar's 소환: opens the summon screen.
+  void SummonMenuBtn();
   // The extra menu's 옵션 and 절전: the options screen and the battery saver.
   void OptionMenuBtn();
   void BatterySafeMenuBtn();
