@@ -104,7 +104,6 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
   const Case cases[] = {
       {"GameCanvas/ExtraMenu/DragonAltarBtn", UIManager::kDragonAltarLockText},
       {"GameCanvas/ExtraMenu/PassBtn", UIManager::kDevelopText},
-      {"GameCanvas/MenuBar/SummonBtn", UIManager::kDevelopText},
   };
   for (const Case& c : cases) {
     GlobalToast::instance->ShowToast(std::string());

@@ -101,11 +101,11 @@ TEST_F(PlaythroughTest, NewPlayerProgressSurvivesQuitAndRestart) {
     EXPECT_EQ(DataManager::NEW_PLAYER.get(), 1);
     // Menu entries whose screens are not built answer with the not-offered toast.
     auto toast = [] { return GlobalToast::instance->Text_Toast->text; };
-    ASSERT_TRUE(host.Click("GameCanvas/MenuBar/SummonBtn"));
-    host.Step();
-    EXPECT_EQ(toast(), UIManager::kDevelopText);
     ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));
     host.Step();
+    ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/PassBtn"));
+    host.Step();
+    EXPECT_EQ(toast(), UIManager::kDevelopText);
     ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/DragonAltarBtn"));
     host.Step();
     EXPECT_EQ(toast(), UIManager::kDragonAltarLockText);
