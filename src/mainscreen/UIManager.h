@@ -34,6 +34,7 @@ class UISkillManager;
 
 class CollectionManager;
 class CostumeManager;
+class PassSystemManager;
 
 class UIManager : public engine::Component {
  public:
@@ -48,6 +49,7 @@ class UIManager : public engine::Component {
   CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
   CollectionManager* _CollectionManager = nullptr;
   CostumeManager* _CostumeManager = nullptr;
+  PassSystemManager* _PassSystemManager = nullptr;
   InventoryManager* _InventoryManager = nullptr;
   UISkillManager* _UISkillManager = nullptr;
 
@@ -102,6 +104,7 @@ class UIManager : public engine::Component {
   void CollectionMenuBtn();
   void CostumeMenuBtn();
   void LevelRewardMenuBtn();
+  void PassMenuBtn();
   // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
   void InventoryMenuBtn();
   // The menu bar's 스킬: opens or closes the skill screen.

@@ -7,6 +7,8 @@
 #include "battle/SkillBarScreen.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
+#include "economy/PassScreen.h"
+#include "economy/PassSystemManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
 #include "economy/QuestManager.h"
@@ -83,6 +85,7 @@ void BuildGameScene() {
     BuildQuestScreen(s.get<QuestManager>(), s.get<UIManager>(), popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
+    BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildDungeonScreen(s.get<DungeonManager>(), main, popups);  // under the reward popup its sweeps open
     BuildRewardScreen(s.get<RewardManager>(), popups);
