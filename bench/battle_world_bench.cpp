@@ -209,6 +209,12 @@ struct ForestScene : WorldScene {
     host->StepSeconds(0.3f, kDt);                 // the fade; the 40 enemies appear
     StageManager::bBossChallengeTimerFlag[2] = false;  // no 20 s limit in a benchmark
   }
+  // The fight's flags go with it, or the next scene of the run would be still in the forest.
+  ~ForestScene() {
+    StageManager::bAdventureChallengeFlag = StageManager::bAdventureEscape = false;
+    StageManager::iBossChallengeType = 0;
+    StageManager::fBossClearTimer[2] = 0;
+  }
 };
 
 void BM_ForestFightVsFullWave(benchmark::State& state) {

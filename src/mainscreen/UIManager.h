@@ -155,5 +155,8 @@ struct MainScreen {
 // Builds the main screen on the play scene's main canvas (top bar, the battle view's top for
 // `stage`, character panel, menu bar, extra menu; popups on `popups`) and its UIManager. Call
 // inside the scene's BuildScope, before the battle world; the composition links it.
-MainScreen BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, StageManager* stage);
+// With `promotion`, the profile's grade emblem and nickname label are its to set.
+class PromotionManager;
+MainScreen BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, StageManager* stage,
+                           PromotionManager* promotion = nullptr);
 

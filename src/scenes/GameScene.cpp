@@ -67,7 +67,7 @@ void BuildGameScene() {
   PlaySceneSetup setup;
   setup.poolSize = 40;  // the adventure creates 40 enemies at once
   setup.screens = [&](PlayScene& s) {
-    MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
+    MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>(), s.get<PromotionManager>());
     s.Put(screen.ui);
     s.Put(screen.character);
     BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
@@ -91,7 +91,8 @@ void BuildGameScene() {
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
-      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[2], popups);
+      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[UICharacterManager::kPromotionTab],
+                           cm->gameObject, popups);
     BuildDragonAltarScreen(s.get<DragonAltarManager>(), popups);
     BuildCollectionScreen(s.get<CollectionManager>(), popups);
     BuildCostumeScreen(s.get<CostumeManager>(), popups);

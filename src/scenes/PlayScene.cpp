@@ -258,6 +258,7 @@ void Link(Linker& l, SkillManager& o) {
 void Link(Linker& l, UICharacterManager& o) {
   LINK(_UpgradeManager);
   LINK(_ArtifactManager);
+  LINK(_PromotionManager);
 }
 
 void Link(Linker& l, ArtifactManager& o) {

@@ -77,7 +77,19 @@ TEST_F(DungeonScene, FreeFirstClearThenATicketAndTheRewardPopup) {
   Start();
   OpenScreen();
   ASSERT_EQ(DungeonManager::iDungeonTicket[0], 6);
+  // Level 20 opens map 1 only; the arrows stop at the ends; selections are stored.
+  EXPECT_FALSE(dm->obj_AdventureLevelLockImage[0]->activeSelf());
+  EXPECT_TRUE(dm->obj_AdventureLevelLockImage[1]->activeSelf());
+  dm->AdventureMapStageBtn(9);
+  EXPECT_TRUE(dm->obj_AdventureStageBtn[0]->activeSelf());
+  EXPECT_FALSE(dm->obj_AdventureStageBtn[1]->activeSelf());
+  EXPECT_EQ(DataManager::ADVENTURE_DUNGEON_SELECT_STAGE.get(), 9);
+  dm->AdventureStageBtn(-1);
+  EXPECT_EQ(DungeonManager::iAdventureSelectStage, 8);
+  EXPECT_TRUE(dm->obj_AdventureStageSelectImage[8]->activeSelf());
+  EXPECT_FALSE(dm->obj_AdventureStageSelectImage[9]->activeSelf());
   dm->AdventureMapStageBtn(0);
+  EXPECT_FALSE(dm->obj_AdventureStageBtn[0]->activeSelf());
   EXPECT_TRUE(Shown(dm->obj_AdventureBattleFreeText));
   EXPECT_EQ(dm->info_AdventureReward[0].text_amount->text, "1");
   {
