@@ -219,6 +219,7 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
     if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
     if (i == 3) fn = [ui] { ui->SummonMenuBtn(); };
     if (i == 4) fn = [ui] { ui->ShopMenuBtn(); };
+    if (i == 6) fn = [ui] { ui->QuestMenuBtn(); };
     if (i == 5) fn = [ui] { ui->DungeonMenuBtn(); };
     if (i == 7) fn = [ui] { ui->MainMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);

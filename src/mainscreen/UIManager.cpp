@@ -240,6 +240,11 @@ void UIManager::ShopMenuBtn() {
   _ShopManager->ShopOpen();
 }
 
+void UIManager::QuestMenuBtn() {
+  if (!_QuestManager || !_QuestManager->obj_QuestScreen) return DevelopTaost();
+  _QuestManager->QuestScreenOpen();
+}
+
 void UIManager::DungeonMenuBtn() {
   if (!_DungeonManager || !_DungeonManager->obj_DungeonScreen) {
     DevelopTaost();

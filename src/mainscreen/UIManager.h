@@ -111,6 +111,8 @@ class UIManager : public engine::Component {
   void SkillMenuBtn();
   // The menu bar's 상점: opens the shop popup.
   void ShopMenuBtn();
+  // The menu bar's 퀘스트: opens the quest screen (its daily check runs then).
+  void QuestMenuBtn();
   // "던전": opens the dungeon screen, or closes it when it is open.
   void DungeonMenuBtn();
   // The menu bar's 소환: opens the summon screen.

@@ -11,6 +11,9 @@
 #include "economy/PassSystemManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
+#include "economy/QuestManager.h"
+#include "economy/MissionManager.h"
+#include "economy/QuestScreen.h"
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthScreens.h"
 #include "economy/ShopManager.h"
@@ -69,6 +72,7 @@ void BuildGameScene() {
     s.Put(screen.character);
     BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
     BuildBuffPopup(main, popups, s.get<BuffManager>());
+    BuildMissionBanner(s.get<MissionManager>());
     BuildUpgradeScreen(s.get<UpgradeManager>(), screen.character);
     BuildArtifactScreen(s.get<ArtifactManager>(), screen.character);
   };
@@ -78,6 +82,7 @@ void BuildGameScene() {
     BuildSummonScreen(s.get<SummonManager>(), s.get<ProbabilityTableManager>(), popups);
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
+    BuildQuestScreen(s.get<QuestManager>(), s.get<UIManager>(), popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims

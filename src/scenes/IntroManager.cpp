@@ -312,8 +312,16 @@ void IntroManager::AwakeInit_CollectionData() {
 void IntroManager::AwakeInit_MissionData() {
   MissionManager::iTutorialCount = std::vector<int>(14, 0);
   MissionManager::sTutorialCount = DataManager::TUTORIAL_COUNT.get();
-  MissionManager::iTutorialIndex = DataManager::TUTORIAL_INDEX;
-  MissionManager::iMissionIndex = DataManager::MISSION_INDEX;
+  // Out-of-range positions read as the start; the stored value is rewritten at the next claim.
+  auto checked = [](const IntProperty& key, int v, bool ok) {
+    if (ok) return v;
+    platform::LogWarn(std::string(key.key) + " holds " + std::to_string(v) + ", read as 0");
+    return 0;
+  };
+  const int step = DataManager::TUTORIAL_INDEX, cycles = DataManager::MISSION_STEP, index = DataManager::MISSION_INDEX;
+  MissionManager::iTutorialIndex = checked(DataManager::TUTORIAL_INDEX, step, step >= 0);
+  MissionManager::iMissionStepIndex = checked(DataManager::MISSION_STEP, cycles, cycles >= 0);
+  MissionManager::iMissionIndex = checked(DataManager::MISSION_INDEX, index, index >= 0 && index < MissionManager::kCycleMissions);
   std::array<int, 7> counts = Ints<7>("MISSION_COUNT_");
   MissionManager::iMissionCount.assign(counts.begin(), counts.end());
   MissionManager::iTutorialGachaGet = {DataManager::TUTORIAL_GACHA_GET_01, DataManager::TUTORIAL_GACHA_GET_02,

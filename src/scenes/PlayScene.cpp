@@ -139,6 +139,17 @@ void Link(Linker&, T&) {}  // a manager without links
 
 void Link(Linker& l, SaveDataManager& o) { LINK(_QuestManager); }
 
+void Link(Linker& l, QuestManager& o) {
+  LINK(_RewardManager);
+  LINK(_UIManager);
+}
+
+void Link(Linker& l, MissionManager& o) {
+  LINK(_RewardManager);
+  LINK(_UISkillManager);
+  LINK(_QuickSlotSkillManager);
+}
+
 void Link(Linker& l, GameManager& o) {
   LINK(_ShopManager);
   LINK(_ArtifactManager);

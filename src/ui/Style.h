@@ -83,6 +83,7 @@ inline constexpr float kPopTime = 0.12f;
 // Canvas sorting orders: later canvases draw over earlier ones.
 inline constexpr int kOrderMain = 0;
 inline constexpr int kOrderFeedback = 10;  // floating texts over the battle view
+inline constexpr int kOrderHud = 11;       // fixed battle-view panels that floating texts pass under
 inline constexpr int kOrderPopup = 20;
 inline constexpr int kOrderPopupCounter = 21;  // counters shown over a popup
 inline constexpr int kOrderOverlay = 100;  // toast, fade, quit popup

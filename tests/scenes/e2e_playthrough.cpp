@@ -99,11 +99,8 @@ TEST_F(PlaythroughTest, NewPlayerProgressSurvivesQuitAndRestart) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(CharacterInfo::instance->CurrentLevel(), 1);
     EXPECT_EQ(DataManager::NEW_PLAYER.get(), 1);
-    // Menu entries whose screens are not built answer with the not-offered toast.
+    // The altar's entry answers with its unlock condition while it is locked.
     auto toast = [] { return GlobalToast::instance->Text_Toast->text; };
-    ASSERT_TRUE(host.Click("GameCanvas/MenuBar/QuestBtn"));
-    host.Step();
-    EXPECT_EQ(toast(), UIManager::kDevelopText);
     ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));
     host.Step();
     ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/DragonAltarBtn"));

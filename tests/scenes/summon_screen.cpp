@@ -88,6 +88,9 @@ TEST_F(SummonPlayScene, MenuOpensTheScreenAndTheNextVisitRestoresItsState) {
   if (auto* b = host.Find("PopupCanvas/BetterEquipPopUp"); b && b->activeInHierarchy())
     Click("PopupCanvas/BetterEquipPopUp/Panel/Body/Cancel");
   EXPECT_EQ(Text("PopupCanvas/SummonPopUp/Panel/Body/Tab0/Kind2/Exp"), "20/100");
+  // A better piece from this draw offers itself over the screen, whichever the seed gives.
+  if (auto* b = host.Find("PopupCanvas/BetterEquipPopUp"); b && b->activeInHierarchy())
+    Click("PopupCanvas/BetterEquipPopUp/Panel/Body/Cancel");
   Click("PopupCanvas/SummonPopUp/Panel/Close");
   EXPECT_EQ(UIManager::iPopUpActiveCount, 0);
 
