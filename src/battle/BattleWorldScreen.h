@@ -8,6 +8,7 @@ class CharacterController;
 class CharacterInfo;
 class BossController;
 class CameraController;
+class CharacterCloneManager;
 class DungeonManager;
 class EnemyContainer;
 class EnemyController;
@@ -31,6 +32,7 @@ struct BattleWorld {
   EnemyContainer* container = nullptr;
   CameraController* camera = nullptr;
   std::vector<EnemyController*> enemies;
+  std::vector<CharacterCloneManager*> clones;  // the skill-6 clones (battle/SkillEffectScreen.h)
 };
 
 // The pool's enemies are made for `container` (created on the world root when null); the

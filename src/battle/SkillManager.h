@@ -57,6 +57,7 @@ class SkillManager : public engine::Component {
   engine::Camera* _cameraShaker = nullptr;  // the world camera (null: Camera::main)
   std::vector<CharacterCloneManager*> _CharacterCloneManager;
   std::vector<std::string> preset_Trail;  // trail presets by index (0, 3 and 7 used)
+  std::vector<engine::Color> color_TrailPreset;  // the look of each preset (none: unchanged)
   engine::TrailRenderer* trail_Character = nullptr;
   engine::TrailRenderer* trail_Cloud = nullptr;
   engine::Tween* tween_Skill_07 = nullptr;

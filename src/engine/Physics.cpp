@@ -159,7 +159,7 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ig
   const float segLoX = std::min(origin.x, end.x), segHiX = std::max(origin.x, end.x);
   const float segLoY = std::min(origin.y, end.y), segHiY = std::max(origin.y, end.y);
   for (auto* c : RT().colliderList) {
-    if (!Live(c) || c->gameObject == ignore) continue;
+    if (!Live(c) || !c->raycastTarget || c->gameObject == ignore) continue;
     if (!tag.empty() && c->gameObject->tag != tag) continue;
     Transform::Pose w = c->gameObject->transform.world();
     Vec2 s = w.scale;

@@ -18,6 +18,7 @@ class Collider2D : public Component {
   float radius = 0.5f;   // circle
   Vec2 size{1, 1};       // box
   bool isTrigger = true;
+  bool raycastTarget = true;  // false: raycasts pass through (contacts still count)
   uint32_t id_ = 0;      // internal
   Vec2 WorldCenter() const;
   bool Overlaps(const Collider2D& o) const;

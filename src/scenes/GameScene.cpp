@@ -69,6 +69,7 @@ void BuildGameScene() {
     BuildOnlineScreens(main, popups, s.get<RankManager>(), s.get<ChatManager>(), s.get<PostManager>());
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
+    BuildQuickSlotEquipLayer(popups, s.get<QuickSlotSkillManager>());  // the bar's place above the skill screen
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
