@@ -300,11 +300,17 @@ void SkillManager::SkillStopClear(int skill) {
       bSkill_10_AttackTrigger = false;
       ColliderAttackInfo::skill_10_flag = false;
       if (_CharacterController) _CharacterController->CharacterAnimationSet(1);
-      Invoke("Skill_10_Collider_Hide_Delay", 0.1f, [this] { Skill_10_Collider_Hide_Delay(); });
+      // The delayed hide as a routine: a named delayed call would copy its name at every stop.
+      StartCoroutine(Cou_Skill_10_Collider_Hide_Delay());
       break;
     default: break;
   }
   if (skill >= 0 && skill <= 10) bSkill_AttackTrigger[static_cast<size_t>(skill)] = false;
+}
+
+engine::Routine SkillManager::Cou_Skill_10_Collider_Hide_Delay() {
+  co_await engine::WaitForSeconds(0.1f);
+  Skill_10_Collider_Hide_Delay();
 }
 
 void SkillManager::Skill_10_Collider_Hide_Delay() {

@@ -102,6 +102,7 @@ class SkillManager : public engine::Component {
   // Skill 8's hit tick.
   void Skill_08_Attack();
   void Skill_10_Collider_Hide_Delay();
+  engine::Routine Cou_Skill_10_Collider_Hide_Delay();  // 0.1 s after skill 10's stop
 
   // The sequences (SkillSequences.cpp).
   engine::Routine cou_SkillAttack_02();
