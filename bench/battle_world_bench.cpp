@@ -25,6 +25,7 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "alloc_counter.h"
@@ -48,6 +49,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Statics.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 
@@ -88,29 +90,23 @@ struct WorldScene {
 };
 
 // Every skill at level 50, six open slots filled from three sets that between them hold all ten
-// skills, auto-use on.
+// skills, auto-use on. Skill 10 and skill 8 hold off 1 and 4 (and each other) while they run,
+// some 10 and 12 s at this level: each has a set of its own, 10's before 8's, and 8's before
+// the set of 1 and 4, so every one of them gets its turn.
 void EquipAllSkills() {
   for (int k = 1; k <= 10; ++k) {
     UISkillManager::iActiveSkill_Level[static_cast<size_t>(k)] = 50;
     UISkillManager::iPassiveSkill_Level[static_cast<size_t>(k)] = 50;
   }
   QuickSlotSkillManager::iQuickSlotOpenIndex = 5;
-  QuickSlotSkillManager::iQuickSlotSkillIndex = {{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 2, 5}, {10, 9, 6, 1, 3, 4}}};
+  QuickSlotSkillManager::iQuickSlotSkillIndex = {{{1, 2, 3, 4, 5, 6}, {10, 9, 7, 2, 5, 6}, {8, 9, 3, 7, 2, 5}}};
   QuickSlotSkillManager::iSkillFreeSetIndex = 0;
   UISkillManager::bSKillAutoEnable = true;
 }
 
-// Back to no skills, so the benchmarks after this one run their plain frame.
-void UnequipAllSkills() {
-  UISkillManager::iActiveSkill_Level = {};
-  UISkillManager::iPassiveSkill_Level = {};
-  QuickSlotSkillManager::iQuickSlotOpenIndex = 0;
-  QuickSlotSkillManager::iQuickSlotSkillIndex = {};
-  QuickSlotSkillManager::iSkillFreeSetIndex = 0;
-  UISkillManager::bSKillAutoEnable = false;
-  SkillManager::fSkillCoolTime = {};
-  SkillManager::fSkillDelayTimer = {};
-}
+// Back to a fresh start (the run flags of skills cut off mid-way, the slots and levels), so the
+// next run and the benchmarks after this one start clean.
+void UnequipAllSkills() { platform::ResetAllStaticsBut({"DataManager"}); }
 
 // One frame of the skill run: every 10 s of game time the next set, its slots on their full
 // (cut) length; lengths cut to 1 s.
@@ -134,7 +130,12 @@ struct SkillDriver {
   }
 };
 
-double SecondsFor(int frames);
+// This thread's processor time: on a shared machine the ratio of two runs stays fair.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void Report(benchmark::State& state, long frames, long allocsBefore) {
   // Read before the counters below add their own entries.
@@ -182,10 +183,13 @@ void BM_FullWaveSkillFrame(benchmark::State& state) {
     {
       WorldScene scene(150, false);
       scene.host->StepSeconds(20, kDt);
-      plain += SecondsFor(kFrames);
+      const double p0 = ThreadSeconds();
+      for (int i = 0; i < kFrames; ++i) engine::Frame::Run(kDt);
+      plain += ThreadSeconds() - p0;
       plainEnemies = static_cast<double>(scene.container->AliveCount());
     }
     {
+      UnequipAllSkills();
       EquipAllSkills();
       WorldScene scene(150, false, true);
       SkillDriver drive{scene.skills};
@@ -195,12 +199,12 @@ void BM_FullWaveSkillFrame(benchmark::State& state) {
       for (auto& u : used) u = 0;
       bench::TraceAllocations();
       const long before = Allocations();
-      auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadSeconds();
       for (int i = 0; i < kFrames; ++i) {
         drive.Step();
         for (size_t k = 1; k <= 10; ++k) used[k] += SkillManager::bSkill_AttackTrigger[k] ? 1 : 0;
       }
-      withSkills += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      withSkills += ThreadSeconds() - t0;
       allocs += Allocations() - before;
       enemies = static_cast<double>(scene.container->AliveCount());
     }
@@ -215,9 +219,13 @@ void BM_FullWaveSkillFrame(benchmark::State& state) {
   state.counters["skill_allocs_per_frame"] = static_cast<double>(allocs) / n;
   state.counters["enemies"] = enemies;
   state.counters["plain_enemies"] = plainEnemies;
-  int fired = 0;
-  for (size_t k = 1; k <= 10; ++k) fired += used[k] > 0;
+  int fired = 0, missing = 0;
+  for (size_t k = 1; k <= 10; ++k) {
+    fired += used[k] > 0;
+    if (used[k] == 0) missing = missing * 100 + static_cast<int>(k);
+  }
   state.counters["skills_running_seen"] = fired;
+  state.counters["skills_not_seen"] = missing;  // their numbers, two digits each
 }
 
 void BM_FullWaveHour(benchmark::State& state) {
@@ -310,7 +318,7 @@ void BM_PlaySceneVsWorld(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyEngineFrame);
 BENCHMARK(BM_FullWaveFrame);
-BENCHMARK(BM_FullWaveSkillFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullWaveSkillFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullWaveHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NewPlayerMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlaySceneVsWorld)->Unit(benchmark::kMillisecond)->Iterations(2);

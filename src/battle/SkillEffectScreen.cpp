@@ -49,7 +49,7 @@ ColliderAttackInfo* HitCollider(GameObject* obj, int index, float radius, SkillM
   c->radius = radius;
   c->offset = offset;
   c->isTrigger = true;
-  c->raycastTarget = false;
+  c->SetRaycastTarget(false);
   auto* info = obj->AddComponent<ColliderAttackInfo>();
   info->_attack_type = ATTACK_TYPE::SKILL;
   info->iAttackIndex = index;
@@ -97,16 +97,25 @@ CharacterCloneManager* BuildClone(int i, BattleWorld& w, SkillManager* skills) {
   clone->trs_Clone = &obj->transform;
   clone->_CharacterController = w.hero;
   clone->_EnemyContainer = w.container;
-  HeroFigure f = BuildHeroFigure(obj);
-  clone->anim_Clone = f.anim;
-  clone->trs_CostumeBody = f.body;
-  clone->trs_CostumeArm = f.arm;
+  // A lighter figure than the hero's (body, arm and weapon; no swing effect, no left arm): nine
+  // of them run at once.
+  clone->anim_Clone = AddHeroAnimator(obj);
   const Color ghost(0.65f, 0.85f, 1.0f, 0.7f);
-  if (f.bodySprite) f.bodySprite->color = ghost;
-  if (f.weapon) {
-    f.weapon->weaponChange(EquippedWeapon());
-    if (f.weapon->sprt_weapon) f.weapon->sprt_weapon->color = ghost;
-  }
+  GameObject* body = GameObject::Create("Body", obj);
+  Sprite(body, "hero_0", Vec2(1.2f, 1.5f), 19, ghost);
+  clone->trs_CostumeBody = &body->transform;
+  GameObject* arm = GameObject::Create("Arm", obj);
+  clone->trs_CostumeArm = &arm->transform;
+  GameObject* weapon = GameObject::Create("Weapon", arm);
+  weapon->transform.localPosition = Vec2(0.26f, -0.06f);
+  weapon->transform.localRotation = -30;
+  auto* view = weapon->AddComponent<WeaponInfo>();
+  view->trs_Weapon = &weapon->transform;
+  GameObject* picture = GameObject::Create("Picture", weapon);
+  picture->transform.localPosition = Vec2(0, 0.375f);  // the grip in the hand
+  view->sprt_weapon = Sprite(picture, engine::sprites::WeaponName(0), Vec2(0.5f, 1.0f), 20, ghost);
+  for (int k = 0; k < engine::sprites::kItemsPerKind; ++k) view->sprt_weapons.push_back(engine::sprites::WeaponName(k));
+  view->weaponChange(EquippedWeapon());
   clone->trail_Clone[0] = Trail(obj, "Trail", Vec2(0, 0.1f), Color(0.55f, 0.8f, 1.0f, 0.6f), 0.25f);
   clone->trail_Clone[1] = Trail(obj, "CloudTrail", Vec2(-0.1f, -0.7f), Color(1, 1, 1, 0.45f), 0.3f);
   HitCollider(obj, 6, 0.7f, skills);

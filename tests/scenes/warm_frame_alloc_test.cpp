@@ -78,8 +78,9 @@ TEST(WarmFrameAllocations, TheBattleWorldWithAFullWaveAllocatesNothing) {
   EXPECT_GE(container->AliveCount(), 15) << "the wave stayed and fought";
 }
 
-// The skills at work on the same wave: six open slots from three sets holding all ten skills,
-// every skill at level 50, auto-use on, the set switched every 10 s, slot lengths cut to 1 s.
+// The skills at work on the same wave: six open slots from three sets holding all ten skills
+// (skills 10 and 8, which hold off 1 and 4 while they run, each in a set of its own), every
+// skill at level 50, auto-use on, the set switched every 10 s, slot lengths cut to 1 s.
 // Once each skill has run, starting and running them allocates nothing either.
 TEST(WarmFrameAllocations, SkillsAtWorkOnAFullWaveAllocateNothing) {
   engine::HeadlessHost host;
@@ -92,7 +93,7 @@ TEST(WarmFrameAllocations, SkillsAtWorkOnAFullWaveAllocateNothing) {
   DataManager::PLAYER_LEVEL = 1;
   for (size_t k = 1; k <= 10; ++k) UISkillManager::iActiveSkill_Level[k] = UISkillManager::iPassiveSkill_Level[k] = 50;
   QuickSlotSkillManager::iQuickSlotOpenIndex = 5;
-  QuickSlotSkillManager::iQuickSlotSkillIndex = {{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 2, 5}, {10, 9, 6, 1, 3, 4}}};
+  QuickSlotSkillManager::iQuickSlotSkillIndex = {{{1, 2, 3, 4, 5, 6}, {10, 9, 7, 2, 5, 6}, {8, 9, 3, 7, 2, 5}}};
   UISkillManager::bSKillAutoEnable = true;
   EnemyContainer* container = nullptr;
   SkillManager* skills = nullptr;
