@@ -25,6 +25,10 @@ namespace engine {
 class GameObject;
 }
 
+// Contact groups of the world's colliders (engine::Collider2D::ignoreGroup).
+inline constexpr int kContactGroupEnemies = 1;
+inline constexpr int kContactGroupSkills = 2;
+
 struct BattleWorld {
   engine::GameObject* root = nullptr;
   CharacterController* hero = nullptr;

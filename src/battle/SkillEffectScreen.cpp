@@ -50,6 +50,7 @@ ColliderAttackInfo* HitCollider(GameObject* obj, int index, float radius, SkillM
   c->offset = offset;
   c->isTrigger = true;
   c->SetRaycastTarget(false);
+  c->ignoreGroup = kContactGroupSkills;  // skill colliders only hit enemies and the boss
   auto* info = obj->AddComponent<ColliderAttackInfo>();
   info->_attack_type = ATTACK_TYPE::SKILL;
   info->iAttackIndex = index;

@@ -118,6 +118,7 @@ void Step() {
     Collider2D* a = g_active[i];
     Collider2D* b = g_active[j];
     if (a->gameObject == b->gameObject) return;
+    if (a->ignoreGroup != 0 && a->ignoreGroup == b->ignoreGroup) return;
     if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.emplace_back(a->id_, b->id_);
   };
   // Broad phase: sweep along x over bounds widened by a margin far above rounding; shapes

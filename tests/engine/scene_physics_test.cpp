@@ -134,6 +134,21 @@ TEST(Physics, RaysPassThroughACollidersThatIsNoRayTarget) {
   EXPECT_EQ(hit.collider->gameObject->name, "behind");
 }
 
+// Colliders of one contact group never touch each other; each still touches the rest.
+TEST(Physics, OneContactGroupMakesNoContactsWithinItself) {
+  HeadlessHost host;
+  auto* a = Circle("a", {0, 0}, 1);
+  auto* b = Circle("b", {0.5f, 0}, 1);
+  auto* other = Circle("other", {0.2f, 0.2f}, 1);
+  a->GetComponent<Collider2D>()->ignoreGroup = 3;
+  b->GetComponent<Collider2D>()->ignoreGroup = 3;
+  auto* logA = a->AddComponent<ContactLog>();
+  auto* logOther = other->AddComponent<ContactLog>();
+  host.Step();
+  EXPECT_EQ(logA->log, (std::vector<std::string>{"enter other"}));
+  EXPECT_EQ(logOther->log, (std::vector<std::string>{"enter a", "enter b"}));
+}
+
 TEST(Animator, EventsFireOnceAtClipTimesAndNonLoopingStatesMoveOn) {
   HeadlessHost host;
   AnimTransition attack;
