@@ -14,6 +14,11 @@
 //                            map 1 EASY, which a new hero hurts by 1 a hit) against
 //                            BM_FullWaveFrame's frame in the same run: time per frame of each,
 //                            their ratio, and the forest's allocations per warm frame
+//   BM_FullWaveSkillFrame    BM_FullWaveFrame's world with the skill runtime at work: six open
+//                            slots, auto-use on, every skill at level 50, the preset set switched
+//                            every 10 s so all ten skills fire, slot lengths cut to 1 s; against
+//                            the plain frame in the same run (skill_over_plain), with the skill
+//                            frame's allocations per warm frame and game seconds per wall second
 //   BM_PlaySceneVsWorld      the whole play scene (main screen and battle world, built as the
 //                            program builds it, after Game Start) against the battle world alone
 //                            in the same run, both with a full wave that does not die: time per
@@ -22,7 +27,9 @@
 // Allocations count global operator new and GMP's allocator (alloc_counter.h).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "alloc_counter.h"
@@ -33,6 +40,7 @@
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"
 #include "battle/EnemyController.h"
+#include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
@@ -41,9 +49,11 @@
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
 #include "growth/InventoryManager.h"
+#include "growth/UISkillManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Statics.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
 
@@ -60,7 +70,7 @@ struct WorldScene {
   BattleWorld world;
   EnemyContainer* container = nullptr;
 
-  explicit WorldScene(int stageIndex, bool autoBoss, int poolSize = 20) {
+  explicit WorldScene(int stageIndex, bool autoBoss, int poolSize = 20, bool withSkills = false) {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
     platform::Random::Seed(42);
     StageManager::iStageIndex = StageManager::iStageClearIndex = stageIndex;
@@ -74,12 +84,63 @@ struct WorldScene {
     setup.Only<CharacterInfo, StageManager, EnemyContainer, SkillManager, DungeonManager, InventoryManager,
                CharacterController, EnemyController, BossController>();
     setup.poolSize = poolSize;
+    if (withSkills) setup.Only<QuickSlotSkillManager>();
     PlayScene scene = BuildPlayScene(setup);
     scene.get<CharacterInfo>()->current_level = 1;
     container = scene.get<EnemyContainer>();
     world = scene.world;
+    skills = scene.get<SkillManager>();
+  }
+  SkillManager* skills = nullptr;
+};
+
+// Every skill at level 50, six open slots filled from three sets that between them hold all ten
+// skills, auto-use on. Skill 10 and skill 8 hold off 1 and 4 (and each other) while they run,
+// some 10 and 12 s at this level: each has a set of its own, 10's before 8's, and 8's before
+// the set of 1 and 4, so every one of them gets its turn.
+void EquipAllSkills() {
+  for (int k = 1; k <= 10; ++k) {
+    UISkillManager::iActiveSkill_Level[static_cast<size_t>(k)] = 50;
+    UISkillManager::iPassiveSkill_Level[static_cast<size_t>(k)] = 50;
+  }
+  QuickSlotSkillManager::iQuickSlotOpenIndex = 5;
+  QuickSlotSkillManager::iQuickSlotSkillIndex = {{{1, 2, 3, 4, 5, 6}, {10, 9, 7, 2, 5, 6}, {8, 9, 3, 7, 2, 5}}};
+  QuickSlotSkillManager::iSkillFreeSetIndex = 0;
+  UISkillManager::bSKillAutoEnable = true;
+}
+
+// Back to a fresh start (the run flags of skills cut off mid-way, the slots and levels), so the
+// next run and the benchmarks after this one start clean.
+void UnequipAllSkills() { platform::ResetAllStaticsBut({"DataManager"}); }
+
+// One frame of the skill run: every 10 s of game time the next set, its slots on their full
+// (cut) length; lengths cut to 1 s.
+struct SkillDriver {
+  SkillManager* skills;
+  long frame = 0;
+  void Cut() {
+    for (size_t i = 0; i < 6; ++i) {
+      SkillManager::fSkillCoolTime[i] = 1;
+      if (SkillManager::fSkillDelayTimer[i] > 1) SkillManager::fSkillDelayTimer[i] = 1;
+    }
+  }
+  void Step() {
+    if (frame % 600 == 0) {
+      QuickSlotSkillManager::iSkillFreeSetIndex = static_cast<int>(frame / 600 % 3);
+      if (skills) skills->SkillDelayTimerSet(false, false);
+      Cut();
+    }
+    ++frame;
+    engine::Frame::Run(kDt);
   }
 };
+
+// This thread's processor time: on a shared machine the ratio of two runs stays fair.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void Report(benchmark::State& state, long frames, long allocsBefore) {
   // Read before the counters below add their own entries.
@@ -112,6 +173,64 @@ void BM_FullWaveFrame(benchmark::State& state) {
   }
   Report(state, frames, before);
   state.counters["enemies"] = static_cast<double>(scene.container->AliveCount());
+}
+
+// The plain frame and the skill frame, each in its own world, timed over the same number of
+// frames in the same run. The skill world first plays 60 s so every skill has run (its pools,
+// lists and routine frames are warm).
+void BM_FullWaveSkillFrame(benchmark::State& state) {
+  constexpr int kFrames = 1800;
+  double plain = 0, withSkills = 0;
+  long frames = 0, allocs = 0;
+  double enemies = 0, plainEnemies = 0;
+  std::array<int, 11> used{};
+  for (auto _ : state) {
+    {
+      WorldScene scene(150, false);
+      scene.host->StepSeconds(20, kDt);
+      const double p0 = ThreadSeconds();
+      for (int i = 0; i < kFrames; ++i) engine::Frame::Run(kDt);
+      plain += ThreadSeconds() - p0;
+      plainEnemies = static_cast<double>(scene.container->AliveCount());
+    }
+    {
+      UnequipAllSkills();
+      EquipAllSkills();
+      WorldScene scene(150, false, 20, true);
+      SkillDriver drive{scene.skills};
+      for (int i = 0; i < 20 * 60; ++i) engine::Frame::Run(kDt);  // the wave arrives
+      drive.Cut();
+      for (int i = 0; i < 60 * 60; ++i) drive.Step();
+      for (auto& u : used) u = 0;
+      bench::TraceAllocations();
+      const long before = Allocations();
+      const double t0 = ThreadSeconds();
+      for (int i = 0; i < kFrames; ++i) {
+        drive.Step();
+        for (size_t k = 1; k <= 10; ++k) used[k] += SkillManager::bSkill_AttackTrigger[k] ? 1 : 0;
+      }
+      withSkills += ThreadSeconds() - t0;
+      allocs += Allocations() - before;
+      enemies = static_cast<double>(scene.container->AliveCount());
+    }
+    UnequipAllSkills();
+    frames += kFrames;
+  }
+  const double n = static_cast<double>(frames ? frames : 1);
+  state.counters["plain_us_per_frame"] = plain / n * 1e6;
+  state.counters["skill_us_per_frame"] = withSkills / n * 1e6;
+  state.counters["skill_over_plain"] = plain > 0 ? withSkills / plain : 0;
+  state.counters["skill_game_s_per_wall_s"] = withSkills > 0 ? n * kDt / withSkills : 0;
+  state.counters["skill_allocs_per_frame"] = static_cast<double>(allocs) / n;
+  state.counters["enemies"] = enemies;
+  state.counters["plain_enemies"] = plainEnemies;
+  int fired = 0, missing = 0;
+  for (size_t k = 1; k <= 10; ++k) {
+    fired += used[k] > 0;
+    if (used[k] == 0) missing = missing * 100 + static_cast<int>(k);
+  }
+  state.counters["skills_running_seen"] = fired;
+  state.counters["skills_not_seen"] = missing;  // their numbers, two digits each
 }
 
 void BM_FullWaveHour(benchmark::State& state) {
@@ -251,6 +370,7 @@ void BM_ForestFightVsFullWave(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyEngineFrame);
 BENCHMARK(BM_FullWaveFrame);
+BENCHMARK(BM_FullWaveSkillFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullWaveHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NewPlayerMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ForestFightVsFullWave)->Unit(benchmark::kMillisecond)->Iterations(2);

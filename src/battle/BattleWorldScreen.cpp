@@ -145,6 +145,7 @@ EnemyController* BuildEnemy(int i, CharacterController* hero) {
   e->trs_Enemy = &obj->transform;
   e->trs_Character = hero->trs_Character;
   e->col_Enemy = Circle(obj, 0.5f, "Enemy");
+  e->col_Enemy->ignoreGroup = kContactGroupEnemies;  // nothing listens to enemy-on-enemy contacts
   e->anim_Enemy = obj->AddComponent<engine::Animator>();
   e->anim_Enemy->controller = &HeroAnimTable::Creature();
   GameObject* sprite = GameObject::Create("Sprite", obj);

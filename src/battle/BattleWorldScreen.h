@@ -8,6 +8,7 @@ class CharacterController;
 class CharacterInfo;
 class BossController;
 class CameraController;
+class CharacterCloneManager;
 class DungeonManager;
 class EnemyContainer;
 class EnemyController;
@@ -24,6 +25,10 @@ namespace engine {
 class GameObject;
 }
 
+// Contact groups of the world's colliders (engine::Collider2D::ignoreGroup).
+inline constexpr int kContactGroupEnemies = 1;
+inline constexpr int kContactGroupSkills = 2;
+
 struct BattleWorld {
   engine::GameObject* root = nullptr;
   CharacterController* hero = nullptr;
@@ -31,6 +36,7 @@ struct BattleWorld {
   EnemyContainer* container = nullptr;
   CameraController* camera = nullptr;
   std::vector<EnemyController*> enemies;
+  std::vector<CharacterCloneManager*> clones;  // the skill-6 clones (battle/SkillEffectScreen.h)
 };
 
 // The pool's enemies are made for `container` (created on the world root when null); the

@@ -162,13 +162,27 @@ void QuickSlotSkillManager::SkillQuickSlotAddTry(int slot) {
 
 void QuickSlotSkillManager::QuickSkillEnable() {
   UISkillManager::bQuickSkillEquipFlag = true;
-  if (trs_kSkillQuickSlotContainer && trs_EquipQuickSkillParent) trs_kSkillQuickSlotContainer->gameObject->SetParent(trs_EquipQuickSkillParent->gameObject);
   SetActive(obj_QuickSkillBlackBG, true);
+  if (trs_kSkillQuickSlotContainer && trs_EquipQuickSkillParent) {
+    engine::GameObject* bar = trs_kSkillQuickSlotContainer->gameObject;
+    if (bar->parent() != trs_EquipQuickSkillParent->gameObject) {
+      iNormalSiblingIndex = bar->GetSiblingIndex();
+      bar->SetParent(trs_EquipQuickSkillParent->gameObject);
+    }
+    bar->SetAsLastSibling();  // above the dark background
+  }
 }
 
 void QuickSlotSkillManager::QuickSkillDisable() {
   UISkillManager::bQuickSkillEquipFlag = false;
-  if (trs_kSkillQuickSlotContainer && trs_NormalQuickSkillParent) trs_kSkillQuickSlotContainer->gameObject->SetParent(trs_NormalQuickSkillParent->gameObject);
+  if (trs_kSkillQuickSlotContainer && trs_NormalQuickSkillParent) {
+    engine::GameObject* bar = trs_kSkillQuickSlotContainer->gameObject;
+    if (bar->parent() != trs_NormalQuickSkillParent->gameObject) {
+      bar->SetParent(trs_NormalQuickSkillParent->gameObject);
+      // Back to its place among the main screen's parts, so it draws as before.
+      if (iNormalSiblingIndex >= 0) bar->SetSiblingIndex(iNormalSiblingIndex);
+    }
+  }
   SetActive(obj_QuickSkillBlackBG, false);
 }
 

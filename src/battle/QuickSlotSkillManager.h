@@ -59,6 +59,7 @@ class QuickSlotSkillManager : public engine::Component {
   engine::Transform* trs_kSkillQuickSlotContainer = nullptr;
   engine::Transform* trs_EquipQuickSkillParent = nullptr;
   engine::Transform* trs_NormalQuickSkillParent = nullptr;
+  int iNormalSiblingIndex = -1;  // the bar's place under its normal parent
   engine::GameObject* obj_SkillScreen = nullptr;  // shown by a tap on an empty slot (null: a toast)
 
   // Skill number in `slot` of the current set (0 empty or outside the table).

@@ -6,6 +6,7 @@
 #include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillManager.h"
 #include "engine/Engine.h"
+#include "engine/Tween.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -24,6 +25,21 @@ engine::Image* Radial(engine::GameObject* parent, const std::string& name, Rect 
   img->fillMethod = engine::FillMethod::Radial360;
   img->fillAmount = 0;
   return img;
+}
+
+// The skill's name over the hero's head (the camera keeps him at a quarter of the view, about
+// x 200, his head at y 560); it pops open on each show.
+void BuildSkillBalloon(engine::GameObject* canvas, SkillManager* skills) {
+  const Rect r{80, 492, 240, 56};
+  engine::Image* pill = Panel(canvas, "SkillBalloon", r, engine::Color(0.04f, 0.05f, 0.12f, 0.85f), true);
+  pill->cornerRadius = 28;
+  pill->raycastTarget = false;
+  skills->text_SkillBalloon = Label(pill->gameObject, "Text", "", Rect{8, 0, r.w - 16, r.h}, Style::kFontBody, Style::kGold,
+                                    engine::TextAnchor::MiddleCenter, true);
+  auto* pop = engine::Tween::Add(pill->gameObject, engine::TweenKind::Scale, engine::Vec2(0.2f, 0.2f), engine::Vec2(1, 1), 0.18f);
+  pop->ease = engine::Ease::BackOut;
+  pill->gameObject->SetActive(false);
+  skills->obj_SkillBalloon = pill->gameObject;
 }
 
 }  // namespace
@@ -76,6 +92,20 @@ void BuildQuickSlotBar(engine::GameObject* canvas, QuickSlotSkillManager* slots,
         Style::kTextSecondary, engine::TextAnchor::MiddleCenter, true);
   slots->obj_SkillAutoCheck = check->gameObject;
   check->gameObject->SetActive(false);
+  if (skills) BuildSkillBalloon(canvas, skills);
+}
+
+void BuildQuickSlotEquipLayer(engine::GameObject* popups, QuickSlotSkillManager* slots) {
+  if (!slots) return;
+  engine::GameObject* parent = FillNode(popups, "EquipQuickSkillParent");
+  engine::Image* dim = Dim(parent, "QuickSkillBlackBG", engine::Color(0, 0, 0, 0.6f));
+  auto* leave = dim->gameObject->AddComponent<engine::Button>();
+  leave->onClick += [slots] { slots->QuickSkillDisable(); };
+  Label(dim->gameObject, "Hint", "스킬을 넣을 슬롯을 선택하세요", Rect{0, Style::kQuickSlotY - 64, Style::kCanvasW, 48},
+        Style::kFontBody, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  dim->gameObject->SetActive(false);
+  slots->obj_QuickSkillBlackBG = dim->gameObject;
+  slots->trs_EquipQuickSkillParent = &parent->transform;
 }
 
 void BuildBuffPopup(engine::GameObject* canvas, engine::GameObject* popups, BuffManager* buffs) {

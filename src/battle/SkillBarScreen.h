@@ -12,4 +12,7 @@ class SkillManager;
 class BuffManager;
 
 void BuildQuickSlotBar(engine::GameObject* canvas, QuickSlotSkillManager* slots, SkillManager* skills);
+// Equip mode's place of the bar above the skill screen (build it after the skill screen): a
+// dark background, which leaves equip mode when tapped, and the node the bar moves under.
+void BuildQuickSlotEquipLayer(engine::GameObject* popups, QuickSlotSkillManager* slots);
 void BuildBuffPopup(engine::GameObject* canvas, engine::GameObject* popups, BuffManager* buffs);

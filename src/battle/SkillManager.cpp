@@ -300,11 +300,17 @@ void SkillManager::SkillStopClear(int skill) {
       bSkill_10_AttackTrigger = false;
       ColliderAttackInfo::skill_10_flag = false;
       if (_CharacterController) _CharacterController->CharacterAnimationSet(1);
-      Invoke("Skill_10_Collider_Hide_Delay", 0.1f, [this] { Skill_10_Collider_Hide_Delay(); });
+      // The delayed hide as a routine: a named delayed call would copy its name at every stop.
+      StartCoroutine(Cou_Skill_10_Collider_Hide_Delay());
       break;
     default: break;
   }
   if (skill >= 0 && skill <= 10) bSkill_AttackTrigger[static_cast<size_t>(skill)] = false;
+}
+
+engine::Routine SkillManager::Cou_Skill_10_Collider_Hide_Delay() {
+  co_await engine::WaitForSeconds(0.1f);
+  Skill_10_Collider_Hide_Delay();
 }
 
 void SkillManager::Skill_10_Collider_Hide_Delay() {
@@ -350,19 +356,27 @@ void SkillManager::TrailPresetSet(int index, int initindex) {
     if (!on) t->Clear();
     t->emitting = on;
   };
-  if (index > 0) {
-    sTrailPreset_Character = sTrailPreset_Cloud = preset(index);
+  auto look = [this](engine::TrailRenderer* t, int i) {
+    if (t && i >= 0 && i < static_cast<int>(color_TrailPreset.size()) && color_TrailPreset[static_cast<size_t>(i)].a > 0)
+      t->color = color_TrailPreset[static_cast<size_t>(i)];
+  };
+  auto both = [&](int i) {
+    sTrailPreset_Character = sTrailPreset_Cloud = preset(i);
+    look(trail_Character, i);
+    look(trail_Cloud, i);
     enable(trail_Character, true);
+  };
+  if (index > 0) {
+    both(index);
     return;
   }
   enable(trail_Character, false);
   if (initindex != 3 && bSkillAttack_03_PresetFlag) {
-    sTrailPreset_Character = sTrailPreset_Cloud = preset(3);
-    enable(trail_Character, true);
+    both(3);
   } else if (initindex != 7 && bSkillAttack_07_PresetFlag) {
-    sTrailPreset_Character = sTrailPreset_Cloud = preset(7);
-    enable(trail_Character, true);
+    both(7);
   } else {
     sTrailPreset_Cloud = preset(0);
+    look(trail_Cloud, 0);
   }
 }

@@ -57,6 +57,7 @@ class SkillManager : public engine::Component {
   engine::Camera* _cameraShaker = nullptr;  // the world camera (null: Camera::main)
   std::vector<CharacterCloneManager*> _CharacterCloneManager;
   std::vector<std::string> preset_Trail;  // trail presets by index (0, 3 and 7 used)
+  std::vector<engine::Color> color_TrailPreset;  // the look of each preset (none: unchanged)
   engine::TrailRenderer* trail_Character = nullptr;
   engine::TrailRenderer* trail_Cloud = nullptr;
   engine::Tween* tween_Skill_07 = nullptr;
@@ -101,6 +102,7 @@ class SkillManager : public engine::Component {
   // Skill 8's hit tick.
   void Skill_08_Attack();
   void Skill_10_Collider_Hide_Delay();
+  engine::Routine Cou_Skill_10_Collider_Hide_Delay();  // 0.1 s after skill 10's stop
 
   // The sequences (SkillSequences.cpp).
   engine::Routine cou_SkillAttack_02();

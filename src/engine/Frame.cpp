@@ -197,6 +197,7 @@ void ResetAll() {
   rt.sprites.clear();
   rt.colliders.clear();
   rt.colliderList.clear();
+  rt.rayColliderList.clear();
   rt.canvases.clear();
   rt.layouts.clear();
   for (auto& l : rt.phases) l = {};

@@ -36,6 +36,8 @@ struct Input {
   static bool GetMouseButton(int = 0) { return pointerHeld; }
   static bool GetMouseButtonUp(int = 0) { return pointerUpThisFrame; }
   static bool GetBackKeyDown() { return backKeyDown; }
+  // The key was answered (an ad on top took it): later readers this frame do not see it.
+  static void ConsumeBackKey() { backKeyDown = false; }
 
   // Queueing (backends).
   static void Push(InputEvent::Kind k, Vec2 p = {}, float scroll = 0, std::string text = {}, int key = 0) {

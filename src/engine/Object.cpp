@@ -430,6 +430,7 @@ void CompactRuntime() {
   for (auto& c : rt.colliders)
     if (c && c->dead_) c = nullptr;
   std::erase_if(rt.colliderList, [&](Collider2D* c) { return dead(c); });
+  std::erase_if(rt.rayColliderList, [&](Collider2D* c) { return dead(c); });
   std::erase_if(rt.pendingAwake, dead);
   // Move destroyed objects to the graveyard (freed next frame, so pointers taken this frame
   // stay valid until then).

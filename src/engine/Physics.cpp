@@ -73,6 +73,24 @@ Vec2 Collider2D::WorldCenter() const {
 
 bool Collider2D::Overlaps(const Collider2D& o) const { return ShapesOverlap(ShapeOf(*this), ShapeOf(o)); }
 
+// The ray list keeps id order, so equally near hits resolve as before.
+void Collider2D::JoinRays(bool on) {
+  auto& list = RT().rayColliderList;
+  auto at = std::lower_bound(list.begin(), list.end(), this, [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
+  const bool listed = at != list.end() && *at == this;
+  if (on && !listed) list.insert(at, this);
+  else if (!on && listed) list.erase(at);
+}
+
+void Collider2D::SetRaycastTarget(bool on) {
+  if (on == raycastTarget_) return;
+  raycastTarget_ = on;
+  JoinRays(on && enabledInScene_);
+}
+
+void Collider2D::OnEnable() { JoinRays(raycastTarget_); }
+void Collider2D::OnDisable() { JoinRays(false); }
+
 void Collider2D::Awake() {}
 void Collider2D::OnDestroy() {}
 
@@ -100,6 +118,7 @@ void Step() {
     Collider2D* a = g_active[i];
     Collider2D* b = g_active[j];
     if (a->gameObject == b->gameObject) return;
+    if (a->ignoreGroup != 0 && a->ignoreGroup == b->ignoreGroup) return;
     if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.emplace_back(a->id_, b->id_);
   };
   // Broad phase: sweep along x over bounds widened by a margin far above rounding; shapes
@@ -158,7 +177,7 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ig
   Vec2 end = origin + d * distance;
   const float segLoX = std::min(origin.x, end.x), segHiX = std::max(origin.x, end.x);
   const float segLoY = std::min(origin.y, end.y), segHiY = std::max(origin.y, end.y);
-  for (auto* c : RT().colliderList) {
+  for (auto* c : RT().rayColliderList) {
     if (!Live(c) || c->gameObject == ignore) continue;
     if (!tag.empty() && c->gameObject->tag != tag) continue;
     Transform::Pose w = c->gameObject->transform.world();

@@ -18,11 +18,24 @@ class Collider2D : public Component {
   float radius = 0.5f;   // circle
   Vec2 size{1, 1};       // box
   bool isTrigger = true;
+  // Colliders sharing a nonzero group make no contacts with each other (a crowd of enemies, the
+  // skills' own colliders): their pairs are never tested.
+  int ignoreGroup = 0;
+  // False: raycasts pass through it (its contacts still count). Rays walk only the colliders
+  // live in the scene that are targets, so hidden ones and the others cost a ray nothing.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on);
   uint32_t id_ = 0;      // internal
   Vec2 WorldCenter() const;
   bool Overlaps(const Collider2D& o) const;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  void JoinRays(bool on);
+  bool raycastTarget_ = true;
 };
 
 struct RaycastHit2D {

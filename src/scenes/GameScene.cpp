@@ -82,6 +82,7 @@ void BuildGameScene() {
     BuildSummonScreen(s.get<SummonManager>(), s.get<ProbabilityTableManager>(), popups);
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
+    BuildQuickSlotEquipLayer(popups, s.get<QuickSlotSkillManager>());  // the bar's place above the skill screen
     BuildQuestScreen(s.get<QuestManager>(), s.get<UIManager>(), popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);

@@ -22,11 +22,13 @@
 
 #include "battle/BossController.h"
 #include "battle/BuffManager.h"
+#include "battle/CharacterCloneManager.h"
 #include "battle/CharacterController.h"
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"
 #include "battle/EnemyController.h"
 #include "battle/QuickSlotSkillManager.h"
+#include "battle/SkillEffectScreen.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
@@ -388,10 +390,14 @@ void Link(Linker& l, CharacterController& o) {
   LINK(_DungeonManager);
   LINK(_SkillManager);
   if (auto* anim = o.gameObject->GetComponent<CharacterAnimInfo>()) l.Set(anim->_SkillManager, "CharacterAnimInfo._SkillManager");
-  // The inventory redraws the held weapon on every equip.
-  if (auto* inventory = l.get<InventoryManager>())
+  // The inventory redraws the held weapon, the hero's and his clones', on every equip.
+  if (auto* inventory = l.get<InventoryManager>()) {
     if (auto* view = o.obj_WeaponParent ? o.obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true) : nullptr)
       inventory->_weaponInfo.push_back(view);
+    for (CharacterCloneManager* clone : o._CharacterCloneManager)
+      if (auto* view = clone ? clone->gameObject->GetComponentInChildren<WeaponInfo>(true) : nullptr)
+        inventory->_weaponInfo.push_back(view);
+  }
 }
 
 void Link(Linker& l, EnemyController& o) {
@@ -484,6 +490,7 @@ PlayScene BuildPlayScene(const PlaySceneSetup& setup) {
     scene.world = setup.customWorld(scene);
   } else if (setup.battleWorld) {
     scene.world = BuildBattleWorldScreen(scene.get<EnemyContainer>(), scene.get<StageManager>(), setup.poolSize);
+    BuildSkillEffectScreen(scene.world, scene.get<SkillManager>());
   }
   if (scene.world.container && !scene.get<EnemyContainer>()) scene.Put(scene.world.container);
   if (scene.world.hero) scene.Put(scene.world.hero);

@@ -34,6 +34,7 @@ class AdOverlay : public engine::Component {
   void Update() override {
     if (!callbacks) return;
     if (engine::Input::GetBackKeyDown()) {
+      engine::Input::ConsumeBackKey();  // the back key answers the ad, nothing beneath it
       Finish(false);
       return;
     }

@@ -41,7 +41,8 @@ void GlobalToast::Update() {
   }
   if (instance == this) platform::Ads().Poll();
   if (instance == this) platform::GamesSignInService().Poll();
-  if (engine::Input::GetBackKeyDown() && obj_GameQuitPopUp)
+  // While an ad is on screen the back key belongs to the ad (it closes it), as on a phone.
+  if (engine::Input::GetBackKeyDown() && obj_GameQuitPopUp && !bAdOnScreen())
     obj_GameQuitPopUp->SetActive(!obj_GameQuitPopUp->activeSelf());
 }
 

@@ -54,6 +54,8 @@ class GlobalToast : public engine::Component {
   // False (and nothing happens) while another request is pending.
   bool RewardedAdsRequest(int index, AdsResult onEnd);
   bool bAdsBusy() const { return adsBusy_; }
+  // An ad is shown and has not ended yet.
+  bool bAdOnScreen() const { return adShown_ != AdShown::None; }
   void AdsShow();
 
   // Primary network callbacks (for the current ad object only).

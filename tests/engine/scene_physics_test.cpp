@@ -107,6 +107,48 @@ TEST(Physics, RaycastSkipsTheCasterAndFindsTheNearest) {
   EXPECT_NEAR(up.distance, 3, 1e-4);
 }
 
+// A collider rays pass through is skipped by them (the one behind it is found) yet still makes
+// contacts; made a target again, in its place among the others, rays stop at it once more.
+TEST(Physics, RaysPassThroughACollidersThatIsNoRayTarget) {
+  HeadlessHost host;
+  auto* self = Circle("self", {0, 0}, 0.5f);
+  auto* log = self->AddComponent<ContactLog>();
+  auto* ghost = Circle("ghost", {0.5f, 0}, 0.5f);
+  Circle("behind", {4, 0}, 0.5f);
+  ghost->GetComponent<Collider2D>()->SetRaycastTarget(false);
+  auto hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject->name, "behind");
+  host.Step();
+  ASSERT_EQ(log->log.size(), 1u);
+  EXPECT_EQ(log->log[0], "enter ghost");
+  ghost->GetComponent<Collider2D>()->SetRaycastTarget(true);
+  ghost->GetComponent<Collider2D>()->SetRaycastTarget(true);  // twice: listed once
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject, ghost);
+  Destroy(ghost);
+  host.Step(2);
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject->name, "behind");
+}
+
+// Colliders of one contact group never touch each other; each still touches the rest.
+TEST(Physics, OneContactGroupMakesNoContactsWithinItself) {
+  HeadlessHost host;
+  auto* a = Circle("a", {0, 0}, 1);
+  auto* b = Circle("b", {0.5f, 0}, 1);
+  auto* other = Circle("other", {0.2f, 0.2f}, 1);
+  a->GetComponent<Collider2D>()->ignoreGroup = 3;
+  b->GetComponent<Collider2D>()->ignoreGroup = 3;
+  auto* logA = a->AddComponent<ContactLog>();
+  auto* logOther = other->AddComponent<ContactLog>();
+  host.Step();
+  EXPECT_EQ(logA->log, (std::vector<std::string>{"enter other"}));
+  EXPECT_EQ(logOther->log, (std::vector<std::string>{"enter a", "enter b"}));
+}
+
 TEST(Animator, EventsFireOnceAtClipTimesAndNonLoopingStatesMoveOn) {
   HeadlessHost host;
   AnimTransition attack;

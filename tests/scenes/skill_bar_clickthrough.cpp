@@ -12,6 +12,7 @@
 #include "data/DataManager.h"
 #include "data/GuardedStore.h"
 #include "engine/HeadlessHost.h"
+#include "growth/UISkillManager.h"
 #include "engine/Scene.h"
 #include "online/SignInSupport.h"
 #include "platform/PrefStore.h"
@@ -99,6 +100,50 @@ TEST_F(SkillBarClicks, BuysSlotOne) {
   EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), platform::BigInteger(50));
   EXPECT_TRUE(host.Find("GameCanvas/QuickSlotBar/Slot1/SkillBtn")->activeSelf());
   EXPECT_TRUE(host.Find("GameCanvas/QuickSlotBar/Slot2/AddBtn")->activeSelf());
+}
+
+// Equip mode from the skill screen: the bar moves above the skill screen onto its dark
+// background; a slot tap equips the selected skill there; a tap on the background, or closing
+// the screen, puts the bar back in its own place among the main screen's parts.
+TEST_F(SkillBarClicks, EquipModeLiftsTheBarAboveTheSkillScreen) {
+  DataManager::ACTIVE_SKILL_LEVEL = "0,1,0,0,0,0,0,0,0,0,0";
+  ToGame();
+  engine::GameObject* bar = host.Find("GameCanvas/QuickSlotBar");
+  ASSERT_NE(bar, nullptr);
+  engine::GameObject* normal = bar->parent();
+  const int place = bar->GetSiblingIndex();
+  Click("GameCanvas/MenuBar/SkillBtn");
+  ASSERT_TRUE(host.Find("PopupCanvas/SkillScreen")->activeInHierarchy());
+  Click("PopupCanvas/SkillScreen/ActiveGrid/Active1");
+  engine::GameObject* equip = host.Find("PopupCanvas/SkillDetailPopUp/Panel/Body/EquipBtn");
+  ASSERT_TRUE(equip && equip->activeInHierarchy());
+  Click("PopupCanvas/SkillDetailPopUp/Panel/Body/EquipBtn");
+  EXPECT_TRUE(UISkillManager::bQuickSkillEquipFlag);
+  engine::GameObject* lifted = host.Find("PopupCanvas/EquipQuickSkillParent/QuickSlotBar");
+  ASSERT_EQ(lifted, bar) << "the bar sits above the skill screen";
+  EXPECT_TRUE(host.Find("PopupCanvas/EquipQuickSkillParent/QuickSkillBlackBG")->activeInHierarchy());
+  EXPECT_LAYOUT_OK();
+  // A slot tap equips the selected skill (slot 0 shows it); the mode stays for more taps.
+  Click("PopupCanvas/EquipQuickSkillParent/QuickSlotBar/Slot0/SkillBtn");
+  EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(0), 1);
+  EXPECT_EQ(DataManager::QUICK_SKILL_INDEX_01_01.get(), 1);
+  EXPECT_TRUE(UISkillManager::bQuickSkillEquipFlag);
+  // The background leaves equip mode: the bar is back where it was.
+  Click("PopupCanvas/EquipQuickSkillParent/QuickSkillBlackBG");
+  EXPECT_FALSE(UISkillManager::bQuickSkillEquipFlag);
+  EXPECT_EQ(bar->parent(), normal);
+  EXPECT_EQ(bar->GetSiblingIndex(), place);
+  EXPECT_FALSE(host.Find("PopupCanvas/EquipQuickSkillParent/QuickSkillBlackBG")->activeSelf());
+  // Into equip mode again (the detail popup still shows skill 1), then the screen closes.
+  Click("PopupCanvas/SkillDetailPopUp/Panel/Body/ReleaseBtn");
+  EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(0), 0);
+  ASSERT_EQ(bar->parent(), host.Find("PopupCanvas/EquipQuickSkillParent"));
+  UISkillManager::instance->CloseSkill();
+  host.Step();
+  EXPECT_EQ(bar->parent(), normal);
+  EXPECT_EQ(bar->GetSiblingIndex(), place);
+  EXPECT_FALSE(host.Find("PopupCanvas/SkillScreen")->activeInHierarchy());
+  EXPECT_LAYOUT_OK();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // allocator) over a few seconds of frames after the wave has arrived.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "../../bench/alloc_counter.h"
@@ -13,6 +14,7 @@
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"
 #include "battle/EnemyController.h"
+#include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
@@ -21,6 +23,7 @@
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
 #include "growth/InventoryManager.h"
+#include "growth/UISkillManager.h"
 #include "online/SignInSupport.h"
 #include "platform/BigInteger.h"
 #include "platform/PrefStore.h"
@@ -73,6 +76,64 @@ TEST(WarmFrameAllocations, TheBattleWorldWithAFullWaveAllocatesNothing) {
   ASSERT_GE(container->AliveCount(), 15);
   EXPECT_EQ(AllocationsOver(300), 0);
   EXPECT_GE(container->AliveCount(), 15) << "the wave stayed and fought";
+}
+
+// The skills at work on the same wave: six open slots from three sets holding all ten skills
+// (skills 10 and 8, which hold off 1 and 4 while they run, each in a set of its own), every
+// skill at level 50, auto-use on, the set switched every 10 s, slot lengths cut to 1 s.
+// Once each skill has run, starting and running them allocates nothing either.
+TEST(WarmFrameAllocations, SkillsAtWorkOnAFullWaveAllocateNothing) {
+  engine::HeadlessHost host;
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  platform::Random::Seed(42);
+  StageManager::iStageIndex = StageManager::iStageClearIndex = kStage;
+  StageManager::bNormalBossChallengeFlag = StageManager::bNormalBossEffectFlag = false;
+  CharacterController::fCharacterMoveDistance = 999;
+  DataManager::BOSS_AUTO = 0;
+  DataManager::PLAYER_LEVEL = 1;
+  for (size_t k = 1; k <= 10; ++k) UISkillManager::iActiveSkill_Level[k] = UISkillManager::iPassiveSkill_Level[k] = 50;
+  QuickSlotSkillManager::iQuickSlotOpenIndex = 5;
+  QuickSlotSkillManager::iQuickSlotSkillIndex = {{{1, 2, 3, 4, 5, 6}, {10, 9, 7, 2, 5, 6}, {8, 9, 3, 7, 2, 5}}};
+  UISkillManager::bSKillAutoEnable = true;
+  EnemyContainer* container = nullptr;
+  SkillManager* skills = nullptr;
+  {
+    engine::BuildScope scope;
+    PlaySceneSetup setup;
+    setup.Only<CharacterInfo, StageManager, EnemyContainer, SkillManager, QuickSlotSkillManager, DungeonManager,
+               InventoryManager, CharacterController, EnemyController, BossController>();
+    PlayScene scene = BuildPlayScene(setup);
+    scene.get<CharacterInfo>()->current_level = 1;
+    container = scene.get<EnemyContainer>();
+    skills = scene.get<SkillManager>();
+  }
+  host.StepSeconds(20, kDt);
+  ASSERT_GE(container->AliveCount(), 15);
+  long frame = 0;
+  std::array<bool, 11> ran{};
+  auto run = [&](int frames) {
+    long before = bench::Allocations();
+    for (int i = 0; i < frames; ++i, ++frame) {
+      if (frame % 600 == 0) {
+        QuickSlotSkillManager::iSkillFreeSetIndex = static_cast<int>(frame / 600 % 3);
+        skills->SkillDelayTimerSet(false, false);
+      }
+      for (size_t s = 0; s < 6; ++s) {
+        SkillManager::fSkillCoolTime[s] = 1;
+        if (SkillManager::fSkillDelayTimer[s] > 1) SkillManager::fSkillDelayTimer[s] = 1;
+      }
+      engine::Frame::Run(kDt);
+      for (size_t k = 1; k <= 10; ++k) ran[k] = ran[k] || SkillManager::bSkill_AttackTrigger[k];
+    }
+    return bench::Allocations() - before;
+  };
+  run(60 * 60);  // every set twice over: each skill has run
+  for (size_t k = 1; k <= 10; ++k) EXPECT_TRUE(ran[k]) << "skill " << k << " ran";
+  ran = {};
+  bench::TraceAllocations();
+  EXPECT_EQ(run(30 * 60), 0);
+  for (size_t k = 1; k <= 10; ++k) EXPECT_TRUE(ran[k]) << "skill " << k << " ran while counted";
+  EXPECT_GE(container->AliveCount(), 15) << "the wave stayed";
 }
 
 TEST(WarmFrameAllocations, ThePlaySceneWithAFullWaveAllocatesNothing) {

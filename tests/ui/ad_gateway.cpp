@@ -363,4 +363,52 @@ TEST_F(DesktopAdOverlay, WatchedToTheEndRewardsClosedEarlyDoesNot) {
   EXPECT_FALSE(ends[1]);
 }
 
+// The back key while the ad shows answers the ad only (closed early: no reward); the quit popup
+// beneath neither opens then nor on the frames after; with the ad gone the key works again.
+TEST_F(DesktopAdOverlay, BackKeyClosesTheAdAndNotTheQuitPopup) {
+  ASSERT_NE(gt->obj_GameQuitPopUp, nullptr);
+  ASSERT_TRUE(gt->RewardedAdsRequest(0, [this](bool ok, int) { ends.push_back(ok); }));
+  host->Step(2);
+  engine::GameObject* overlay = host->Find("AdCanvas/AdOverlay");
+  ASSERT_TRUE(overlay && overlay->activeInHierarchy());
+  ASSERT_TRUE(gt->bAdOnScreen());
+  host->PressBack();
+  host->Step();
+  EXPECT_FALSE(overlay->activeInHierarchy());
+  EXPECT_FALSE(gt->obj_GameQuitPopUp->activeSelf());
+  host->Step(3);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_FALSE(ends[0]);
+  EXPECT_FALSE(gt->obj_GameQuitPopUp->activeSelf());
+  EXPECT_FALSE(gt->bAdOnScreen());
+  host->PressBack();
+  host->Step();
+  EXPECT_TRUE(gt->obj_GameQuitPopUp->activeSelf());
+}
+
+// Whichever of the two reads the key first in a frame, the ad takes it: here the overlay is
+// made before the service, so it runs first and closes the ad before the service looks.
+TEST_F(DesktopAdOverlay, BackKeyGoesToTheAdWhenTheOverlayRunsFirst) {
+  ASSERT_TRUE(gt->RewardedAdsRequest(0, [this](bool ok, int) { ends.push_back(ok); }));
+  host->Step(2);
+  host->StepSeconds(ui_ads::kAdSeconds + 0.2f);
+  ASSERT_EQ(ends.size(), 1u);
+  // A second service built after the overlay (the kept overlay now runs before it).
+  engine::Destroy(gt->gameObject);
+  host->Step();
+  GlobalToast* later = BuildGlobalToast();
+  host->Step();
+  ASSERT_EQ(GlobalToast::instance, later);
+  ASSERT_TRUE(later->RewardedAdsRequest(0, [this](bool ok, int) { ends.push_back(ok); }));
+  host->Step(2);
+  ASSERT_TRUE(later->bAdOnScreen());
+  host->PressBack();
+  host->Step();
+  EXPECT_FALSE(host->Find("AdCanvas/AdOverlay")->activeInHierarchy());
+  EXPECT_FALSE(later->obj_GameQuitPopUp->activeSelf());
+  host->Step(2);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_FALSE(ends[1]);
+}
+
 }  // namespace
