@@ -22,6 +22,7 @@
 #include "growth/CostumeManager.h"
 #include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
+#include "data/SaveDataManager.h"
 #include "mainscreen/OptionScreen.h"
 #include "ui/BatterySafeModeManager.h"
 #include "ui/OptionManager.h"
@@ -71,6 +72,7 @@ void BuildGameScene() {
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
+    BuildReloadPopup(s.get<SaveDataManager>(), popups);
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
