@@ -1,5 +1,6 @@
 // MissionManager: the fourteen guide missions and the endless cycle of seven missions.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class MissionManager : public engine::Component {
   static inline std::vector<int> iTutorialCount = std::vector<int>(14, 0);
   static inline std::vector<int> iMissionCount = std::vector<int>(7, 0);
   static inline std::string sTutorialCount;
+  // The four free guide summons, 1 once used (weapon, ring, artifact, necklace).
+  static inline std::array<int, 4> iTutorialGachaGet{};
 
   // Progress hook. Type 0: guide count `index` grows by val (count 2 holds the level reached);
   // type 1: the current cycle mission grows by val. Kill counts are stored in steps.
@@ -40,4 +43,5 @@ inline const platform::StaticsRegistration kMissionManagerStatics{
     MissionManager::iMissionIndex,
     MissionManager::iTutorialCount,
     MissionManager::iMissionCount,
-    MissionManager::sTutorialCount};
+    MissionManager::sTutorialCount,
+    MissionManager::iTutorialGachaGet};

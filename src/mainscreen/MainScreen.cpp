@@ -204,6 +204,7 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
     if (i == 0) fn = [character] { character->PanelToggle(); };
     if (i == 1) fn = [ui] { ui->SkillMenuBtn(); };
     if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
+    if (i == 3) fn = [ui] { ui->SummonMenuBtn(); };
     if (i == 4) fn = [ui] { ui->ShopMenuBtn(); };
     if (i == 7) fn = [ui] { ui->MainMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);

@@ -233,6 +233,14 @@ void UIManager::ShopMenuBtn() {
   _ShopManager->ShopOpen();
 }
 
+void UIManager::SummonMenuBtn() {
+  if (!_SummonManager || !_SummonManager->obj_SummonPopUp) {
+    DevelopTaost();
+    return;
+  }
+  _SummonManager->SummonOpen();
+}
+
 void UIManager::GcCllectTest() {
   Toast("가비지 콜렉터");
   platform::Device::ReclaimMemory();

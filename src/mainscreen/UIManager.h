@@ -106,6 +106,8 @@ class UIManager : public engine::Component {
   void SkillMenuBtn();
   // The menu bar's 상점: opens the shop popup.
   void ShopMenuBtn();
+  // The menu bar's 소환: opens the summon screen.
+  void SummonMenuBtn();
   // The extra menu's 옵션 and 절전: the options screen and the battery saver.
   void OptionMenuBtn();
   void BatterySafeMenuBtn();

@@ -11,7 +11,10 @@
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthScreens.h"
 #include "economy/ShopManager.h"
+#include "economy/SummonManager.h"
+#include "economy/ProbabilityTableManager.h"
 #include "economy/ShopScreen.h"
+#include "economy/SummonScreen.h"
 #include "growth/InventoryManager.h"
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
@@ -68,6 +71,8 @@ void BuildGameScene() {
   };
   setup.overlays = [&](PlayScene& s) {
     BuildOnlineScreens(main, popups, s.get<RankManager>(), s.get<ChatManager>(), s.get<PostManager>());
+    // Under the inventory's better-item popup, which may open while the summon screen is shown.
+    BuildSummonScreen(s.get<SummonManager>(), s.get<ProbabilityTableManager>(), popups);
     BuildInventoryScreen(s.get<InventoryManager>(), popups);
     BuildSkillScreen(s.get<UISkillManager>(), s.get<UIManager>(), main, popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open

@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
 #include "economy/ShopManager.h"
+#include "economy/SummonManager.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
@@ -203,7 +204,19 @@ void IntroManager::AwakeInit_BuffData() {
   BuffManager::sAdsLimitTime = {};
 }
 
-void IntroManager::AwakeInit_SummonData() {}       // with the summons
+void IntroManager::AwakeInit_SummonData() {
+  SummonManager::sSummonAdsGachaTime = {DataManager::SUMMON_ADS_GACHA_TIME_01.get(), DataManager::SUMMON_ADS_GACHA_TIME_02.get(),
+                                        DataManager::SUMMON_ADS_GACHA_TIME_03.get()};
+  SummonManager::iSummonAdsGachaCount = {DataManager::SUMMON_ADS_GACHA_COUNT_1, DataManager::SUMMON_ADS_GACHA_COUNT_2,
+                                         DataManager::SUMMON_ADS_GACHA_COUNT_3};
+  SummonManager::iSummonAdsMonths = {DataManager::SUMMON_ADS_GACHA_MONTH_1, DataManager::SUMMON_ADS_GACHA_MONTH_2,
+                                     DataManager::SUMMON_ADS_GACHA_MONTH_3};
+  SummonManager::iSummonAdsDays = {DataManager::SUMMON_ADS_GACHA_DAY_1, DataManager::SUMMON_ADS_GACHA_DAY_2,
+                                   DataManager::SUMMON_ADS_GACHA_DAY_3};
+  SummonManager::iGacha_24_Flag = {DataManager::WEAPON_GACHA_24_FLAG, DataManager::RING_GACHA_24_FLAG,
+                                   DataManager::NECK_GACHA_24_FLAG};
+}
+
 void IntroManager::AwakeInit_PassSystemData() {}   // with the passes
 
 // Stored texts of an option list, logged when their check fails (they then read as empty).
@@ -279,6 +292,8 @@ void IntroManager::AwakeInit_MissionData() {
   MissionManager::iMissionIndex = DataManager::MISSION_INDEX;
   std::array<int, 7> counts = Ints<7>("MISSION_COUNT_");
   MissionManager::iMissionCount.assign(counts.begin(), counts.end());
+  MissionManager::iTutorialGachaGet = {DataManager::TUTORIAL_GACHA_GET_01, DataManager::TUTORIAL_GACHA_GET_02,
+                                       DataManager::TUTORIAL_GACHA_GET_03, DataManager::TUTORIAL_GACHA_GET_04};
 }
 
 void IntroManager::AwakeInit_CharacterLevelRewardData() {

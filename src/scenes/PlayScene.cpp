@@ -36,6 +36,7 @@
 #include "economy/QuestManager.h"
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
+#include "economy/ProbabilityTableManager.h"
 #include "economy/SummonManager.h"
 #include "engine/Engine.h"
 #include "growth/ArtifactManager.h"
@@ -66,7 +67,7 @@ struct Types {};
 // The managers on the scene's "GameManager" object, in creation order.
 using RootManagers =
     Types<ShopManager, ArtifactManager, UpgradeManager, InventoryManager, QuestManager, BuffManager, SummonManager,
-          UISkillManager, PromotionManager, DragonAltarManager, DungeonManager, PassSystemManager, CollectionManager,
+          ProbabilityTableManager, UISkillManager, PromotionManager, DragonAltarManager, DungeonManager, PassSystemManager, CollectionManager,
           PostManager, CharacterLevelRewardManager, MissionManager, RewardManager, RankManager, ChatManager, CostumeManager,
           SkillManager, QuickSlotSkillManager, EnemyContainer, StageManager, SaveDataManager, OptionManager, GameManager>;
 
@@ -271,6 +272,21 @@ void Link(Linker& l, ShopManager& o) {
   LINK(_RewardManager);
   LINK(_PassSystemManager);
   LINK(_UIManager);
+}
+
+void Link(Linker& l, SummonManager& o) {
+  LINK(_ProbabilityTableManager);
+  LINK(_InventoryManager);
+  LINK(_ArtifactManager);
+  LINK(_QuestManager);
+  LINK(_MissionManager);
+}
+
+void Link(Linker& l, ProbabilityTableManager& o) {
+  LINK(_SummonManager);
+  LINK(_RewardManager);
+  LINK(_MissionManager);
+  LINK(_InventoryManager);
 }
 
 void Link(Linker& l, InventoryManager& o) {
