@@ -13,6 +13,7 @@
 #include "engine/HeadlessHost.h"
 #include "platform/BigInteger.h"
 #include "data/DataManager.h"
+#include "economy/ProbabilityTableManager.h"
 #include "growth/UISkillManager.h"
 #include "online/CloudSaveFormat.h"
 #include "online/PostManager.h"
@@ -36,7 +37,7 @@ void Fill() {
     else DataManager::SetText(*p, s.use == cloudsave::Use::Pending ? "123456789012345" : R"({"t":[1,2,3,4,5,6]})");
   }
   DataManager::PLAYER_LEVEL = 50;
-  // The title's loaders, then the play scene's own (skills, quick slots, the newbie mail).
+  // The title's loaders, then the play scene's own (skills, quick slots, the newbie mail, summon levels).
   IntroManager::AwakeInit_All();
   UISkillManager::sActiveSkill_LevelData = DataManager::ACTIVE_SKILL_LEVEL.get();
   UISkillManager::sActiveSkill_AmountData = DataManager::ACTIVE_SKILL_AMOUNT.get();
@@ -45,6 +46,14 @@ void Fill() {
   QuickSlotSkillManager::iSkillFreeSetIndex = DataManager::SKILL_FREE_SET_INDEX;
   QuickSlotSkillManager::iQuickSlotOpenIndex = DataManager::QUICK_SKILL_OPEN_INDEX;
   PostManager::iNewbieRewardGet = DataManager::NEWBIE_POST_REWARD_GET;
+  ProbabilityTableManager::sLevelUpRewardGet_Weapon_Item = DataManager::SUMMON_LEVEL_REWARD_GET_WEAPON_ITEM.get();
+  ProbabilityTableManager::sLevelUpRewardGet_Weapon_Ruby = DataManager::SUMMON_LEVEL_REWARD_GET_WEAPON_RUBY.get();
+  ProbabilityTableManager::sLevelUpRewardGet_Ring_Item = DataManager::SUMMON_LEVEL_REWARD_GET_RING_ITEM.get();
+  ProbabilityTableManager::sLevelUpRewardGet_Ring_Ruby = DataManager::SUMMON_LEVEL_REWARD_GET_RING_RUBY.get();
+  ProbabilityTableManager::sLevelUpRewardGet_Neck_Item = DataManager::SUMMON_LEVEL_REWARD_GET_NECK_ITEM.get();
+  ProbabilityTableManager::sLevelUpRewardGet_Neck_Ruby = DataManager::SUMMON_LEVEL_REWARD_GET_NECK_RUBY.get();
+  ProbabilityTableManager::iSummonExp = {DataManager::WEAPON_SUMMON_EXP, DataManager::RING_SUMMON_EXP,
+                                         DataManager::NECKLASE_SUMMON_EXP};
 }
 
 // The quest manager's counts, which the save manager hands to the writer.
@@ -75,7 +84,7 @@ double StoreReads() {
   int n = 0;
   for (const cloudsave::Slot& s : cloudsave::IntSlots()) n += cloudsave::ReadsLive(s) || s.list == 5 || s.list == 6 ? 0 : 1;
   for (const cloudsave::Slot& s : cloudsave::TextSlots()) n += cloudsave::ReadsLive(s) ? 0 : 1;
-  return n + 3 + 3;  // the ad-summon times and the 24-hour flags
+  return n;
 }
 
 void CloudSave_BuildAndParsePlayerData(benchmark::State& state) {

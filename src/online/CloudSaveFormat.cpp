@@ -11,7 +11,9 @@
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
+#include "economy/ProbabilityTableManager.h"
 #include "economy/ShopManager.h"
+#include "economy/SummonManager.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
@@ -200,13 +202,16 @@ const int* LiveFirst(int k) {
     default: break;
   }
   if (k >= 11 && k <= 17) return At(CostumeManager::iCostumeEnchantStat, k - 10);
+  if (k >= 47 && k <= 49) return At(SummonManager::iSummonAdsGachaCount, k - 47);
+  if (k >= 56 && k <= 58) return At(ProbabilityTableManager::iSummonExp, k - 56);
   if (k >= 70 && k <= 87) return At(QuickSlotSkillManager::iQuickSlotSkillIndex[static_cast<size_t>((k - 70) / 6)], (k - 70) % 6);
   return nullptr;
 }
 
 // The live value of an int slot; null where the store is the source. The shop's daily package
 // and ruby counts are loaded only by its day check, and that check moves the purchase months
-// and days in memory to today without storing them; the no-ads package turns the three ad buffs
+// and days in memory to today without storing them (as the summons' ad day check does with
+// its months and days); the no-ads package turns the three ad buffs
 // on in memory only. For those the key is what mirrors the save.
 const int* LiveInt(const Slot& s, const std::vector<int>* daily, const std::vector<int>* repeat) {
   const int i = s.index;
@@ -215,6 +220,7 @@ const int* LiveInt(const Slot& s, const std::vector<int>* daily, const std::vect
     case 1: return At(UpgradeManager::m_iEnchantUpgradeLevel, i);
     case 2: return At(UpgradeManager::m_iStatUpgradeLevel, i);
     case 3: return At(MissionManager::iMissionCount, i);
+    case 4: return At(MissionManager::iTutorialGachaGet, i);
     case 5: return daily ? At(*daily, i) : nullptr;
     case 6: return repeat ? At(*repeat, i) : nullptr;
     case 9: return (i == 0 || i >= 5) ? At(ShopManager::iPackageBuyCount, i) : nullptr;
@@ -248,6 +254,12 @@ const std::string* LiveText(int k) {
     case 3: return &DataManager::TempPlayerName;
     case 4: return &DataManager::TempPlayerCode;
     case 14: return &CharacterLevelRewardManager::sLevelRewardGet;
+    case 18: return &ProbabilityTableManager::sLevelUpRewardGet_Weapon_Item;
+    case 19: return &ProbabilityTableManager::sLevelUpRewardGet_Weapon_Ruby;
+    case 20: return &ProbabilityTableManager::sLevelUpRewardGet_Ring_Item;
+    case 21: return &ProbabilityTableManager::sLevelUpRewardGet_Ring_Ruby;
+    case 22: return &ProbabilityTableManager::sLevelUpRewardGet_Neck_Item;
+    case 23: return &ProbabilityTableManager::sLevelUpRewardGet_Neck_Ruby;
     case 24: return &DataManager::weapon_data;
     case 25: return &DataManager::ring_data;
     case 26: return &DataManager::necklase_data;
@@ -538,9 +550,11 @@ std::string BuildPlayerData(const std::vector<int>* daily, const std::vector<int
   for (size_t k = 0; k < rubyProps.size(); ++k)
     d[1].push_back(src == Source::Live ? ShopManager::sRubyTime[k] : StoredText(rubyProps[k]));
   d[2].assign(3, std::string());  // the ad buffs' limit times: never set
-  for (const StoredPropertyInfo* p : summonProps) d[3].push_back(StoredText(p));
+  for (size_t k = 0; k < summonProps.size(); ++k)
+    d[3].push_back(src == Source::Live ? SummonManager::sSummonAdsGachaTime[k] : StoredText(summonProps[k]));
   const std::array<std::vector<int>, 1> flags{
-      std::vector<int>{StoredInt(flagProps[0]), StoredInt(flagProps[1]), StoredInt(flagProps[2])}};
+      src == Source::Live ? std::vector<int>(SummonManager::iGacha_24_Flag.begin(), SummonManager::iGacha_24_Flag.end())
+                          : std::vector<int>{StoredInt(flagProps[0]), StoredInt(flagProps[1]), StoredInt(flagProps[2])}};
   d[4].emplace_back();
   AppendMsg(d[4][0], flags, AppendInt);
 
