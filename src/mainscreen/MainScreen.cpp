@@ -176,6 +176,7 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
     if (name == "CollectionBtn") fn = [ui] { ui->CollectionMenuBtn(); };
     if (name == "CostumeBtn") fn = [ui] { ui->CostumeMenuBtn(); };
     if (name == "LevelRewardBtn") fn = [ui] { ui->LevelRewardMenuBtn(); };
+    if (name == "PassBtn") fn = [ui] { ui->PassMenuBtn(); };
     if (name == "OptionBtn") fn = [ui] { ui->OptionMenuBtn(); };
     if (name == "BatterySafeBtn") fn = [ui] { ui->BatterySafeMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);

@@ -15,6 +15,7 @@
 #include "data/Utility.h"
 #include "growth/UISkillManager.h"
 #include "economy/MissionManager.h"
+#include "economy/PassSystemManager.h"
 #include "economy/QuestManager.h"
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
@@ -185,6 +186,12 @@ void UIManager::LevelRewardMenuBtn() {
   if (!_LevelRewaraManager || !_LevelRewaraManager->obj_LevelRewardScreen) return DevelopTaost();
   if (obj_MenuBar) obj_MenuBar->SetActive(false);
   _LevelRewaraManager->LevelRewardScreenOpen();
+}
+
+void UIManager::PassMenuBtn() {
+  if (!_PassSystemManager || !_PassSystemManager->obj_PassScreen) return DevelopTaost();
+  if (obj_MenuBar) obj_MenuBar->SetActive(false);
+  _PassSystemManager->PassScreenOpen();
 }
 
 void UIManager::DevelopTaost() { Toast(kDevelopText); }

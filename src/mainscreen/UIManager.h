@@ -33,6 +33,7 @@ class UISkillManager;
 
 class CollectionManager;
 class CostumeManager;
+class PassSystemManager;
 
 class UIManager : public engine::Component {
  public:
@@ -46,6 +47,7 @@ class UIManager : public engine::Component {
   CharacterLevelRewardManager* _LevelRewaraManager = nullptr;
   CollectionManager* _CollectionManager = nullptr;
   CostumeManager* _CostumeManager = nullptr;
+  PassSystemManager* _PassSystemManager = nullptr;
   InventoryManager* _InventoryManager = nullptr;
   UISkillManager* _UISkillManager = nullptr;
 
@@ -100,6 +102,7 @@ class UIManager : public engine::Component {
   void CollectionMenuBtn();
   void CostumeMenuBtn();
   void LevelRewardMenuBtn();
+  void PassMenuBtn();
   // The menu bar's 장비: opens the inventory screen, or closes it when it is open.
   void InventoryMenuBtn();
   // The menu bar's 스킬: opens or closes the skill screen.

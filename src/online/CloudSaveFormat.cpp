@@ -11,6 +11,7 @@
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
+#include "economy/PassSystemManager.h"
 #include "economy/ProbabilityTableManager.h"
 #include "economy/ShopManager.h"
 #include "economy/SummonManager.h"
@@ -196,6 +197,9 @@ const int* LiveFirst(int k) {
     case 60: return &DataManager::equip_ring_index;
     case 61: return &DataManager::equip_necklase_index;
     case 62: return &PromotionManager::iPromotionGradeIndex;
+    case 64: return &PassSystemManager::iAttendanceStep;
+    case 65: return &PassSystemManager::iLevelStep;
+    case 66: return &PassSystemManager::iStageStep;
     case 63: return &PromotionManager::iPromotionFreesetIndex;
     case 68: return &QuickSlotSkillManager::iQuickSlotOpenIndex;
     case 69: return &QuickSlotSkillManager::iSkillFreeSetIndex;
@@ -261,6 +265,12 @@ const std::string* LiveText(int k) {
     case 22: return &ProbabilityTableManager::sLevelUpRewardGet_Neck_Item;
     case 23: return &ProbabilityTableManager::sLevelUpRewardGet_Neck_Ruby;
     case 24: return &DataManager::weapon_data;
+    case 28: return &PassSystemManager::sAttendance_reward_free_get;
+    case 29: return &PassSystemManager::sAttendance_reward_paid_get;
+    case 30: return &PassSystemManager::sLevel_reward_free_get;
+    case 31: return &PassSystemManager::sLevel_reward_paid_get;
+    case 32: return &PassSystemManager::sStage_reward_free_get;
+    case 33: return &PassSystemManager::sStage_reward_paid_get;
     case 25: return &DataManager::ring_data;
     case 26: return &DataManager::necklase_data;
     case 34: case 35: case 36: return &PromotionManager::sPromotion_Option_Stat_Grade[static_cast<size_t>(k - 34)];

@@ -6,6 +6,8 @@
 #include "battle/SkillBarScreen.h"
 #include "battle/SkillManager.h"
 #include "battle/StageManager.h"
+#include "economy/PassScreen.h"
+#include "economy/PassSystemManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardScreen.h"
 #include "growth/ArtifactManager.h"
@@ -78,6 +80,7 @@ void BuildGameScene() {
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
     BuildReloadPopup(s.get<SaveDataManager>(), popups);
+    BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);

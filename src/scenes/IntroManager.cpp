@@ -14,6 +14,7 @@
 #include "data/Currency.h"
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
+#include "economy/PassSystemManager.h"
 #include "economy/ShopManager.h"
 #include "economy/SummonManager.h"
 #include "growth/ArtifactManager.h"
@@ -217,7 +218,17 @@ void IntroManager::AwakeInit_SummonData() {
                                    DataManager::NECK_GACHA_24_FLAG};
 }
 
-void IntroManager::AwakeInit_PassSystemData() {}   // with the passes
+void IntroManager::AwakeInit_PassSystemData() {
+  PassSystemManager::iAttendanceStep = DataManager::ATTENDANCE_STEP;
+  PassSystemManager::sAttendance_reward_paid_get = DataManager::ATTENDANCE_REWARD_PAID_GET;
+  PassSystemManager::sAttendance_reward_free_get = DataManager::ATTENDANCE_REWARD_FREE_GET;
+  PassSystemManager::iLevelStep = DataManager::LEVEL_STEP;
+  PassSystemManager::sLevel_reward_paid_get = DataManager::LEVEL_REWARD_PAID_GET;
+  PassSystemManager::sLevel_reward_free_get = DataManager::LEVEL_REWARD_FREE_GET;
+  PassSystemManager::iStageStep = DataManager::STAGE_STEP;
+  PassSystemManager::sStage_reward_paid_get = DataManager::STAGE_REWARD_PAID_GET;
+  PassSystemManager::sStage_reward_free_get = DataManager::STAGE_REWARD_FREE_GET;
+}
 
 // Stored texts of an option list, logged when their check fails (they then read as empty).
 static std::string CheckedText(const TextProperty& p) {

@@ -212,6 +212,7 @@ void Link(Linker& l, UIManager& o) {
   LINK(_InventoryManager);
   LINK(_CollectionManager);
   LINK(_CostumeManager);
+  LINK(_PassSystemManager);
 }
 
 void Link(Linker& l, ChatManager& o) { LINK(_RankManager); }
@@ -342,6 +343,13 @@ void Link(Linker& l, CostumeManager& o) {
   LINK(_CharacterInfo);
   LINK(_CharacterController);
   LINK(_UIManager);
+}
+
+void Link(Linker& l, PassSystemManager& o) {
+  LINK(_RewardManager);
+  LINK(_ShopManager);
+  LINK(_UIManager);
+  LINK(_MissionManager);
 }
 
 void Link(Linker& l, CharacterLevelRewardManager& o) {

@@ -1,6 +1,6 @@
 // The title loader: a new player's starting state, a second start that loads that state back
 // without writing over it, a damaged "NEW_PLAYER" that must not wipe a save, the empty-amount
-// repair and the first-costume grant.
+// repair, the first-costume grant and the pass keys.
 #include <map>
 
 #include "growth/CharacterLevelRewardManager.h"
@@ -12,6 +12,7 @@
 #include "battle/StageManager.h"
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
+#include "economy/PassSystemManager.h"
 #include "scenes/IntroManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
@@ -246,4 +247,24 @@ TEST_F(IntroLoaderTest, DamagedGrowthValuesAreHeldToTheirRanges) {
   EXPECT_EQ(CostumeManager::iCostumeSpecialAbilityStat(1), 5000 + 100 * 49 * 50 / 2);
   EXPECT_LE(CostumeManager::iCostume_02_Increase_list.size(), 49u);
   EXPECT_NE(platform::CapturedLog().find("COSTUME_ENCHANT_02"), std::string::npos);
+}
+
+// Step 11: the pass keys, each into its own static; the passes parse them at play-scene creation.
+TEST_F(IntroLoaderTest, PassKeysReload) {
+  DataManager::NEW_PLAYER = 1;
+  DataManager::ATTENDANCE_STEP = 7;
+  DataManager::LEVEL_STEP = 3;
+  DataManager::STAGE_STEP = 4;
+  const TextProperty* keys[6] = {&DataManager::ATTENDANCE_REWARD_FREE_GET, &DataManager::ATTENDANCE_REWARD_PAID_GET,
+                                 &DataManager::LEVEL_REWARD_FREE_GET,      &DataManager::LEVEL_REWARD_PAID_GET,
+                                 &DataManager::STAGE_REWARD_FREE_GET,      &DataManager::STAGE_REWARD_PAID_GET};
+  for (int i = 0; i < 6; ++i) *keys[i] = "{\"t\":[" + std::to_string(i % 2) + "," + std::to_string(i) + "]}";
+  IntroManager::AwakeInit_All();
+  EXPECT_EQ(PassSystemManager::iAttendanceStep, 7);
+  EXPECT_EQ(PassSystemManager::iLevelStep, 3);
+  EXPECT_EQ(PassSystemManager::iStageStep, 4);
+  const std::string* statics[6] = {&PassSystemManager::sAttendance_reward_free_get, &PassSystemManager::sAttendance_reward_paid_get,
+                                   &PassSystemManager::sLevel_reward_free_get,      &PassSystemManager::sLevel_reward_paid_get,
+                                   &PassSystemManager::sStage_reward_free_get,      &PassSystemManager::sStage_reward_paid_get};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(*statics[i], keys[i]->get()) << keys[i]->key;
 }

@@ -72,8 +72,9 @@ TEST_F(PlaySceneTest, MainScreenHasEveryNamedElementWired) {
   StartGame();
   for (size_t i = 0; i < ui->obj_MenuNotice.size(); ++i) {
     ASSERT_NE(ui->obj_MenuNotice[i], nullptr) << i;
-    // The newbie gift waits in the mailbox: its dot and the 우편 button's.
-    bool gift = i == RedDot::kMail || i == RedDot::kPost;
+    // The newbie gift waits in the mailbox (its dot and the 우편 button's), and attendance day 1
+    // on the pass board (its tab's dot and the 패스 button's).
+    bool gift = i == RedDot::kMail || i == RedDot::kPost || i == RedDot::kAttendance || i == RedDot::kPass;
     EXPECT_EQ(ui->obj_MenuNotice[i]->activeSelf(), gift) << "a new player has no other notice " << i;
   }
   EXPECT_NE(ui->obj_MenuBar, nullptr);
@@ -103,7 +104,6 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
   struct Case { const char* path; const char* toast; };
   const Case cases[] = {
       {"GameCanvas/ExtraMenu/DragonAltarBtn", UIManager::kDragonAltarLockText},
-      {"GameCanvas/ExtraMenu/PassBtn", UIManager::kDevelopText},
       {"GameCanvas/MenuBar/DungeonBtn", UIManager::kDevelopText},
   };
   for (const Case& c : cases) {
@@ -127,6 +127,17 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
   host.Step();
   EXPECT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage1"));
   EXPECT_FALSE(Shown("GameCanvas/CharacterPanel/TabPage0"));
+
+  // The pass screen opens from the menu, which closes, and closes again.
+  ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));
+  host.Step();
+  ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/PassBtn"));
+  host.Step();
+  EXPECT_TRUE(Shown("PopupCanvas/PassScreen"));
+  EXPECT_FALSE(Shown("GameCanvas/ExtraMenu"));
+  ASSERT_TRUE(host.Click("PopupCanvas/PassScreen/Panel/Close"));
+  host.Step();
+  EXPECT_FALSE(Shown("PopupCanvas/PassScreen"));
 }
 
 TEST_F(PlaySceneTest, BackKeyOpensTheQuitPopupInPlay) {

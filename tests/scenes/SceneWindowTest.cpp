@@ -89,8 +89,14 @@ TEST_F(SceneWindow, MainScreenButtonsAnswerClicks) {
   Save("harudan-extra-menu.png");
   Click("GameCanvas/ExtraMenu/DragonAltarBtn");
   EXPECT_EQ(ToastText(), UIManager::kDragonAltarLockText);
+  // The pass screen opens in place of the menu; closed, the menu opens again.
   Click("GameCanvas/ExtraMenu/PassBtn");
-  EXPECT_EQ(ToastText(), UIManager::kDevelopText);
+  EXPECT_TRUE(Shown("PopupCanvas/PassScreen"));
+  EXPECT_FALSE(Shown("GameCanvas/ExtraMenu"));
+  Click("PopupCanvas/PassScreen/Panel/Close");
+  EXPECT_FALSE(Shown("PopupCanvas/PassScreen"));
+  Click("GameCanvas/MenuBar/MenuBtn");
+  EXPECT_TRUE(Shown("GameCanvas/ExtraMenu"));
   // The mailbox opens over the menu; closed again, the menu is as it was.
   Click("GameCanvas/ExtraMenu/PostBtn");
   EXPECT_TRUE(Shown("PopupCanvas/PostPopUp"));

@@ -3,6 +3,7 @@
 // which tab is selected, and the 메뉴 button says when its closed menu holds a lit dot.
 #include <gtest/gtest.h>
 
+#include "economy/PassSystemManager.h"
 #include "online/PostManager.h"
 
 #include <functional>
@@ -268,9 +269,13 @@ TEST_F(ScreenLayout, MenuButtonDotIsLitWhileADotInsideTheClosedMenuIs) {
   auto* post = engine::FindObjectOfType<PostManager>(true);
   ASSERT_NE(post, nullptr);
   post->PostReceive(PostManager::kNewbieSlot, "", {}, {});
+  // Attendance day 1 waits on the pass board too: its free side claimed, the rest waits for an ad.
+  auto* passes = engine::FindObjectOfType<PassSystemManager>(true);
+  ASSERT_NE(passes, nullptr);
+  passes->AttendanceReward(0, 0);
   host.Step();
   EXPECT_FALSE(Shown(dot));
-  for (int inside : {RedDot::kMail, RedDot::kLevelPass, RedDot::kCollection, RedDot::kCostumeGet, RedDot::kLevelReward}) {
+  for (int inside : {RedDot::kMail, RedDot::kAttendance, RedDot::kLevelPass, RedDot::kCollection, RedDot::kCostumeGet, RedDot::kLevelReward}) {
     ui->NoticeSet(inside, true);
     host.Step();
     EXPECT_TRUE(Shown(dot)) << inside;
