@@ -10,6 +10,10 @@
 //   BM_NewPlayerMinute       a new player's minute of real play: kills, rewards, store writes,
 //                            waves, boss fights and stage moves (allocations counted, not zero:
 //                            a kill writes the store)
+//   BM_ForestFightVsFullWave one frame of an adventure fight (the forest map, 40 live enemies of
+//                            map 1 EASY, which a new hero hurts by 1 a hit) against
+//                            BM_FullWaveFrame's frame in the same run: time per frame of each,
+//                            their ratio, and the forest's allocations per warm frame
 //   BM_PlaySceneVsWorld      the whole play scene (main screen and battle world, built as the
 //                            program builds it, after Game Start) against the battle world alone
 //                            in the same run, both with a full wave that does not die: time per
@@ -56,7 +60,7 @@ struct WorldScene {
   BattleWorld world;
   EnemyContainer* container = nullptr;
 
-  explicit WorldScene(int stageIndex, bool autoBoss) {
+  explicit WorldScene(int stageIndex, bool autoBoss, int poolSize = 20) {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
     platform::Random::Seed(42);
     StageManager::iStageIndex = StageManager::iStageClearIndex = stageIndex;
@@ -69,6 +73,7 @@ struct WorldScene {
     PlaySceneSetup setup;
     setup.Only<CharacterInfo, StageManager, EnemyContainer, SkillManager, DungeonManager, InventoryManager,
                CharacterController, EnemyController, BossController>();
+    setup.poolSize = poolSize;
     PlayScene scene = BuildPlayScene(setup);
     scene.get<CharacterInfo>()->current_level = 1;
     container = scene.get<EnemyContainer>();
@@ -195,10 +200,58 @@ void BM_PlaySceneVsWorld(benchmark::State& state) {
   state.counters["play_enemies"] = playEnemies;
 }
 
+// The forest fight: entered as the battle button does, its time limit held so it never ends.
+struct ForestScene : WorldScene {
+  ForestScene() : WorldScene(0, false, 40) {
+    DungeonManager::iAdventureSelectStage = DungeonManager::iAdventureSelectChapter = 0;
+    StageManager::iBossChallengeType = 2;
+    if (StageManager* stage = StageManager::instance) stage->AdventureMapSet(true, false);
+    host->StepSeconds(0.3f, kDt);                 // the fade; the 40 enemies appear
+    StageManager::bBossChallengeTimerFlag[2] = false;  // no 20 s limit in a benchmark
+  }
+  // The fight's flags go with it, or the next scene of the run would be still in the forest.
+  ~ForestScene() {
+    StageManager::bAdventureChallengeFlag = StageManager::bAdventureEscape = false;
+    StageManager::iBossChallengeType = 0;
+    StageManager::fBossClearTimer[2] = 0;
+  }
+};
+
+void BM_ForestFightVsFullWave(benchmark::State& state) {
+  constexpr int kFrames = 600;
+  double wave = 0, forest = 0;
+  long frames = 0, forestAllocs = 0;
+  double forestEnemies = 0;
+  for (auto _ : state) {
+    {
+      WorldScene scene(150, false);
+      scene.host->StepSeconds(20, kDt);
+      wave += SecondsFor(kFrames);
+    }
+    {
+      ForestScene scene;
+      scene.host->StepSeconds(10, kDt);  // every enemy has come to the hero
+      bench::TraceAllocations();
+      long before = Allocations();
+      forest += SecondsFor(kFrames);
+      forestAllocs += Allocations() - before;
+      forestEnemies = static_cast<double>(scene.container->AliveCount());
+    }
+    frames += kFrames;
+  }
+  double n = static_cast<double>(frames ? frames : 1);
+  state.counters["wave_us_per_frame"] = wave / n * 1e6;
+  state.counters["forest_us_per_frame"] = forest / n * 1e6;
+  state.counters["forest_over_wave"] = wave > 0 ? forest / wave : 0;
+  state.counters["forest_allocs_per_frame"] = static_cast<double>(forestAllocs) / n;
+  state.counters["forest_enemies"] = forestEnemies;
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyEngineFrame);
 BENCHMARK(BM_FullWaveFrame);
 BENCHMARK(BM_FullWaveHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NewPlayerMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ForestFightVsFullWave)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlaySceneVsWorld)->Unit(benchmark::kMillisecond)->Iterations(2);

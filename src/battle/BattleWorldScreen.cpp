@@ -26,6 +26,13 @@ using engine::Vec2;
 namespace {
 
 constexpr int kMaps = 5;
+// Ground slots: the five normal maps, 5 the adventure's forest, 6 the dragon king's room.
+constexpr int kMapSlots = 7;
+constexpr int kSlotArt[kMapSlots] = {0, 1, 2, 3, 4, 1, 4};
+constexpr engine::Color kSlotTint[kMapSlots] = {engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1),
+                                                engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1),
+                                                engine::Color(1, 1, 1, 1), engine::Color(0.45f, 0.75f, 0.5f, 1),
+                                                engine::Color(0.5f, 0.65f, 1.0f, 1)};
 constexpr float kTile = 28.18f;
 // Ground tiles start at the hero, one ahead and one behind, so the 0, 2, 1 cycle covers the way.
 constexpr float kTileX[3] = {0, -kTile, kTile};
@@ -59,18 +66,21 @@ void BuildGround(GameObject* root, CharacterController* hero, StageManager* stag
     GameObject* tile = GameObject::Create(Name("Tile_", t), ground);
     tile->transform.localPosition = Vec2(kTileX[t], 0);
     hero->trs_StageMap[t] = &tile->transform;
-    for (int m = 0; m < kMaps; ++m) {
+    for (int m = 0; m < kMapSlots; ++m) {
       // Each map slot is a strip of sky, hills and ground; the stage loop shows one slot.
+      // Slots 5 (the forest) and 6 (the dragon king's room) tint a normal map's art.
+      const int art = kSlotArt[m];
+      const engine::Color tint = kSlotTint[m];
       GameObject* slot = GameObject::Create(Name("Map_", m), tile);
       GameObject* sky = GameObject::Create("Sky", slot);
       sky->transform.localPosition = Vec2(0, 4.2f);
-      Sprite(sky, Name("sky_", m), Vec2(kTile + 0.1f, 7.0f), -110);
+      Sprite(sky, Name("sky_", art), Vec2(kTile + 0.1f, 7.0f), -110)->color = tint;
       GameObject* hills = GameObject::Create("Hills", slot);
       hills->transform.localPosition = Vec2(0, 1.9f);
-      Sprite(hills, Name("hills_", m), Vec2(kTile + 0.1f, 2.6f), -105);
+      Sprite(hills, Name("hills_", art), Vec2(kTile + 0.1f, 2.6f), -105)->color = tint;
       GameObject* floor = GameObject::Create("Ground", slot);
       floor->transform.localPosition = Vec2(0, kGroundY);
-      Sprite(floor, Name("ground_", m), Vec2(kTile + 0.1f, 6.6f), -100);
+      Sprite(floor, Name("ground_", art), Vec2(kTile + 0.1f, 6.6f), -100)->color = tint;
       slot->SetActive(m == 0);
       if (stage) (t == 0 ? stage->obj_NormalStageMap_01 : t == 1 ? stage->obj_NormalStageMap_02 : stage->obj_NormalStageMap_03).push_back(slot);
     }
@@ -210,6 +220,20 @@ CameraController* BuildCamera(GameObject* root, CharacterController* hero) {
   return follow;
 }
 
+// The forest's fog and the room's sunset light: over the whole view, so they ride with the camera.
+void BuildMapOverlays(GameObject* cameraGroup, StageManager* stage) {
+  GameObject* fog = GameObject::Create("MapFog", cameraGroup);
+  fog->transform.localPosition = Vec2(kCameraOffset.x, -1.0f);
+  Sprite(fog, "fx_smoke", Vec2(22, 5), -80)->color = engine::Color(0.85f, 0.95f, 0.9f, 0.35f);
+  fog->SetActive(false);
+  stage->obj_MapFog = fog;
+  GameObject* sunset = GameObject::Create("Map_07_Sunset", cameraGroup);
+  sunset->transform.localPosition = Vec2(kCameraOffset.x, 4.0f);
+  Sprite(sunset, "fx_glow", Vec2(24, 8), -108)->color = engine::Color(1.0f, 0.55f, 0.3f, 0.45f);
+  sunset->SetActive(false);
+  stage->obj_Map_07_Sunset = sunset;
+}
+
 // The equipped weapon's index; a damaged stored value falls back to the first weapon.
 int EquippedWeaponIndex() {
   const int i = DataManager::equip_weapon_index;
@@ -252,6 +276,7 @@ BattleWorld BuildBattleWorldScreen(EnemyContainer* container, StageManager* stag
   for (int i = 0; i < poolSize; ++i) w.enemies.push_back(BuildEnemy(i, hero));
   w.boss = BuildBoss(w.root, hero);
   w.camera = BuildCamera(w.root, hero);
+  if (stage) BuildMapOverlays(w.camera->gameObject, stage);
 
   EnemyContainer* c = w.container;
   c->list_Enemy.reserve(static_cast<size_t>(poolSize));

@@ -202,7 +202,10 @@ void StageManager::BossChallengeUpdate() {
 // Time-out (giveUp false) or give-up of the running fight, the first set flag deciding.
 void StageManager::ChallengeEnd(bool giveUp) {
   DungeonManager* dm = _DungeonManager;
-  switch (iRunningChallengeKind()) {
+  const int running = iRunningChallengeKind();
+  // A fight ends once: after its last kill or once its leaving switch began, nothing more.
+  if (running >= BossKind::kAdventure && running < BossKind::kCount && bChallengeDecided[running]) return;
+  switch (running) {
     case 0:
     case 1: BossChallengeFailed(); break;
     case 2: if (dm) dm->AdventureBattleFailed(); break;

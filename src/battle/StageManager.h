@@ -172,11 +172,25 @@ class StageManager : public engine::Component {
   void ClearNotice();
   void PromotionSuccessNotice();
 
-  // Success hooks of the adventure and dragon king's room fights, called by the last enemy's
-  // death. Minimal until the challenge switches land (added for the enemies): they stop the
-  // fight's timer so the limit cannot end a won fight.
-  void AdventureSuccess() { bBossChallengeTimerFlag[BossKind::kAdventure] = false; }
-  void DragonKingsRoomSuccess() { bBossChallengeTimerFlag[BossKind::kDragonKingsRoom] = false; }
+  // Success hooks of the dungeon fights (StageMapSwitch.cpp): each stops its fight's timer at
+  // once, so the limit cannot end a won fight, and ends the fight 0.2 s later by name.
+  void AdventureSuccess();
+  void DragonKingsRoomSuccess();
+  void DragonDungeonSuccess();
+
+  // The dungeons' map switches (StageMapSwitch.cpp): enable true enters the fight's map,
+  // false leaves it; _Clear (leaving) says the fight was won. Nothing stops one once started.
+  void TrainingGroundMapSet(bool enable, bool _Clear);
+  void MountainDestroydMapSet(bool enable, bool _Clear);
+  void DragonKingsRoomMapSet(bool enable, bool _Clear);
+  void DragonMapSet(bool enable, bool _Clear);
+  void AdventureMapSet(bool enable, bool _Clear);
+  // A dungeon fight of this kind is decided (its success hook or leaving switch has begun):
+  // a give-up or time-out of it is ignored from then on. Cleared when the kind is entered.
+  static inline std::array<bool, 7> bChallengeDecided{};
+  // Map slots of the dungeons beside the five normal maps.
+  static constexpr int kAdventureMapSlot = 5;
+  static constexpr int kDragonKingsRoomMapSlot = 6;
 
   // Promotion trial switch: entering sets the fight up 0.12 s later; leaving after a win shows
   // the clear notice, waits 1 s, then 0.12 s later the growth screen and the success notice.
@@ -198,6 +212,10 @@ class StageManager : public engine::Component {
   void GaugeShow(float fill);
   void RestartNotice(engine::GameObject* obj);
   engine::Routine Cou_PromotionMapSet(bool enable, bool clear);
+  engine::Routine Cou_DungeonMapSet(int kind, bool enable, bool clear);
+  void DungeonMapSlotSet(int kind, bool enable);
+  void SlotLayersSet(int slot, bool on);
+  void CloudSpritesSet(int slot);
   engine::RoutineHandle cou_MapSet_ = 0;
   engine::RoutineHandle cou_PromotionMapSet_ = 0;
   int onStageApplyId_ = 0;
@@ -224,6 +242,7 @@ inline const platform::StaticsRegistration kStageManagerVisitStatics{
     StageManager::bNormalBossEffectFlag,
     StageManager::bPromotionBossChallengeFlag,
     StageManager::bTrainingGroundChallengeFlag,
+    StageManager::bChallengeDecided,
     StageManager::iBossChallengeType};
 inline const platform::StaticsRegistration kStageManagerStatics{
     "StageManager", platform::StaticsScope::Run,

@@ -5,6 +5,9 @@
 //   enemy_<map 0..4>_<n 0..3>        112x112   rounded creatures tinted per map
 //   boss_<map 0..4>                  192x192   1.6x an enemy, with a crown
 //   dragon 320x224, mountain 384x256
+//   altar_dragon_<0..2>[_att]        192x160   the altar's three dragon figures (hatchling,
+//                                              young, elder), at rest and breathing fire
+//   promotion_grade_<0..6>           48x48     the emblems of promotion grades 1..7
 //   sky_<map> 256x256, hills_<map> 512x160, ground_<map> 256x128, cloud_<map> 192x96
 //   item_<kind 0..2>_<index 0..23>   96x96     kind 0 weapon, 1 ring, 2 necklace; grade index/4
 //   weapon_<index 0..23>             64x128    the held weapon, blade up, grip at the bottom;
@@ -38,6 +41,8 @@ constexpr int kGrades = 6;
 constexpr int kArtifacts = 14;
 constexpr int kSkillBooks = 10;
 constexpr int kTickets = 4;
+constexpr int kAltarDragons = 3;
+constexpr int kPromotionGrades = 7;
 
 struct Fixed {
   std::string_view name;
@@ -106,6 +111,12 @@ inline bool Lookup(std::string_view name, int& w, int& h, int& border) {
   if (starts("skillbook_") && ParseIndex(rest("skillbook_"), 0, kSkillBooks - 1, a)) return set(96, 96);
   if (starts("artifact_") && ParseIndex(rest("artifact_"), 0, kArtifacts - 1, a)) return set(96, 96);
   if (starts("ticket_") && ParseIndex(rest("ticket_"), 0, kTickets - 1, a)) return set(64, 64);
+  if (starts("promotion_grade_") && ParseIndex(rest("promotion_grade_"), 0, kPromotionGrades - 1, a)) return set(48, 48);
+  if (starts("altar_dragon_")) {
+    std::string_view r = rest("altar_dragon_");
+    if (r.size() > 4 && r.substr(r.size() - 4) == "_att") r = r.substr(0, r.size() - 4);
+    if (ParseIndex(r, 0, kAltarDragons - 1, a)) return set(192, 160);
+  }
   if (starts("frame_grade_") && ParseIndex(rest("frame_grade_"), 0, kGrades - 1, a)) {
     border = 20;
     return set(96, 96);
@@ -153,6 +164,9 @@ inline std::vector<std::string> AllNames() {
   for (int i = 0; i < kArtifacts; ++i) v.push_back("artifact_" + std::to_string(i));
   for (int i = 0; i < kTickets; ++i) v.push_back("ticket_" + std::to_string(i));
   for (int g = 0; g < kGrades; ++g) v.push_back("frame_grade_" + std::to_string(g));
+  for (int g = 0; g < kPromotionGrades; ++g) v.push_back("promotion_grade_" + std::to_string(g));
+  for (int d = 0; d < kAltarDragons; ++d)
+    for (auto pose : {"", "_att"}) v.push_back("altar_dragon_" + std::to_string(d) + pose);
   for (auto n : kIconNames) v.push_back("icon_" + std::string(n));
   return v;
 }

@@ -78,9 +78,10 @@ void DragonAltarManager::iDragonStoneExp(int v) {
   }
   if (c != c0) {
     if (bExpAwakeFlag) {
-      // A merge opens at most one stage; the count is raised first so the slot counts as open.
+      // A merge opens at most one stage; a larger jump marks every stage it opens alike. The
+      // count is raised first so the slots count as open.
       iDragonAltarOpenIndex = c;
-      DragonAltarOptionChangeStatSet(c0, true);
+      for (int i = c0; i < c; ++i) DragonAltarOptionChangeStatSet(i, true);
       OptionDataSave();
     }
     iDragonAltarOpenIndex = c;

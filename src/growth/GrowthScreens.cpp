@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "growth/AltarDragonPose.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
@@ -71,16 +72,17 @@ engine::Image* Plain(GameObject* parent, const std::string& name, Rect r, engine
 
 // ---- Promotion: the 승급 page and the option popup.
 
-void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* popups) {
+void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* screen, GameObject* popups) {
   for (size_t i = 0; i < page->childCount(); ++i) page->child(i)->SetActive(false);
   Rect a = Layout::Inset(Layout::Area(page), 8);
-  Rect head = Layout::CutTop(a, 40, 8);
-  Rect emblem = Layout::CutLeft(head, 40, 8);
+  // The emblem takes its picture's native size (48).
+  Rect head = Layout::CutTop(a, 48, 8);
+  Rect emblem = Layout::CutLeft(head, 48, 8);
   m->image_PromotionGrade = Widgets::Icon(page, "Emblem", "promotion_grade_0", emblem);
   m->image_PromotionGrade->gameObject->SetActive(false);
   Rect optBtn = Layout::CutRight(head, 120, 8);
   m->text_PromotionGradeName = Small(page, "GradeName", "", head);
-  engine::Button* opt = SmallButton(page, "OptionBtn", "옵션", {optBtn.x, optBtn.y - 8, optBtn.w, 56},
+  engine::Button* opt = SmallButton(page, "OptionBtn", "옵션", {optBtn.x, optBtn.y - 4, optBtn.w, 56},
                                     [m] { m->PromotionOptionPopUpBtn(); });
   m->obj_Notice[0] = Widgets::Panel(opt->gameObject, "Notice", {optBtn.w - 18, -4, Style::kRedDotSize, Style::kRedDotSize},
                                     Style::kRedDot, false)->gameObject;
@@ -105,7 +107,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* pop
     lock->cornerRadius = Style::kButtonRadius;
     m->obj_LevelLock[static_cast<size_t>(i)] = lock->gameObject;
   }
-  m->obj_PromotionScreen = page;
+  m->obj_PromotionScreen = screen ? screen : page;
 
   // The option popup.
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "PromotionOptionPopUp", "승급 옵션", kPopupW, 900);
@@ -157,11 +159,28 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
   Rect stone = Layout::CutTop(b, 150);
   Rect figure = Layout::CutLeft(stone, 150);
-  const char* sprites[3] = {"dragon", "dragon", "dragon"};
+  // Inset so the breathing pulse stays inside the figure's box.
+  const Rect drawn = Layout::Inset(figure, 6);
   for (int i = 0; i < 3; ++i) {
-    m->obj_Dragon[static_cast<size_t>(i)] = Widgets::Icon(f.body, "Dragon" + std::to_string(i), sprites[i], figure)->gameObject;
-    m->obj_Dragon[static_cast<size_t>(i)]->SetActive(i == 0);
+    engine::Image* img = Widgets::Icon(f.body, "Dragon" + std::to_string(i), AltarDragonPose::Sprite(i, false), drawn);
+    GameObject* o = img->gameObject;
+    engine::Animator* anim = nullptr;
+    if (i > 0) {  // the grown figures breathe fire once they take over
+      anim = o->AddComponent<engine::Animator>();
+      anim->controller = &AltarDragonPose::Controller();
+      m->anim_Dragon[static_cast<size_t>(i)] = anim;
+    }
+    o->AddComponent<AltarDragonPose>()->Set(i, anim);
+    m->obj_Dragon[static_cast<size_t>(i)] = o;
+    o->SetActive(i == 0);
   }
+  // The flash while a figure changes: a glow that swells and fades over the change's wait.
+  engine::Image* change = Widgets::Icon(f.body, "ChangeEffect", "fx_glow", drawn);
+  change->raycastTarget = false;
+  engine::Tween::Add(change->gameObject, engine::TweenKind::Alpha, {0.9f, 0}, {0, 0}, 1.7f);
+  engine::Tween::Add(change->gameObject, engine::TweenKind::Scale, {0.6f, 0.6f}, {1, 1}, 1.7f)->ease = engine::Ease::EaseOut;
+  change->gameObject->SetActive(false);
+  m->obj_DragonChangeEffect = change->gameObject;
   m->text_StageTitle = Widgets::Label(f.body, "StageTitle", "여의주 0단계", Layout::CutTop(stone, 40), Style::kFontBody,
                                       Style::kDragonCrystal);
   Rect gauge = Layout::CutTop(stone, 32);
@@ -184,8 +203,18 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
     engine::Image* lit = Widgets::Panel(row->gameObject, "Mark", Layout::Center(mark, 18, 18), Style::kDragonCrystal, false);
     lit->gameObject->SetActive(false);
     m->obj_StageMark[static_cast<size_t>(i)] = lit->gameObject;
+    // The stage's opening: a spark over its mark that swells and fades.
+    engine::Image* open = Widgets::Icon(row->gameObject, "OpenEffect", "fx_spark", Layout::Center(mark, 24, 24));
+    open->raycastTarget = false;
+    engine::Tween::Add(open->gameObject, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.8f);
+    engine::Tween::Add(open->gameObject, engine::TweenKind::Scale, {0.5f, 0.5f}, {1, 1}, 0.8f)->ease = engine::Ease::BackOut;
+    open->gameObject->SetActive(false);
+    m->obj_StageOpenEffect[static_cast<size_t>(i)] = open->gameObject;
     Rect lock = Layout::CutRight(inner, 100);
     m->text_Slot[static_cast<size_t>(i)] = Small(row->gameObject, "Text", "", inner);
+    // The dragon's-anger options glow from gold to the crystal's violet (switched on per row).
+    m->text_Slot[static_cast<size_t>(i)]->gradientTop = Style::kGold;
+    m->text_Slot[static_cast<size_t>(i)]->gradientBottom = Style::kDragonCrystal;
     m->obj_SlotLock[static_cast<size_t>(i)] = LockButton(row->gameObject, lock, [m, i] { m->LockBtn(i); });
     engine::Image* cover = Widgets::Panel(row->gameObject, "Cover", Layout::Area(row->gameObject), Style::kPanelEdge, false);
     Small(cover->gameObject, "Text", "여의주 " + std::to_string(i + 1) + "단계에 열립니다", Layout::Area(cover->gameObject),
@@ -198,6 +227,16 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   reroll->onClick.Add([m] { m->OptionChangeBtnClick(); });
   reroll->onDown.Add([m] { m->OptionChangeBtnDown(); });
   reroll->onUp.Add([m] { m->OptionChangeBtnUp(); });
+  // The first stage's guide: a pulsing ring round the reroll button that rolls the new slot,
+  // gone once the player presses it.
+  engine::Image* guide = Plain(reroll->gameObject, "FirstStageGuide", Layout::Area(reroll->gameObject),
+                              Style::kGold.WithAlpha(0.12f));
+  guide->outlineColor = Style::kGold;
+  guide->outlineWidth = 4;
+  engine::Tween::Add(guide->gameObject, engine::TweenKind::Scale, {1, 1}, {1.06f, 1.12f}, 0.6f, engine::TweenStyle::PingPong);
+  guide->gameObject->SetActive(false);
+  m->obj_FirstStageGuide = guide->gameObject;
+  reroll->onClick.Add([g = guide->gameObject] { g->SetActive(false); });
 }
 
 // ---- The collection book and the medal shop.
@@ -238,6 +277,24 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->text_Exp = Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80", Layout::Area(m->image_ExpFill->gameObject->parent()),
                       engine::TextAnchor::MiddleCenter);
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
+  // The level-up notice: a banner over the level panel with the new level, the rubies paid
+  // and the new bonus; it holds a moment, fades and hides itself.
+  engine::Image* notice = Widgets::Panel(level->gameObject, "LevelUpNotice", Layout::Area(level->gameObject), Style::kPanelEdge);
+  notice->raycastTarget = false;
+  GameObject* n = notice->gameObject;
+  n->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  Rect na = Layout::Inset(Layout::Area(n), Style::kGap, 8);
+  std::vector<Rect> nl = Layout::Column(na, 2, 4);
+  std::vector<Rect> head = Layout::Row(nl[0], 2);
+  m->text_LevelUpNoticeLevel = Widgets::Label(n, "Level", "", head[0], Style::kFontHeading, Style::kGold,
+                                              engine::TextAnchor::MiddleLeft, true);
+  m->text_LevelUpNoticeReward = Small(n, "Reward", "", head[1], engine::TextAnchor::MiddleRight, Style::kRuby);
+  m->text_LevelUpNoticeAbility = Small(n, "Ability", "", nl[1], engine::TextAnchor::MiddleLeft);
+  engine::Tween* fade = engine::Tween::Add(n, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.4f);
+  fade->delay = 1.2f;
+  fade->onFinished.Add([n] { n->SetActive(false); });
+  n->SetActive(false);
+  m->obj_LevelUpNotice = n;
   Layout::ScrollList list = Layout::MakeScrollList(book, "Rows", a);
   for (int r = 0; r < CollectionManager::kRows; ++r) {
     GameObject* row = Layout::AddRow(list, "Row" + std::to_string(r), Style::kRowHeight);

@@ -26,7 +26,10 @@ class CollectionManager;
 class CostumeManager;
 class CharacterLevelRewardManager;
 
-void BuildPromotionScreen(PromotionManager* m, engine::GameObject* page, engine::GameObject* popups);
+// The promotion page is built into `page`; `screen` is what a trial's start closes (the growth
+// panel holding the page), which the stage shows again after a won trial.
+void BuildPromotionScreen(PromotionManager* m, engine::GameObject* page, engine::GameObject* screen,
+                          engine::GameObject* popups);
 void BuildDragonAltarScreen(DragonAltarManager* m, engine::GameObject* popups);
 void BuildCollectionScreen(CollectionManager* m, engine::GameObject* popups);
 void BuildCostumeScreen(CostumeManager* m, engine::GameObject* popups);

@@ -208,7 +208,7 @@ void PromotionManager::PromotionInfoSet() {
       else if (auto* rt = image_ProfilePromotionGrade->gameObject->GetComponent<engine::RectTransform>())
         rt->sizeDelta = {16, 16};
     }
-    if (trs_NickName) trs_NickName->transform.localPosition.x = 86.8f;
+    if (trs_NickName) trs_NickName->transform.localPosition.x = kNickNameGradeX;
     if (text_PromotionGradeName) text_PromotionGradeName->text = sPromotionGradeName(g - 1);
   }
   if (image_PromotionGrade) image_PromotionGrade->SetNativeSize();

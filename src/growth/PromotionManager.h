@@ -28,6 +28,8 @@ class PromotionManager : public engine::Component {
   static constexpr int kSlots = 7;   // slots shown per preset
   static constexpr int kListSize = 10;
   static constexpr int kKinds = 10;
+  // Local x of the main screen's nickname label once a grade's emblem is shown beside it.
+  static constexpr float kNickNameGradeX = 86.8f;
 
   // ---- Stored state (title loader).
   static inline int iPromotionGradeIndex = 0;

@@ -2,9 +2,11 @@
 // experience, currency chips), the battle view's top in the middle (the world shows through), the
 // character panel above the menu bar, the menu bar with its red dots and the extra menu.
 // Entries whose screens are not built yet answer with the not-offered toast.
+#include <algorithm>
 #include <string>
 
 #include "battle/StageManager.h"
+#include "growth/PromotionManager.h"
 #include "data/Currency.h"
 #include "data/Kinds.h"
 #include "ui/Layout.h"
@@ -51,7 +53,7 @@ engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
 
 void AddChip(UIManager* ui, GameObject* parent, Currency c, Rect r) { ui->CurrencyLabels(c).push_back(Chip(parent, c, r)); }
 
-void BuildTopBar(UIManager* ui, GameObject* canvas) {
+void BuildTopBar(UIManager* ui, GameObject* canvas, engine::Image*& profileEmblem) {
   GameObject* top = Widgets::Panel(canvas, "TopBar", Layout::Band(Style::kTopBarY, Style::kTopBarH), Style::kPanel)->gameObject;
   Rect a = Layout::Inset(Layout::Area(top), Style::kMargin, 10);
   Rect expRow = Layout::CutBottom(a, 42, 0);
@@ -60,9 +62,19 @@ void BuildTopBar(UIManager* ui, GameObject* canvas) {
   // Level over nickname at the left; the chips two by two at the right.
   ui->text_UserLevel.push_back(Widgets::Label(top, "Level", "Lv.1", Layout::CutTop(a, 40, 4), Style::kFontHeading,
                                               Style::kGold, engine::TextAnchor::MiddleLeft, true));
-  // A player's own nickname: shown as typed, never as markup.
-  ui->text_UserNickName = Widgets::Label(top, "NickName", "", Layout::CutTop(a, 36, 0), Style::kFontBody,
-                                         Style::kText, engine::TextAnchor::MiddleLeft);
+  // A player's own nickname: shown as typed, never as markup. Once a promotion grade is won
+  // its emblem takes the row's start and the label moves right (kNickNameGradeX); the label
+  // is narrow enough to end before the chips there too.
+  Rect nick = Layout::CutTop(a, 36, 0);
+  nick.w = std::min(nick.w, nick.x + nick.w - PromotionManager::kNickNameGradeX);
+  // Small type: eight characters fit beside the emblem.
+  ui->text_UserNickName = Widgets::Label(top, "NickName", "", nick, Style::kFontSmall, Style::kText,
+                                         engine::TextAnchor::MiddleLeft);
+  // The emblem, centred in the room the moved label leaves, so its native size and the small
+  // size of a grade without a picture stay centred alike.
+  profileEmblem = Widgets::Icon(top, "PromotionGrade", "", {0, 0, 48, 48});
+  profileEmblem->gameObject->rect->SetCentered((nick.x + PromotionManager::kNickNameGradeX) / 2 - 3, nick.y + nick.h / 2, 48, 48);
+  profileEmblem->gameObject->SetActive(false);
 
   // Gold and ruby over sapphire and enchant stone; the rest show on the screens that spend them.
   const Currency shown[4] = {Currency::Gold, Currency::Ruby, Currency::Sapphire, Currency::EnchantStone};
@@ -207,6 +219,7 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
     if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
     if (i == 3) fn = [ui] { ui->SummonMenuBtn(); };
     if (i == 4) fn = [ui] { ui->ShopMenuBtn(); };
+    if (i == 5) fn = [ui] { ui->DungeonMenuBtn(); };
     if (i == 7) fn = [ui] { ui->MainMenuBtn(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);
     engine::Text* t = Widgets::ButtonLabel(b);
@@ -261,11 +274,18 @@ void BuildBattleTop(GameObject* canvas, GameObject* popups, StageManager* stage)
 
 }  // namespace
 
-MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager* stage) {
+MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager* stage, PromotionManager* promotion) {
   auto* ui = canvas->AddComponent<UIManager>();
   BuildBattleTop(canvas, popups, stage);
-  BuildTopBar(ui, canvas);
+  engine::Image* profileEmblem = nullptr;
+  BuildTopBar(ui, canvas, profileEmblem);
   UICharacterManager* character = BuildCharacterPanel(ui, canvas);
+  // The profile shows the promotion grade; a won trial brings the growth panel back.
+  if (promotion) {
+    promotion->image_ProfilePromotionGrade = profileEmblem;
+    promotion->trs_NickName = ui->text_UserNickName->gameObject;
+  }
+  if (stage) stage->obj_GrowthScreen = character->gameObject;
   BuildMenuBar(ui, canvas, character);
   BuildExtraMenu(ui, canvas);
   BuildPendingDots(ui, canvas);

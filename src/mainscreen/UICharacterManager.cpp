@@ -1,6 +1,7 @@
 #include "mainscreen/UICharacterManager.h"
 
 #include "growth/ArtifactManager.h"
+#include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
 
 void UICharacterManager::ShowPage(std::vector<engine::GameObject*>& pages, int index) {
@@ -16,11 +17,19 @@ void UICharacterManager::ShowPage(std::vector<engine::GameObject*>& pages, int i
 void UICharacterManager::tabBtn(int index) {
   ShowPage(obj_slot, index);
   iTabIndex = index;
+  PromotionPageShown();
 }
 
 void UICharacterManager::LefttabBtn(int index) {
   ShowPage(obj_LeftSlot, index);
   iLeftTabIndex = index;
+  PromotionPageShown();
+}
+
+void UICharacterManager::PromotionPageShown() {
+  if (!_PromotionManager || !gameObject->activeInHierarchy()) return;
+  if (iTabIndex != kGrowthTab || iLeftTabIndex != kPromotionTab) return;
+  _PromotionManager->PromotionScreenOpen();
 }
 
 void UICharacterManager::PanelToggle() {
@@ -33,6 +42,7 @@ void UICharacterManager::PanelToggle() {
 void UICharacterManager::PanelOpen() {
   if (!gameObject->activeSelf()) gameObject->SetActive(true);
   _UpgradeManager->OpenUpgrade();
+  PromotionPageShown();
 }
 
 void UICharacterManager::PanelClose() {

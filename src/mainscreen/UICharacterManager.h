@@ -8,11 +8,15 @@
 
 class UpgradeManager;
 class ArtifactManager;
+class PromotionManager;
 
 class UICharacterManager : public engine::Component {
  public:
   UpgradeManager* _UpgradeManager = nullptr;
   ArtifactManager* _ArtifactManager = nullptr;
+  PromotionManager* _PromotionManager = nullptr;
+  static constexpr int kGrowthTab = 0;     // page of obj_slot holding the left column
+  static constexpr int kPromotionTab = 2;  // page of obj_LeftSlot: the promotion screen
   std::vector<engine::GameObject*> obj_slot;
   std::vector<engine::GameObject*> obj_LeftSlot;
   int iTabIndex = 0;
@@ -27,4 +31,6 @@ class UICharacterManager : public engine::Component {
 
  private:
   void ShowPage(std::vector<engine::GameObject*>& pages, int index);
+  // The promotion screen's opening steps, each time its page comes into view.
+  void PromotionPageShown();
 };

@@ -240,6 +240,15 @@ void UIManager::ShopMenuBtn() {
   _ShopManager->ShopOpen();
 }
 
+void UIManager::DungeonMenuBtn() {
+  if (!_DungeonManager || !_DungeonManager->obj_DungeonScreen) {
+    DevelopTaost();
+    return;
+  }
+  engine::GameObject* screen = _DungeonManager->obj_DungeonScreen;
+  screen->SetActive(!screen->activeSelf());
+}
+
 void UIManager::SummonMenuBtn() {
   if (!_SummonManager || !_SummonManager->obj_SummonPopUp) {
     DevelopTaost();

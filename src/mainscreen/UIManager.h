@@ -23,6 +23,7 @@ class BuffManager;
 class QuestManager;
 class MissionManager;
 class ShopManager;
+class DungeonManager;
 class SummonManager;
 class DragonAltarManager;
 class RewardManager;
@@ -41,6 +42,7 @@ class UIManager : public engine::Component {
   QuestManager* _QuestManager = nullptr;
   MissionManager* _MissionManager = nullptr;
   ShopManager* _ShopManager = nullptr;
+  DungeonManager* _DungeonManager = nullptr;
   SummonManager* _SummonManager = nullptr;
   DragonAltarManager* _DragonAltarManager = nullptr;
   RewardManager* _RewardManager = nullptr;
@@ -109,6 +111,8 @@ class UIManager : public engine::Component {
   void SkillMenuBtn();
   // The menu bar's 상점: opens the shop popup.
   void ShopMenuBtn();
+  // "던전": opens the dungeon screen, or closes it when it is open.
+  void DungeonMenuBtn();
   // The menu bar's 소환: opens the summon screen.
   void SummonMenuBtn();
   // The extra menu's 옵션 and 절전: the options screen and the battery saver.
@@ -149,5 +153,8 @@ struct MainScreen {
 // Builds the main screen on the play scene's main canvas (top bar, the battle view's top for
 // `stage`, character panel, menu bar, extra menu; popups on `popups`) and its UIManager. Call
 // inside the scene's BuildScope, before the battle world; the composition links it.
-MainScreen BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, StageManager* stage);
+// With `promotion`, the profile's grade emblem and nickname label are its to set.
+class PromotionManager;
+MainScreen BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, StageManager* stage,
+                           PromotionManager* promotion = nullptr);
 

@@ -2,6 +2,7 @@
 // order (main canvas, the battle world, then popups); the composition links them last, once
 // every object exists.
 #include "battle/BuffManager.h"
+#include "battle/DungeonManager.h"
 #include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillBarScreen.h"
 #include "battle/SkillManager.h"
@@ -62,8 +63,9 @@ void BuildGameScene() {
   engine::GameObject* main = MainCanvas();
   engine::GameObject* popups = PopupCanvas();
   PlaySceneSetup setup;
+  setup.poolSize = 40;  // the adventure creates 40 enemies at once
   setup.screens = [&](PlayScene& s) {
-    MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>());
+    MainScreen screen = BuildMainScreen(main, popups, s.get<StageManager>(), s.get<PromotionManager>());
     s.Put(screen.ui);
     s.Put(screen.character);
     BuildQuickSlotBar(main, s.get<QuickSlotSkillManager>(), s.get<SkillManager>());
@@ -82,10 +84,12 @@ void BuildGameScene() {
     BuildReloadPopup(s.get<SaveDataManager>(), popups);
     BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
+    BuildDungeonScreen(s.get<DungeonManager>(), main, popups);  // under the reward popup its sweeps open
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
-      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[2], popups);
+      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[UICharacterManager::kPromotionTab],
+                           cm->gameObject, popups);
     BuildDragonAltarScreen(s.get<DragonAltarManager>(), popups);
     BuildCollectionScreen(s.get<CollectionManager>(), popups);
     BuildCostumeScreen(s.get<CostumeManager>(), popups);

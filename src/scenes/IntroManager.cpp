@@ -258,12 +258,24 @@ void IntroManager::AwakeInit_DragonAltarData() {
 }
 
 void IntroManager::AwakeInit_DungeonData() {
-  DungeonManager::iAdventureSelectStage = DataManager::ADVENTURE_DUNGEON_SELECT_STAGE;
-  DungeonManager::iDragonDungeonClearStage = DataManager::DRAGON_DUNGEON_CLEAR_STAGE;
-  DungeonManager::iDragonKingsRoomSelectStage = DataManager::DRAGONKINGSROOM_SELECT_STAGE;
-  DungeonManager::iTrainingGroundClearStage = DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE;
+  DungeonManager::iDungeonTicketDay = DataManager::DUNGEON_TICKET_DAY;
+  DungeonManager::iDungeonAdsEnter = {DataManager::ADVENTURE_DUNGEON_ADS_ENTER.get(), DataManager::DRAGON_DUNGEON_ADS_ENTER.get(),
+                                      DataManager::DRAGONKINGSROOM_ADS_ENTER.get(),
+                                      DataManager::MOUNTAINDESTROYD_ADS_ENTER.get()};
   DungeonManager::iDungeonTicket = {DataManager::ADVENTURE_DUNGEON_TICKET.get(), DataManager::DRAGON_DUNGEON_TICKET.get(),
                                     DataManager::DRAGONKINGSROOM_TICKET.get(), DataManager::MOUNTAINDESTROYD_TICKET.get()};
+  DungeonManager::iAdventureSelectStage = DataManager::ADVENTURE_DUNGEON_SELECT_STAGE;
+  DungeonManager::iAdventureClearStage = DataManager::ADVENTURE_DUNGEON_CLEAR_STAGE;
+  DungeonManager::iAdventureSelectChapter = DataManager::ADVENTURE_DUNGEON_SELECT_CHAPTER;
+  DungeonManager::iAdventureClearChapter = DataManager::ADVENTURE_DUNGEON_CLEAR_CHAPTER;
+  DungeonManager::iDragonDungeonClearStage = DataManager::DRAGON_DUNGEON_CLEAR_STAGE;
+  DungeonManager::iDragonKingsRoomSelectStage = DataManager::DRAGONKINGSROOM_SELECT_STAGE;
+  DungeonManager::iDragonKingsRoomClearStage = DataManager::DRAGONKINGSROOM_CLEAR_STAGE;
+  DungeonManager::iMountainDestroydClearStage = DataManager::MOUNTAINDESTROYD_CLEAR_STAGE;
+  DungeonManager::iMountainRewardGetIndex = DataManager::MOUNTAINDESTROYD_GET_REWARD;
+  DungeonManager::iTrainingGroundClearStage = DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE;
+  // A damaged store or a restore must not index past the dungeons' tables.
+  DungeonManager::ClampStoredDungeonValues();
 }
 
 void IntroManager::AwakeInit_StageData() {

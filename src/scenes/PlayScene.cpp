@@ -161,6 +161,17 @@ void Link(Linker& l, GameManager& o) {
 
 void Link(Linker& l, OptionManager& o) { LINK(_RewardManager); }
 
+void Link(Linker& l, DungeonManager& o) {
+  LINK(_UIManager);
+  LINK(_UISkillManager);
+  LINK(_MissionManager);
+  LINK(_RewardManager);
+  LINK(_DragonAltarManager);
+  LINK(_StageManager);
+  LINK(_EnemyContainer);
+  LINK(_SkillManager);
+}
+
 void Link(Linker& l, BatterySafeModeManager& o) {
   LINK(_UIManager);
   LINK(_SkillManager);
@@ -202,6 +213,7 @@ void Link(Linker& l, StageManager& o) {
 
 void Link(Linker& l, UIManager& o) {
   LINK(_BuffManager);
+  LINK(_DungeonManager);
   LINK(_QuestManager);
   LINK(_MissionManager);
   LINK(_ShopManager);
@@ -235,6 +247,7 @@ void Link(Linker& l, SkillManager& o) {
 void Link(Linker& l, UICharacterManager& o) {
   LINK(_UpgradeManager);
   LINK(_ArtifactManager);
+  LINK(_PromotionManager);
 }
 
 void Link(Linker& l, ArtifactManager& o) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/sdl/Pixmap.h"
 #include "engine/sdl/SpriteCatalogue.h"
@@ -27,6 +28,31 @@ TEST(SpriteNames, FamiliesResolveAndIndexesAreBounded) {
     engine::Vec2 s = sprites::NativeSize(c.name);
     EXPECT_EQ(s.x, c.w) << c.name;
     EXPECT_EQ(s.y, c.h) << c.name;
+  }
+}
+
+// The promotion emblems and the altar's dragons, each with its attack pose.
+TEST(SpriteNames, EmblemsAndAltarDragonsResolve) {
+  struct Case { const char* name; bool known; int w, h; };
+  const Case cases[] = {
+      {"promotion_grade_0", true, 48, 48},  {"promotion_grade_6", true, 48, 48},
+      {"promotion_grade_7", false, 64, 64}, {"altar_dragon_0", true, 192, 160},
+      {"altar_dragon_2_att", true, 192, 160}, {"altar_dragon_3", false, 64, 64},
+      {"altar_dragon_1_at", false, 64, 64}, {"altar_dragon__att", false, 64, 64},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(sprites::Known(c.name), c.known) << c.name;
+    engine::Vec2 s = sprites::NativeSize(c.name);
+    EXPECT_EQ(s.x, c.w) << c.name;
+    EXPECT_EQ(s.y, c.h) << c.name;
+  }
+  // The breath is drawn: the attack pose differs from the resting one.
+  for (int d = 0; d < 3; ++d) {
+    const std::string rest = "altar_dragon_" + std::to_string(d);
+    Pixmap a(192, 160), b(192, 160);
+    ASSERT_TRUE(engine::sdl::PaintSprite(rest, a));
+    ASSERT_TRUE(engine::sdl::PaintSprite(rest + "_att", b));
+    EXPECT_NE(a.Bytes(), b.Bytes()) << rest;
   }
 }
 

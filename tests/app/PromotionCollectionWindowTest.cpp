@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "app/GameWindowFixture.h"
 #include "battle/CharacterController.h"
 #include "battle/DungeonManager.h"
@@ -45,6 +48,25 @@ class GrowthIIWindow : public testing_support::GameWindowFixture {
       Frames(1);
     }
   }
+  // Pixels near the hero's body, as drawn, within `tolerance` of `rgb` (summed channel gap).
+  int HeroPixelsLike(uint32_t rgb, int tolerance = 60) {
+    auto* hero = engine::FindObjectOfType<CharacterController>(true);
+    if (!hero || !hero->sprtrender_CharacterCostume_Body || !engine::Camera::main) return -1;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(app_.Capture(), &SDL_FreeSurface);
+    if (!shot) return -1;
+    const engine::Vec2 at = engine::Camera::main->WorldToCanvas(hero->sprtrender_CharacterCostume_Body->gameObject->transform.position());
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int n = 0;
+    for (float y = at.y - 60; y < at.y + 60; y += 2)
+      for (float x = at.x - 60; x < at.x + 60; x += 2) {
+        engine::Vec2 w = app_.CanvasToWindow({x, y});
+        const int px = static_cast<int>(w.x), py = static_cast<int>(w.y);
+        if (px < 0 || py < 0 || px >= shot->w || py >= shot->h) continue;
+        auto* p = static_cast<Uint8*>(shot->pixels) + py * shot->pitch + px * 4;  // RGBA bytes
+        n += std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) < tolerance;
+      }
+    return n;
+  }
   void CloseReward() {
     if (auto* r = engine::FindObjectOfType<RewardManager>(true)) r->RewardPopUpClose();
     Frames(2);
@@ -63,7 +85,10 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Save("harudan-promotion.png");
   auto* promotion = engine::FindObjectOfType<PromotionManager>(true);
   promotion->ChallengeSuccess();
-  Frames(150);
+  Play(1.25f);
+  Frames(2);
+  Save("harudan-promotion-won.png");  // the success notice over the growth panel come back
+  Play(1.2f);
   Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn");
   Frames(10);
   ASSERT_TRUE(Shown("PopupCanvas/PromotionOptionPopUp"));
@@ -80,6 +105,29 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Frames(20);
   EXPECT_EQ(player->CurrentDragonCrystal(), platform::BigInteger(900));
   Save("harudan-altar.png");
+  // The young dragon takes over at the third stage and breathes fire; then the elder.
+  auto* altar = engine::FindObjectOfType<DragonAltarManager>(true);
+  auto breathing = [&](int figure) {
+    auto* img = altar->obj_Dragon[static_cast<size_t>(figure)]->GetComponent<engine::Image>();
+    Play(1.8f);  // the change's wait, undrawn
+    for (int i = 0; i < 90 && img->sprite != "altar_dragon_" + std::to_string(figure) + "_att"; ++i) Play(0.02f);
+    Frames(1);
+    return altar->obj_Dragon[static_cast<size_t>(figure)]->activeInHierarchy() &&
+           img->sprite == "altar_dragon_" + std::to_string(figure) + "_att";
+  };
+  altar->iDragonStoneExp(9700);
+  player->CurrentDragonCrystal(platform::BigInteger(400));
+  Click("PopupCanvas/DragonAltar/Panel/Body/MergeBtn");
+  EXPECT_TRUE(breathing(1));
+  Save("harudan-altar-young.png");
+  altar->iDragonStoneExp(177750);
+  altar->DragonAltarInfoSet(false);
+  EXPECT_TRUE(breathing(2));
+  altar->iDragonAltar_Option_Index[1] = 10;  // a dragon's-anger row, drawn in its gradient
+  altar->iDragonAltar_Option_Grade[1] = 2;
+  altar->DragonAltarOptionInfoSet(1);
+  Frames(2);
+  Save("harudan-altar-elder.png");
   Click("PopupCanvas/DragonAltar/Panel/Close");
 
   // Collection: a claim shows the reward popup; then the medal shop.
@@ -96,12 +144,21 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   EXPECT_EQ(CollectionManager::iCollectionRewardStep[0], 1);
   Save("harudan-collection-claim.png");
   CloseReward();
+  CollectionManager::iCollectionExp = 80;
+  Click("PopupCanvas/Collection/Panel/Body/Page0/Level/LevelUpBtn");
+  Frames(5);
+  EXPECT_TRUE(Shown("PopupCanvas/Collection/Panel/Body/Page0/Level/LevelUpNotice"));
+  Save("harudan-collection-levelup.png");
   Click("PopupCanvas/Collection/Panel/Body/Tab1");
   Frames(5);
   Save("harudan-medal-shop.png");
   Click("PopupCanvas/Collection/Panel/Close");
 
-  // Costumes: wear costume 2.
+  // Costumes: wear costume 2, then look at the hero in the battle view: his green tunic shows.
+  constexpr uint32_t kCostume2Body = 0x3CCF7A;
+  Frames(2);
+  const int greenBefore = HeroPixelsLike(kCostume2Body);
+  ASSERT_GE(greenBefore, 0);
   CollectionManager::CostumeGet(1, true, nullptr);
   Click("GameCanvas/MenuBar/MenuBtn");
   Click("GameCanvas/ExtraMenu/CostumeBtn");
@@ -113,6 +170,10 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Frames(10);
   Save("harudan-costume.png");
   Click("PopupCanvas/Costume/Panel/Close");
+  Frames(2);
+  const int greenAfter = HeroPixelsLike(kCostume2Body);
+  EXPECT_GT(greenAfter, greenBefore + 40) << "the hero is not drawn in costume 2";
+  Save("harudan-costume-worn.png");
 
   // Milestones: claim the first.
   player->CurrentLevel(100);

@@ -62,7 +62,7 @@ TEST_F(CompositionTest, GameSceneLinksEveryManagerAndPart) {
   EXPECT_EQ(stage->_CharacterController, hero);
   EXPECT_EQ(pool->_CharacterController, hero);
   EXPECT_EQ(pool->BossController_, boss);
-  EXPECT_EQ(pool->_EnemyController.size(), 20u);
+  EXPECT_EQ(pool->_EnemyController.size(), 40u);  // the adventure creates 40 at once
   for (EnemyController* e : pool->_EnemyController) {
     EXPECT_EQ(e->_EnemyContainer, pool);
     EXPECT_EQ(e->_StageManager, stage);

@@ -104,7 +104,7 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
   struct Case { const char* path; const char* toast; };
   const Case cases[] = {
       {"GameCanvas/ExtraMenu/DragonAltarBtn", UIManager::kDragonAltarLockText},
-      {"GameCanvas/MenuBar/DungeonBtn", UIManager::kDevelopText},
+      {"GameCanvas/MenuBar/QuestBtn", UIManager::kDevelopText},
   };
   for (const Case& c : cases) {
     GlobalToast::instance->ShowToast(std::string());

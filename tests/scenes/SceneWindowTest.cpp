@@ -108,7 +108,7 @@ TEST_F(SceneWindow, MainScreenButtonsAnswerClicks) {
   Click("GameCanvas/CharacterPanel/TabBtn1");
   EXPECT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage1"));
   EXPECT_FALSE(Shown("GameCanvas/CharacterPanel/TabPage0"));
-  Click("GameCanvas/MenuBar/DungeonBtn");
+  Click("GameCanvas/MenuBar/QuestBtn");
   EXPECT_EQ(ToastText(), UIManager::kDevelopText);
   Click("GameCanvas/MenuBar/CharacterBtn");
   EXPECT_FALSE(Shown("GameCanvas/CharacterPanel"));

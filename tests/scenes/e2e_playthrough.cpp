@@ -101,7 +101,7 @@ TEST_F(PlaythroughTest, NewPlayerProgressSurvivesQuitAndRestart) {
     EXPECT_EQ(DataManager::NEW_PLAYER.get(), 1);
     // Menu entries whose screens are not built answer with the not-offered toast.
     auto toast = [] { return GlobalToast::instance->Text_Toast->text; };
-    ASSERT_TRUE(host.Click("GameCanvas/MenuBar/DungeonBtn"));
+    ASSERT_TRUE(host.Click("GameCanvas/MenuBar/QuestBtn"));
     host.Step();
     EXPECT_EQ(toast(), UIManager::kDevelopText);
     ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));

@@ -85,6 +85,8 @@ TEST_F(SummonPlayScene, MenuOpensTheScreenAndTheNextVisitRestoresItsState) {
   EXPECT_EQ(SummonManager::iSummonAdsGachaCount[2], 1);
   EXPECT_EQ(Text("PopupCanvas/SummonPopUp/Panel/Body/Tab0/Kind2/AdsLimit"), "(09:58)") << "ticked by the main screen";
   Click("PopupCanvas/EquipSummonResultPopUp/Panel/Body/ConfirmBtn");
+  if (auto* b = host.Find("PopupCanvas/BetterEquipPopUp"); b && b->activeInHierarchy())
+    Click("PopupCanvas/BetterEquipPopUp/Panel/Body/Cancel");
   EXPECT_EQ(Text("PopupCanvas/SummonPopUp/Panel/Body/Tab0/Kind2/Exp"), "20/100");
   Click("PopupCanvas/SummonPopUp/Panel/Close");
   EXPECT_EQ(UIManager::iPopUpActiveCount, 0);

@@ -101,3 +101,35 @@ TEST(WarmFrameAllocations, ThePlaySceneWithAFullWaveAllocatesNothing) {
   }
   engine::SceneManager::ClearRegistry();
 }
+
+// The adventure's forest fight: 40 enemies of map 1 EASY that a new hero hurts by 1 a hit, so
+// all of them stay; its time limit held so the fight goes on while frames are counted.
+TEST(WarmFrameAllocations, TheForestFightWithFortyEnemiesAllocatesNothing) {
+  engine::HeadlessHost host;
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  platform::Random::Seed(42);
+  DataManager::PLAYER_LEVEL = 1;
+  EnemyContainer* container = nullptr;
+  StageManager* stage = nullptr;
+  {
+    engine::BuildScope scope;
+    PlaySceneSetup setup;
+    setup.Only<CharacterInfo, StageManager, EnemyContainer, SkillManager, DungeonManager, InventoryManager,
+               CharacterController, EnemyController, BossController>();
+    setup.poolSize = 40;
+    PlayScene scene = BuildPlayScene(setup);
+    scene.get<CharacterInfo>()->current_level = 1;
+    container = scene.get<EnemyContainer>();
+    stage = scene.get<StageManager>();
+  }
+  host.Step(2, kDt);
+  StageManager::iBossChallengeType = 2;
+  stage->AdventureMapSet(true, false);
+  host.StepSeconds(0.3f, kDt);
+  StageManager::bBossChallengeTimerFlag[2] = false;
+  ASSERT_EQ(container->AliveCount(), 40);
+  host.StepSeconds(10, kDt);  // every enemy has come to the hero
+  EXPECT_EQ(AllocationsOver(300), 0);
+  EXPECT_EQ(container->AliveCount(), 40) << "the forest's enemies stayed and fought";
+  EXPECT_TRUE(StageManager::bAdventureChallengeFlag);
+}

@@ -113,6 +113,84 @@ void PaintDragon(Pixmap& pm) {
   pm.Fill([&](P p) { return Circle(p, {20, 86}, 3); }, dark);
 }
 
+// The altar's dragon as it grows: 0 a hatchling on its shell, 1 a young dragon with small
+// wings, 2 the elder with wide wings, golden horns and the pearl. Faces right; `att` opens the
+// jaw and breathes fire (the elder's flame in the crystal's violet).
+void PaintAltarDragon(Pixmap& pm, int stage, bool att) {
+  const uint32_t bodies[3] = {0x5BD16E, 0x4DA3FF, 0xB36BFF};
+  Color body = H(bodies[stage]), dark = Shade(body, 0.3f), bel = H(0xFFE3B0);
+  Color horn = stage == 2 ? kGold : H(0xF4E8D0);
+  const float s = stage == 0 ? 0.78f : stage == 1 ? 0.9f : 1.0f;
+  const P base{84, 150};  // the feet stay put while the figure grows
+  // Design coordinates for the largest dragon; smaller stages shrink about the feet.
+  auto T = [&](auto f) { return [=](P p) { return f(base + (p - base) * (1 / s)) * s; }; };
+  const float ow = 3.5f;
+  if (stage == 0)  // the broken shell it sits in
+    pm.FillOutlined([&](P p) {
+      return std::max(Ellipse(p, {80, 146}, 50, 22), -Polygon(p, {{30, 124}, {50, 138}, {66, 124}, {84, 140}, {100, 122}, {116, 138}, {132, 124}, {132, 100}, {30, 100}}));
+    }, VGrad(H(0xFFF4DC), H(0xE0C79A), 124, 168), H(0x8A6A40), 3);
+  if (stage >= 1) {  // wings behind the body
+    float span = stage == 2 ? 1.0f : 0.62f;
+    auto wing = [&](P p) {
+      P tip{96 - 70 * span, 96 - 88 * span}, mid{96 - 10 * span, 96 - 96 * span};
+      return Polygon(p, {{100, 96}, tip, {96 - 40 * span, 96 - 50 * span}, mid, {120, 92}});
+    };
+    pm.FillOutlined(T(wing), VGrad(Shade(body, 0.95f), Shade(body, 0.6f), 10, 100), dark, ow);
+    pm.Fill(T([&](P p) { return Capsule(p, {100, 94}, {96 - 10 * span, 96 - 94 * span}, 1.6f); }), dark.WithAlpha(0.6f));
+  }
+  // tail, body, belly, legs
+  pm.FillOutlined(T([](P p) { return std::min(Capsule(p, {64, 122}, {28, 132}, 13), Capsule(p, {28, 132}, {12, 108}, 7)); }), body, dark, ow);
+  pm.Fill(T([](P p) { return Polygon(p, {{4, 106}, {14, 92}, {20, 110}}); }), dark);
+  pm.FillOutlined(T([](P p) { return Ellipse(p, {84, 116}, 42, 30); }), VGrad(Shade(body, 1.25f), body, 86, 146), dark, ow);
+  pm.Fill(T([](P p) { return Ellipse(p, {94, 124}, 24, 17); }), bel);
+  pm.FillOutlined(T([](P p) { return std::min(Capsule(p, {68, 136}, {66, 150}, 9), Capsule(p, {104, 136}, {108, 150}, 9)); }), Shade(body, 0.9f), dark, ow);
+  // neck and head; the jaw drops when it breathes
+  pm.FillOutlined(T([](P p) { return Capsule(p, {106, 104}, {122, 70}, 15); }), body, dark, ow);
+  if (att)
+    pm.FillOutlined(T([](P p) { return Polygon(p, {{118, 66}, {162, 84}, {158, 92}, {120, 82}}); }), Shade(body, 0.9f), dark, ow);
+  pm.FillOutlined(T([](P p) { return std::min(Circle(p, {126, 58}, 19), Box(p, {148, 64}, 17, 9, 7)); }),
+                  VGrad(Shade(body, 1.3f), body, 40, 76), dark, ow);
+  if (att) pm.Fill(T([](P p) { return Polygon(p, {{132, 70}, {164, 72}, {160, 82}, {130, 78}}); }), H(0x5A1420));
+  pm.FillOutlined(T([](P p) { return std::min(Polygon(p, {{118, 44}, {104, 18}, {126, 40}}), Polygon(p, {{130, 42}, {128, 16}, {138, 42}})); }), horn, dark, 2.5f);
+  pm.Fill(T([](P p) { return Circle(p, {132, 54}, 5); }), H(0xFFE58A));
+  pm.Fill(T([](P p) { return Ellipse(p, {133, 54}, 1.8f, 4); }), kInk);
+  pm.Fill(T([](P p) { return Circle(p, {160, 60}, 2); }), dark);
+  if (stage == 2)  // the pearl in its claw
+    pm.FillOutlined([](P p) { return Circle(p, {124, 118}, 11); }, RGrad({120, 114}, 12, H(0xFFFFFF), H(0x9BD9FF)), H(0x3A4172), 2);
+  if (att) {  // the breath, widening to the right edge
+    Color hot = stage == 2 ? H(0xE9D2FF) : H(0xFFF2A8), flame = stage == 2 ? H(0xB36BFF) : H(0xFF7A2E);
+    const float mouth = base.x + (156 - base.x) * s;  // in pixels
+    pm.Fill(T([](P p) { return Polygon(p, {{156, 77}, {204, 44}, {204, 112}}); }),
+            [&](P p) { return Mix(hot, flame.WithAlpha(0.55f), std::clamp((p.x - mouth) / (192 - mouth), 0.f, 1.f)); });
+    pm.Fill(T([](P p) { return Polygon(p, {{156, 78}, {204, 64}, {204, 92}}); }), hot.WithAlpha(0.9f));
+  }
+}
+
+// Promotion emblems, grades 1..7: a shield whose metal climbs from bronze to flame, with one to
+// three chevrons, then a star, wings from grade 6 and a crown on the last.
+void PaintPromotionGrade(Pixmap& pm, int i) {
+  const uint32_t metals[7] = {0xC98A4B, 0xC9D1E0, 0xFFC93C, 0x4DA3FF, 0xB36BFF, 0xFF4D6D, 0xFF9F43};
+  Color c = H(metals[i]), dark = Shade(c, 0.3f);
+  const float top = i == 6 ? 12 : 6;
+  if (i >= 5)  // wings
+    pm.FillOutlined([&](P p) {
+      return std::min(Polygon(p, {{10, top + 6}, {1, top + 1}, {3, top + 18}, {10, top + 22}}),
+                      Polygon(p, {{38, top + 6}, {47, top + 1}, {45, top + 18}, {38, top + 22}}));
+    }, H(0xF4F4F8), dark, 1.5f);
+  pm.FillOutlined([&](P p) { return Polygon(p, {{9, top}, {39, top}, {39, top + 17}, {24, 45}, {9, top + 17}}); },
+                  VGrad(Shade(c, 1.45f), Shade(c, 0.75f), top, 45), dark, 2);
+  pm.Fill([&](P p) { return Polygon(p, {{12, top + 3}, {24, top + 3}, {12, top + 14}}); }, kWhite.WithAlpha(0.35f));
+  const int chevrons = i < 3 ? i + 1 : i == 6 ? 1 : i - 3;  // the crowned shield is shorter
+  const bool star = i >= 3;
+  float y = star ? top + 20 : top + 8;
+  for (int k = 0; k < chevrons && k < 3; ++k, y += 7)
+    pm.Fill([&](P p) { return std::min(Capsule(p, {16, y}, {24, y + 5}, 2), Capsule(p, {24, y + 5}, {32, y}, 2)); }, dark);
+  if (star) pm.FillOutlined(Poly{StarPoints({24, top + 11}, 8, 3.6f, 5)}, kWhite, dark, 1.2f);
+  if (i == 6)  // crown
+    pm.FillOutlined([](P p) { return Polygon(p, {{14, 12}, {14, 3}, {19, 7}, {24, 1}, {29, 7}, {34, 3}, {34, 12}}); },
+                    VGrad(H(0xFFE58A), kGold, 1, 12), H(0x8A5A10), 1.5f);
+}
+
 // ---- world ----------------------------------------------------------------------------
 void PaintSky(Pixmap& pm, int map) {
   const MapLook& m = kMap[map];
@@ -540,6 +618,8 @@ bool PaintSprite(std::string_view name, art::Pixmap& pm) {
   else if (idx("boss_")) PaintCreature(pm, Shade(H(kMap[a].creature), 0.85f), (a + 1) % 4, 192.f / 112.f, true);
   else if (name == "dragon") PaintDragon(pm);
   else if (name == "mountain") PaintMountain(pm);
+  else if (idx("promotion_grade_")) PaintPromotionGrade(pm, a);
+  else if (!tail("altar_dragon_").empty()) PaintAltarDragon(pm, tail("altar_dragon_")[0] - '0', name.ends_with("_att"));
   else if (idx("sky_")) PaintSky(pm, a);
   else if (idx("hills_")) PaintHills(pm, a);
   else if (idx("ground_")) PaintGround(pm, a);
