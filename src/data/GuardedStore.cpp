@@ -51,8 +51,8 @@ std::string GuardedStore::ValueText(float v) {
 
 std::string GuardedStore::Digest(std::string_view typeWord, int keyIndex, std::string_view valueText) {
   const auto& s = platform::Settings::Get();
-  std::string text;
-  text.reserve(typeWord.size() + s.privateKey.size() + 16 + valueText.size());
+  thread_local std::string text;  // reused: a read checks one digest per value
+  text.clear();
   text.append(typeWord).append("_").append(s.privateKey).append("_");
   text.append(s.checkKeys[static_cast<size_t>(keyIndex)]).append("_").append(valueText);
   return platform::Md5Hex(text);
@@ -60,10 +60,13 @@ std::string GuardedStore::Digest(std::string_view typeWord, int keyIndex, std::s
 
 bool GuardedStore::CheckHolds(std::string_view key, std::string_view typeWord, std::string_view valueText) {
   auto& prefs = platform::Prefs();
-  int i = prefs.GetInt(IndexKey(key), 0);
+  thread_local std::string name;  // the companions' keys, composed without a new string per read
+  name.assign(key).append(kIndexSuffix);
+  int i = prefs.GetInt(name, 0);
   // An index edited outside 0..4 never selects a key beyond the five: the check fails.
   if (i < 0 || i >= kCheckKeyCount) return false;
-  std::string stored = prefs.GetString(CheckKey(key));
+  name.assign(key).append(kCheckSuffix);
+  std::string stored = prefs.GetString(name);
   if (stored.empty()) return false;  // missing check entry
   return stored == Digest(typeWord, i, valueText);
 }

@@ -49,8 +49,10 @@ class GuardedStore {
   // 32 lowercase hex digits; keyIndex must be 0..4.
   static std::string Digest(std::string_view typeWord, int keyIndex, std::string_view valueText);
 
-  static std::string CheckKey(std::string_view key) { return std::string(key) + "_encryption_check"; }
-  static std::string IndexKey(std::string_view key) { return std::string(key) + "_used_key"; }
+  static constexpr const char* kCheckSuffix = "_encryption_check";
+  static constexpr const char* kIndexSuffix = "_used_key";
+  static std::string CheckKey(std::string_view key) { return std::string(key) + kCheckSuffix; }
+  static std::string IndexKey(std::string_view key) { return std::string(key) + kIndexSuffix; }
 
   static constexpr const char* kIntWord = "int";
   static constexpr const char* kFloatWord = "float";

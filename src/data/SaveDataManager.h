@@ -7,6 +7,9 @@
 // runs starts nothing; a list that failed to load this run is never uploaded over a good copy.
 // The column texts and the slot table live in online/CloudSaveFormat.
 //
+// The load button (DataLoadBtn) opens obj_ReloadPopup; its confirm reloads the title, whose
+// sign-in compares and restores the server copy.
+//
 // The pending restore (statics): the level, experience and seven currencies of a restored
 // server save, kept in memory from the title scene until the play scene's main screen writes
 // them to the store (and clears bLoadFlag).
@@ -37,6 +40,8 @@ class SaveDataManager : public engine::Component {
   static constexpr const char* kFailedText = "데이터 저장을 실패하였습니다";
   static constexpr const char* kGateSuffix = "분 후에 가능합니다.";
   static constexpr const char* kDamagedText = "손상된 데이터가 있어 서버에 저장할 수 없습니다";
+  static constexpr const char* kReloadTitle = "데이터 불러오기";
+  static constexpr const char* kReloadText = "서버에 저장된 데이터를 불러옵니다.\n타이틀 화면으로 돌아갈까요?";
 
   // Instance state.
   QuestManager* _QuestManager = nullptr;
@@ -45,7 +50,9 @@ class SaveDataManager : public engine::Component {
   platform::DateTime datetime_DataSave{};  // the earliest date-time: the first save is never refused
 
   void DataSaveBtn();
-  void DataLoadBtn() {}
+  // Opens obj_ReloadPopup: the server copy is read back only at sign-in, so its confirm
+  // (ReloadConfirm) goes back to the title, which restores a copy that is further on.
+  void DataLoadBtn();
   engine::Routine Cou_DataSave();
   void UpdateDataTry(int table, int column);
   bool UpdateData(int table, int column);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <unordered_map>
 #include <string>
 
 #include "platform/Log.h"
@@ -120,7 +121,10 @@ float EstimateWidth(std::string_view s, int size) {
 
 }  // namespace
 
+void ClearGlyphCaches();
+
 bool Init(const std::string& regularPath, const std::string& boldPath) {
+  ClearGlyphCaches();
   State& s = S();
   for (auto& [k, f] : s.fonts)
     if (f) TTF_CloseFont(f);
@@ -214,11 +218,32 @@ std::vector<std::string> Wrap(std::string_view text, int size, bool bold, float 
 
 namespace {
 
-float Advance(uint32_t cp, int size, bool bold) {
-  static std::map<std::tuple<uint32_t, int, bool>, float> cache;
-  auto key = std::make_tuple(cp, size, bold);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+// Per-size caches of advances and pair kerning (the window's renderer applies the same pairs).
+struct GlyphCache {
+  std::unordered_map<uint64_t, float> advance;
+  std::unordered_map<uint64_t, float> kerning;
+};
+struct GlyphCaches {
+  std::map<std::pair<int, bool>, GlyphCache> bySize;
+  std::pair<int, bool> lastKey{-1, false};
+  GlyphCache* last = nullptr;
+};
+GlyphCaches& Caches() {
+  static GlyphCaches c;
+  return c;
+}
+GlyphCache& Cache(int size, bool bold) {
+  GlyphCaches& c = Caches();
+  if (!c.last || c.lastKey != std::make_pair(size, bold)) {
+    c.lastKey = {size, bold};
+    c.last = &c.bySize[c.lastKey];
+  }
+  return *c.last;
+}
+
+float Advance(GlyphCache& cache, uint32_t cp, int size, bool bold) {
+  auto it = cache.advance.find(cp);
+  if (it != cache.advance.end()) return it->second;
   float w = -1;
   if (TTF_Font* f = Font(size, bold)) {
     int minx, maxx, miny, maxy, adv;
@@ -227,15 +252,34 @@ float Advance(uint32_t cp, int size, bool bold) {
   if (w < 0) {
     w = IsWide(cp) ? size * 0.92f : (cp == ' ' ? size * 0.28f : size * 0.52f);
   }
-  cache.emplace(key, w);
+  cache.advance.emplace(cp, w);
   return w;
+}
+
+// The font's kerning between two neighbours on a line (0 without a font or a pair).
+float Kerning(GlyphCache& cache, uint32_t prev, uint32_t cp, int size, bool bold) {
+  const uint64_t key = (static_cast<uint64_t>(prev) << 32) | cp;
+  auto it = cache.kerning.find(key);
+  if (it != cache.kerning.end()) return it->second;
+  float k = 0;
+  if (TTF_Font* f = Font(size, bold); f && TTF_GetFontKerning(f))
+    k = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, prev, cp));
+  cache.kerning.emplace(key, k);
+  return k;
 }
 
 }  // namespace
 
+// Another font (or none) measures differently.
+void ClearGlyphCaches() {
+  Caches().bySize.clear();
+  Caches().last = nullptr;
+}
+
 GlyphLayout LayoutGlyphs(std::string_view text, int size, bool bold, float maxWidth,
                          const std::vector<float>& placeholders) {
   GlyphLayout out;
+  GlyphCache& cache = Cache(size, bold);
   out.lineHeight = static_cast<float>(LineHeight(size, bold));
   out.glyphs.reserve(text.size());
   std::vector<bool> trail;  // the second unit of a surrogate pair
@@ -244,6 +288,7 @@ GlyphLayout LayoutGlyphs(std::string_view text, int size, bool bold, float maxWi
   float x = 0;
   size_t lineStart = 0;         // first glyph index of the current line
   size_t lastSpace = SIZE_MAX;  // glyph index of the last space on the line
+  uint32_t prev = 0;  // the code point before on this line (0: none)
   auto place = [&](size_t from) {  // re-places glyphs from `from` at the start of a new line
     ++line;
     x = 0;
@@ -253,6 +298,8 @@ GlyphLayout LayoutGlyphs(std::string_view text, int size, bool bold, float maxWi
         b = out.glyphs[g - 1];  // second unit of a surrogate pair
         continue;
       }
+      if (g == from) b.kern = 0;  // a line's first glyph has no left neighbour
+      x += b.kern;
       b.x = x;
       b.line = line;
       b.y = line * out.lineHeight;
@@ -267,19 +314,25 @@ GlyphLayout LayoutGlyphs(std::string_view text, int size, bool bold, float maxWi
       out.glyphs.push_back({x, line * out.lineHeight, 0, line});
       trail.push_back(false);
       place(out.glyphs.size());
+      prev = 0;
       continue;
     }
-    float w = cp == 0xE000 ? (ph < placeholders.size() ? placeholders[ph++] : static_cast<float>(size)) : Advance(cp, size, bold);
-    if (maxWidth > 0 && x + w > maxWidth && out.glyphs.size() > lineStart && cp != ' ') {
+    const bool image = cp == 0xE000;
+    float w = image ? (ph < placeholders.size() ? placeholders[ph++] : static_cast<float>(size)) : Advance(cache, cp, size, bold);
+    float kern = (prev != 0 && !image && prev != 0xE000) ? Kerning(cache, prev, cp, size, bold) : 0.0f;
+    if (maxWidth > 0 && x + kern + w > maxWidth && out.glyphs.size() > lineStart && cp != ' ') {
       size_t from = out.glyphs.size();
       if (lastSpace != SIZE_MAX && !BreaksAnywhere(cp)) from = lastSpace + 1;
       place(from);
+      if (from == out.glyphs.size()) kern = 0;  // this glyph starts the new line
     }
+    x += kern;
     int n = cp >= 0x10000 ? 2 : 1;
     for (int k = 0; k < n; ++k) {
-      out.glyphs.push_back({x, line * out.lineHeight, w, line});
+      out.glyphs.push_back({x, line * out.lineHeight, w, line, kern});
       trail.push_back(k == 1);
     }
+    prev = cp;
     if (cp == ' ') lastSpace = out.glyphs.size() - 1;
     else if (BreaksAnywhere(cp)) lastSpace = SIZE_MAX;
     x += w;

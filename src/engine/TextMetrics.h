@@ -23,9 +23,11 @@ std::vector<std::string> Wrap(std::string_view utf8, int size, bool bold, float 
 // share one box), left-aligned lines from y 0 down, wrapped at maxWidth (0: no wrap) at spaces,
 // or anywhere in Han text, or inside a word longer than the line. A '\n' ends a line. Each
 // U+E000 takes the next width of `placeholders` (inline images), else the font size.
+// Neighbours on a line are kerned as the font says, as the window's renderer draws them.
 struct GlyphBox {
   float x = 0, y = 0, w = 0;
   int line = 0;
+  float kern = 0;  // the font's kerning against the glyph before on the line
 };
 struct GlyphLayout {
   std::vector<GlyphBox> glyphs;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/StageManager.h"
+#include "data/SaveDataManager.h"
 #include "engine/UI.h"
 #include "mainscreen/UIManager.h"
 #include "ui/BatterySafeModeManager.h"
@@ -175,6 +176,20 @@ void BuildOptionScreen(OptionManager* om, UIManager* ui, GameObject* popups) {
   }
   BuildPopups(om, popups);
   if (ui) ui->obj_OptionPopUp = f.root;
+}
+
+void BuildReloadPopup(SaveDataManager* save, GameObject* popups) {
+  if (!save) return;
+  Widgets::PopupFrame f = Widgets::MakePopup(popups, "ReloadPopUp", SaveDataManager::kReloadTitle, 600, 400);
+  Widgets::Label(f.body, "Message", SaveDataManager::kReloadText,
+                 Rect{0, 0, f.body->rect->sizeDelta.x, f.body->rect->sizeDelta.y - Style::kButtonHeight - Style::kGap},
+                 Style::kFontBody);
+  Widgets::ActionRow a = Widgets::MakeActionRow(f.body, "취소", "확인");
+  GameObject* root = f.root;
+  a.cancel->onClick.Add([root] { root->SetActive(false); });
+  a.confirm->gameObject->name = "ReloadConfirmBtn";
+  a.confirm->onClick.Add([save] { save->ReloadConfirm(); });
+  save->obj_ReloadPopup = root;
 }
 
 BatterySafeModeManager* BuildBatterySaverScreen(UIManager* ui, StageManager* stageManager, GameObject* canvas) {

@@ -7,6 +7,9 @@ class OptionManager;
 class BatterySafeModeManager;
 class UIManager;
 class StageManager;
+class SaveDataManager;
 
 void BuildOptionScreen(OptionManager* om, UIManager* ui, engine::GameObject* popups);
+// The cloud load's popup: going back to the title, whose sign-in restores a further-on server copy.
+void BuildReloadPopup(SaveDataManager* save, engine::GameObject* popups);
 BatterySafeModeManager* BuildBatterySaverScreen(UIManager* ui, StageManager* stage, engine::GameObject* canvas);

@@ -1,6 +1,8 @@
 // Public chat; see the header for the states and what is trusted.
 #include "online/ChatManager.h"
 
+#include <algorithm>
+
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
@@ -226,7 +228,35 @@ void ChatManager::PopulatePublicChat(const std::string& nick, const std::string&
   if (row->text_UserName) row->text_UserName->alignment = own ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
   if (row->text_ChatContent) row->text_ChatContent->alignment = own ? engine::TextAnchor::UpperRight : engine::TextAnchor::UpperLeft;
   iChatSlotCnt = (iChatSlotCnt + 1) % static_cast<int>(_ChatSlot.size());
-  if (scroll_ChatList) scroll_ChatList->SetVerticalNormalizedPosition(0);  // the newest line in view
+  bLinesMoved_ = true;  // placed once after the poll, however many lines it brought
+}
+
+void ChatManager::LateUpdate() {
+  if (!bLinesMoved_) return;
+  bLinesMoved_ = false;
+  KeepNewestLineInView();
+}
+
+void ChatManager::KeepNewestLineInView() {
+  if (!scroll_ChatList || !scroll_ChatList->content || !scroll_ChatList->gameObject->rect) return;
+  engine::GameObject* content = scroll_ChatList->content;
+  if (!content->rect) return;
+  auto* column = content->GetComponent<engine::VerticalLayoutGroup>();
+  const float gap = column ? column->spacing : 0;
+  const float bottom = column ? column->paddingBottom : 0;
+  float rows = 0;
+  int shown = 0;
+  for (const ChatSlot* slot : _ChatSlot)
+    if (slot && slot->gameObject->activeSelf() && slot->gameObject->rect) {
+      rows += slot->gameObject->rect->sizeDelta.y;
+      ++shown;
+    }
+  if (shown > 1) rows += gap * static_cast<float>(shown - 1);
+  // While the lines do not fill the list, the space goes above them, so they sit at the bottom.
+  const float top = std::max(0.0f, scroll_ChatList->gameObject->rect->Size().y - rows - bottom);
+  if (column) column->paddingTop = top;
+  content->rect->sizeDelta.y = top + rows + bottom;  // what the column gives it at the next layout
+  scroll_ChatList->SetVerticalNormalizedPosition(0);
 }
 
 void ChatManager::PublicChat(int itemId) {

@@ -77,6 +77,7 @@ class ChatManager : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;  // places the list once after the lines a frame brought
   void OnDestroy() override;
 
   virtual void ChatConnectTry();
@@ -88,6 +89,9 @@ class ChatManager : public engine::Component {
   void PublicChat(int itemId);
 
   void PopulatePublicChat(const std::string& nick, const std::string& message);
+  // The lines sit at the bottom of the list while they do not fill it (the newest last), and
+  // the list shows the newest once they do.
+  void KeepNewestLineInView();
   static int GetStringByte(std::string_view text);
 
   // Event handlers (the service calls them from inside ChatPoll).
@@ -106,4 +110,5 @@ class ChatManager : public engine::Component {
  private:
   void Send(const std::string& body);
   std::optional<std::string> pending_;
+  bool bLinesMoved_ = false;
 };

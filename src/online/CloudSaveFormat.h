@@ -6,9 +6,13 @@
 //                              d[1] ruby times, d[2] three empty texts, d[3] ad-summon times,
 //                              d[4] a Msg<int> of the three 24-hour flags
 //
-// Each slot names its stored target key and what the restore does with it (Use). The source
-// of a slot is read by Source*: live manager state where its owner holds it, else the stored
-// key its owner's loader reads. Floats and numbers use the invariant forms of platform/Format.
+// Each slot names its stored target key and what the restore does with it (Use). The writer
+// reads a slot from the live state: the static or field its owner keeps in step with the key
+// (loaded from it, written together with it). Only slots whose owner holds no such mirror, or
+// that the format defines as the stored value, read the store, through the tamper check.
+// Source::Store reads every slot from its key instead: the same text on a player whose state
+// is loaded, which the tests hold the live table to. Floats and numbers use the invariant forms
+// of platform/Format.
 //
 // ValidateRow checks a whole row before anything is written: both cells, list counts and
 // lengths, level >= 1, amounts as decimal integers, ints within 32 bits, floats that parse.
@@ -19,6 +23,8 @@
 #include <vector>
 
 #include "data/Serialization.h"
+
+struct StoredPropertyInfo;
 
 namespace cloudsave {
 
@@ -40,6 +46,8 @@ struct Slot {
   int index;
   std::string key;
   Use use;
+  const ::StoredPropertyInfo* prop = nullptr;  // the key's descriptor, looked up once
+  bool text = false;                           // a text slot S[0][index], not an int slot
 };
 
 constexpr std::array<int, 24> kIntListLengths = {89, 7, 8, 7, 4, 6, 7, 12, 12, 7, 2, 8, 6, 3, 14, 14, 24, 24, 24, 24, 7, 4, 4, 4};
@@ -60,7 +68,16 @@ int PendingIndex(int textIndex);
 
 // The column texts from the live state.
 std::string BuildLoginData();
-std::string BuildPlayerData(const std::vector<int>* dailyCounts, const std::vector<int>* repeatCounts);
+enum class Source { Live, Store };
+std::string BuildPlayerData(const std::vector<int>* dailyCounts, const std::vector<int>* repeatCounts,
+                            Source source = Source::Live);
+// Whether the writer reads the slot from live state (false: from its stored key).
+bool ReadsLive(const Slot& slot);
+// The live value the writer reads for a slot, null where it reads the stored key (or, for the
+// quest counts, the quest manager's lists it is handed). For code that seeds a player's state.
+int* LiveIntOf(const Slot& slot);
+std::string* LiveTextOf(const Slot& slot);
+float* LiveFloatOf(const Slot& slot);
 
 // A row whose every value has been checked.
 struct ParsedRow {

@@ -149,6 +149,7 @@ void BuildChat(GameObject* main, GameObject* popups, ChatManager* cm) {
   cm->scroll_ChatList = list.scroll;
   for (int i = 0; i < kChatRingRows; ++i)
     cm->_ChatSlot.push_back(BuildChatRow(Layout::AddRow(list, "ChatSlot" + std::to_string(i), kChatRowH)));
+  cm->KeepNewestLineInView();  // bottom-up from the first line
 
   // The mini-chat line over the battle view, under its top strip.
   // A passing line like the item feed on the left (so it may cross floating feedback), on the

@@ -4,13 +4,16 @@
 #include "data/SaveDataManager.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "data/Utility.h"
 #include "economy/QuestManager.h"
+#include "data/DataManager.h"
 #include "growth/InventoryManager.h"
+#include "growth/UISkillManager.h"
 #include "online/BackendErrorRule.h"
 #include "online/CloudSaveFormat.h"
 #include "online/RankManager.h"
@@ -43,10 +46,27 @@ std::optional<std::string> TextCell(const Json& row, const char* column) {
   return s->get<std::string>();
 }
 
-// A list that failed to load this run was loaded empty: uploading it would overwrite a good
-// cloud copy with the damage.
-bool AnyListDamaged() {
-  return std::any_of(InventoryManager::bLoadFailed.begin(), InventoryManager::bLoadFailed.end(), [](bool b) { return b; });
+// The lists that failed to load this run, by stored key. Such a list was loaded empty (and is
+// kept from being saved over locally): uploading it would overwrite a good cloud copy with the
+// damage. The inventory and skill lists flag it at load; the promotion and altar option lists
+// read as empty while their entry fails its check.
+std::vector<std::string> DamagedLists() {
+  static constexpr const char* kItemKeys[3] = {"WEAPON_DATA", "RING_DATA", "NECKLASE_DATA"};
+  static constexpr const char* kSkillKeys[4] = {"ACTIVE_SKILL_LEVEL", "ACTIVE_SKILL_AMOUNT", "PASSIVE_SKILL_LEVEL",
+                                                "PASSIVE_SKILL_AMOUNT"};
+  static constexpr const char* kOptionKeys[12] = {
+      "PROMOTION_OPTION_STAT_GRADE_01", "PROMOTION_OPTION_STAT_GRADE_02", "PROMOTION_OPTION_STAT_GRADE_03",
+      "PROMOTION_OPTION_STAT_INDEX_01", "PROMOTION_OPTION_STAT_INDEX_02", "PROMOTION_OPTION_STAT_INDEX_03",
+      "PROMOTION_OPTION_LOCK_01",       "PROMOTION_OPTION_LOCK_02",       "PROMOTION_OPTION_LOCK_03",
+      "DRAGON_ALTAR_OPTION_INDEX",      "DRAGON_ALTAR_OPTION_GRADE",      "DRAGON_ALTAR_OPTION_LOCK"};
+  std::vector<std::string> out;
+  for (size_t i = 0; i < InventoryManager::bLoadFailed.size(); ++i)
+    if (InventoryManager::bLoadFailed[i]) out.emplace_back(kItemKeys[i]);
+  for (size_t i = 0; i < UISkillManager::bListDamaged.size(); ++i)
+    if (UISkillManager::bListDamaged[i]) out.emplace_back(kSkillKeys[i]);
+  for (const char* key : kOptionKeys)
+    if (const StoredPropertyInfo* p = DataManager::FindByKey(key); p && DataManager::FailsCheck(*p)) out.emplace_back(key);
+  return out;
 }
 
 }  // namespace
@@ -56,8 +76,8 @@ void SaveDataManager::DataSaveBtn() {
   const double elapsed =
       static_cast<double>(platform::Device::NowUnix() - datetime_DataSave.ToUnixSeconds()) / 60.0;
   if (elapsed >= kSaveGateMinutes) {
-    if (AnyListDamaged()) {
-      platform::LogWarn("Cloud save refused: a list failed to load this run");
+    if (std::vector<std::string> damaged = DamagedLists(); !damaged.empty()) {
+      platform::LogWarn(fmt::format("Cloud save refused: {} failed to load this run", fmt::join(damaged, ", ")));
       Toast(kDamagedText);
       return;
     }
@@ -178,6 +198,10 @@ std::string SaveDataManager::sSaveUserData(int /*table*/, int column) const {
 }
 
 void SaveDataManager::ExecuteErrorCase(const std::string& text) { BackendErrorRule::ShowException(text); }
+
+void SaveDataManager::DataLoadBtn() {
+  if (obj_ReloadPopup) obj_ReloadPopup->SetActive(true);
+}
 
 void SaveDataManager::ReloadConfirm() {
   if (obj_ReloadPopup) obj_ReloadPopup->SetActive(false);

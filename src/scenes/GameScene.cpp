@@ -31,6 +31,7 @@
 #include "growth/CostumeManager.h"
 #include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
+#include "data/SaveDataManager.h"
 #include "mainscreen/OptionScreen.h"
 #include "ui/BatterySafeModeManager.h"
 #include "ui/OptionManager.h"
@@ -86,6 +87,7 @@ void BuildGameScene() {
     BuildQuestScreen(s.get<QuestManager>(), s.get<UIManager>(), popups);
     BuildShopScreen(s.get<ShopManager>(), popups);  // under the reward popup its purchases open
     BuildOptionScreen(s.get<OptionManager>(), s.get<UIManager>(), popups);
+    BuildReloadPopup(s.get<SaveDataManager>(), popups);
     BuildPassScreen(s.get<PassSystemManager>(), s.get<UIManager>(), popups);  // under the reward popup of its claims
     s.Put(BuildBatterySaverScreen(s.get<UIManager>(), s.get<StageManager>(), popups));
     BuildDungeonScreen(s.get<DungeonManager>(), main, popups);  // under the reward popup its sweeps open

@@ -46,23 +46,104 @@ int PlaceholderCount(float size, int fontSize) {
   return std::max(1, static_cast<int>(std::ceil(size / static_cast<float>(std::max(1, fontSize)) - 0.001f)));
 }
 
-// The drawn text without markup: quads as their placeholders, colour tags removed.
-std::string PlainOf(const std::string& markup, int fontSize) {
-  std::string replaced;
+// One quad tag of a text: where it is and its groups.
+struct QuadTag {
+  size_t at = 0, length = 0;
+  std::string name, size;
+};
+
+std::vector<QuadTag> FindQuads(const std::string& markup) {
+  std::vector<QuadTag> tags;
   re2::StringPiece in(markup);
   re2::StringPiece whole, name, size, width;
-  size_t last = 0;
-  while (RE2::FindAndConsume(&in, QuadRegex(), &whole, &name, &size, &width)) {
-    size_t at = static_cast<size_t>(whole.data() - markup.data());
-    replaced.append(markup, last, at - last);
-    int n = PlaceholderCount(QuadSize(std::string(size), fontSize), fontSize);
-    for (int i = 0; i < n; ++i) replaced += kPlaceholder;
-    last = at + whole.size();
+  while (RE2::FindAndConsume(&in, QuadRegex(), &whole, &name, &size, &width))
+    tags.push_back({static_cast<size_t>(whole.data() - markup.data()), whole.size(), std::string(name), std::string(size)});
+  return tags;
+}
+
+// The text with each quad replaced by its placeholders; `offsets` (ascending, outside tags) are
+// mapped to their places in it.
+std::string BlankQuads(const std::string& markup, const std::vector<QuadTag>& quads, int fontSize,
+                       const std::vector<size_t>& offsets, std::vector<size_t>& mapped) {
+  mapped.assign(offsets.size(), 0);
+  std::string out;
+  out.reserve(markup.size());
+  size_t k = 0, last = 0;
+  for (const QuadTag& q : quads) {
+    for (; k < offsets.size() && offsets[k] <= q.at; ++k) mapped[k] = out.size() + (offsets[k] - last);
+    out.append(markup, last, q.at - last);
+    int n = PlaceholderCount(QuadSize(q.size, fontSize), fontSize);
+    for (int i = 0; i < n; ++i) out += kPlaceholder;
+    last = q.at + q.length;
+    for (; k < offsets.size() && offsets[k] < last; ++k) mapped[k] = out.size();
   }
-  replaced.append(markup, last, std::string::npos);
+  for (; k < offsets.size(); ++k) mapped[k] = out.size() + (std::min(offsets[k], markup.size()) - last);
+  out.append(markup, last, std::string::npos);
+  return out;
+}
+
+// The UTF-16 units of the drawn text before each of `offsets` (byte offsets into `markup`,
+// outside any tag, in any order): one colour pass of engine::ParseColorMarkup over the whole
+// text, instead of stripping every prefix again.
+std::vector<int> PlainUnitsAt(const std::string& markup, const std::vector<QuadTag>& quads,
+                              const std::vector<size_t>& unordered, int fontSize) {
+  std::vector<size_t> order(unordered.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return unordered[a] < unordered[b]; });
+  std::vector<size_t> offsets(unordered.size());
+  for (size_t i = 0; i < order.size(); ++i) offsets[i] = unordered[order[i]];
+  std::vector<size_t> mapped;
+  const std::string replaced = BlankQuads(markup, quads, fontSize, offsets, mapped);
+  std::vector<int> sorted(offsets.size(), 0);
   std::string plain;
-  for (const engine::TextRun& r : engine::ParseColorMarkup(replaced)) plain += r.text;
-  return plain;
+  plain.reserve(replaced.size());
+  size_t depth = 0, next = 0, countedBytes = 0;
+  int counted = 0;
+  auto note = [&](size_t i) {
+    for (; next < mapped.size() && mapped[next] <= i; ++next) {
+      counted += platform::Utf16Length(std::string_view(plain).substr(countedBytes));
+      countedBytes = plain.size();
+      sorted[next] = counted;
+    }
+  };
+  const size_t n = replaced.size();
+  for (size_t i = 0; i < n;) {
+    if (replaced[i] != '<') {
+      size_t j = std::min(replaced.find('<', i), n);
+      for (; next < mapped.size() && mapped[next] < j; ) {
+        size_t m = std::max(mapped[next], i);
+        plain.append(replaced, i, m - i);
+        i = m;
+        note(i);
+      }
+      plain.append(replaced, i, j - i);
+      i = j;
+      continue;
+    }
+    note(i);
+    if (replaced.compare(i, 7, "<color=") == 0) {
+      size_t end = replaced.find('>', i);
+      if (end != std::string::npos) {
+        std::string_view val(replaced.data() + i + 7, end - i - 7);
+        if (val.size() >= 2 && (val.front() == '"' || val.front() == '\'')) val = val.substr(1, val.size() - 2);
+        engine::Color c;
+        if (engine::ParseColorValue(val, c)) {
+          ++depth;
+          i = end + 1;
+          continue;
+        }
+      }
+    } else if (depth > 0 && replaced.compare(i, 8, "</color>") == 0) {
+      --depth;
+      i += 8;
+      continue;
+    }
+    plain += replaced[i++];
+  }
+  note(SIZE_MAX);
+  std::vector<int> units(offsets.size(), 0);
+  for (size_t i = 0; i < order.size(); ++i) units[order[i]] = sorted[i];
+  return units;
 }
 
 std::string Hex(engine::Color c) {
@@ -100,6 +181,7 @@ void RichText::SetPlayerText(const std::string& t) {
 std::string RichText::GetOutputText() {
   s_TextBuilder.clear();
   m_HrefInfos.clear();
+  std::vector<size_t> bounds;  // each link's first and past-last byte in the output
   re2::StringPiece in(text);
   re2::StringPiece whole, href, inner, close;
   size_t last = 0;
@@ -108,15 +190,28 @@ std::string RichText::GetOutputText() {
     s_TextBuilder.append(text, last, at - last);
     s_TextBuilder += "<color=blue>";
     HrefInfo info;
-    info.startIndex = platform::Utf16Length(PlainOf(s_TextBuilder, fontSize));
-    info.endIndex = info.startIndex + platform::Utf16Length(PlainOf(std::string(inner), fontSize));
     info.name = std::string(href);
     m_HrefInfos.push_back(std::move(info));
+    bounds.push_back(s_TextBuilder.size());
     s_TextBuilder.append(inner.data(), inner.size());
+    bounds.push_back(s_TextBuilder.size());
     s_TextBuilder += "</color>";
     last = at + whole.size();
   }
   s_TextBuilder.append(text, last, std::string::npos);
+
+  // The quads of the output and, in the same colour pass, where each link and quad begins.
+  std::vector<QuadTag> tags = FindQuads(s_TextBuilder);
+  std::vector<size_t> offsets = bounds;
+  for (const QuadTag& t : tags) offsets.push_back(t.at);
+  std::vector<int> units = offsets.empty() ? std::vector<int>() : PlainUnitsAt(s_TextBuilder, tags, offsets, fontSize);
+  for (size_t i = 0; i < m_HrefInfos.size(); ++i) {
+    m_HrefInfos[i].startIndex = units[2 * i];
+    m_HrefInfos[i].endIndex = units[2 * i + 1];
+  }
+  quadTags_.clear();
+  quadGlyphs_.assign(units.begin() + static_cast<std::ptrdiff_t>(bounds.size()), units.end());
+  for (QuadTag& t : tags) quadTags_.push_back({t.at, t.length, std::move(t.name), std::move(t.size)});
   return s_TextBuilder;
 }
 
@@ -127,6 +222,8 @@ void RichText::UpdateQuadImage() {
   if (playerText_) {
     m_OutputText = text;
     m_HrefInfos.clear();
+    quadTags_.clear();
+    quadGlyphs_.clear();
   } else {
     m_OutputText = GetOutputText();
   }
@@ -134,37 +231,33 @@ void RichText::UpdateQuadImage() {
   std::vector<Image*> pool;
   if (gameObject) gameObject->GetComponentsInChildren<Image>(pool, true);
   m_ImagesPool = pool;
-  if (!playerText_) {
-    re2::StringPiece in(m_OutputText);
-    re2::StringPiece whole, name, size, width;
-    while (RE2::FindAndConsume(&in, QuadRegex(), &whole, &name, &size, &width)) {
-      size_t at = static_cast<size_t>(whole.data() - m_OutputText.data());
-      tagLength += platform::Utf16Length(std::string(whole));
-      Quad q;
-      std::string n(name);
-      size_t hash = n.find('#');
-      q.sprite = hash == std::string::npos ? n : n.substr(hash + 1);
-      q.size = QuadSize(std::string(size), fontSize);
-      q.glyph = platform::Utf16Length(PlainOf(m_OutputText.substr(0, at), fontSize));
-      m_ImagesVertexIndex.push_back(q.glyph);
-      quads_.push_back(q);
-      if (m_ImagesPool.size() < quads_.size() && gameObject) {
-        GameObject* o = engine::CreateUIObject("Quad" + std::to_string(quads_.size() - 1), gameObject);
-        o->rect->anchorMin = o->rect->anchorMax = {0, 0};
-        o->rect->pivot = {0.5f, 0.5f};
-        o->transform.localPosition = {0, 0};
-        auto* img = o->AddComponent<Image>();
-        img->raycastTarget = false;
-        m_ImagesPool.push_back(img);
-      }
-      if (quads_.size() <= m_ImagesPool.size()) {
-        Image* img = m_ImagesPool[quads_.size() - 1];
-        img->gameObject->rect->sizeDelta = {q.size, q.size};
-        img->sprite = q.sprite;
-        img->gameObject->SetActive(true);
-        SetImageAnimationActive(img, n.substr(0, hash == std::string::npos ? 0 : hash), q.sprite,
-                                q.sprite.rfind("gif", 0) == 0);
-      }
+  for (size_t t = 0; t < quadTags_.size(); ++t) {
+    const QuadSpan& tag = quadTags_[t];
+    tagLength += platform::Utf16Length(std::string_view(m_OutputText).substr(tag.at, tag.length));
+    Quad q;
+    const std::string& n = tag.name;
+    size_t hash = n.find('#');
+    q.sprite = hash == std::string::npos ? n : n.substr(hash + 1);
+    q.size = QuadSize(tag.size, fontSize);
+    q.glyph = quadGlyphs_[t];
+    m_ImagesVertexIndex.push_back(q.glyph);
+    quads_.push_back(q);
+    if (m_ImagesPool.size() < quads_.size() && gameObject) {
+      GameObject* o = engine::CreateUIObject("Quad" + std::to_string(quads_.size() - 1), gameObject);
+      o->rect->anchorMin = o->rect->anchorMax = {0, 0};
+      o->rect->pivot = {0.5f, 0.5f};
+      o->transform.localPosition = {0, 0};
+      auto* img = o->AddComponent<Image>();
+      img->raycastTarget = false;
+      m_ImagesPool.push_back(img);
+    }
+    if (quads_.size() <= m_ImagesPool.size()) {
+      Image* img = m_ImagesPool[quads_.size() - 1];
+      img->gameObject->rect->sizeDelta = {q.size, q.size};
+      img->sprite = q.sprite;
+      img->gameObject->SetActive(true);
+      SetImageAnimationActive(img, n.substr(0, hash == std::string::npos ? 0 : hash), q.sprite,
+                              q.sprite.rfind("gif", 0) == 0);
     }
   }
   RealLength = platform::Utf16Length(text) + m_EmojiCharSize * static_cast<int>(quads_.size()) - tagLength;
@@ -176,22 +269,17 @@ void RichText::Rebuild() {
   const float width = gameObject && gameObject->rect ? gameObject->rect->sizeDelta.x : 0;
   seenWidth_ = width;
   // The drawn markup: quads blanked (player texts stay as written).
-  std::string marked;
   if (playerText_) {
     plainLaid_ = m_OutputText;
   } else {
-    re2::StringPiece in(m_OutputText);
-    re2::StringPiece whole, name, size, widthValue;
-    size_t last = 0;
-    while (RE2::FindAndConsume(&in, QuadRegex(), &whole, &name, &size, &widthValue)) {
-      size_t at = static_cast<size_t>(whole.data() - m_OutputText.data());
-      marked.append(m_OutputText, last, at - last);
-      int n = PlaceholderCount(QuadSize(std::string(size), fontSize), fontSize);
-      for (int i = 0; i < n; ++i) marked += kPlaceholder;
-      last = at + whole.size();
-    }
-    marked.append(m_OutputText, last, std::string::npos);
-    plainLaid_ = PlainOf(marked, fontSize);
+    std::vector<QuadTag> tags;
+    tags.reserve(quadTags_.size());
+    for (const QuadSpan& t : quadTags_) tags.push_back({t.at, t.length, {}, t.size});
+    std::vector<size_t> none;
+    const std::string marked = BlankQuads(m_OutputText, tags, fontSize, {}, none);
+    runs_ = engine::ParseColorMarkup(marked);
+    plainLaid_.clear();
+    for (const engine::TextRun& r : runs_) plainLaid_ += r.text;
   }
   layout_ = engine::TextMetrics::LayoutGlyphs(plainLaid_, fontSize, bold, width);
 
@@ -212,7 +300,7 @@ void RichText::Rebuild() {
   if (playerText_) {
     emit(plainLaid_, unit);
   } else {
-    for (const engine::TextRun& r : engine::ParseColorMarkup(marked)) {
+    for (const engine::TextRun& r : runs_) {
       if (r.hasColor) drawn_ += "<color=" + Hex(r.color) + ">";
       emit(r.text, unit);
       if (r.hasColor) drawn_ += "</color>";

@@ -80,6 +80,13 @@ class RichText : public engine::Text {
   engine::TextMetrics::GlyphLayout layout_;
   std::string drawn_;      // the output with quads blanked and the layout's line breaks
   std::string plainLaid_;  // the drawn text without markup, as laid out
+  std::vector<engine::TextRun> runs_;  // its colour runs (the output with quads blanked)
+  struct QuadSpan {
+    size_t at = 0, length = 0;  // the tag's bytes in the output
+    std::string name, size;
+  };
+  std::vector<QuadSpan> quadTags_;  // the output's quad tags, found once per text
+  std::vector<int> quadGlyphs_;     // the drawn glyph each one starts at
   std::string seen_;       // the text the output was built from
   float seenWidth_ = -1;
   bool playerText_ = false;

@@ -109,3 +109,33 @@ TEST_F(OnlineWindow, RankingTabsProfileChatMailAndNotice) {
   ASSERT_TRUE(Shown("PopupCanvas/NoticeInfo"));
   Save("harudan-notice.png");
 }
+
+// A short chat in the window reads bottom-up: another player's line, then the own one under it,
+// both at the bottom of the list with the empty space above them.
+TEST_F(OnlineWindow, AShortChatSitsAtTheBottomOfTheList) {
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/ChatBtn");
+  ASSERT_TRUE(Shown("PopupCanvas/ChatPopUp"));
+  ChatData other;
+  other.sChat = "보스 같이 잡으실 분?";
+  other.iRanking = 7;
+  online_.service->PushChatEvent(platform::MakeChatMessage("용사왕", other.ToJson()));
+  Play(0.3f);
+  Click("PopupCanvas/ChatPopUp/Panel/Body/InputField_Chat");
+  TypeText("저요!");
+  Click("PopupCanvas/ChatPopUp/Panel/Body/SendBtn");
+  Play(0.5f);
+  Frames(5);
+  auto* chat = engine::FindObjectOfType<ChatManager>(true);
+  ASSERT_NE(chat, nullptr);
+  const engine::Rect view = chat->scroll_ChatList->gameObject->rect->WorldRect();
+  const engine::Rect first = chat->_ChatSlot[0]->gameObject->rect->WorldRect();
+  const engine::Rect own = chat->_ChatSlot[1]->gameObject->rect->WorldRect();
+  EXPECT_EQ(chat->_ChatSlot[1]->text_ChatContent->text, "저요!");
+  EXPECT_NEAR(own.y + own.h, view.y + view.h, 1.0f);
+  EXPECT_LT(first.y, own.y);
+  EXPECT_GT(first.y, view.y + view.h / 2);
+  Save("harudan-chat-short.png");
+}

@@ -11,6 +11,8 @@
 
 #include "data/DataManager.h"
 #include "data/SaveDataManager.h"
+#include "battle/BuffManager.h"
+#include "economy/MissionManager.h"
 #include "growth/ArtifactManager.h"
 #include "online/CloudSaveFormat.h"
 #include "online/TitleFixture.h"
@@ -53,6 +55,7 @@ struct Distinct {
       else if (s.list == 0 && s.index == 60) DataManager::equip_ring_index = v;
       else if (s.list == 0 && s.index == 61) DataManager::equip_necklase_index = v;
       else DataManager::SetInt(Info(s.key), v);
+      if (int* live = cloudsave::LiveIntOf(s)) *live = v;
     }
     for (const cloudsave::Slot& s : cloudsave::TextSlots()) {
       const std::string v = TextOf(s);
@@ -63,6 +66,8 @@ struct Distinct {
       else if (s.index == 26) DataManager::necklase_data = v;
       else if (s.use == Use::Float) DataManager::SetFloat(Info(s.key), *platform::ParseFloat(v));
       else DataManager::SetText(Info(s.key), v);
+      if (std::string* live = cloudsave::LiveTextOf(s)) *live = v;
+      if (float* live = cloudsave::LiveFloatOf(s)) *live = *platform::ParseFloat(v);
     }
   }
 };
@@ -290,6 +295,8 @@ TEST(CloudRestoreLocale, FloatsSavedUnderACommaLocaleRestoreTheSame) {
   DataManager::PLAYER_LEVEL = 3;
   DataManager::ADS_BUFF_TIME_01 = 1234.5f;
   DataManager::ADS_BUFF_TIME_02 = 0.125f;
+  BuffManager::fAdsBuffTime[0] = 1234.5f;  // as the title loads them; the writer reads these
+  BuffManager::fAdsBuffTime[1] = 0.125f;
   const char* old = std::setlocale(LC_ALL, nullptr);
   const std::string saved = old ? old : "C";
   if (!std::setlocale(LC_ALL, "de_DE.utf8")) GTEST_SKIP() << "no de_DE locale here";
@@ -317,11 +324,14 @@ TEST(CloudRestoreCrash, KilledRestoreReopensFullyOldOrFullyNew) {
   auto rowOf = [](int round) {
     platform::SetPrefs(platform::MakeMemoryPrefStore());
     for (const cloudsave::Slot& s : cloudsave::IntSlots()) {
-      if (s.use == Use::Store) DataManager::SetInt(Info(s.key), round);
+      if (s.use != Use::Store) continue;
+      DataManager::SetInt(Info(s.key), round);
+      if (int* live = cloudsave::LiveIntOf(s)) *live = round;
     }
     DataManager::PLAYER_LEVEL = 2;
     DataManager::equip_weapon_index = DataManager::equip_ring_index = DataManager::equip_necklase_index = round;
     DataManager::TUTORIAL_COUNT = std::to_string(round);
+    MissionManager::sTutorialCount = std::to_string(round);
     return Row(cloudsave::BuildLoginData(), cloudsave::BuildPlayerData(nullptr, nullptr));
   };
   const Json rows[2] = {rowOf(1), rowOf(2)};

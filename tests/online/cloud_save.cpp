@@ -10,10 +10,14 @@
 #include <clocale>
 #include <locale>
 #include <map>
+#include <optional>
 
 #include "data/DataManager.h"
 #include "data/SaveDataManager.h"
 #include "growth/InventoryManager.h"
+#include "growth/UISkillManager.h"
+#include "data/GuardedStore.h"
+#include <functional>
 #include "online/CloudSaveFormat.h"
 #include "online/RankManager.h"
 #include "online/TitleFixture.h"
@@ -167,4 +171,92 @@ TEST_F(CloudUploadScripted, AListDamagedThisRunIsNeverUploaded) {
   rig.host.StepSeconds(2.1f);
   EXPECT_EQ(Calls(ServiceOp::OwnRows), 0);
   EXPECT_FALSE(rig.save->Uploading());
+}
+
+// Every list that failed to load this run keeps the upload from starting, whichever it is.
+TEST_F(CloudUploadScripted, AnyDamagedListRefusesTheUploadAndNamesIt) {
+  struct Case {
+    const char* key;
+    std::function<void()> damage;
+  };
+  auto failCheck = [](const char* key) {
+    return [key] {
+      GuardedStore::SetString(key, "0,1");
+      platform::Prefs().SetString(GuardedStore::CheckKey(key), "not the digest");
+    };
+  };
+  const Case cases[] = {
+      {"WEAPON_DATA", [] { InventoryManager::bLoadFailed[0] = true; }},
+      {"ACTIVE_SKILL_AMOUNT", [] { UISkillManager::bListDamaged[1] = true; }},
+      {"PASSIVE_SKILL_LEVEL", [] { UISkillManager::bListDamaged[2] = true; }},
+      {"PROMOTION_OPTION_STAT_INDEX_02", failCheck("PROMOTION_OPTION_STAT_INDEX_02")},
+      {"PROMOTION_OPTION_LOCK_03", failCheck("PROMOTION_OPTION_LOCK_03")},
+      {"DRAGON_ALTAR_OPTION_GRADE", failCheck("DRAGON_ALTAR_OPTION_GRADE")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    InventoryManager::bLoadFailed = {};
+    UISkillManager::bListDamaged = {};
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    platform::SetLogCapture(false);
+    platform::SetLogCapture(true);
+    online.service->ClearCalls();
+    c.damage();
+    rig.save->DataSaveBtn();
+    EXPECT_EQ(rig.Toast(), SaveDataManager::kDamagedText);
+    rig.host.StepSeconds(2.1f);
+    EXPECT_EQ(Calls(ServiceOp::OwnRows), 0);
+    EXPECT_NE(platform::CapturedLog().find(c.key), std::string::npos) << platform::CapturedLog();
+  }
+  // A list that loaded and a stored option list whose check holds upload as usual.
+  InventoryManager::bLoadFailed = {};
+  UISkillManager::bListDamaged = {};
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  DataManager::PROMOTION_OPTION_STAT_INDEX_02 = "0,1";
+  rig.save->DataSaveBtn();
+  rig.host.StepSeconds(2.1f);
+  EXPECT_EQ(rig.Toast(), SaveDataManager::kSavedText);
+}
+
+// The restore reads the writer's compact form without a JSON tree; every other form goes to the
+// JSON reader. Both must read the same row: texts with quotes, backslashes, Korean, control
+// characters and broken bytes, and int lists with spaces, signs and leading zeros.
+TEST(CloudSaveFormatRead, CompactAndOtherFormsReadTheSame) {
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  DataManager::PLAYER_LEVEL = 5;
+  const std::string base = cloudsave::BuildPlayerData(nullptr, nullptr);
+  Msg<std::string> m;
+  ASSERT_TRUE(Msg<std::string>::Parse(base, m));
+  const cloudsave::LoginValues login{5, "0"};
+  const std::string names[] = {"하루단", "a\"b\\c", "tab\there", "line\nbreak", "broken\xff" "byte", "😀", ""};
+  const std::string ints[] = {m.d[0].t[0], " " + m.d[0].t[0], "{\"d\": [" + m.d[0].t[0].substr(6)};
+  for (const std::string& name : names)
+    for (const std::string& list : ints) {
+      SCOPED_TRACE(name + " / " + list.substr(0, 12));
+      Msg<std::string> edited = m;
+      edited.d[0].t[3] = name;
+      edited.d[0].t[0] = list;
+      const std::string text = edited.ToJson();
+      std::string why;
+      std::optional<cloudsave::ParsedRow> row = cloudsave::ParsePlayerData(login, text, why);
+      Msg<std::string> viaJson;
+      ASSERT_TRUE(Msg<std::string>::Parse(text, viaJson));
+      ASSERT_TRUE(row) << why;
+      ASSERT_EQ(row->data.d.size(), viaJson.d.size());
+      for (size_t j = 0; j < viaJson.d.size(); ++j) EXPECT_EQ(row->data.d[j].t, viaJson.d[j].t) << j;
+      Msg<int> intsViaJson;
+      ASSERT_TRUE(Msg<int>::Parse(list, intsViaJson));
+      ASSERT_EQ(row->ints.d.size(), intsViaJson.d.size());
+      for (size_t l = 0; l < intsViaJson.d.size(); ++l) EXPECT_EQ(row->ints.d[l].t, intsViaJson.d[l].t) << l;
+    }
+  // Int lists the reader refuses are refused either way: a float, a leading zero, past 32 bits.
+  for (const char* bad : {"1.5", "01", "4294967296", "-2147483649"}) {
+    SCOPED_TRACE(bad);
+    Msg<std::string> edited = m;
+    std::string list = m.d[0].t[0];
+    list.replace(list.find("[") + 1, 1, std::string(bad) + ",");
+    edited.d[0].t[0] = list;
+    std::string why;
+    EXPECT_FALSE(cloudsave::ParsePlayerData(login, edited.ToJson(), why));
+  }
 }

@@ -230,3 +230,41 @@ TEST_F(PlayOnlineTest, ChatFailedOrEmptyChannelListStopsAndTheButtonsTryAgain) {
   chat->ChatPopUpActive();
   EXPECT_TRUE(chat->bChatConnected);
 }
+
+// A short chat reads bottom-up: the first line sits at the bottom of the list and each new line
+// goes under the last; once the lines fill the list, the newest stays at its bottom.
+TEST_F(PlayOnlineTest, ChatLinesStartAtTheBottomWhileTheListIsShort) {
+  Build();
+  chat->obj_ChatPopUp->SetActive(true);
+  Step();
+  engine::GameObject* view = chat->scroll_ChatList->gameObject;
+  const engine::Rect box = view->rect->WorldRect();
+  auto rowRect = [&](int i) {
+    engine::ApplyLayouts();
+    return chat->_ChatSlot[static_cast<size_t>(i)]->gameObject->rect->WorldRect();
+  };
+  auto bottom = [](const engine::Rect& r) { return r.y + r.h; };
+
+  chat->PopulatePublicChat("p", Body("first", 50));
+  Step();
+  EXPECT_NEAR(bottom(rowRect(0)), bottom(box), 1.0f) << "one line sits at the bottom";
+  EXPECT_GT(rowRect(0).y, box.y + box.h / 2);
+
+  chat->PopulatePublicChat("p", Body("second", 50));
+  Step();
+  EXPECT_NEAR(bottom(rowRect(1)), bottom(box), 1.0f) << "the newest line is the bottom one";
+  EXPECT_LT(rowRect(0).y, rowRect(1).y) << "the older line moved up above it";
+  EXPECT_GE(rowRect(0).y, box.y);
+  EXPECT_LAYOUT_OK(host->Find(kPopup));
+
+  // Past a full list: still the newest at the bottom, the oldest scrolled out above.
+  for (int i = 2; i < kChatRingRows; ++i) chat->PopulatePublicChat("p", Body("m" + std::to_string(i), 50));
+  Step();
+  const int newest = kChatRingRows - 1;
+  EXPECT_NEAR(bottom(rowRect(newest)), bottom(box), 1.0f);
+  EXPECT_LT(rowRect(0).y, box.y);
+  // And the ring's reuse keeps it so.
+  chat->PopulatePublicChat("p", Body("again", 50));
+  Step();
+  EXPECT_NEAR(bottom(rowRect(0)), bottom(box), 1.0f);
+}

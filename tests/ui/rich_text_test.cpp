@@ -2,6 +2,7 @@
 // link clicks, player texts drawn literally, broken and oversized markup, the flipbook.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -158,4 +159,39 @@ TEST_F(RichTextTest, FlipbooksCountUpToTheFirstMissingSprite) {
   host->Step(20, 1.0f / 60);
   EXPECT_EQ(q->sprite, "gifcoin_1");
   engine::Time::timeScale = 1;
+}
+
+// The layout kerns neighbours as the font (and so the window's renderer) does: a kerned pair
+// sits closer than its advances, a line start has no kerning, and a kerned text's laid width
+// is the drawn width within a pixel per pair instead of drifting by every pair's kerning.
+TEST_F(RichTextTest, GlyphsAreKernedAsTheWindowDrawsThem) {
+  if (!engine::TextMetrics::HasFont()) GTEST_SKIP() << "no font: no kerning to apply";
+  const engine::TextMetrics::GlyphLayout a = engine::TextMetrics::LayoutGlyphs("A", 26, false, 0);
+  const engine::TextMetrics::GlyphLayout av = engine::TextMetrics::LayoutGlyphs("AV", 26, false, 0);
+  ASSERT_EQ(av.glyphs.size(), 2u);
+  EXPECT_LT(av.glyphs[1].kern, 0) << "NanumGothic kerns A and V";
+  EXPECT_FLOAT_EQ(av.glyphs[1].x, a.glyphs[0].w + av.glyphs[1].kern);
+
+  const engine::TextMetrics::GlyphLayout split = engine::TextMetrics::LayoutGlyphs("A\nV", 26, false, 0);
+  EXPECT_FLOAT_EQ(split.glyphs[2].x, 0);
+  EXPECT_FLOAT_EQ(split.glyphs[2].kern, 0);
+
+  const std::string text = "AVAVAVAVAVToToToYoYoLTLT";
+  const engine::TextMetrics::GlyphLayout laid = engine::TextMetrics::LayoutGlyphs(text, 26, false, 0);
+  float advances = 0, kerning = 0;
+  for (const auto& g : laid.glyphs) {
+    advances += g.w;
+    kerning += g.kern;
+  }
+  ASSERT_LT(kerning, -10) << "the pairs kern";
+  const float drawn = engine::TextMetrics::Measure(text, 26).x;
+  EXPECT_NEAR(laid.width, drawn, 0.5f * static_cast<float>(text.size()));
+  EXPECT_GT(std::abs(advances - drawn), std::abs(laid.width - drawn));
+
+  // A link over a kerned word is boxed where its glyphs are drawn.
+  rich->SetText("AV<a href=x>AV</a>");
+  ASSERT_EQ(rich->m_HrefInfos.size(), 1u);
+  ASSERT_EQ(rich->m_HrefInfos[0].boxes.size(), 1u);
+  const engine::TextMetrics::GlyphLayout four = engine::TextMetrics::LayoutGlyphs("AVAV", 26, false, 0);
+  EXPECT_FLOAT_EQ(rich->m_HrefInfos[0].boxes[0].x, four.glyphs[2].x);
 }
