@@ -138,19 +138,8 @@ void SummonManager::AwakeInit_SummonData() {
 }
 
 bool SummonManager::ReadServerTime(const char* label) {
-  platform::ServiceResult r = platform::Service().ServerTime();
-  if (!r.IsSuccess()) {
-    EconomyServiceError(label, r);
-    return false;
-  }
-  std::string utc = r.body.is_object() && r.body.contains("utcTime") && r.body["utcTime"].is_string()
-                        ? r.body["utcTime"].get<std::string>()
-                        : std::string();
-  std::optional<DateTime> t = platform::ServiceTimeToLocal(utc);
-  if (!t) {
-    EconomyServiceError(label, platform::ServiceResult::Fail(std::nullopt, "bad server time"));
-    return false;
-  }
+  std::optional<DateTime> t = ReadServerLocalTime(label);
+  if (!t) return false;
   datetime_AdsTry = *t;
   return true;
 }
