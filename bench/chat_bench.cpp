@@ -25,57 +25,20 @@ namespace {
 using platform::ServiceResult;
 
 // Answers every call but the chat poll with a failure; the poll delivers `batch` once per call.
-class BenchChatService final : public platform::GameService {
+class BenchChatService final : public platform::UnavailableService {
  public:
+  BenchChatService() : UnavailableService("not in this benchmark") {}
   std::vector<platform::ChatMessageEvent> batch;
 
-  ServiceResult ServiceInitialise(const platform::ServiceConfig&) override { return No(); }
   bool ServiceInitialised() const override { return true; }
-  ServiceResult LatestVersion() override { return No(); }
-  ServiceResult GuestSignIn() override { return No(); }
-  std::string GuestId() const override { return {}; }
-  void GuestForget() override {}
-  ServiceResult FederatedSignIn(const std::string&) override { return No(); }
-  ServiceResult AccountExists(const std::string&) override { return No(); }
-  ServiceResult AccountLinkFederated(const std::string&) override { return No(); }
-  ServiceResult UserInfo() override { return No(); }
-  ServiceResult NicknameDuplicateCheck(const std::string&) override { return No(); }
-  ServiceResult NicknameCreate(const std::string&) override { return No(); }
-  ServiceResult TokenRefresh() override { return No(); }
-  void SignOut() override {}
-  ServiceResult ServerTime() override { return No(); }
-  ServiceResult OwnRows(const std::string&, const platform::Json&) override { return No(); }
-  ServiceResult InsertRow(const std::string&, const platform::Json&) override { return No(); }
-  ServiceResult UpdateRow(const std::string&, const std::string&, const std::string&, const platform::Json&) override {
-    return No();
-  }
-  ServiceResult BoardScoreUpdate(const std::string&, const std::string&, const std::string&,
-                                 const platform::Json&) override {
-    return No();
-  }
-  ServiceResult BoardTop(const std::string&, int) override { return No(); }
-  ServiceResult BoardOwnRank(const std::string&) override { return No(); }
-  ServiceResult MailList(platform::MailKind, int) override { return No(); }
-  ServiceResult MailClaim(platform::MailKind, const std::string&) override { return No(); }
-  ServiceResult MailClaimAll(platform::MailKind) override { return No(); }
-  ServiceResult CouponUse(const std::string&) override { return No(); }
-  ServiceResult ChatChannelList(const std::string&) override { return No(); }
-  ServiceResult ChatJoin(platform::ChatChannelType, const std::string&, uint16_t, const std::string&,
-                         const std::string&) override {
-    return No();
-  }
-  ServiceResult ChatLeave(platform::ChatChannelType) override { return No(); }
-  ServiceResult ChatSend(platform::ChatChannelType, const std::string&) override { return No(); }
   void SetChatHandlers(platform::ChatHandlers h) override { handlers_ = std::move(h); }
   void ChatPoll() override {
     if (!handlers_.onMessage) return;
     for (const platform::ChatMessageEvent& e : batch) handlers_.onMessage(e);
   }
-  void ChatFilterOn() override {}
   bool ChatConnected(platform::ChatChannelType) const override { return true; }
 
  private:
-  static ServiceResult No() { return ServiceResult::Fail("501", "not in this benchmark"); }
   platform::ChatHandlers handlers_;
 };
 

@@ -117,55 +117,6 @@ void DispatchChatEvent(const ChatHandlers& h, const ChatEvent& ev) {
 
 namespace {
 
-// Stands in while no service is installed: every call fails without a status.
-class UnavailableService final : public GameService {
- public:
-  explicit UnavailableService(std::string message = "service not available") : message_(std::move(message)) {}
-  ServiceResult No() const { return ServiceResult::Fail(std::nullopt, message_); }
-  ServiceResult ServiceInitialise(const ServiceConfig&) override { return No(); }
-  bool ServiceInitialised() const override { return false; }
-  ServiceResult LatestVersion() override { return No(); }
-  ServiceResult GuestSignIn() override { return No(); }
-  std::string GuestId() const override { return {}; }
-  void GuestForget() override {}
-  ServiceResult FederatedSignIn(const std::string&) override { return No(); }
-  ServiceResult AccountExists(const std::string&) override { return No(); }
-  ServiceResult AccountLinkFederated(const std::string&) override { return No(); }
-  ServiceResult UserInfo() override { return No(); }
-  ServiceResult NicknameDuplicateCheck(const std::string&) override { return No(); }
-  ServiceResult NicknameCreate(const std::string&) override { return No(); }
-  ServiceResult TokenRefresh() override { return No(); }
-  void SignOut() override {}
-  ServiceResult ServerTime() override { return No(); }
-  ServiceResult OwnRows(const std::string&, const Json&) override { return No(); }
-  ServiceResult InsertRow(const std::string&, const Json&) override { return No(); }
-  ServiceResult UpdateRow(const std::string&, const std::string&, const std::string&, const Json&) override {
-    return No();
-  }
-  ServiceResult BoardScoreUpdate(const std::string&, const std::string&, const std::string&, const Json&) override {
-    return No();
-  }
-  ServiceResult BoardTop(const std::string&, int) override { return No(); }
-  ServiceResult BoardOwnRank(const std::string&) override { return No(); }
-  ServiceResult MailList(MailKind, int) override { return No(); }
-  ServiceResult MailClaim(MailKind, const std::string&) override { return No(); }
-  ServiceResult MailClaimAll(MailKind) override { return No(); }
-  ServiceResult CouponUse(const std::string&) override { return No(); }
-  ServiceResult ChatChannelList(const std::string&) override { return No(); }
-  ServiceResult ChatJoin(ChatChannelType, const std::string&, uint16_t, const std::string&,
-                         const std::string&) override {
-    return No();
-  }
-  ServiceResult ChatLeave(ChatChannelType) override { return No(); }
-  ServiceResult ChatSend(ChatChannelType, const std::string&) override { return No(); }
-  void SetChatHandlers(ChatHandlers) override {}
-  void ChatPoll() override {}
-  void ChatFilterOn() override {}
-  bool ChatConnected(ChatChannelType) const override { return false; }
-
- private:
-  std::string message_;
-};
 
 std::unique_ptr<GameService>& Installed() {
   static std::unique_ptr<GameService> s;
