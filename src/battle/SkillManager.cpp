@@ -318,6 +318,15 @@ void SkillManager::Skill_10_Collider_Hide_Delay() {
   SetActive(obj_Skill_10_Attack_ColliderEffect, false);
 }
 
+void SkillManager::ShiftWorldEffects(float dx) {
+  auto shift = [dx](engine::GameObject* o) {
+    if (o && o->activeSelf()) o->transform.SetPosition(o->transform.position() + engine::Vec2(dx, 0));
+  };
+  shift(obj_Skill_02_Effect);
+  for (auto* o : obj_Skill_02_EffectPool) shift(o);
+  for (auto* o : obj_Skill_05_EffectPool) shift(o);
+}
+
 void SkillManager::SkillAllStopClear() {
   SwingAttackSkllStopClear();
   for (int slot = 0; slot < 6; ++slot) {

@@ -97,6 +97,9 @@ class SkillManager : public engine::Component {
   // Stops the swing skill and every skill of the current set's slots.
   void SkillAllStopClear();
   void SwingAttackSkllStopClear();
+  // Moves the effects that live in world space (skill 2's projectile and impacts, skill 5's
+  // strikes) with the scene when it is shifted back by dx.
+  void ShiftWorldEffects(float dx);
   void PlayShake(int skill);
   void TrailPresetSet(int index, int initindex);
   // Skill 8's hit tick.

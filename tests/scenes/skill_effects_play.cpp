@@ -160,4 +160,43 @@ TEST_F(SkillEffectsInPlay, EverySkillCastAtAWaveShowsItsEffectAndHits) {
   EXPECT_EQ(CombatFormulas::HitDamage(info, 0, 0), plain);
 }
 
+// The scene shifts back when the hero has run far: skill 2's projectile in flight and skill 5's
+// strikes shift with it, so the projectile still reaches its targets and the skill ends in time.
+TEST_F(SkillEffectsInPlay, WorldSpaceEffectsShiftWithTheSceneRebase) {
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr float kShift = 300;
+  auto rebase = [&] {
+    hero->fCharacterOrgPos_X = hero->trs_Character->localPosition.x - kShift;
+    hero->AllPositionReset(0);
+  };
+  Ready(2);
+  skills->SkillAttack(0, 2, false);
+  host.Step();
+  ASSERT_TRUE(skills->obj_Skill_02_Effect->activeSelf());
+  auto fromHero = [&](engine::GameObject* o) { return o->transform.position() - hero->trs_Character->position(); };
+  const engine::Vec2 gap = fromHero(skills->obj_Skill_02_Effect);
+  rebase();
+  EXPECT_NEAR(hero->trs_Character->position().x, hero->fCharacterOrgPos_X, 1e-3f);
+  const engine::Vec2 after = fromHero(skills->obj_Skill_02_Effect);
+  EXPECT_NEAR(after.x, gap.x, 1e-2f);
+  EXPECT_NEAR(after.y, gap.y, 1e-2f);
+  host.StepSeconds(3, kDt);
+  EXPECT_FALSE(SkillManager::bSkill_AttackTrigger[2]) << "the projectile went on to its targets";
+  skills->SkillAllStopClear();
+  host.StepSeconds(0.5f, kDt);
+
+  Ready(5);
+  skills->SkillAttack(0, 5, false);
+  host.StepSeconds(0.3f, kDt);
+  engine::GameObject* strike = nullptr;
+  for (auto* o : skills->obj_Skill_05_EffectPool)
+    if (o->activeSelf()) strike = o;
+  ASSERT_NE(strike, nullptr);
+  const engine::Vec2 strikeGap = fromHero(strike);
+  rebase();
+  EXPECT_NEAR(fromHero(strike).x, strikeGap.x, 1e-2f);
+  skills->SkillAllStopClear();
+}
+
 }  // namespace
