@@ -301,6 +301,26 @@ TEST_F(Window, UnknownSpriteDrawsAPlaceholder) {
   EXPECT_LE(Diff(inside, FromColor(Color::Hex(0x1F2342))), 6);
 }
 
+// A turned image is drawn turned about its centre: a bar a quarter turn round stands upright.
+TEST_F(Window, TurnedImageIsDrawnTurnedAboutItsCentre) {
+  Open(720, 1280);
+  engine::GameObject* canvas = engine::FindObject(showcase::kCanvas);
+  engine::GameObject* o = engine::CreateUIObject("Bar", canvas);
+  o->rect->SetRect(260, 620, 200, 40);
+  o->AddComponent<engine::Image>()->sprite = "no_such_sprite";
+  Steps(1);
+  const Vec2 c = RectOf("ShowcaseCanvas/Bar").Center();
+  const Vec2 along{c.x + 80, c.y - 4}, across{c.x - 4, c.y - 80};  // off the placeholder's mark
+  Surface flat = Capture();
+  const Rgb bar = AtCanvas(flat.get(), along);
+  ASSERT_GT(Diff(AtCanvas(flat.get(), across), bar), 30) << "the backdrop must differ from the bar";
+  o->transform.localRotation = 90;
+  Steps(1);
+  Surface turned = Capture();
+  EXPECT_LE(Diff(AtCanvas(turned.get(), across), bar), 6);
+  EXPECT_GT(Diff(AtCanvas(turned.get(), along), bar), 30);
+}
+
 // Hidden, the game keeps running but nothing is drawn; pacing sleeps, and a drawn frame waits
 // at most about a millisecond without sleeping.
 TEST_F(Window, HiddenWindowKeepsPlayingButDrawsNothing) {

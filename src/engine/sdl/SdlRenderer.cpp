@@ -328,7 +328,10 @@ void SdlRenderer::DrawImage(const Image& img, const Rect& r, float alpha, float 
                  std::max(1, static_cast<int>(std::lround(st.w * (fx1 - fx0)))),
                  std::max(1, static_cast<int>(std::lround(st.h * (fy1 - fy0))))};
     SDL_FRect dst = ToOut(part);
-    SDL_RenderCopyF(r_, st.tex, &src, &dst);
+    // Turned about its centre (item icons lie at an angle); counter-clockwise as in the world.
+    const float rot = img.gameObject->transform.rotation();
+    if (rot != 0) SDL_RenderCopyExF(r_, st.tex, &src, &dst, -rot, nullptr, SDL_FLIP_NONE);
+    else SDL_RenderCopyF(r_, st.tex, &src, &dst);
   }
 }
 
