@@ -17,6 +17,7 @@ class CharacterCloneManager : public engine::Component {
   engine::Transform* trs_Clone = nullptr;
   engine::Animator* anim_Clone = nullptr;
   engine::Transform* trs_CostumeBody = nullptr;
+  engine::SpriteRenderer* sprtrender_CostumeBody = nullptr;  // dressed as the hero's costume
   engine::Transform* trs_CostumeArm = nullptr;
   std::array<engine::TrailRenderer*, 2> trail_Clone{};
   CharacterController* _CharacterController = nullptr;

@@ -372,6 +372,7 @@ void CharacterController::CharacterCostumeEquip(int index) {
     if (clone->anim_Clone) clone->anim_Clone->SetOverride(overrideanim_Character[index]);
     if (clone->trs_CostumeBody) clone->trs_CostumeBody->localPosition = v3_CostumeBodyPos[index];
     if (clone->trs_CostumeArm) clone->trs_CostumeArm->localPosition = v3_CostumeRightArmPos[index];
+    if (clone->sprtrender_CostumeBody) clone->sprtrender_CostumeBody->sprite = "hero_" + std::to_string(index);
   }
   for (auto* w : _InventoryManager->_weaponInfo)
     if (w) w->WeaponCostumePosSet();

@@ -4,12 +4,14 @@
 // seen by the enemies' path rays: they are hits, not bodies.
 #include "battle/SkillEffectScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/BattleWorldScreen.h"
 #include "battle/CharacterCloneManager.h"
 #include "battle/CharacterController.h"
 #include "battle/ColliderAttackInfo.h"
+#include "battle/HeroAnimTable.h"
 #include "battle/HeroFigure.h"
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
@@ -103,7 +105,8 @@ CharacterCloneManager* BuildClone(int i, BattleWorld& w, SkillManager* skills) {
   clone->anim_Clone = AddHeroAnimator(obj);
   const Color ghost(0.65f, 0.85f, 1.0f, 0.7f);
   GameObject* body = GameObject::Create("Body", obj);
-  Sprite(body, "hero_0", Vec2(1.2f, 1.5f), 19, ghost);
+  const int costume = std::clamp(CharacterController::iCharacterCostumeIndex, 0, HeroAnimTable::kCostumeCount - 1);
+  clone->sprtrender_CostumeBody = Sprite(body, "hero_" + std::to_string(costume), Vec2(1.2f, 1.5f), 19, ghost);
   clone->trs_CostumeBody = &body->transform;
   GameObject* arm = GameObject::Create("Arm", obj);
   clone->trs_CostumeArm = &arm->transform;

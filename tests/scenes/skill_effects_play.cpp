@@ -199,4 +199,18 @@ TEST_F(SkillEffectsInPlay, WorldSpaceEffectsShiftWithTheSceneRebase) {
   skills->SkillAllStopClear();
 }
 
+// Skill 6's clones wear the hero's costume: changed, every clone's body changes with it.
+TEST_F(SkillEffectsInPlay, ClonesWearTheHerosCostume) {
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  for (int costume : {3, 0, 7}) {
+    hero->CharacterCostumeEquip(costume);
+    for (CharacterCloneManager* clone : skills->_CharacterCloneManager) {
+      ASSERT_NE(clone->sprtrender_CostumeBody, nullptr);
+      EXPECT_EQ(clone->sprtrender_CostumeBody->sprite, "hero_" + std::to_string(costume));
+      EXPECT_EQ(clone->sprtrender_CostumeBody->sprite, hero->sprtrender_CharacterCostume_Body->sprite);
+    }
+  }
+}
+
 }  // namespace
