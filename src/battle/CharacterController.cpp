@@ -351,6 +351,7 @@ void CharacterController::AllPositionReset(int /*flag*/) {
     if (Active(e)) e->transform()->localPosition.x -= d;
   BossController* boss = _EnemyContainer->BossController_;
   if (Active(boss)) boss->transform()->localPosition.x -= d;
+  engine::Physics2D::SyncTransforms();  // rays cast later this frame see the moved world
   if (!BatterySafeModeManager::bBatterySafeMode) trails(true);
   if (StageManager::bMountainDestroydChallengeFlag) {
     _DungeonManager->v3_MountainCreatePos.x += DungeonManager::iMountainDestroydCreateCnt * 4.2f - d;

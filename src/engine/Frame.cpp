@@ -198,6 +198,7 @@ void ResetAll() {
   rt.colliders.clear();
   rt.colliderList.clear();
   rt.rayColliderList.clear();
+  rt.liveColliderList.clear();
   rt.canvases.clear();
   rt.layouts.clear();
   for (auto& l : rt.phases) l = {};

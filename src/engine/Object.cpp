@@ -431,6 +431,7 @@ void CompactRuntime() {
     if (c && c->dead_) c = nullptr;
   std::erase_if(rt.colliderList, [&](Collider2D* c) { return dead(c); });
   std::erase_if(rt.rayColliderList, [&](Collider2D* c) { return dead(c); });
+  std::erase_if(rt.liveColliderList, [&](Collider2D* c) { return dead(c); });
   std::erase_if(rt.pendingAwake, dead);
   // Move destroyed objects to the graveyard (freed next frame, so pointers taken this frame
   // stay valid until then).

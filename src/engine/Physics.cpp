@@ -1,8 +1,10 @@
-// Trigger contacts by overlap tests after a sweep-and-prune broad phase, and raycasts.
+// Trigger contacts by overlap tests after a sweep-and-prune broad phase, and raycasts against
+// the shapes of the last sync.
 #include "engine/Physics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -11,8 +13,12 @@
 namespace engine {
 
 namespace {
-using Pair = std::pair<uint32_t, uint32_t>;
-std::vector<Pair> g_prev, g_cur;
+// A touching pair as (lower id << 32 | higher id): sorted, it is in creation order.
+using Pair = uint64_t;
+constexpr Pair MakePair(uint32_t a, uint32_t b) { return static_cast<Pair>(a) << 32 | b; }
+constexpr uint32_t First(Pair p) { return static_cast<uint32_t>(p >> 32); }
+constexpr uint32_t Second(Pair p) { return static_cast<uint32_t>(p); }
+std::vector<Pair> g_prev, g_cur, g_ended, g_begun;
 std::vector<Collider2D*> g_active;
 
 // World shape of one collider, computed once per step.
@@ -24,8 +30,10 @@ struct Shape {
 };
 std::vector<Shape> g_shapes;
 struct Span {
-  float lo, hi;
+  float lo, hi, loY, hiY;  // bounds widened by a margin far above rounding
   uint32_t index;
+  int group;
+  const GameObject* obj;
 };
 std::vector<Span> g_spans;
 
@@ -53,6 +61,118 @@ bool ShapesOverlap(const Shape& a, const Shape& b) {
 
 bool Live(const Collider2D* c) { return c && !c->dead_ && c->enabledInScene_; }
 
+// What rays see: every ray target's shape as of the last sync, in order of its left bound
+// (when all bounds are finite), and the targets that joined since, by id.
+constexpr uint32_t kGone = UINT32_MAX;
+struct RayEntry {
+  float loX, hiX, loY, hiY;  // bounds widened by a margin far above rounding
+  Shape shape;
+  uint32_t id;  // kGone once the collider left the rays
+};
+std::vector<RayEntry> g_rays;
+bool g_raysSorted = true;
+float g_rayMaxWidth = 0;
+std::vector<uint32_t> g_rayFresh;
+uint32_t g_raySync = 1;
+
+RayEntry EntryOf(const Shape& sh, uint32_t id) {
+  const Vec2 ext = sh.circle ? Vec2{sh.r, sh.r} : sh.h;
+  const float mx = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext.x), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + ext.y);
+  return {sh.c.x - ext.x - mx, sh.c.x + ext.x + mx, sh.c.y - ext.y - my, sh.c.y + ext.y + my, sh, id};
+}
+
+void ForgetRayEntry(Collider2D* c) {
+  if (c->rayCache_ >= 0 && c->raySync_ == g_raySync && static_cast<size_t>(c->rayCache_) < g_rays.size())
+    g_rays[static_cast<size_t>(c->rayCache_)].id = kGone;
+  c->rayCache_ = -1;
+  std::erase(g_rayFresh, c->id_);
+}
+
+// Rebuilds what rays see from g_active / g_shapes; `order` lists their indices by left bound,
+// or is empty when some bound is not finite.
+void SyncRays(const std::vector<Collider2D*>& active, const std::vector<Shape>& shapes, const std::vector<uint32_t>& order) {
+  ++g_raySync;  // every entry index handed out before is stale now
+  g_rays.clear();
+  g_rayFresh.clear();
+  g_raysSorted = !order.empty() || active.empty();
+  g_rayMaxWidth = 0;
+  auto add = [](Collider2D* c, const Shape& sh) {
+    if (!c->raycastTarget()) return;
+    c->rayCache_ = static_cast<int>(g_rays.size());
+    c->raySync_ = g_raySync;
+    g_rays.push_back(EntryOf(sh, c->id_));
+    g_rayMaxWidth = std::max(g_rayMaxWidth, g_rays.back().hiX - g_rays.back().loX);
+  };
+  if (g_raysSorted)
+    for (uint32_t i : order) add(active[i], shapes[i]);
+  else
+    for (size_t i = 0; i < active.size(); ++i) add(active[i], shapes[i]);
+}
+
+std::vector<uint32_t> g_order;
+
+// The live colliders and their shapes, and (bounds all finite) their spans sorted by left bound.
+bool GatherShapes() {
+  g_active.clear();
+  g_shapes.clear();
+  for (auto* c : RT().liveColliderList)
+    if (Live(c)) {
+      g_active.push_back(c);
+      g_shapes.push_back(ShapeOf(*c));
+    }
+  const size_t n = g_active.size();
+  g_spans.clear();
+  bool finite = true;
+  for (size_t i = 0; i < n; ++i) {
+    const Shape& sh = g_shapes[i];
+    const float ext = sh.circle ? sh.r : sh.h.x, extY = sh.circle ? sh.r : sh.h.y;
+    const float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + extY);
+    const float lo = sh.c.x - ext - m, hi = sh.c.x + ext + m;
+    finite = finite && std::isfinite(lo) && std::isfinite(hi);
+    g_spans.push_back({lo, hi, sh.c.y - extY - my, sh.c.y + extY + my, static_cast<uint32_t>(i), g_active[i]->ignoreGroup,
+                       g_active[i]->gameObject});
+  }
+  g_order.clear();
+  if (finite) {
+    std::sort(g_spans.begin(), g_spans.end(),
+              [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.index < b.index); });
+    for (const Span& sp : g_spans) g_order.push_back(sp.index);
+  }
+  return finite;
+}
+
+// Distance along the unit ray to the shape, or -1.
+float RayDistance(const Shape& sh, Vec2 origin, Vec2 d, float distance) {
+  float t = -1;
+  if (sh.circle) {
+    Vec2 m = origin - sh.c;
+    float b = m.x * d.x + m.y * d.y;
+    float cc = m.x * m.x + m.y * m.y - sh.r * sh.r;
+    if (cc <= 0) {
+      t = 0;
+    } else if (b <= 0) {
+      float disc = b * b - cc;
+      if (disc >= 0) t = -b - std::sqrt(disc);
+    }
+    return t;
+  }
+  float tmin = 0, tmax = distance;
+  for (int axis = 0; axis < 2; ++axis) {
+    float o = axis ? origin.y : origin.x, dd = axis ? d.y : d.x;
+    float lo = axis ? sh.c.y - sh.h.y : sh.c.x - sh.h.x, hi = axis ? sh.c.y + sh.h.y : sh.c.x + sh.h.x;
+    if (std::fabs(dd) < 1e-8f) {
+      if (o < lo || o > hi) return -1;
+    } else {
+      float t1 = (lo - o) / dd, t2 = (hi - o) / dd;
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = std::max(tmin, t1);
+      tmax = std::min(tmax, t2);
+      if (tmin > tmax) return -1;
+    }
+  }
+  return tmin;
+}
+
 void Deliver(GameObject* obj, Collider2D* other, bool enter) {
   auto& comps = obj->components();
   for (size_t i = 0; i < comps.size(); ++i) {
@@ -78,8 +198,22 @@ void Collider2D::JoinRays(bool on) {
   auto& list = RT().rayColliderList;
   auto at = std::lower_bound(list.begin(), list.end(), this, [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
   const bool listed = at != list.end() && *at == this;
-  if (on && !listed) list.insert(at, this);
-  else if (!on && listed) list.erase(at);
+  if (on && !listed) {
+    list.insert(at, this);
+    ForgetRayEntry(this);  // seen where it is now until the next sync
+    g_rayFresh.push_back(id_);
+  } else if (!on && listed) {
+    list.erase(at);
+    ForgetRayEntry(this);
+  }
+}
+
+void Collider2D::JoinLive(bool on) {
+  auto& live = RT().liveColliderList;
+  auto at = std::lower_bound(live.begin(), live.end(), this, [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
+  const bool listed = at != live.end() && *at == this;
+  if (on && !listed) live.insert(at, this);
+  else if (!on && listed) live.erase(at);
 }
 
 void Collider2D::SetRaycastTarget(bool on) {
@@ -88,11 +222,20 @@ void Collider2D::SetRaycastTarget(bool on) {
   JoinRays(on && enabledInScene_);
 }
 
-void Collider2D::OnEnable() { JoinRays(raycastTarget_); }
-void Collider2D::OnDisable() { JoinRays(false); }
+void Collider2D::OnEnable() {
+  JoinLive(true);
+  JoinRays(raycastTarget_);
+}
+void Collider2D::OnDisable() {
+  JoinLive(false);
+  JoinRays(false);
+}
 
 void Collider2D::Awake() {}
-void Collider2D::OnDestroy() {}
+void Collider2D::OnDestroy() {
+  JoinLive(false);
+  ForgetRayEntry(this);
+}
 
 namespace Physics2D {
 
@@ -101,64 +244,67 @@ void Reset() {
   g_spans.clear();
   g_prev.clear();
   g_cur.clear();
+  g_ended.clear();
+  g_begun.clear();
   g_active.clear();
+  g_rays.clear();
+  g_rayFresh.clear();
+  g_order.clear();
+  g_raysSorted = true;
+  g_rayMaxWidth = 0;
+}
+
+void SyncTransforms() {
+  GatherShapes();
+  SyncRays(g_active, g_shapes, g_order);
 }
 
 void Step() {
   auto& all = RT().colliders;
-  g_active.clear();
-  g_shapes.clear();
-  for (auto* c : all)
-    if (Live(c)) {
-      g_active.push_back(c);
-      g_shapes.push_back(ShapeOf(*c));
-    }
+  const bool finite = GatherShapes();
+  SyncRays(g_active, g_shapes, g_order);
   g_cur.clear();
-  auto test = [](size_t i, size_t j) {  // i before j in creation order
-    Collider2D* a = g_active[i];
-    Collider2D* b = g_active[j];
-    if (a->gameObject == b->gameObject) return;
-    if (a->ignoreGroup != 0 && a->ignoreGroup == b->ignoreGroup) return;
-    if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.emplace_back(a->id_, b->id_);
+  auto test = [](const Span& a, const Span& b) {
+    if (a.group != 0 && a.group == b.group) return;
+    if (b.loY > a.hiY || b.hiY < a.loY) return;  // apart in y (NaN bounds reject nothing)
+    if (a.obj == b.obj) return;
+    const uint32_t i = std::min(a.index, b.index), j = std::max(a.index, b.index);
+    if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.push_back(MakePair(g_active[i]->id_, g_active[j]->id_));
   };
-  // Broad phase: sweep along x over bounds widened by a margin far above rounding; shapes
-  // whose x ranges are apart cannot overlap. The pairs are sorted below, so the sweep order
-  // does not show. Non-finite bounds fall back to testing every pair.
-  const size_t n = g_active.size();
-  g_spans.clear();
-  bool finite = true;
-  for (size_t i = 0; i < n; ++i) {
-    const Shape& sh = g_shapes[i];
-    float ext = sh.circle ? sh.r : sh.h.x;
-    float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext);
-    float lo = sh.c.x - ext - m, hi = sh.c.x + ext + m;
-    finite = finite && std::isfinite(lo) && std::isfinite(hi);
-    g_spans.push_back({lo, hi, static_cast<uint32_t>(i)});
-  }
+  // Broad phase: sweep along x; shapes whose x ranges are apart cannot overlap. The pairs are
+  // sorted below, so the sweep order does not show. Non-finite bounds fall back to testing
+  // every pair.
+  const size_t n = g_spans.size();
   if (finite) {
-    std::sort(g_spans.begin(), g_spans.end(),
-              [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.index < b.index); });
     for (size_t k = 0; k < n; ++k)
-      for (size_t q = k + 1; q < n && g_spans[q].lo <= g_spans[k].hi; ++q)
-        test(std::min(g_spans[k].index, g_spans[q].index), std::max(g_spans[k].index, g_spans[q].index));
+      for (size_t q = k + 1; q < n && g_spans[q].lo <= g_spans[k].hi; ++q) test(g_spans[k], g_spans[q]);
   } else {
     for (size_t i = 0; i < n; ++i)
-      for (size_t j = i + 1; j < n; ++j) test(i, j);
+      for (size_t j = i + 1; j < n; ++j) test(g_spans[i], g_spans[j]);
   }
   std::sort(g_cur.begin(), g_cur.end());
+  // Both lists are sorted: one walk finds the pairs gone and the pairs new.
+  g_ended.clear();
+  g_begun.clear();
+  {
+    size_t a = 0, b = 0;
+    while (a < g_prev.size() || b < g_cur.size()) {
+      if (b == g_cur.size() || (a < g_prev.size() && g_prev[a] < g_cur[b])) g_ended.push_back(g_prev[a++]);
+      else if (a == g_prev.size() || g_cur[b] < g_prev[a]) g_begun.push_back(g_cur[b++]);
+      else ++a, ++b;
+    }
+  }
   // Ends first (pairs gone), then begins, each in collider creation order.
-  for (auto& p : g_prev) {
-    if (std::binary_search(g_cur.begin(), g_cur.end(), p)) continue;
-    Collider2D* a = p.first < all.size() ? all[p.first] : nullptr;
-    Collider2D* b = p.second < all.size() ? all[p.second] : nullptr;
+  for (Pair p : g_ended) {
+    Collider2D* a = First(p) < all.size() ? all[First(p)] : nullptr;
+    Collider2D* b = Second(p) < all.size() ? all[Second(p)] : nullptr;
     if (!a || !b || a->dead_ || b->dead_) continue;  // a destroyed side gets no callback
     Deliver(a->gameObject, b, false);
     if (!b->dead_ && !a->dead_) Deliver(b->gameObject, a, false);
   }
-  for (auto& p : g_cur) {
-    if (std::binary_search(g_prev.begin(), g_prev.end(), p)) continue;
-    Collider2D* a = all[p.first];
-    Collider2D* b = all[p.second];
+  for (Pair p : g_begun) {
+    Collider2D* a = all[First(p)];
+    Collider2D* b = all[Second(p)];
     if (!Live(a) || !Live(b)) continue;
     Deliver(a->gameObject, b, true);
     if (Live(a) && Live(b)) Deliver(b->gameObject, a, true);
@@ -172,62 +318,43 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ig
   if (len <= 0) return best;
   Vec2 d = dir / len;
   float bestT = distance;
-  // Broad phase: a shape whose bounds lie clear of the ray segment's bounds (with a margin
-  // far above rounding) cannot be hit. NaN bounds (an unbounded ray) reject nothing.
+  // Broad phase: a shape whose bounds lie clear of the ray segment's bounds cannot be hit.
+  // NaN bounds (an unbounded ray) reject nothing.
   Vec2 end = origin + d * distance;
   const float segLoX = std::min(origin.x, end.x), segHiX = std::max(origin.x, end.x);
   const float segLoY = std::min(origin.y, end.y), segHiY = std::max(origin.y, end.y);
-  for (auto* c : RT().rayColliderList) {
-    if (!Live(c) || c->gameObject == ignore) continue;
-    if (!tag.empty() && c->gameObject->tag != tag) continue;
-    Transform::Pose w = c->gameObject->transform.world();
-    Vec2 s = w.scale;
-    Vec2 ctr = w.position + Vec2::Scale(c->offset, s);
-    Vec2 ext = c->shape == ColliderShape::Circle
-                   ? Vec2{c->radius * std::fabs(s.x), c->radius * std::fabs(s.x)}
-                   : Vec2{c->size.x * std::fabs(s.x) / 2, c->size.y * std::fabs(s.y) / 2};
-    const float mx = 1e-3f + 1e-5f * (std::fabs(ctr.x) + ext.x), my = 1e-3f + 1e-5f * (std::fabs(ctr.y) + ext.y);
-    if (ctr.x + ext.x + mx < segLoX || ctr.x - ext.x - mx > segHiX || ctr.y + ext.y + my < segLoY ||
-        ctr.y - ext.y - my > segHiY)
-      continue;
-    float t = -1;
-    if (c->shape == ColliderShape::Circle) {
-      float r = c->radius * std::fabs(s.x);
-      Vec2 m = origin - ctr;
-      float b = m.x * d.x + m.y * d.y;
-      float cc = m.x * m.x + m.y * m.y - r * r;
-      if (cc <= 0) {
-        t = 0;
-      } else if (b <= 0) {
-        float disc = b * b - cc;
-        if (disc >= 0) t = -b - std::sqrt(disc);
-      }
-    } else {
-      Vec2 h{c->size.x * std::fabs(s.x) / 2, c->size.y * std::fabs(s.y) / 2};
-      float tmin = 0, tmax = distance;
-      bool hit = true;
-      for (int axis = 0; axis < 2 && hit; ++axis) {
-        float o = axis ? origin.y : origin.x, dd = axis ? d.y : d.x;
-        float lo = (axis ? ctr.y - h.y : ctr.x - h.x), hi = (axis ? ctr.y + h.y : ctr.x + h.x);
-        if (std::fabs(dd) < 1e-8f) {
-          if (o < lo || o > hi) hit = false;
-        } else {
-          float t1 = (lo - o) / dd, t2 = (hi - o) / dd;
-          if (t1 > t2) std::swap(t1, t2);
-          tmin = std::max(tmin, t1);
-          tmax = std::min(tmax, t2);
-          if (tmin > tmax) hit = false;
-        }
-      }
-      if (hit) t = tmin;
-    }
-    if (t >= 0 && t <= bestT) {
-      if (best.collider && t == bestT) continue;
-      bestT = t;
-      best.collider = c;
-      best.distance = t;
-      best.point = origin + d * t;
-    }
+  // Equal distances go to the lower id, as if every target were tried in creation order.
+  auto consider = [&](const Shape& sh, float loX, float hiX, float loY, float hiY, Collider2D* c) {
+    if (hiX < segLoX || loX > segHiX || hiY < segLoY || loY > segHiY) return;
+    if (!Live(c) || c->gameObject == ignore) return;
+    if (!tag.empty() && c->gameObject->tag != tag) return;
+    const float t = RayDistance(sh, origin, d, distance);
+    if (!(t >= 0 && t <= bestT)) return;
+    if (best.collider && t == bestT && best.collider->id_ < c->id_) return;
+    bestT = t;
+    best.collider = c;
+    best.distance = t;
+    best.point = origin + d * t;
+  };
+  const auto& all = RT().colliders;
+  auto entry = [&](const RayEntry& e) {
+    if (e.id == kGone) return;
+    consider(e.shape, e.loX, e.hiX, e.loY, e.hiY, e.id < all.size() ? all[e.id] : nullptr);
+  };
+  const bool segFinite = std::isfinite(segLoX) && std::isfinite(segHiX);
+  if (g_raysSorted && segFinite && !g_rays.empty()) {
+    // Entries left of this bound end before the segment starts.
+    const float from = segLoX - g_rayMaxWidth - 1e-3f - 1e-5f * (std::fabs(segLoX) + g_rayMaxWidth);
+    auto it = std::lower_bound(g_rays.begin(), g_rays.end(), from, [](const RayEntry& e, float x) { return e.loX < x; });
+    for (; it != g_rays.end() && it->loX <= segHiX; ++it) entry(*it);
+  } else {
+    for (const RayEntry& e : g_rays) entry(e);
+  }
+  for (uint32_t id : g_rayFresh) {
+    Collider2D* c = id < all.size() ? all[id] : nullptr;
+    if (!Live(c) || !c->raycastTarget()) continue;
+    const RayEntry e = EntryOf(ShapeOf(*c), id);
+    consider(e.shape, e.loX, e.hiX, e.loY, e.hiY, c);
   }
   return best;
 }

@@ -1,6 +1,11 @@
 // Overlap module: circle and box trigger colliders on script-moved objects, begin/end contact
 // callbacks in frame phase 2 (a sweep along x finds the candidate pairs), and raycasts.
 // Deterministic: callbacks in collider creation order.
+//
+// Rays see each collider where the last contact step (or SyncTransforms) found it, as a
+// physics world synced once a step would: moving an object in Update moves its collider for
+// rays at the next step, so rays cast in one Update do not depend on which object moved
+// first. A collider enabled or made a ray target since then is seen where it is now.
 #pragma once
 #include <optional>
 #include <string_view>
@@ -26,6 +31,8 @@ class Collider2D : public Component {
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool on);
   uint32_t id_ = 0;      // internal
+  int rayCache_ = -1;    // internal: its entry in the rays' synced list, or -1
+  uint32_t raySync_ = 0; // internal: the sync that entry belongs to
   Vec2 WorldCenter() const;
   bool Overlaps(const Collider2D& o) const;
   void Awake() override;
@@ -35,6 +42,7 @@ class Collider2D : public Component {
 
  private:
   void JoinRays(bool on);
+  void JoinLive(bool on);
   bool raycastTarget_ = true;
 };
 
@@ -49,8 +57,10 @@ namespace Physics2D {
 // First active collider hit by the ray, skipping colliders on `ignore`; an empty tag matches all.
 RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, const GameObject* ignore = nullptr,
                      std::string_view tag = {});
-// Runs the contact step (frame phase 2).
+// Runs the contact step (frame phase 2); it also syncs the colliders rays see.
 void Step();
+// Syncs the colliders rays see with where their objects are now (after moving many at once).
+void SyncTransforms();
 void Reset();
 }  // namespace Physics2D
 

@@ -134,6 +134,44 @@ TEST(Physics, RaysPassThroughACollidersThatIsNoRayTarget) {
   EXPECT_EQ(hit.collider->gameObject->name, "behind");
 }
 
+// Rays see colliders where the last step or sync found them, so a move in Update reaches
+// other objects' rays at the next step; one shown or enabled since is seen where it is now.
+TEST(Physics, RaysSeeMovesAtTheNextSyncAndNewCollidersAtOnce) {
+  HeadlessHost host;
+  auto* self = Circle("self", {0, 0}, 0.5f);
+  auto* wall = Circle("wall", {3, 0}, 0.5f);
+  host.Step();
+  wall->transform.localPosition = {20, 0};
+  auto hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit) << "moved after the step: still where the step saw it";
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4);
+  Physics2D::SyncTransforms();
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10, self));
+  wall->transform.localPosition = {5, 0};
+  host.Step();
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4);
+
+  // Hidden, moved and shown again in one frame: seen at its new place; hidden: not seen.
+  wall->SetActive(false);
+  wall->transform.localPosition = {2, 0};
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10, self));
+  wall->SetActive(true);
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-4);
+  auto* late = Circle("late", {1.2f, 0}, 0.5f);
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject, late);
+  Destroy(late);
+  host.Step(2);  // the destroyed one is freed; nothing it left behind is read
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject, wall);
+}
+
 // Colliders of one contact group never touch each other; each still touches the rest.
 TEST(Physics, OneContactGroupMakesNoContactsWithinItself) {
   HeadlessHost host;

@@ -54,7 +54,7 @@ RaycastHit2D RefRaycast(Vec2 origin, Vec2 dir, float distance, const GameObject*
   Vec2 d = dir / len;
   float bestT = distance;
   for (auto* c : RT().colliders) {
-    if (!c || c->dead_ || !c->enabledInScene_ || c->gameObject == ignore) continue;
+    if (!c || c->dead_ || !c->enabledInScene_ || !c->raycastTarget() || c->gameObject == ignore) continue;
     if (!tag.empty() && c->gameObject->tag != tag) continue;
     Vec2 s = RefScale(c->gameObject);
     Vec2 ctr = RefPosition(c->gameObject) + Vec2::Scale(c->offset, s);
@@ -151,8 +151,9 @@ TEST(CachedTransform, ANewParentAtAFreedAddressIsNotMistakenForTheOld) {
   }
 }
 
-// Random worlds of circles and boxes, nested, scaled, some disabled, hidden or tagged, and
-// rays of every length from every side: the same collider, point and distance every time.
+// Random worlds of circles and boxes, nested, scaled, some disabled, hidden, tagged or no ray
+// targets, and rays of every length from every side: the same collider, point and distance
+// every time.
 TEST(Raycast, SameAnswersAsTestingEveryCollider) {
   HeadlessHost host;
   std::mt19937 rng(7);
@@ -175,10 +176,15 @@ TEST(Raycast, SameAnswersAsTestingEveryCollider) {
   }
   int hits = 0, cases = 0;
   for (int round = 0; round < 30; ++round) {
+    // Moves reach rays at a sync; colliders shown or enabled after it are seen where they are.
+    for (auto* col : colliders)
+      if (unit(rng) < 0.3f) col->gameObject->transform.localPosition.x += u(rng) / 4;
+    if (round % 2 == 0) Physics2D::SyncTransforms();
+    else host.Step();
     for (auto* col : colliders) {
       if (unit(rng) < 0.1f) col->SetEnabled(!col->enabled());
       if (unit(rng) < 0.05f) col->gameObject->SetActive(!col->gameObject->activeSelf());
-      if (unit(rng) < 0.3f) col->gameObject->transform.localPosition.x += u(rng) / 4;
+      if (unit(rng) < 0.03f) col->SetRaycastTarget(!col->raycastTarget());
     }
     if (round == 10) {  // a subtree goes; the list forgets it before the objects are freed
       DestroyImmediate(objects[3]);
