@@ -4,6 +4,7 @@
 #include "battle/BattleWorldScreen.h"
 
 #include <string>
+#include <vector>
 
 #include "battle/BossController.h"
 #include "battle/CharacterController.h"
@@ -139,6 +140,39 @@ CharacterController* BuildHero() {
   return hero;
 }
 
+// One mountain look made of its chunks: each chunk (the fragment that flies) sits at its own
+// middle, its spinning part there too, and its picture offset back so the chunks drawn in place
+// make up the mountain of `size` world units.
+RockPieceController* BuildRockPieces(GameObject* mountain, Vec2 size) {
+  namespace sp = engine::sprites;
+  const Vec2 canvas = sp::NativeSize("mountain");
+  std::vector<engine::Transform*> pieces, spins;
+  std::vector<SpriteRenderer*> pictures;
+  for (int i = 0; i < sp::kMountainPieces; ++i) {
+    const sp::PieceCorner c = sp::MountainPieceCentre(i);
+    const Vec2 at((c.x / canvas.x - 0.5f) * size.x, (0.5f - c.y / canvas.y) * size.y);
+    GameObject* piece = GameObject::Create(Name("Piece_", i), mountain);
+    piece->transform.localPosition = at;
+    GameObject* spin = GameObject::Create("Spin", piece);
+    GameObject* picture = GameObject::Create("Picture", spin);
+    picture->transform.localPosition = Vec2(-at.x, -at.y);
+    pictures.push_back(Sprite(picture, sp::MountainPieceName(i), size, 14));
+    pieces.push_back(&piece->transform);
+    spins.push_back(&spin->transform);
+  }
+  auto* rock = mountain->AddComponent<RockPieceController>();
+  rock->trs_RockPiece = pieces;
+  rock->trs_RockPieceRot = spins;
+  rock->render_RockPiece = pictures;
+  rock->_DropInfo.resize(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    rock->_DropInfo[i].trs_DropItem = pieces[i];
+    rock->_DropInfo[i].trs_RotItem = spins[i];
+  }
+  rock->RecordPieces();
+  return rock;
+}
+
 EnemyController* BuildEnemy(int i, CharacterController* hero) {
   GameObject* obj = GameObject::Create(Name("Enemy_", i));
   auto* e = obj->AddComponent<EnemyController>();
@@ -160,8 +194,7 @@ EnemyController* BuildEnemy(int i, CharacterController* hero) {
   e->obj_MountainBody = body;
   for (int k = 0; k < 3; ++k) {
     GameObject* m = GameObject::Create(Name("Mountain_", k), obj);
-    Sprite(m, "mountain", Vec2(3.2f - 0.3f * k, 3.6f - 0.3f * k), 14);
-    e->_RockPieceController[k] = m->AddComponent<RockPieceController>();
+    e->_RockPieceController[k] = BuildRockPieces(m, Vec2(3.2f - 0.3f * k, 3.6f - 0.3f * k));
     e->obj_Mountain[k] = m;
     m->SetActive(false);
   }

@@ -271,7 +271,7 @@ void BuildBanners(DungeonManager* m, GameObject* main) {
     Rect x = Layout::CutRight(a, bh, 0);
     engine::Text* t = Widgets::Label(b->gameObject, "Text", "", Layout::Inset(a, Style::kGap, 0), Style::kFontSmall,
                                      Style::kGold, engine::TextAnchor::MiddleLeft, true);
-    Widgets::MakeButton(b->gameObject, "HideBtn", "X", Layout::Center(x, 44, 44), ButtonKind::Small,
+    Widgets::MakeButton(b->gameObject, "HideBtn", "X", Layout::Center(x, 48, 48), ButtonKind::Small,
                         [m, i] { m->ObjPoolHideBtn(i); });
     m->obj_ObjPool.push_back(b->gameObject);
     m->text_ObjPool.push_back(t);

@@ -75,12 +75,21 @@ void RockPieceController::RecordPieces() {
     v3_RockPieceOrgPos.push_back(t ? t->localPosition : engine::Vec2{});
     v3_RockPieceOrgScale.push_back(t ? t->localScale : engine::Vec2{1, 1});
   }
+  orgOrder_.clear();
+  for (engine::SpriteRenderer* r : render_RockPiece) orgOrder_.push_back(r ? r->sortingOrder : 0);
+}
+
+void RockPieceController::PicturesInFront(bool front) {
+  const size_t n = std::min(render_RockPiece.size(), orgOrder_.size());
+  for (size_t i = 0; i < n; ++i)
+    if (engine::SpriteRenderer* r = render_RockPiece[i]) r->sortingOrder = orgOrder_[i] + (front ? 1 : 0);
 }
 
 void RockPieceController::Awake() { RecordPieces(); }
 
 void RockPieceController::OnEnable() {
   bMountainDie = false;
+  PicturesInFront(false);
   const size_t n = std::min(trs_RockPiece.size(), v3_RockPieceOrgPos.size());
   for (size_t i = 0; i < n; ++i) {
     engine::Transform* t = trs_RockPiece[i];
@@ -101,6 +110,7 @@ void RockPieceController::Update() {
 
 void RockPieceController::MountainDie() {
   bMountainDie = true;
+  PicturesInFront(true);
   for (DropInfo& d : _DropInfo) d.DropSet();
 }
 

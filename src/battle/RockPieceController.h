@@ -3,13 +3,15 @@
 // the mountain's death routine calls RockPieceDropRelease and hides the mountain; the next
 // enabling puts every piece back where and as large as it was first met.
 //
-// Lifecycle: Awake records the pieces' local positions and scales; OnEnable clears the crumble
-// and restores moved pieces; Update steps the running flights once per frame; OnDisable clears
-// the crumble. A flight is a per-frame step over fixed fields, so a crumble allocates nothing.
+// Lifecycle: Awake records the pieces' local positions and scales (and their pictures' draw
+// order); OnEnable clears the crumble and restores moved pieces and that order; Update steps
+// the running flights once per frame; OnDisable clears the crumble. A flight is a per-frame
+// step over fixed fields, so a crumble allocates nothing.
 #pragma once
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Render.h"
 
 // One flying fragment: trs_DropItem moves (position, scale), trs_RotItem spins.
 class DropInfo {
@@ -44,6 +46,9 @@ class RockPieceController : public engine::Component {
   std::vector<engine::Transform*> trs_RockPieceRot;  // same length as trs_RockPiece
   std::vector<engine::Vec2> v3_RockPieceOrgPos, v3_RockPieceOrgScale;
   bool bMountainDie = false;
+  // The pieces' pictures (optional): flying fragments draw one order above the mountains that
+  // still stand, so the next mountain in the line does not hide them.
+  std::vector<engine::SpriteRenderer*> render_RockPiece;
 
   void Awake() override;
   void OnEnable() override;
@@ -54,4 +59,8 @@ class RockPieceController : public engine::Component {
   // Records the pieces' places as first met (Awake does it; a builder that adds pieces later
   // calls it again).
   void RecordPieces();
+
+ private:
+  std::vector<int> orgOrder_;
+  void PicturesInFront(bool front);
 };

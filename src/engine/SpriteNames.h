@@ -5,6 +5,8 @@
 //   enemy_<map 0..4>_<n 0..3>        112x112   rounded creatures tinted per map
 //   boss_<map 0..4>                  192x192   1.6x an enemy, with a crown
 //   dragon 320x224, mountain 384x256
+//   mountain_piece_<0..5>            384x256   the mountain cut into the chunks it crumbles
+//                                              into, each on the whole mountain's canvas
 //   altar_dragon_<0..2>[_att]        192x160   the altar's three dragon figures (hatchling,
 //                                              young, elder), at rest and breathing fire
 //   promotion_grade_<0..6>           48x48     the emblems of promotion grades 1..7
@@ -37,6 +39,29 @@ constexpr int kEnemiesPerMap = 4;
 constexpr int kItemKinds = 3;
 constexpr int kItemsPerKind = 24;
 constexpr int kSkills = 10;
+constexpr int kMountainPieces = 6;
+
+// The mountain's chunks: three columns by two rows of a jagged grid on the 384x256 canvas
+// (pixels, y down). Chunk i is column i % 3, row i / 3; neighbours share their edges, so the
+// chunks drawn in place make up the whole mountain.
+struct PieceCorner { float x, y; };
+inline constexpr PieceCorner kMountainGrid[3][4] = {
+    {{0, 0}, {150, 0}, {255, 0}, {384, 0}},
+    {{0, 150}, {140, 166}, {250, 138}, {384, 156}},
+    {{0, 256}, {128, 256}, {262, 256}, {384, 256}}};
+inline void MountainPieceQuad(int i, PieceCorner out[4]) {
+  const int c = i % 3, r = i / 3;
+  out[0] = kMountainGrid[r][c];
+  out[1] = kMountainGrid[r][c + 1];
+  out[2] = kMountainGrid[r + 1][c + 1];
+  out[3] = kMountainGrid[r + 1][c];
+}
+// The chunk's middle (the mean of its corners), the point it spins about.
+inline PieceCorner MountainPieceCentre(int i) {
+  PieceCorner q[4];
+  MountainPieceQuad(i, q);
+  return {(q[0].x + q[1].x + q[2].x + q[3].x) / 4, (q[0].y + q[1].y + q[2].y + q[3].y) / 4};
+}
 constexpr int kGrades = 6;
 constexpr int kArtifacts = 14;
 constexpr int kSkillBooks = 10;
@@ -98,6 +123,7 @@ inline bool Lookup(std::string_view name, int& w, int& h, int& border) {
   };
   auto set = [&](int W, int H) { w = W; h = H; return true; };
   if (starts("hero_") && ParseIndex(rest("hero_"), 0, kCostumes - 1, a)) return set(128, 128);
+  if (starts("mountain_piece_") && ParseIndex(rest("mountain_piece_"), 0, kMountainPieces - 1, a)) return set(384, 256);
   if (starts("enemy_") && pair(rest("enemy_"), kMaps - 1, kEnemiesPerMap - 1)) return set(112, 112);
   if (starts("boss_") && ParseIndex(rest("boss_"), 0, kMaps - 1, a)) return set(192, 192);
   if (starts("sky_") && ParseIndex(rest("sky_"), 0, kMaps - 1, a)) return set(256, 256);
@@ -145,6 +171,7 @@ inline std::string BossName(int map) { return "boss_" + std::to_string(map); }
 inline std::string ItemName(int kind, int index) { return "item_" + std::to_string(kind) + "_" + std::to_string(index); }
 inline std::string WeaponName(int index) { return "weapon_" + std::to_string(index); }
 inline std::string SkillName(int skill) { return "skill_" + std::to_string(skill); }
+inline std::string MountainPieceName(int i) { return "mountain_piece_" + std::to_string(i); }
 
 // Every catalogue name, families expanded (showcase, tests).
 inline std::vector<std::string> AllNames() {
@@ -163,6 +190,7 @@ inline std::vector<std::string> AllNames() {
   for (int i = 0; i < kSkillBooks; ++i) v.push_back("skillbook_" + std::to_string(i));
   for (int i = 0; i < kArtifacts; ++i) v.push_back("artifact_" + std::to_string(i));
   for (int i = 0; i < kTickets; ++i) v.push_back("ticket_" + std::to_string(i));
+  for (int i = 0; i < kMountainPieces; ++i) v.push_back(MountainPieceName(i));
   for (int g = 0; g < kGrades; ++g) v.push_back("frame_grade_" + std::to_string(g));
   for (int g = 0; g < kPromotionGrades; ++g) v.push_back("promotion_grade_" + std::to_string(g));
   for (int d = 0; d < kAltarDragons; ++d)

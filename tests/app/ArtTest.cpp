@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/Pixmap.h"
 #include "engine/sdl/SpriteCatalogue.h"
@@ -97,4 +98,40 @@ TEST(SpritePaint, ItemIconsTakeTheirGradeColour) {
       }
       EXPECT_EQ(best, index / 4) << "item_" << kind << "_" << index;
     }
+}
+
+// The mountain's chunks resolve like the mountain, and drawn together they are the mountain:
+// each solid pixel of the whole lies in exactly one chunk (the shared edges blend).
+TEST(SpritePaint, MountainChunksMakeUpTheMountain) {
+  for (const char* bad : {"mountain_piece_6", "mountain_piece_", "mountain_piece_-1"}) EXPECT_FALSE(sprites::Known(bad)) << bad;
+  Pixmap whole(384, 256);
+  ASSERT_TRUE(engine::sdl::PaintSprite("mountain", whole));
+  const std::vector<uint8_t> w = whole.Bytes();
+  std::vector<int> cover(w.size() / 4, 0);
+  for (int i = 0; i < sprites::kMountainPieces; ++i) {
+    const std::string name = sprites::MountainPieceName(i);
+    ASSERT_TRUE(sprites::Known(name));
+    EXPECT_EQ(sprites::NativeSize(name), engine::Vec2(384, 256));
+    Pixmap piece(384, 256);
+    ASSERT_TRUE(engine::sdl::PaintSprite(name, piece));
+    const std::vector<uint8_t> p = piece.Bytes();
+    int solid = 0;
+    for (size_t k = 0; k < cover.size(); ++k)
+      if (p[k * 4 + 3] == 255) {
+        ++cover[k];
+        ++solid;
+        EXPECT_EQ(w[k * 4 + 3], 255) << name << " paints outside the mountain at " << k;
+        if (w[k * 4 + 3] != 255) break;
+      }
+    EXPECT_GT(solid, 1000) << name;
+  }
+  int solidWhole = 0, once = 0;
+  for (size_t k = 0; k < cover.size(); ++k) {
+    if (w[k * 4 + 3] != 255) continue;
+    ++solidWhole;
+    if (cover[k] == 1) ++once;
+    EXPECT_LE(cover[k], 1) << "chunks overlap at " << k;
+    if (cover[k] > 1) break;
+  }
+  EXPECT_GT(once, solidWhole * 97 / 100) << "only the seams between chunks may blend";
 }

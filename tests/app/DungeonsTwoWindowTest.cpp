@@ -1,10 +1,18 @@
 // The dragon king's room, the dragon's nest and the five-elements mountain in the window:
-// screenshots of the three popups, a nest fight with its "LV." label and the reward popup; a click-through by a seeded player past 500 stages who enters the nest
-// from the dungeon tab, waits out the 30 s and sees the crystals paid.
+// screenshots of the three popups, a nest fight with its "LV." label and the reward popup; a
+// click-through by a seeded player past 500 stages who enters the nest from the dungeon tab,
+// waits out the 30 s and sees the crystals paid, then goes back to the dungeon tab, enters the
+// mountain and sees its rocks crumble.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "app/GameWindowFixture.h"
 #include "battle/DungeonManager.h"
+#include "battle/EnemyContainer.h"
+#include "battle/EnemyController.h"
+#include "battle/RockPieceController.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
@@ -28,6 +36,23 @@ class DungeonsTwoWindow : public testing_support::GameWindowFixture {
     GameWindowFixture::SetUp();
     if (IsSkipped()) return;
     online_.service->SetServerTime(kNow);
+  }
+  // A mountain look whose rocks are in mid-flight: every fragment well on its way sideways and
+  // none arrived yet.
+  static RockPieceController* CrumblingRocks() {
+    auto* pool = engine::FindObjectOfType<EnemyContainer>(true);
+    if (!pool) return nullptr;
+    for (EnemyController* e : pool->_EnemyController) {
+      if (!e || e->iEnemyType != 3 || !e->gameObject->activeInHierarchy()) continue;
+      for (RockPieceController* rock : e->_RockPieceController) {
+        if (!rock || !rock->gameObject->activeInHierarchy() || !rock->bMountainDie || rock->_DropInfo.empty()) continue;
+        bool midFlight = true;
+        for (const DropInfo& d : rock->_DropInfo)
+          midFlight = midFlight && d.running() && !d.landed() && d.px >= 0.35f && d.px <= 0.8f;
+        if (midFlight) return rock;
+      }
+    }
+    return nullptr;
   }
   void Seed() {
     StageManager::iStageClearIndex = 500;
@@ -92,4 +117,42 @@ TEST_F(DungeonsTwoWindow, PopupsNestFightCrumbleAndRewardByClicks) {
   EXPECT_GT(CharacterInfo::instance->CurrentDragonCrystal(), crystals);
   EXPECT_GT(DungeonManager::iDragonDungeonClearStage, 0);
   Click((std::string(kReward) + "/Panel/Body/ConfirmBtn").c_str());
+
+  // Back to the dungeon tab as a player would, into the mountain from its popup.
+  Frames(2);
+  // The nest's leaving switch left no fight running, so the mountain's battle button may start one.
+  ASSERT_FALSE(StageManager::bDungeonChallengeFlag());
+  ASSERT_FALSE(Visible(kReward));
+  if (!Visible("PopupCanvas/DungeonScreen")) Click("GameCanvas/MenuBar/DungeonBtn");
+  Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
+  Frames(2);
+  Click((std::string(kCards) + "DungeonCard3/EnterBtn").c_str());
+  Frames(2);
+  ASSERT_TRUE(Visible(kMountain));
+  Click((std::string(kMountain) + "/Panel/Body/BattleBtn").c_str());
+  ASSERT_TRUE(StageManager::bMountainDestroydChallengeFlag);
+  RockPieceController* rock = nullptr;
+  for (int i = 0; i < 600 && !(rock = CrumblingRocks()); ++i) Play(1.0f / 60);
+  ASSERT_NE(rock, nullptr) << "no mountain crumbled; kills " << DungeonManager::iMountainDestroydKillCnt;
+  // What a player sees: the fragments fly off, away from where the mountain stood, and spin.
+  std::vector<engine::Vec2> before;
+  for (engine::Transform* t : rock->trs_RockPiece) before.push_back(t->position());
+  Frames(4);
+  size_t moved = 0, off = 0, inView = 0;
+  const engine::Camera* camera = engine::Camera::main;
+  ASSERT_NE(camera, nullptr);
+  for (size_t i = 0; i < rock->trs_RockPiece.size(); ++i) {
+    const engine::Vec2 now = rock->trs_RockPiece[i]->position();
+    if (now.x > before[i].x) ++moved;
+    if (camera->viewport.Contains(camera->WorldToCanvas(now))) ++inView;
+    if (std::fabs(rock->trs_RockPiece[i]->localPosition.x - rock->v3_RockPieceOrgPos[i].x) > 1) ++off;
+    if (rock->trs_RockPieceRot[i]->localRotation == 0) ADD_FAILURE() << "piece " << i << " does not spin";
+  }
+  EXPECT_EQ(moved, rock->trs_RockPiece.size());
+  EXPECT_EQ(off, rock->trs_RockPiece.size());
+  EXPECT_EQ(inView, rock->trs_RockPiece.size());
+  EXPECT_TRUE(StageManager::bMountainDestroydChallengeFlag);
+  EXPECT_GT(DungeonManager::iMountainDestroydKillCnt, 0);
+  EXPECT_LAYOUT_OK(engine::FindObject("GameCanvas"));
+  Save("harudan-dungeons2-mountain-crumble.png");
 }

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "battle/BuffManager.h"
+#include "battle/EnemyController.h"
 #include "battle/RockPieceController.h"
 #include "data/Utility.h"
 #include "dungeons_two_fixture.h"
+#include "engine/SpriteNames.h"
 #include "support/LayoutAssert.h"
 
 using platform::BigInteger;
@@ -464,4 +466,52 @@ TEST(RockPieces, FragmentArcFallsThenDrops) {
   EXPECT_EQ(piece->transform.localScale, engine::Vec2(1, 1));
   EXPECT_EQ(rot->transform.localRotation, 0.0f);
   EXPECT_FALSE(rock->bMountainDie);
+}
+
+// The play scene's mountains are made of the chunks that fly: each look's pieces, drawn in
+// place, cover the mountain's own spot; a crumble draws them above the mountains still standing
+// and the next mountain of that look stands whole and in line again.
+TEST_F(DungeonsTwoScene, MountainLooksAreMadeOfTheirFlyingChunks) {
+  EnemyController* e = container->_EnemyController.at(0);
+  ASSERT_NE(e, nullptr);
+  for (size_t look = 0; look < e->_RockPieceController.size(); ++look) {
+    RockPieceController* rock = e->_RockPieceController[look];
+    ASSERT_NE(rock, nullptr);
+    const size_t n = rock->trs_RockPiece.size();
+    ASSERT_EQ(n, static_cast<size_t>(engine::sprites::kMountainPieces)) << look;
+    ASSERT_EQ(rock->trs_RockPieceRot.size(), n);
+    ASSERT_EQ(rock->_DropInfo.size(), n);
+    ASSERT_EQ(rock->render_RockPiece.size(), n);
+    engine::GameObject* mountain = rock->gameObject;
+    e->gameObject->SetActive(true);
+    mountain->SetActive(true);
+    ASSERT_TRUE(mountain->activeInHierarchy());
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(rock->_DropInfo[i].trs_DropItem, rock->trs_RockPiece[i]);
+      EXPECT_EQ(rock->_DropInfo[i].trs_RotItem, rock->trs_RockPieceRot[i]);
+      // Every chunk's picture sits on the mountain's middle, so the chunks fit together.
+      const engine::Vec2 at = rock->render_RockPiece[i]->gameObject->transform.position();
+      EXPECT_NEAR(at.x, mountain->transform.position().x, 1e-4f) << look << "/" << i;
+      EXPECT_NEAR(at.y, mountain->transform.position().y, 1e-4f) << look << "/" << i;
+      EXPECT_EQ(rock->render_RockPiece[i]->sprite, engine::sprites::MountainPieceName(static_cast<int>(i)));
+      EXPECT_EQ(rock->render_RockPiece[i]->sortingOrder, 14);
+    }
+    rock->MountainDie();
+    Step(10);
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(rock->render_RockPiece[i]->sortingOrder, 15) << "a flying chunk is drawn in front";
+      EXPECT_GT(rock->trs_RockPiece[i]->localPosition.x, rock->v3_RockPieceOrgPos[i].x);
+    }
+    rock->RockPieceDropRelease();
+    mountain->SetActive(false);
+    mountain->SetActive(true);
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(rock->trs_RockPiece[i]->localPosition, rock->v3_RockPieceOrgPos[i]);
+      EXPECT_EQ(rock->trs_RockPiece[i]->localScale, rock->v3_RockPieceOrgScale[i]);
+      EXPECT_EQ(rock->trs_RockPieceRot[i]->localRotation, 0.0f);
+      EXPECT_EQ(rock->render_RockPiece[i]->sortingOrder, 14);
+    }
+    mountain->SetActive(false);
+    e->gameObject->SetActive(false);
+  }
 }

@@ -230,19 +230,37 @@ void PaintCloud(Pixmap& pm, int map) {
   }, VGrad(c, Shade(c, 0.88f), 10, 86));
 }
 
-void PaintMountain(Pixmap& pm) {
+// The mountain, or the part of it inside `clip` (a distance: <= 0 inside), so its chunks cut
+// from the same drawing fit together.
+template <class Clip>
+void PaintMountain(Pixmap& pm, Clip clip) {
   Color rock = H(0x6E6A86), dark = H(0x3A3850);
-  pm.FillOutlined([](P p) { return Polygon(p, {{8, 252}, {120, 70}, {170, 120}, {230, 20}, {376, 252}}); },
-                  VGrad(Shade(rock, 1.2f), Shade(rock, 0.7f), 20, 252), dark, 4);
-  pm.Fill([](P p) { return Polygon(p, {{230, 20}, {262, 72}, {246, 64}, {232, 80}, {214, 62}, {204, 66}}); }, kWhite);
-  pm.Fill([](P p) { return Polygon(p, {{120, 70}, {142, 98}, {128, 94}, {112, 104}, {104, 96}}); }, kWhite);
+  auto in = [&](auto sdf) { return [=](P p) { return std::max(sdf(p), clip(p)); }; };
+  auto outlined = [&](auto sdf, auto col, Color outline, float ow) {
+    pm.Fill(in([=](P p) { return sdf(p) - ow; }), outline);
+    pm.Fill(in(sdf), col);
+  };
+  outlined([](P p) { return Polygon(p, {{8, 252}, {120, 70}, {170, 120}, {230, 20}, {376, 252}}); },
+           VGrad(Shade(rock, 1.2f), Shade(rock, 0.7f), 20, 252), dark, 4);
+  pm.Fill(in([](P p) { return Polygon(p, {{230, 20}, {262, 72}, {246, 64}, {232, 80}, {214, 62}, {204, 66}}); }), kWhite);
+  pm.Fill(in([](P p) { return Polygon(p, {{120, 70}, {142, 98}, {128, 94}, {112, 104}, {104, 96}}); }), kWhite);
   const uint32_t elem[5] = {0x3CCF7A, 0xE5484D, 0xC8A060, 0xE8ECF6, 0x4DA3FF};  // five elements
   for (int i = 0; i < 5; ++i) {
     float x = 90.f + i * 52, y = 215.f - (i % 2) * 22;
-    pm.FillOutlined(Poly{RegularPoints({x, y}, 16, 6, 0.3f * i)}, H(elem[i]), dark, 3);
+    Poly gem{RegularPoints({x, y}, 16, 6, 0.3f * i)};
+    outlined(gem, H(elem[i]), dark, 3);
   }
-  pm.Fill([](P p) { return Capsule(p, {228, 110}, {212, 160}, 2); }, dark);
-  pm.Fill([](P p) { return Capsule(p, {212, 160}, {226, 196}, 2); }, dark);
+  pm.Fill(in([](P p) { return Capsule(p, {228, 110}, {212, 160}, 2); }), dark);
+  pm.Fill(in([](P p) { return Capsule(p, {212, 160}, {226, 196}, 2); }), dark);
+}
+
+void PaintMountain(Pixmap& pm) { PaintMountain(pm, [](P) { return -1e9f; }); }
+
+void PaintMountainPiece(Pixmap& pm, int i) {
+  sprites::PieceCorner q[4];
+  sprites::MountainPieceQuad(i, q);
+  const P quad[4] = {{q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y}, {q[3].x, q[3].y}};
+  PaintMountain(pm, [quad](P p) { return Polygon(p, quad, 4); });
 }
 
 // ---- items ----------------------------------------------------------------------------
@@ -618,6 +636,7 @@ bool PaintSprite(std::string_view name, art::Pixmap& pm) {
   else if (idx("boss_")) PaintCreature(pm, Shade(H(kMap[a].creature), 0.85f), (a + 1) % 4, 192.f / 112.f, true);
   else if (name == "dragon") PaintDragon(pm);
   else if (name == "mountain") PaintMountain(pm);
+  else if (idx("mountain_piece_")) PaintMountainPiece(pm, a);
   else if (idx("promotion_grade_")) PaintPromotionGrade(pm, a);
   else if (!tail("altar_dragon_").empty()) PaintAltarDragon(pm, tail("altar_dragon_")[0] - '0', name.ends_with("_att"));
   else if (idx("sky_")) PaintSky(pm, a);
