@@ -19,7 +19,6 @@ constexpr Pair MakePair(uint32_t a, uint32_t b) { return static_cast<Pair>(a) <<
 constexpr uint32_t First(Pair p) { return static_cast<uint32_t>(p >> 32); }
 constexpr uint32_t Second(Pair p) { return static_cast<uint32_t>(p); }
 std::vector<Pair> g_prev, g_cur, g_ended, g_begun;
-std::vector<Collider2D*> g_active;
 
 // World shape of one collider, computed once per step.
 struct Shape {
@@ -28,14 +27,22 @@ struct Shape {
   Vec2 h;
   bool circle;
 };
-std::vector<Shape> g_shapes;
+// One live collider in the step: its shape and bounds widened by a margin far above rounding.
 struct Span {
-  float lo, hi, loY, hiY;  // bounds widened by a margin far above rounding
-  uint32_t index;
+  float lo, hi, loY, hiY;
+  Shape shape;
+  Collider2D* collider;
+  uint32_t id;
   int group;
   const GameObject* obj;
 };
+// Sorted by (lo, id) when every bound is finite. Colliders move little from one step to the
+// next, so the last step's order, sorted again by insertion, costs about one pass.
 std::vector<Span> g_spans;
+std::vector<uint32_t> g_sweepIds;  // the last step's order, by id
+uint32_t g_stepStamp = 0;
+// The spans of each contact group (by index into g_spans, in sweep order).
+std::vector<std::pair<int, std::vector<uint32_t>>> g_groups;
 
 Shape ShapeOf(const Collider2D& col) {
   Transform::Pose w = col.gameObject->transform.world();
@@ -88,56 +95,58 @@ void ForgetRayEntry(Collider2D* c) {
   std::erase(g_rayFresh, c->id_);
 }
 
-// Rebuilds what rays see from g_active / g_shapes; `order` lists their indices by left bound,
-// or is empty when some bound is not finite.
-void SyncRays(const std::vector<Collider2D*>& active, const std::vector<Shape>& shapes, const std::vector<uint32_t>& order) {
+// Rebuilds what rays see from the step's spans (`sorted`: in order of their left bound).
+void SyncRays(bool sorted) {
   ++g_raySync;  // every entry index handed out before is stale now
   g_rays.clear();
   g_rayFresh.clear();
-  g_raysSorted = !order.empty() || active.empty();
+  g_raysSorted = sorted;
   g_rayMaxWidth = 0;
-  auto add = [](Collider2D* c, const Shape& sh) {
-    if (!c->raycastTarget()) return;
+  for (const Span& sp : g_spans) {
+    Collider2D* c = sp.collider;
+    if (!c->raycastTarget()) continue;
     c->rayCache_ = static_cast<int>(g_rays.size());
     c->raySync_ = g_raySync;
-    g_rays.push_back(EntryOf(sh, c->id_));
+    g_rays.push_back(EntryOf(sp.shape, sp.id));
     g_rayMaxWidth = std::max(g_rayMaxWidth, g_rays.back().hiX - g_rays.back().loX);
-  };
-  if (g_raysSorted)
-    for (uint32_t i : order) add(active[i], shapes[i]);
-  else
-    for (size_t i = 0; i < active.size(); ++i) add(active[i], shapes[i]);
+  }
 }
 
-std::vector<uint32_t> g_order;
+bool SpanBefore(const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.id < b.id); }
 
-// The live colliders and their shapes, and (bounds all finite) their spans sorted by left bound.
+// The live colliders' spans, sorted by left bound when all bounds are finite (returned).
 bool GatherShapes() {
-  g_active.clear();
-  g_shapes.clear();
-  for (auto* c : RT().liveColliderList)
-    if (Live(c)) {
-      g_active.push_back(c);
-      g_shapes.push_back(ShapeOf(*c));
-    }
-  const size_t n = g_active.size();
+  auto& rt = RT();
+  ++g_stepStamp;
   g_spans.clear();
   bool finite = true;
-  for (size_t i = 0; i < n; ++i) {
-    const Shape& sh = g_shapes[i];
+  auto add = [&](Collider2D* c) {
+    c->stepStamp_ = g_stepStamp;
+    const Shape sh = ShapeOf(*c);
     const float ext = sh.circle ? sh.r : sh.h.x, extY = sh.circle ? sh.r : sh.h.y;
     const float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + extY);
     const float lo = sh.c.x - ext - m, hi = sh.c.x + ext + m;
     finite = finite && std::isfinite(lo) && std::isfinite(hi);
-    g_spans.push_back({lo, hi, sh.c.y - extY - my, sh.c.y + extY + my, static_cast<uint32_t>(i), g_active[i]->ignoreGroup,
-                       g_active[i]->gameObject});
+    g_spans.push_back({lo, hi, sh.c.y - extY - my, sh.c.y + extY + my, sh, c, c->id_, c->ignoreGroup, c->gameObject});
+  };
+  // The last order first, then the colliders new to the step.
+  for (uint32_t id : g_sweepIds) {
+    Collider2D* c = id < rt.colliders.size() ? rt.colliders[id] : nullptr;
+    if (Live(c) && c->stepStamp_ != g_stepStamp) add(c);
   }
-  g_order.clear();
+  for (Collider2D* c : rt.liveColliderList)
+    if (Live(c) && c->stepStamp_ != g_stepStamp) add(c);
   if (finite) {
-    std::sort(g_spans.begin(), g_spans.end(),
-              [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.index < b.index); });
-    for (const Span& sp : g_spans) g_order.push_back(sp.index);
+    for (size_t i = 1; i < g_spans.size(); ++i) {
+      if (!SpanBefore(g_spans[i], g_spans[i - 1])) continue;
+      Span moving = g_spans[i];
+      size_t j = i;
+      for (; j > 0 && SpanBefore(moving, g_spans[j - 1]); --j) g_spans[j] = g_spans[j - 1];
+      g_spans[j] = moving;
+    }
   }
+  g_sweepIds.clear();
+  for (const Span& sp : g_spans) g_sweepIds.push_back(sp.id);
   return finite;
 }
 
@@ -240,47 +249,70 @@ void Collider2D::OnDestroy() {
 namespace Physics2D {
 
 void Reset() {
-  g_shapes.clear();
   g_spans.clear();
+  g_sweepIds.clear();
+  g_groups.clear();
   g_prev.clear();
   g_cur.clear();
   g_ended.clear();
   g_begun.clear();
-  g_active.clear();
   g_rays.clear();
   g_rayFresh.clear();
-  g_order.clear();
   g_raysSorted = true;
   g_rayMaxWidth = 0;
 }
 
-void SyncTransforms() {
-  GatherShapes();
-  SyncRays(g_active, g_shapes, g_order);
-}
+void SyncTransforms() { SyncRays(GatherShapes()); }
 
 void Step() {
   auto& all = RT().colliders;
   const bool finite = GatherShapes();
-  SyncRays(g_active, g_shapes, g_order);
+  SyncRays(finite);
   g_cur.clear();
   auto test = [](const Span& a, const Span& b) {
-    if (a.group != 0 && a.group == b.group) return;
     if (b.loY > a.hiY || b.hiY < a.loY) return;  // apart in y (NaN bounds reject nothing)
     if (a.obj == b.obj) return;
-    const uint32_t i = std::min(a.index, b.index), j = std::max(a.index, b.index);
-    if (ShapesOverlap(g_shapes[i], g_shapes[j])) g_cur.push_back(MakePair(g_active[i]->id_, g_active[j]->id_));
+    const bool aFirst = a.id < b.id;
+    if (ShapesOverlap(aFirst ? a.shape : b.shape, aFirst ? b.shape : a.shape))
+      g_cur.push_back(aFirst ? MakePair(a.id, b.id) : MakePair(b.id, a.id));
   };
-  // Broad phase: sweep along x; shapes whose x ranges are apart cannot overlap. The pairs are
-  // sorted below, so the sweep order does not show. Non-finite bounds fall back to testing
-  // every pair.
+  // Broad phase: colliders of one nonzero group never pair, so each group's spans are swept
+  // against the other groups' and the ungrouped ones; along x, shapes whose ranges are apart
+  // cannot overlap. The pairs are sorted below, so the sweep order does not show. Non-finite
+  // bounds fall back to testing every pair.
   const size_t n = g_spans.size();
   if (finite) {
-    for (size_t k = 0; k < n; ++k)
-      for (size_t q = k + 1; q < n && g_spans[q].lo <= g_spans[k].hi; ++q) test(g_spans[k], g_spans[q]);
+    for (auto& g : g_groups) g.second.clear();
+    for (size_t k = 0; k < n; ++k) {
+      const int group = g_spans[k].group;
+      auto it = std::find_if(g_groups.begin(), g_groups.end(), [group](const auto& g) { return g.first == group; });
+      if (it == g_groups.end()) it = g_groups.insert(g_groups.end(), {group, {}});
+      it->second.push_back(static_cast<uint32_t>(k));
+    }
+    for (size_t ga = 0; ga < g_groups.size(); ++ga) {
+      const auto& A = g_groups[ga].second;
+      if (A.empty()) continue;
+      if (g_groups[ga].first == 0)  // the ungrouped ones meet each other
+        for (size_t k = 0; k < A.size(); ++k)
+          for (size_t q = k + 1; q < A.size() && g_spans[A[q]].lo <= g_spans[A[k]].hi; ++q) test(g_spans[A[k]], g_spans[A[q]]);
+      for (size_t gb = ga + 1; gb < g_groups.size(); ++gb) {
+        const auto& B = g_groups[gb].second;
+        // Walk both in sweep order; each span meets the other list's spans that start within it.
+        size_t ia = 0, ib = 0;
+        while (ia < A.size() && ib < B.size()) {
+          const bool fromA = A[ia] < B[ib];  // indices follow the sweep order
+          const Span& e = g_spans[fromA ? A[ia] : B[ib]];
+          const auto& other = fromA ? B : A;
+          for (size_t q = fromA ? ib : ia; q < other.size() && g_spans[other[q]].lo <= e.hi; ++q) test(e, g_spans[other[q]]);
+          if (fromA) ++ia;
+          else ++ib;
+        }
+      }
+    }
   } else {
     for (size_t i = 0; i < n; ++i)
-      for (size_t j = i + 1; j < n; ++j) test(g_spans[i], g_spans[j]);
+      for (size_t j = i + 1; j < n; ++j)
+        if (g_spans[i].group == 0 || g_spans[i].group != g_spans[j].group) test(g_spans[i], g_spans[j]);
   }
   std::sort(g_cur.begin(), g_cur.end());
   // Both lists are sorted: one walk finds the pairs gone and the pairs new.

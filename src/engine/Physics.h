@@ -33,6 +33,7 @@ class Collider2D : public Component {
   uint32_t id_ = 0;      // internal
   int rayCache_ = -1;    // internal: its entry in the rays' synced list, or -1
   uint32_t raySync_ = 0; // internal: the sync that entry belongs to
+  uint32_t stepStamp_ = 0;  // internal: the last step that took its shape
   Vec2 WorldCenter() const;
   bool Overlaps(const Collider2D& o) const;
   void Awake() override;

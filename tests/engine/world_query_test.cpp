@@ -225,8 +225,9 @@ struct ContactLog : Component {
 }  // namespace
 
 // Moving circles and boxes: after every step each collider's begun-and-not-ended contacts are
-// exactly the live colliders it overlaps, and begins arrive in creation order of the pairs.
-TEST(Contacts, SameAsTestingEveryPair) {
+// exactly the live colliders it overlaps (outside its own contact group, when grouped), and
+// begins arrive in creation order of the pairs.
+static void ContactsAgainstEveryPair(bool grouped) {
   HeadlessHost host;
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> u(-5, 5), unit(0, 1);
@@ -242,6 +243,7 @@ TEST(Contacts, SameAsTestingEveryPair) {
     col->shape = i % 2 ? ColliderShape::Circle : ColliderShape::Box;
     col->radius = 0.2f + unit(rng) / 2;
     col->size = {0.2f + unit(rng), 0.2f + unit(rng)};
+    col->ignoreGroup = grouped ? i % 3 : 0;  // ungrouped, a crowd, and a second crowd
     auto* log = o->AddComponent<ContactLog>();
     log->touching = &touching[i];
     log->self = col;
@@ -260,7 +262,9 @@ TEST(Contacts, SameAsTestingEveryPair) {
       if (!cols[i]->isActiveAndEnabled()) continue;
       std::set<const Collider2D*> want;
       for (size_t j = 0; j < cols.size(); ++j)
-        if (j != i && cols[j]->isActiveAndEnabled() && cols[i]->Overlaps(*cols[j])) want.insert(cols[j]);
+        if (j != i && cols[j]->isActiveAndEnabled() && cols[i]->Overlaps(*cols[j]) &&
+            (cols[i]->ignoreGroup == 0 || cols[i]->ignoreGroup != cols[j]->ignoreGroup))
+          want.insert(cols[j]);
       // A collider disabled while touching gets no end call, so compare only live partners.
       std::set<const Collider2D*> have;
       for (auto* o : touching[i])
@@ -277,3 +281,6 @@ TEST(Contacts, SameAsTestingEveryPair) {
   }
   EXPECT_GT(overlaps, 100);
 }
+
+TEST(Contacts, SameAsTestingEveryPair) { ContactsAgainstEveryPair(false); }
+TEST(Contacts, SameAsTestingEveryPairOutsideContactGroups) { ContactsAgainstEveryPair(true); }
