@@ -352,9 +352,11 @@ void AppendMsg(std::string& out, const Lists& lists, Put put) {
   out += "]}";
 }
 
-// The compact int-list text the writer makes, read without a JSON tree. Anything else (spaces,
-// other forms, numbers past 32 bits) returns false and goes to Msg<int>::Parse, which decides.
-bool FastParseInts(std::string_view t, Msg<int>& out) {
+// The compact list-of-lists text the writer makes ({"d":[{"t":[...]},...]}), read without a
+// JSON tree; `element` reads one entry at t[i] and advances i. Anything else returns false and
+// goes to Msg<T>::Parse, which decides.
+template <class T, class Element>
+bool FastParseLists(std::string_view t, Msg<T>& out, Element element) {
   size_t i = 0;
   auto eat = [&](std::string_view w) {
     if (t.substr(i, w.size()) != w) return false;
@@ -366,18 +368,10 @@ bool FastParseInts(std::string_view t, Msg<int>& out) {
   if (eat("]}")) return i == t.size();
   while (true) {
     if (!eat(R"({"t":[)")) return false;
-    Serialization<int>& list = out.d.emplace_back();
+    Serialization<T>& list = out.d.emplace_back();
     if (!eat("]")) {
       while (true) {
-        if (i >= t.size()) return false;
-        int v = 0;
-        auto r = std::from_chars(t.data() + i, t.data() + t.size(), v);
-        if (r.ec != std::errc() || (t[i] == '-' && r.ptr == t.data() + i + 1)) return false;
-        const size_t len = static_cast<size_t>(r.ptr - (t.data() + i));
-        const size_t digits = t[i] == '-' ? i + 1 : i;
-        if (t[digits] == '0' && len > (digits - i) + 1) return false;  // a leading zero is no JSON number
-        i += len;
-        list.t.push_back(v);
+        if (!element(t, i, list.t.emplace_back())) return false;
         if (eat(",")) continue;
         if (eat("]")) break;
         return false;
@@ -388,6 +382,20 @@ bool FastParseInts(std::string_view t, Msg<int>& out) {
     if (eat("]}")) return i == t.size();
     return false;
   }
+}
+
+// Ints as the writer makes them; spaces, other forms and numbers past 32 bits are refused.
+bool FastParseInts(std::string_view t, Msg<int>& out) {
+  return FastParseLists(t, out, [](std::string_view s, size_t& i, int& v) {
+    if (i >= s.size()) return false;
+    auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
+    if (r.ec != std::errc() || (s[i] == '-' && r.ptr == s.data() + i + 1)) return false;
+    const size_t len = static_cast<size_t>(r.ptr - (s.data() + i));
+    const size_t digits = s[i] == '-' ? i + 1 : i;
+    if (s[digits] == '0' && len > (digits - i) + 1) return false;  // a leading zero is no JSON number
+    i += len;
+    return true;
+  });
 }
 
 // Length of the well-formed UTF-8 sequence at t[i] (Unicode's table of well-formed byte
@@ -409,62 +417,39 @@ size_t Utf8Sequence(std::string_view t, size_t i) {
   return 0;
 }
 
-// The compact text-list form the writer makes, read without a JSON tree: texts with only the
-// escapes \" and \\. Anything else returns false and goes to Msg<std::string>::Parse.
+// Texts with only the escapes \" and \\.
 bool FastParseTexts(std::string_view t, Msg<std::string>& out) {
-  size_t i = 0;
-  auto eat = [&](std::string_view w) {
-    if (t.substr(i, w.size()) != w) return false;
-    i += w.size();
-    return true;
-  };
-  out.d.clear();
-  if (!eat(R"({"d":[)")) return false;
-  if (eat("]}")) return i == t.size();
-  while (true) {
-    if (!eat(R"({"t":[)")) return false;
-    Serialization<std::string>& list = out.d.emplace_back();
-    if (!eat("]")) {
-      while (true) {
-        if (!eat("\"")) return false;
-        std::string& v = list.t.emplace_back();
-        while (true) {
-          if (i >= t.size()) return false;
-          const unsigned char c = static_cast<unsigned char>(t[i]);
-          if (c == '"') {
-            ++i;
-            break;
-          }
-          if (c == '\\') {
-            if (i + 1 >= t.size() || (t[i + 1] != '"' && t[i + 1] != '\\')) return false;
-            v += t[i + 1];
-            i += 2;
-          } else if (c < 0x20) {
-            return false;
-          } else if (c < 0x80) {
-            size_t j = i;
-            while (j < t.size() && static_cast<unsigned char>(t[j]) >= 0x20 && static_cast<unsigned char>(t[j]) < 0x80 &&
-                   t[j] != '"' && t[j] != '\\')
-              ++j;
-            v.append(t.data() + i, j - i);
-            i = j;
-          } else {
-            const size_t n = Utf8Sequence(t, i);
-            if (n == 0) return false;
-            v.append(t.data() + i, n);
-            i += n;
-          }
-        }
-        if (eat(",")) continue;
-        if (eat("]")) break;
+  return FastParseLists(t, out, [](std::string_view s, size_t& i, std::string& v) {
+    if (i >= s.size() || s[i] != '"') return false;
+    ++i;
+    while (true) {
+      if (i >= s.size()) return false;
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      if (c == '"') {
+        ++i;
+        return true;
+      }
+      if (c == '\\') {
+        if (i + 1 >= s.size() || (s[i + 1] != '"' && s[i + 1] != '\\')) return false;
+        v += s[i + 1];
+        i += 2;
+      } else if (c < 0x20) {
         return false;
+      } else if (c < 0x80) {
+        size_t j = i;
+        while (j < s.size() && static_cast<unsigned char>(s[j]) >= 0x20 && static_cast<unsigned char>(s[j]) < 0x80 &&
+               s[j] != '"' && s[j] != '\\')
+          ++j;
+        v.append(s.data() + i, j - i);
+        i = j;
+      } else {
+        const size_t n = Utf8Sequence(s, i);
+        if (n == 0) return false;
+        v.append(s.data() + i, n);
+        i += n;
       }
     }
-    if (!eat("}")) return false;
-    if (eat(",")) continue;
-    if (eat("]}")) return i == t.size();
-    return false;
-  }
+  });
 }
 
 bool ParseInts(const std::string& text, Msg<int>& out) {
