@@ -18,18 +18,15 @@
 #include "growth/UISkillManager.h"
 #include "platform/Random.h"
 #include "ui/GlobalToast.h"
+#include "ui/ViewSteps.h"
 
 using platform::BigInteger;
 
 namespace {
 
-void SetActive(engine::GameObject* obj, bool on) {
-  if (obj && obj->activeSelf() != on) obj->SetActive(on);
-}
+using view::Show;
 
-void SetText(engine::Text* t, const std::string& s) {
-  if (t && t->text != s) t->text = s;
-}
+using view::SetText;
 
 void Toast(int index) {
   if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
@@ -50,7 +47,7 @@ void SlotSprites(StageGetItemInfo& slot, const std::string& book, const std::str
   if (slot.image_icon) slot.image_icon->sprite = book;
   if (slot.image_icon_02) {
     slot.image_icon_02->sprite = skill;
-    SetActive(slot.image_icon_02->gameObject, !skill.empty());
+    Show(slot.image_icon_02->gameObject, !skill.empty());
   }
 }
 
@@ -92,7 +89,7 @@ bool DungeonManager::bAdventureFreeEntry() { return iAdventureClearChapter == 0 
 
 void DungeonManager::AdventureUISet() {
   const int sel = Map();
-  for (int i = 0; i < kMaps; ++i) SetActive(obj_AdventureStageSelectImage[static_cast<size_t>(i)], i == sel);
+  for (int i = 0; i < kMaps; ++i) Show(obj_AdventureStageSelectImage[static_cast<size_t>(i)], i == sel);
   const int chapter = std::clamp(iAdventureClearChapter, 0, kDifficulties - 1);
   const int cleared = std::clamp(iAdventureClearStage, 0, kMaps);
   for (int i = 0; i < kMaps; ++i) {
@@ -100,7 +97,7 @@ void DungeonManager::AdventureUISet() {
     int flag = -1;  // the difficulty whose flag the map shows
     if (chapter == 0) flag = i < cleared ? 0 : -1;
     else flag = i < cleared ? chapter : chapter - 1;
-    SetActive(obj_AdventureMapFlag[k], flag >= 0);
+    Show(obj_AdventureMapFlag[k], flag >= 0);
     if (flag >= 0 && image_AdventureFlag[k]) {
       image_AdventureFlag[k]->sprite = sprt_Flag[static_cast<size_t>(flag)];
       image_AdventureFlag[k]->color = color_AdventureDifficulty[static_cast<size_t>(flag)];
@@ -112,15 +109,15 @@ void DungeonManager::AdventureLevelLockSet() {
   const int level = HeroLevel();
   for (int i = 0; i < kMaps; ++i)
     if (level >= iAdventureEnterLevelLimit[static_cast<size_t>(i)])
-      SetActive(obj_AdventureLevelLockImage[static_cast<size_t>(i)], false);
+      Show(obj_AdventureLevelLockImage[static_cast<size_t>(i)], false);
 }
 
 void DungeonManager::AdventureMapStageBtn(int index) {
   if (index < 0 || index >= kMaps) return;
-  SetActive(obj_AdventureStageSelectImage[static_cast<size_t>(Map())], false);
+  Show(obj_AdventureStageSelectImage[static_cast<size_t>(Map())], false);
   iAdventureSelectStage = index;
   DataManager::ADVENTURE_DUNGEON_SELECT_STAGE = iAdventureSelectStage;
-  SetActive(obj_AdventureStageSelectImage[static_cast<size_t>(index)], true);
+  Show(obj_AdventureStageSelectImage[static_cast<size_t>(index)], true);
   AdventureStagePopUpSet();
 }
 
@@ -142,12 +139,12 @@ void DungeonManager::AdventureDifficultyBtn(int index) {
 void DungeonManager::AdventureStagePopUpSet() {
   const int m = Map(), d = Difficulty();
   TutorialHandPointDisable();
-  for (int i = 0; i < kDifficulties; ++i) SetActive(obj_AdventureDifficultyBtnOutLine[static_cast<size_t>(i)], i == d);
+  for (int i = 0; i < kDifficulties; ++i) Show(obj_AdventureDifficultyBtnOutLine[static_cast<size_t>(i)], i == d);
   SetText(text_AdventureStageTitle, "검은숲 " + std::to_string(m + 1));
   SetText(text_AdventureStageDifficulty, "[" + sAdventureDifficultyName[static_cast<size_t>(d)] + "]");
   if (text_AdventureStageDifficulty) text_AdventureStageDifficulty->color = color_AdventureDifficulty[static_cast<size_t>(d)];
   for (int i = 0; i <= std::clamp(iAdventureClearChapter, 0, kDifficulties - 1); ++i)
-    SetActive(obj_AdventureDifficultyDisableBtn[static_cast<size_t>(i)], false);
+    Show(obj_AdventureDifficultyDisableBtn[static_cast<size_t>(i)], false);
   SlotSprites(info_AdventureReward[0], UISkillManager::sprt_ActiveSkillBook(m / 2 + 1), UISkillManager::sprt_ActiveSkill(m + 1));
   SlotSprites(info_AdventureReward[1], UISkillManager::sprt_PassiveSkillBook(m / 2 + 1), UISkillManager::sprt_PassiveSkill(m + 1));
   const int books = iAdventureRewardSkillBookAmount[static_cast<size_t>(d)];
@@ -157,10 +154,10 @@ void DungeonManager::AdventureStagePopUpSet() {
   SetText(info_AdventureReward[2].text_amount, Utility::GetUnitText(BigInteger(iAdventureClearEnchantStone(d, m))));
   SetText(info_AdventureReward[3].text_amount,
           Utility::GetUnitText(BigInteger(static_cast<long long>(lAdventureClearGold(d, m)))));
-  SetActive(obj_AdventureStageBtn[0], m != 0);
-  SetActive(obj_AdventureStageBtn[1], m != kMaps - 1);
-  SetActive(obj_AdventureBattleFreeText, bAdventureFreeEntry());
-  SetActive(obj_AdventurePopUp, true);
+  Show(obj_AdventureStageBtn[0], m != 0);
+  Show(obj_AdventureStageBtn[1], m != kMaps - 1);
+  Show(obj_AdventureBattleFreeText, bAdventureFreeEntry());
+  Show(obj_AdventurePopUp, true);
 }
 
 // ---- Battle.
@@ -173,7 +170,7 @@ void DungeonManager::AdventureBattleBtn() {
     Toast(std::to_string(need) + "레벨 달성 시 입장 가능");
     return;
   }
-  SetActive(obj_AdventureBattleFreeText, bAdventureFreeEntry());
+  Show(obj_AdventureBattleFreeText, bAdventureFreeEntry());
   if (d > iAdventureClearChapter || (d == iAdventureClearChapter && m > iAdventureClearStage)) {
     Toast(std::string("이전 스테이지를 클리어해야 합니다"));
     return;
@@ -248,7 +245,7 @@ void DungeonManager::AdventureBattleFailed() {
 }
 
 void DungeonManager::AdventureRewardRetryBtn() {
-  SetActive(obj_AdventureRewardPopUp, false);
+  Show(obj_AdventureRewardPopUp, false);
   if (iBattleClear == 0) AdventureStagePopUpSet();
 }
 
@@ -258,16 +255,16 @@ void DungeonManager::AdventureGetRewardPopUpSet() {
   if (bBattleClearSuccess) {
     const int m = Map(), d = Difficulty();
     for (StageGetItemInfo& slot : info_GetAdventureReward)
-      if (slot.image_icon) SetActive(slot.image_icon->gameObject->parent(), false);
+      if (slot.image_icon) Show(slot.image_icon->gameObject->parent(), false);
     for (int i : {2, 1, 0, 3}) {
       StageGetItemInfo& slot = info_GetAdventureReward[static_cast<size_t>(i)];
       if (!slot.image_icon) continue;
       engine::GameObject* cell = slot.image_icon->gameObject->parent();
-      SetActive(cell, true);
+      Show(cell, true);
       cell->SetAsFirstSibling();
     }
-    SetActive(obj_AdventureRewardRetryBtn, true);
-    SetActive(obj_TrainingNextStageBtn, false);
+    Show(obj_AdventureRewardRetryBtn, true);
+    Show(obj_TrainingNextStageBtn, false);
     if (text_AdventureRewardPopUpTitle) {
       text_AdventureRewardPopUpTitle->richText = true;  // the game's own text
       SetText(text_AdventureRewardPopUpTitle, "검은숲 " + std::to_string(m + 1) + " <color=#" +
@@ -289,14 +286,14 @@ void DungeonManager::AdventureGetRewardPopUpSet() {
       SetText(a.text_amount, std::to_string(active));
       UISkillManager::GetSkillAmount(0, m + 1, active);
     } else if (a.image_icon) {
-      SetActive(a.image_icon->gameObject->parent(), false);
+      Show(a.image_icon->gameObject->parent(), false);
     }
     if (passive > 0) {
       SlotSprites(p, UISkillManager::sprt_PassiveSkillBook(m / 2 + 1), UISkillManager::sprt_PassiveSkill(m + 1));
       SetText(p.text_amount, std::to_string(passive));
       UISkillManager::GetSkillAmount(1, m + 1, passive);
     } else if (p.image_icon) {
-      SetActive(p.image_icon->gameObject->parent(), false);
+      Show(p.image_icon->gameObject->parent(), false);
     }
     const BigInteger stones(iAdventureClearEnchantStone(d, m));
     const BigInteger gold = BigInteger(static_cast<long long>(lAdventureClearGold(d, m)));
@@ -309,9 +306,9 @@ void DungeonManager::AdventureGetRewardPopUpSet() {
       info->CurrentGold(info->CurrentGold() + gold);
     }
     SetText(text_DungeonTicket[0], std::to_string(iDungeonTicket[0]) + "/" + std::to_string(iDungeonMaxTicket[0]));
-    SetActive(obj_AdventureRewardPopUp, true);
+    Show(obj_AdventureRewardPopUp, true);
   }
-  SetActive(obj_DungeonScreen, true);
+  Show(obj_DungeonScreen, true);
 }
 
 // ---- Sweep.

@@ -20,16 +20,13 @@
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
 #include "ui/Style.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
-void SetActive(engine::GameObject* obj, bool on) {
-  if (obj && obj->activeSelf() != on) obj->SetActive(on);
-}
+using view::Show;
 
-void SetText(engine::Text* t, const std::string& s) {
-  if (t && t->text != s) t->text = s;
-}
+using view::SetText;
 
 void Toast(int index) {
   if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
@@ -193,12 +190,12 @@ void DungeonManager::TicketLabelSet(int index) {
 void DungeonManager::DungeonTicketBtnSet(int index, bool enable) {
   if (!TicketIndex(index)) return;
   const auto k = static_cast<size_t>(index);
-  SetActive(obj_DungeonTicketText[k], enable);
-  SetActive(obj_DungeonEnterText[k], enable);
-  SetActive(obj_DungeonSweepEnterText[k], enable);
-  SetActive(obj_DungeonAdsTicketText[k], !enable);
-  SetActive(obj_DungeonAdsEnterText[k], !enable);
-  SetActive(obj_DungeonSweepAdsEnterText[k], !enable);
+  Show(obj_DungeonTicketText[k], enable);
+  Show(obj_DungeonEnterText[k], enable);
+  Show(obj_DungeonSweepEnterText[k], enable);
+  Show(obj_DungeonAdsTicketText[k], !enable);
+  Show(obj_DungeonAdsEnterText[k], !enable);
+  Show(obj_DungeonSweepAdsEnterText[k], !enable);
   if (!enable) {
     const int left = std::max(0, iDungeonAdsEnterLimit[k] - iDungeonAdsEnter[k]);
     SetText(text_DungeonAdsEnter[k], std::to_string(left) + "/" + std::to_string(iDungeonAdsEnterLimit[k]));
@@ -213,9 +210,9 @@ void DungeonManager::DungeonPopUpSet() {
                        iDragonDungeonClearStage};
   for (int i = 0; i < kLocks; ++i) {
     const auto k = static_cast<size_t>(i);
-    if (c >= iDungeonEnterStageLimit[k]) SetActive(obj_DungeonBtnLock[k], false);
+    if (c >= iDungeonEnterStageLimit[k]) Show(obj_DungeonBtnLock[k], false);
     if (best[i] > 0) {
-      SetActive(obj_DungeonBsetScoreBG[k], true);
+      Show(obj_DungeonBsetScoreBG[k], true);
       SetText(text_DungeonBestScore[k], "최고 단계 : " + std::to_string(best[i]));
     }
   }
@@ -363,9 +360,9 @@ void DungeonManager::BattleClear(int _battletype, bool _success) {
 
 void DungeonManager::TabSlotBtn(int index) {
   if (index < 0 || index > 1) return;
-  SetActive(obj_TabSlot[static_cast<size_t>(iTabSlotIndex)], false);
+  Show(obj_TabSlot[static_cast<size_t>(iTabSlotIndex)], false);
   iTabSlotIndex = index;
-  SetActive(obj_TabSlot[static_cast<size_t>(index)], true);
+  Show(obj_TabSlot[static_cast<size_t>(index)], true);
   TutorialHandPointDisable();
 }
 
@@ -378,7 +375,7 @@ void DungeonManager::TutorialHandPointDisable() {
 
 void DungeonManager::HandPointShow(int index) {
   if (index < 0 || index >= kHandPoints) return;
-  SetActive(obj_TutorialHandPoint[static_cast<size_t>(index)], true);
+  Show(obj_TutorialHandPoint[static_cast<size_t>(index)], true);
   bTutorialdHandPointActive = true;
 }
 
@@ -411,9 +408,9 @@ void DungeonManager::ObjPoolSet() {
       const int notice = list_ObjPoolIndex[i];
       if (i < text_ObjPool.size() && notice >= 0 && notice < kNotices)
         SetText(text_ObjPool[i], sObjPoolDescription[static_cast<size_t>(notice)]);
-      SetActive(obj_ObjPool[i], true);
+      Show(obj_ObjPool[i], true);
     } else {
-      SetActive(obj_ObjPool[i], false);
+      Show(obj_ObjPool[i], false);
     }
   }
 }
@@ -440,5 +437,5 @@ void DungeonManager::ObjPoolActive(int index) {
   }
   TabSlotBtn(index < 4 ? 1 : 0);
   HandPointShow(index < 4 ? index : index - 1);
-  SetActive(obj_DungeonScreen, true);
+  Show(obj_DungeonScreen, true);
 }

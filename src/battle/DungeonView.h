@@ -5,15 +5,12 @@
 #include "battle/StageManager.h"
 #include "engine/Engine.h"
 #include "ui/GlobalToast.h"
+#include "ui/ViewSteps.h"
 
 namespace dungeon_view {
 
-inline void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-inline void SetText(engine::Text* t, const std::string& s) {
-  if (t && t->text != s) t->text = s;
-}
+inline void SetActive(engine::GameObject* o, bool on) { view::Show(o, on); }
+using view::SetText;
 // A reward slot's own object: the cell that holds its icon.
 inline engine::GameObject* SlotObject(const StageGetItemInfo& info) {
   if (info.image_icon) return info.image_icon->gameObject->parent();

@@ -12,11 +12,10 @@
 #include "mainscreen/UIManager.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 size_t Set() { return static_cast<size_t>(std::clamp(QuickSlotSkillManager::iSkillFreeSetIndex, 0, 2)); }
 }  // namespace
 
@@ -111,17 +110,17 @@ void QuickSlotSkillManager::SkillQuickSlotInit() {
   for (int k = 1; k <= open; ++k) {
     QuickSlotSkillInfo* b = QuickSlotSkillInfo_[static_cast<size_t>(k)];
     if (!b) continue;
-    SetActive(b->obj_SkillBtn, true);
-    SetActive(b->obj_SkillSlotLock, false);
-    SetActive(b->obj_SkillSlotAddBtn, false);
+    Show(b->obj_SkillBtn, true);
+    Show(b->obj_SkillSlotLock, false);
+    Show(b->obj_SkillSlotAddBtn, false);
   }
   // The slot after the last open one can be bought.
   for (int k = 1; k < 6; ++k) {
     QuickSlotSkillInfo* b = QuickSlotSkillInfo_[static_cast<size_t>(k)];
     if (!b || k <= open) continue;
-    SetActive(b->obj_SkillBtn, false);
-    SetActive(b->obj_SkillSlotLock, k != open + 1);
-    SetActive(b->obj_SkillSlotAddBtn, k == open + 1);
+    Show(b->obj_SkillBtn, false);
+    Show(b->obj_SkillSlotLock, k != open + 1);
+    Show(b->obj_SkillSlotAddBtn, k == open + 1);
   }
   for (int k = 0; k < 6; ++k) SkillQuickSlotInfoSet(k);
 }
@@ -133,7 +132,7 @@ void QuickSlotSkillManager::SkillQuickSlotInfoSet(int slotindex) {
   cell->iSkillIndex = iEquipedSkillIndex(slotindex);
   if (!cell->image_Skill) return;
   cell->image_Skill->sprite = UISkillManager::sprt_SkillIcon(0, cell->iSkillIndex);
-  SetActive(cell->image_Skill->gameObject, cell->iSkillIndex > 0);
+  Show(cell->image_Skill->gameObject, cell->iSkillIndex > 0);
 }
 
 void QuickSlotSkillManager::SkillQuickSlotAddBtn(int slot) {
@@ -162,7 +161,7 @@ void QuickSlotSkillManager::SkillQuickSlotAddTry(int slot) {
 
 void QuickSlotSkillManager::QuickSkillEnable() {
   UISkillManager::bQuickSkillEquipFlag = true;
-  SetActive(obj_QuickSkillBlackBG, true);
+  Show(obj_QuickSkillBlackBG, true);
   if (trs_kSkillQuickSlotContainer && trs_EquipQuickSkillParent) {
     engine::GameObject* bar = trs_kSkillQuickSlotContainer->gameObject;
     if (bar->parent() != trs_EquipQuickSkillParent->gameObject) {
@@ -183,7 +182,7 @@ void QuickSlotSkillManager::QuickSkillDisable() {
       if (iNormalSiblingIndex >= 0) bar->SetSiblingIndex(iNormalSiblingIndex);
     }
   }
-  SetActive(obj_QuickSkillBlackBG, false);
+  Show(obj_QuickSkillBlackBG, false);
 }
 
 void QuickSlotSkillManager::SkillQuickSlotBtn(int slot) {
@@ -194,7 +193,7 @@ void QuickSlotSkillManager::ShowSkillScreen() {
   if (_UISkillManager) {
     _UISkillManager->OpenSkill();
   } else if (obj_SkillScreen) {
-    SetActive(obj_SkillScreen, true);
+    Show(obj_SkillScreen, true);
   } else if (GlobalToast::instance) {
     GlobalToast::instance->ShowToast(std::string(UIManager::kDevelopText));  // until the skill book is in
   }
@@ -213,4 +212,4 @@ void QuickSlotSkillManager::SkillAutoBtn() {
 // The bar's mark follows the switch, whichever screen flipped it.
 void QuickSlotSkillManager::Update() { SkillAutoUISet(); }
 
-void QuickSlotSkillManager::SkillAutoUISet() { SetActive(obj_SkillAutoCheck, UISkillManager::bSKillAutoEnable); }
+void QuickSlotSkillManager::SkillAutoUISet() { Show(obj_SkillAutoCheck, UISkillManager::bSKillAutoEnable); }

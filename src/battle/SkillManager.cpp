@@ -17,12 +17,11 @@
 #include "ui/GlobalToast.h"
 #include "ui/OptionManager.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 bool Valid(int skill) { return skill >= 1 && skill <= 10; }
 
 struct ShakeRow {
@@ -170,13 +169,13 @@ void SkillManager::SkillAttack(int slot, int skill, bool autoUse) {
 }
 
 engine::Routine SkillManager::Cou_SkillBalloon(int skill) {
-  SetActive(obj_SkillBalloon, true);
+  Show(obj_SkillBalloon, true);
   if (text_SkillBalloon) {
     text_SkillBalloon->text = UISkillManager::sSkillName[0][static_cast<size_t>(skill)];
     text_SkillBalloon->text += "!";
   }
   co_await engine::WaitForSeconds(1.0f);
-  SetActive(obj_SkillBalloon, false);
+  Show(obj_SkillBalloon, false);
   if (obj_SkillBalloon) obj_SkillBalloon->transform.localScale = {0, 0};
 }
 
@@ -238,7 +237,7 @@ void SkillManager::StopRoutine(int skill) {
 }
 
 void SkillManager::SkillStopClear(int skill) {
-  if (skill >= 0 && skill < static_cast<int>(obj_SkillEffect.size())) SetActive(obj_SkillEffect[static_cast<size_t>(skill)], false);
+  if (skill >= 0 && skill < static_cast<int>(obj_SkillEffect.size())) Show(obj_SkillEffect[static_cast<size_t>(skill)], false);
   switch (skill) {
     case 1:
     case 4: bSwingAttackSkillTrigger = false; break;
@@ -247,12 +246,12 @@ void SkillManager::SkillStopClear(int skill) {
       engine::GameObject* home = obj_SkillEffect.size() > 2 ? obj_SkillEffect[2] : nullptr;
       if (obj_Skill_02_Effect) {
         if (home && obj_Skill_02_Effect->parent() != home) obj_Skill_02_Effect->SetParent(home);
-        SetActive(obj_Skill_02_Effect, false);
+        Show(obj_Skill_02_Effect, false);
       }
       for (auto* o : obj_Skill_02_EffectPool) {
         if (!o) continue;
         if (home && o->parent() != home) o->SetParent(home);
-        SetActive(o, false);
+        Show(o, false);
       }
       break;
     }
@@ -264,12 +263,12 @@ void SkillManager::SkillStopClear(int skill) {
       break;
     case 5:
       StopRoutine(5);
-      for (auto* o : obj_Skill_05_EffectPool) SetActive(o, false);
+      for (auto* o : obj_Skill_05_EffectPool) Show(o, false);
       break;
     case 6:
       StopRoutine(6);
       for (auto* c : _CharacterCloneManager)
-        if (c) SetActive(c->gameObject, false);
+        if (c) Show(c->gameObject, false);
       break;
     case 7:
       StopRoutine(7);
@@ -291,7 +290,7 @@ void SkillManager::SkillStopClear(int skill) {
       bSwingAttackSkillTrigger = false;
       if (_CharacterController) {
         _CharacterController->CharacterAnimationSet(1);
-        SetActive(_CharacterController->obj_WeaponParent, true);
+        Show(_CharacterController->obj_WeaponParent, true);
       }
       break;
     case 9: StopRoutine(9); break;
@@ -314,8 +313,8 @@ engine::Routine SkillManager::Cou_Skill_10_Collider_Hide_Delay() {
 }
 
 void SkillManager::Skill_10_Collider_Hide_Delay() {
-  SetActive(obj_Skill_10_Attack_Collider, false);
-  SetActive(obj_Skill_10_Attack_ColliderEffect, false);
+  Show(obj_Skill_10_Attack_Collider, false);
+  Show(obj_Skill_10_Attack_ColliderEffect, false);
 }
 
 void SkillManager::ShiftWorldEffects(float dx) {

@@ -18,14 +18,13 @@
 #include "platform/Random.h"
 #include "ui/BatterySafeModeManager.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
 bool BatterySafeMode() { return BatterySafeModeManager::bBatterySafeMode; }
 int HitType() { return CharacterInfo::instance ? CharacterInfo::instance->DamageType() : 0; }
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 void Sfx(int skill, int sound) {
   if (SoundManager::instance) SoundManager::instance->SkillSoundSfxPlay(skill, sound, 0);
 }
@@ -60,8 +59,8 @@ engine::Routine SkillManager::cou_SkillAttack_02() {
       size_t target = 0, impact = 0;
       bool firstFrame = true;
       if (seqCopy02_[0] && seqCopy02_[0]->trs_Enemy) obj_Skill_02_Effect->transform.SetPosition(seqCopy02_[0]->trs_Enemy->position());
-      if (!BatterySafeMode()) SetActive(fx, true);
-      SetActive(obj_Skill_02_Effect, true);
+      if (!BatterySafeMode()) Show(fx, true);
+      Show(obj_Skill_02_Effect, true);
       while (n > 0 && !_EnemyContainer->list_TargetEnemy.empty() && target < seqCopy02_.size()) {
         EnemyController* e = seqCopy02_[target];
         if (!e || e->bEnemyDie || !e->trs_Enemy) {
@@ -100,7 +99,7 @@ engine::Routine SkillManager::cou_SkillAttack_02() {
   } else {
     BossController* boss = SkillBoss(_EnemyContainer);
     if (Exists(boss)) {
-      if (!BatterySafeMode()) SetActive(fx, true);
+      if (!BatterySafeMode()) Show(fx, true);
       if (!boss->bBossDie) {
         if (!obj_Skill_02_EffectPool.empty() && obj_Skill_02_EffectPool[0]) {
           obj_Skill_02_EffectPool[0]->transform.SetPosition(BossHitPos(boss));
@@ -111,7 +110,7 @@ engine::Routine SkillManager::cou_SkillAttack_02() {
       }
     }
   }
-  SetActive(obj_Skill_02_Effect, false);
+  Show(obj_Skill_02_Effect, false);
   bSkill_AttackTrigger[2] = false;
   co_await engine::WaitForSeconds(1.0f);
   cou_skillattack[2] = 0;
@@ -121,7 +120,7 @@ engine::Routine SkillManager::cou_SkillAttack_02() {
 // ---- skill 3: dash ---------------------------------------------------------------------------
 
 engine::Routine SkillManager::cou_SkillAttack_03() {
-  SetActive(obj_SkillEffect.size() > 3 ? obj_SkillEffect[3] : nullptr, true);
+  Show(obj_SkillEffect.size() > 3 ? obj_SkillEffect[3] : nullptr, true);
   Sfx(3, 0);
   CharacterController* hero = _CharacterController;
   const engine::Vec2 origin = hero && hero->trs_Character ? hero->trs_Character->position() : engine::Vec2{};
@@ -169,7 +168,7 @@ engine::Routine SkillManager::cou_SkillAttack_05() {
       co_await engine::WaitForSeconds(1.0f);
     } else {
       seqCopy05_.assign(_EnemyContainer->list_TargetEnemy.begin(), _EnemyContainer->list_TargetEnemy.end());
-      SetActive(fx, true);
+      Show(fx, true);
       while (n > 0 && !_EnemyContainer->list_TargetEnemy.empty()) {
         EnemyController* e = seqCopy05_[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(seqCopy05_.size())))];
         if (engine::GameObject* s = strike(n)) {
@@ -187,7 +186,7 @@ engine::Routine SkillManager::cou_SkillAttack_05() {
   } else {
     BossController* boss = SkillBoss(_EnemyContainer);
     if (Exists(boss)) {
-      SetActive(fx, true);
+      Show(fx, true);
       if (engine::GameObject* s = strike(n)) {
         s->transform.SetPosition(BossHitPos(boss));
         s->SetActive(true);
@@ -197,7 +196,7 @@ engine::Routine SkillManager::cou_SkillAttack_05() {
     }
     co_await engine::WaitForSeconds(1.0f);
   }
-  for (auto* o : obj_Skill_05_EffectPool) SetActive(o, false);
+  for (auto* o : obj_Skill_05_EffectPool) Show(o, false);
   bSkill_AttackTrigger[5] = false;
   cou_skillattack[5] = 0;
   SkillStopClear(5);
@@ -206,7 +205,7 @@ engine::Routine SkillManager::cou_SkillAttack_05() {
 // ---- skill 6: clones -------------------------------------------------------------------------
 
 engine::Routine SkillManager::cou_SkillAttack_06() {
-  SetActive(obj_SkillEffect.size() > 6 ? obj_SkillEffect[6] : nullptr, true);
+  Show(obj_SkillEffect.size() > 6 ? obj_SkillEffect[6] : nullptr, true);
   Sfx(6, 0);
   const int n = Count(6);
   const float life = Passive(6, 0) + 10;
@@ -225,7 +224,7 @@ engine::Routine SkillManager::cou_SkillAttack_06() {
 
 engine::Routine SkillManager::cou_SkillAttack_07() {
   bSkillAttack_07_Flag = true;
-  SetActive(obj_SkillEffect.size() > 7 ? obj_SkillEffect[7] : nullptr, true);
+  Show(obj_SkillEffect.size() > 7 ? obj_SkillEffect[7] : nullptr, true);
   if (tween_Skill_07) {
     tween_Skill_07->from = {1, 1};
     tween_Skill_07->to = {1.5f, 1.5f};
@@ -250,8 +249,8 @@ engine::Routine SkillManager::cou_SkillAttack_07() {
 
 engine::Routine SkillManager::cou_SkillAttack_08() {
   bSkillAttack_08_Flag = true;
-  SetActive(obj_SkillEffect.size() > 8 ? obj_SkillEffect[8] : nullptr, true);
-  if (_CharacterController) SetActive(_CharacterController->obj_WeaponParent, false);
+  Show(obj_SkillEffect.size() > 8 ? obj_SkillEffect[8] : nullptr, true);
+  if (_CharacterController) Show(_CharacterController->obj_WeaponParent, false);
   float T = Active(8, 0) + Passive(8, 0), tick = 0, sound = 0.5f;
   while (T > 0) {
     const float dt = engine::Time::deltaTime;
@@ -295,7 +294,7 @@ void SkillManager::Skill_08_Attack() {
 // ---- skill 9: area ticks ---------------------------------------------------------------------
 
 engine::Routine SkillManager::cou_SkillAttack_09() {
-  SetActive(obj_SkillEffect.size() > 9 ? obj_SkillEffect[9] : nullptr, true);
+  Show(obj_SkillEffect.size() > 9 ? obj_SkillEffect[9] : nullptr, true);
   float tick = 0, T = Active(9, 0) + Passive(9, 0);
   Sfx(9, 0);
   while (T > 0) {
@@ -325,11 +324,11 @@ engine::Routine SkillManager::cou_SkillAttack_09() {
 
 engine::Routine SkillManager::cou_SkillAttack_10() {
   bSkill_10_AttackTrigger = true;
-  SetActive(obj_SkillEffect.size() > 10 ? obj_SkillEffect[10] : nullptr, true);
+  Show(obj_SkillEffect.size() > 10 ? obj_SkillEffect[10] : nullptr, true);
   Sfx(10, 0);
   co_await engine::WaitForSeconds(0.45f);
-  SetActive(obj_Skill_10_Attack_Collider, true);
-  SetActive(obj_Skill_10_Attack_ColliderEffect, true);
+  Show(obj_Skill_10_Attack_Collider, true);
+  Show(obj_Skill_10_Attack_ColliderEffect, true);
   PlayShake(10);
   co_await engine::WaitForSeconds(Active(10, 0) + Passive(10, 0));
   bSkill_10_AttackTrigger = false;

@@ -14,12 +14,11 @@
 #include "data/Kinds.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
-void SetActive(engine::GameObject* obj, bool on) {
-  if (obj && obj->activeSelf() != on) obj->SetActive(on);
-}
+using view::Show;
 
 void SetText(engine::Text* t, const std::string& s) {
   if (t) t->text = s;
@@ -143,7 +142,7 @@ engine::Routine StageManager::Cou_DungeonMapSet(int kind, bool enable, bool clea
   }
 
   // 3. The fade and 0.2 s; the forest's fog just before it.
-  if (kind == BossKind::kAdventure) SetActive(obj_MapFog, enable);
+  if (kind == BossKind::kAdventure) Show(obj_MapFog, enable);
   if (GlobalToast::instance) GlobalToast::instance->FadeInOut(0);
   co_await engine::WaitForSeconds(0.2f);
   dm = _DungeonManager;
@@ -167,13 +166,13 @@ engine::Routine StageManager::Cou_DungeonMapSet(int kind, bool enable, bool clea
       default: break;
     }
   } else if (!clear && dm) {
-    if (kind == BossKind::kAdventure) SetActive(dm->obj_AdventurePopUp, false);
-    if (kind == BossKind::kDragonKingsRoom) SetActive(dm->obj_DragonKingsRoomStagePopUp, false);
+    if (kind == BossKind::kAdventure) Show(dm->obj_AdventurePopUp, false);
+    if (kind == BossKind::kDragonKingsRoom) Show(dm->obj_DragonKingsRoomStagePopUp, false);
   }
 
   if (enable) {
     // 5. Entering.
-    if (dm) SetActive(dm->obj_DungeonScreen, false);
+    if (dm) Show(dm->obj_DungeonScreen, false);
     std::string title;
     int bar = 1;
     switch (kind) {
@@ -193,10 +192,10 @@ engine::Routine StageManager::Cou_DungeonMapSet(int kind, bool enable, bool clea
       default: break;
     }
     SetText(text_CurrentStage, title);
-    SetActive(obj_BossTimerGroup, true);
+    Show(obj_BossTimerGroup, true);
     BossRunBtnSet(bar, true);
     if ((kind == BossKind::kAdventure || kind == BossKind::kTrainingGround) && dm)
-      SetActive(dm->obj_AdventureRewardPopUp, false);
+      Show(dm->obj_AdventureRewardPopUp, false);
     EnemyContainer* c = _EnemyContainer;
     switch (kind) {
       case BossKind::kTrainingGround:
@@ -227,7 +226,7 @@ engine::Routine StageManager::Cou_DungeonMapSet(int kind, bool enable, bool clea
     }
   } else {
     // 6. Leaving.
-    SetActive(obj_BossTimerGroup, false);
+    Show(obj_BossTimerGroup, false);
     BossRunBtnSet(0, false);
     ChallengeFlag(kind) = false;
     fBossClearTimer[k] = 0;
@@ -235,7 +234,7 @@ engine::Routine StageManager::Cou_DungeonMapSet(int kind, bool enable, bool clea
     if (iBossChallengeType == kind) iBossChallengeType = BossKind::kNormal;
     StageTextSet();
     if (kind == BossKind::kTrainingGround && _EnemyContainer && _EnemyContainer->BossController_)
-      SetActive(_EnemyContainer->BossController_->gameObject, false);
+      Show(_EnemyContainer->BossController_->gameObject, false);
     if ((kind == BossKind::kMountain || kind == BossKind::kDragonKingsRoom) && SoundManager::instance)
       SoundManager::instance->PlayBgm(1, 0.92f);
   }
@@ -247,7 +246,7 @@ engine::Routine StageManager::Cou_DungeonMapSet(int kind, bool enable, bool clea
 void StageManager::SlotLayersSet(int slot, bool on) {
   std::vector<engine::GameObject*>* layers[3] = {&obj_NormalStageMap_01, &obj_NormalStageMap_02, &obj_NormalStageMap_03};
   for (auto* layer : layers)
-    if (slot >= 0 && slot < static_cast<int>(layer->size())) SetActive((*layer)[static_cast<size_t>(slot)], on);
+    if (slot >= 0 && slot < static_cast<int>(layer->size())) Show((*layer)[static_cast<size_t>(slot)], on);
 }
 
 void StageManager::CloudSpritesSet(int slot) {
@@ -275,21 +274,21 @@ void StageManager::DungeonMapSlotSet(int kind, bool enable) {
   switch (kind) {
     case BossKind::kTrainingGround:
     case BossKind::kMountain:
-      SetActive(obj_MapCloudGroup, true);
+      Show(obj_MapCloudGroup, true);
       CloudSpritesSet(enable ? 0 : normal);
       break;
     case BossKind::kDragonKingsRoom:
-      SetActive(obj_Map_07_Sunset, enable);
-      SetActive(obj_MapCloudGroup, !enable);
+      Show(obj_Map_07_Sunset, enable);
+      Show(obj_MapCloudGroup, !enable);
       CloudSpritesSet(enable ? 0 : normal);
       break;
     case BossKind::kDragonNest:
-      SetActive(obj_MapCloudGroup, true);
+      Show(obj_MapCloudGroup, true);
       CloudSpritesSet(enable ? 3 : normal);
-      SetActive(obj_MapFog, enable);
+      Show(obj_MapFog, enable);
       break;
     case BossKind::kAdventure:
-      SetActive(obj_MapCloudGroup, !enable);
+      Show(obj_MapCloudGroup, !enable);
       break;
     default: break;
   }

@@ -26,17 +26,14 @@
 #include "platform/GameService.h"
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
 size_t U(int i) { return static_cast<size_t>(i); }
 
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-void SetText(engine::Text* t, const std::string& s) {
-  if (t && t->text != s) t->text = s;
-}
+using view::Show;
+using view::SetText;
 bool Flag(const std::vector<int>& v, int i) { return i >= 0 && U(i) < v.size() && v[U(i)] == 1; }
 // A side just claimed: its mark shows, its effect hides.
 void MarkClaimed(PassSystemSlot* s, bool paid) {

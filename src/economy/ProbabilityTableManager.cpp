@@ -11,18 +11,15 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "ui/GlobalToast.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
 size_t U(int i) { return static_cast<size_t>(i); }
 
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 
-void SetText(engine::Text* t, const std::string& s) {
-  if (t && t->text != s) t->text = s;
-}
+using view::SetText;
 
 const TextProperty* ListProperty(int kind, int gettype) {
   static const TextProperty* const props[3][2] = {

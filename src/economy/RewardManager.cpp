@@ -19,14 +19,13 @@
 #include "platform/BigInteger.h"
 #include "platform/Log.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 using platform::BigInteger;
 
 namespace {
 
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 
 // A whole, non-negative decimal: digits only.
 bool WholeDecimal(const std::string& s) {
@@ -222,10 +221,10 @@ bool RewardManager::RewardPopUpInfoSet(int _infoindex, int _itemindex, const std
   InventoryItemInfo* slot = iteminfo_Reward[static_cast<size_t>(_infoindex)];
   if (!slot) return false;
 
-  SetActive(slot->obj_ExpText, code == 100);
+  Show(slot->obj_ExpText, code == 100);
   if (code >= 600 && code <= 699) {
-    SetActive(slot->obj_Skill, true);
-    SetActive(slot->obj_Item, false);
+    Show(slot->obj_Skill, true);
+    Show(slot->obj_Item, false);
     if (slot->image_grade) slot->image_grade->sprite = sprt_ItemGrade[0];
     if (slot->image_skill) {
       slot->image_skill->sprite = sprt_Item(code);
@@ -237,8 +236,8 @@ bool RewardManager::RewardPopUpInfoSet(int _infoindex, int _itemindex, const std
       slot->image_skillbook->SetNativeSize();
     }
   } else {
-    SetActive(slot->obj_Skill, false);
-    SetActive(slot->obj_Item, true);
+    Show(slot->obj_Skill, false);
+    Show(slot->obj_Item, true);
     float rot = 0;
     std::string frame = sprt_ItemGrade[0];
     if (code >= 200 && code <= 499) {
@@ -262,16 +261,16 @@ bool RewardManager::RewardPopUpInfoSet(int _infoindex, int _itemindex, const std
     }
   }
   if (slot->text_amount) slot->text_amount->text = Utility::GetUnitText(_amount);
-  SetActive(slot->gameObject, true);
+  Show(slot->gameObject, true);
   return true;
 }
 
 void RewardManager::RewardPopUpSet(int _itemindex, const std::string& _amount, int /*_rewardset*/) {
   for (size_t i = 1; i < iteminfo_Reward.size(); ++i)
-    if (iteminfo_Reward[i]) SetActive(iteminfo_Reward[i]->gameObject, false);
+    if (iteminfo_Reward[i]) Show(iteminfo_Reward[i]->gameObject, false);
   const bool filled = RewardPopUpInfoSet(0, _itemindex, _amount, 0);
   if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(2);
-  if (filled) SetActive(obj_RewarPopUp, true);
+  if (filled) Show(obj_RewarPopUp, true);
 }
 
 void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std::vector<std::string>& _amount,
@@ -292,20 +291,20 @@ void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std
     }
   }
   for (size_t i = slot; i < iteminfo_Reward.size(); ++i)
-    if (iteminfo_Reward[i]) SetActive(iteminfo_Reward[i]->gameObject, false);
+    if (iteminfo_Reward[i]) Show(iteminfo_Reward[i]->gameObject, false);
   if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(2);
-  if (filled) SetActive(obj_RewarPopUp, true);
+  if (filled) Show(obj_RewarPopUp, true);
 }
 
 void RewardManager::RewardSkillPopUpSet(int _skilltype, int _skillindex) {
   if (InventoryItemInfo* cell = iteminfo_RewardSkill) {
     if (cell->image_icon) cell->image_icon->sprite = UISkillManager::sprt_SkillIcon(_skilltype, _skillindex);
-    SetActive(cell->obj_OutLine, _skilltype == 1);
-    SetActive(cell->gameObject, true);
+    Show(cell->obj_OutLine, _skilltype == 1);
+    Show(cell->gameObject, true);
   }
   if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(2);
-  SetActive(obj_RewardSkillPopUP, true);
+  Show(obj_RewardSkillPopUP, true);
 }
 
-void RewardManager::RewardPopUpClose() { SetActive(obj_RewarPopUp, false); }
-void RewardManager::RewardSkillPopUpClose() { SetActive(obj_RewardSkillPopUP, false); }
+void RewardManager::RewardPopUpClose() { Show(obj_RewarPopUp, false); }
+void RewardManager::RewardSkillPopUpClose() { Show(obj_RewardSkillPopUP, false); }

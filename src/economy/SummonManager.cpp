@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 using platform::BigInteger;
 using platform::DateTime;
@@ -28,9 +29,7 @@ namespace {
 
 size_t U(int i) { return static_cast<size_t>(i); }
 
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 bool Open(const engine::GameObject* o) { return o && o->activeSelf(); }
 
 void Toast(int index) {

@@ -17,14 +17,13 @@
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
 using platform::BigInteger;
 
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 void SetText(engine::Text* t, const std::string& s) {
   if (t) t->text = s;
 }

@@ -15,12 +15,11 @@
 #include "platform/Format.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 void SetText(engine::Text* t, const std::string& s) {
   if (t) t->text = s;
 }

@@ -14,14 +14,13 @@
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
 #include "ui/UIPoolManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
 using platform::BigInteger;
 
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 void Restart(engine::GameObject* o) {
   if (!o) return;
   o->SetActive(false);

@@ -18,6 +18,7 @@
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
 #include "mainscreen/UIManager.h"
+#include "ui/ViewSteps.h"
 
 using platform::BigInteger;
 
@@ -36,9 +37,7 @@ void Toast(int index) {
   if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
 }
 
-void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 
 bool Open(const engine::GameObject* o) { return o && o->activeSelf(); }
 
@@ -346,7 +345,7 @@ InventoryItemInfo* InventoryManager::Cell(int itemtype, int index) const {
 bool InventoryManager::DetailOpen() const { return Open(obj_detailPopUp); }
 
 void InventoryManager::ShowMark(int itemtype, int index, bool on) {
-  if (InventoryItemInfo* c = Cell(itemtype, index)) SetActive(c->obj_equiped, on);
+  if (InventoryItemInfo* c = Cell(itemtype, index)) Show(c->obj_equiped, on);
 }
 
 namespace {
@@ -361,7 +360,7 @@ void InventoryManager::ItemInfoSet(int itemtype, InventoryItemInfo* view, const 
   if (_detailItemInfo && DetailOpen() && _currentItemType == itemtype && iCurrentItemIndex == item.iIndex)
     SetCopies(_detailItemInfo, item.iAmount);
   if (!view) return;
-  if (item.iGet > 0) SetActive(view->obj_ItemBolckImage, false);
+  if (item.iGet > 0) Show(view->obj_ItemBolckImage, false);
   if (view->text_upgrade) view->text_upgrade->text = LevelText(item.iUpgrade);
   SetCopies(view, item.iAmount);
 }
@@ -370,7 +369,7 @@ void InventoryManager::DetailPopUpSet() {
   const std::vector<ITEM_DATA>* items = Items(_currentItemType);
   if (!items || !ValidIndex(iCurrentItemIndex) || static_cast<size_t>(iCurrentItemIndex) >= items->size()) return;
   DetailItemInfoSet((*items)[static_cast<size_t>(iCurrentItemIndex)]);
-  if (_detailItemInfo) SetActive(_detailItemInfo->obj_equiped, EquippedIndex(_currentItemType) == iCurrentItemIndex);
+  if (_detailItemInfo) Show(_detailItemInfo->obj_equiped, EquippedIndex(_currentItemType) == iCurrentItemIndex);
 }
 
 void InventoryManager::DetailItemInfoSet(const ITEM_DATA& item) {
@@ -398,13 +397,13 @@ void InventoryManager::DetailItemInfoSet(const ITEM_DATA& item) {
       t->text = sAbilityText[static_cast<size_t>(item.iType)][static_cast<size_t>(r)] + " " +
                 Utility::GetUnitText(std::to_string(EquipStat(item.iType, item.iIndex, r, item.iUpgrade))) +
                 sAbilityEndText[static_cast<size_t>(item.iType)][static_cast<size_t>(r)];
-  for (int s = 0; s < 3; ++s) SetActive(v->obj_Star[static_cast<size_t>(s)], s < iGradeStar[static_cast<size_t>(item.iIndex)]);
+  for (int s = 0; s < 3; ++s) Show(v->obj_Star[static_cast<size_t>(s)], s < iGradeStar[static_cast<size_t>(item.iIndex)]);
   if (item.iGet != 0) {
-    for (engine::GameObject* b : v->obj_DetailBtn) SetActive(b, true);
-    SetActive(v->obj_DetailBtn[2], item.iIndex < 23);
+    for (engine::GameObject* b : v->obj_DetailBtn) Show(b, true);
+    Show(v->obj_DetailBtn[2], item.iIndex < 23);
   } else {
-    SetActive(v->obj_ItemBolckImage, true);
-    for (engine::GameObject* b : v->obj_DetailBtn) SetActive(b, false);
+    Show(v->obj_ItemBolckImage, true);
+    for (engine::GameObject* b : v->obj_DetailBtn) Show(b, false);
   }
   ItemInfoSet(item.iType, v, item);
   if (text_EnchantNeedAmount)
@@ -415,8 +414,8 @@ void InventoryManager::DetailItemInfoSet(const ITEM_DATA& item) {
 
 void InventoryManager::ItemBtn(int itemtype, int index) {
   if (!ValidKind(itemtype) || !ValidIndex(index)) return;
-  if (InventoryItemInfo* c = Cell(itemtype, iCurrentItemIndex)) SetActive(c->obj_SelectImage, false);
-  if (InventoryItemInfo* c = Cell(itemtype, index)) SetActive(c->obj_SelectImage, true);
+  if (InventoryItemInfo* c = Cell(itemtype, iCurrentItemIndex)) Show(c->obj_SelectImage, false);
+  if (InventoryItemInfo* c = Cell(itemtype, index)) Show(c->obj_SelectImage, true);
   _currentItemType = itemtype;
   iCurrentItemIndex = index;
   if (_detailItemInfo) {
@@ -424,9 +423,9 @@ void InventoryManager::ItemBtn(int itemtype, int index) {
     _detailItemInfo->iIndex = index;
   }
   DetailPopUpSet();
-  SetActive(obj_DetailPopUpEnchantEffect, false);
-  SetActive(obj_detailPopUp, true);
-  if (_UIManager) SetActive(_UIManager->obj_EnchantStone, true);
+  Show(obj_DetailPopUpEnchantEffect, false);
+  Show(obj_detailPopUp, true);
+  if (_UIManager) Show(_UIManager->obj_EnchantStone, true);
 }
 
 void InventoryManager::EquipBtn(int itemtype, int index) {
@@ -441,7 +440,7 @@ void InventoryManager::EquipBtn(int itemtype, int index) {
   MemoryEquip(itemtype) = index;
   ShowMark(itemtype, index, true);
   if (_detailItemInfo && _currentItemType == itemtype && iCurrentItemIndex == index)
-    SetActive(_detailItemInfo->obj_equiped, true);
+    Show(_detailItemInfo->obj_equiped, true);
   if (itemtype == 0)
     for (WeaponInfo* w : _weaponInfo)
       if (w) w->weaponChange(index);
@@ -449,19 +448,19 @@ void InventoryManager::EquipBtn(int itemtype, int index) {
 }
 
 void InventoryManager::DetailPopUpClose() {
-  if (DetailOpen()) SetActive(obj_detailPopUp, false);
-  if (_UIManager) SetActive(_UIManager->obj_EnchantStone, false);
+  if (DetailOpen()) Show(obj_detailPopUp, false);
+  if (_UIManager) Show(_UIManager->obj_EnchantStone, false);
 }
 
 void InventoryManager::InventorySlotBtn(int index) {
   if (ValidKind(iInventorySlotIndex))
-    if (InventoryItemInfo* c = Cell(iInventorySlotIndex, iCurrentItemIndex)) SetActive(c->obj_SelectImage, false);
+    if (InventoryItemInfo* c = Cell(iInventorySlotIndex, iCurrentItemIndex)) Show(c->obj_SelectImage, false);
   if (DetailOpen()) DetailPopUpClose();
   auto grid = [this](int i) -> engine::GameObject* {
     return i >= 0 && static_cast<size_t>(i) < obj_InventorySlot.size() ? obj_InventorySlot[static_cast<size_t>(i)] : nullptr;
   };
-  SetActive(grid(iInventorySlotIndex), false);
-  SetActive(grid(index), true);
+  Show(grid(iInventorySlotIndex), false);
+  Show(grid(index), true);
   iInventorySlotIndex = index;
 }
 
@@ -469,14 +468,14 @@ void InventoryManager::TabSlotBtn(int index) {
   auto tab = [this](int i) -> engine::GameObject* {
     return i >= 0 && static_cast<size_t>(i) < obj_TabSlot.size() ? obj_TabSlot[static_cast<size_t>(i)] : nullptr;
   };
-  SetActive(tab(iTabIndex), false);
-  SetActive(tab(index), true);
+  Show(tab(iTabIndex), false);
+  Show(tab(index), true);
   iTabIndex = index;
 }
 
 void InventoryManager::InventoryOpen() {
   if (Open(obj_Inventory)) return;
-  SetActive(obj_Inventory, true);
+  Show(obj_Inventory, true);
   ++UIManager::iPopUpActiveCount;
   bCounted_ = true;
 }
@@ -490,7 +489,7 @@ void InventoryManager::OnDestroy() {
 void InventoryManager::InventoryClose() {
   if (!Open(obj_Inventory)) return;
   DetailPopUpClose();
-  SetActive(obj_Inventory, false);
+  Show(obj_Inventory, false);
   if (bCounted_) --UIManager::iPopUpActiveCount;
   bCounted_ = false;
 }
@@ -534,7 +533,7 @@ void InventoryManager::BetterEquipPopUpInfoSet() {
       v->image_icon->gameObject->transform.localRotation = v3_DetailItemRot[static_cast<size_t>(kind)];
       v->image_icon->SetNativeSize();
     }
-    for (int s = 0; s < 3; ++s) SetActive(v->obj_Star[static_cast<size_t>(s)], s < iGradeStar[static_cast<size_t>(index)]);
+    for (int s = 0; s < 3; ++s) Show(v->obj_Star[static_cast<size_t>(s)], s < iGradeStar[static_cast<size_t>(index)]);
   }
   if (_SummonManager && Open(_SummonManager->g_EquipSummonResultPopUp)) return;
   if (obj_BetterEquipPopUp) {
@@ -556,7 +555,7 @@ void InventoryManager::BetterEquipListSet() {
     list_BetterEquipType.erase(list_BetterEquipType.begin());
     list_BetterEquipIndex.erase(list_BetterEquipIndex.begin());
   }
-  if (list_BetterEquipType.empty()) SetActive(obj_BetterEquipPopUp, false);
+  if (list_BetterEquipType.empty()) Show(obj_BetterEquipPopUp, false);
   else BetterEquipPopUpInfoSet();
 }
 

@@ -18,12 +18,11 @@
 #include "mainscreen/UIManager.h"
 #include "platform/Random.h"
 #include "ui/GlobalToast.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Show;
 void Toast(int i) {
   if (GlobalToast::instance) GlobalToast::instance->ShowToast(i);
 }
