@@ -196,8 +196,6 @@ void ResetAll() {
   rt.animators.clear();
   rt.sprites.clear();
   rt.colliders.clear();
-  rt.colliderList.clear();
-  rt.rayColliderList.clear();
   rt.liveColliderList.clear();
   rt.canvases.clear();
   rt.layouts.clear();

@@ -218,7 +218,6 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (auto* col = dynamic_cast<Collider2D*>(raw)) {
     col->id_ = static_cast<uint32_t>(rt.colliders.size());
     rt.colliders.push_back(col);
-    rt.colliderList.push_back(col);
   }
   if (rt.buildDepth > 0)
     rt.pendingAwake.push_back(raw);
@@ -429,8 +428,6 @@ void CompactRuntime() {
   std::erase_if(rt.layouts, [&](LayoutGroup* l) { return dead(l); });
   for (auto& c : rt.colliders)
     if (c && c->dead_) c = nullptr;
-  std::erase_if(rt.colliderList, [&](Collider2D* c) { return dead(c); });
-  std::erase_if(rt.rayColliderList, [&](Collider2D* c) { return dead(c); });
   std::erase_if(rt.liveColliderList, [&](Collider2D* c) { return dead(c); });
   std::erase_if(rt.pendingAwake, dead);
   // Move destroyed objects to the graveyard (freed next frame, so pointers taken this frame

@@ -202,19 +202,11 @@ Vec2 Collider2D::WorldCenter() const {
 
 bool Collider2D::Overlaps(const Collider2D& o) const { return ShapesOverlap(ShapeOf(*this), ShapeOf(o)); }
 
-// The ray list keeps id order, so equally near hits resolve as before.
 void Collider2D::JoinRays(bool on) {
-  auto& list = RT().rayColliderList;
-  auto at = std::lower_bound(list.begin(), list.end(), this, [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
-  const bool listed = at != list.end() && *at == this;
-  if (on && !listed) {
-    list.insert(at, this);
-    ForgetRayEntry(this);  // seen where it is now until the next sync
-    g_rayFresh.push_back(id_);
-  } else if (!on && listed) {
-    list.erase(at);
-    ForgetRayEntry(this);
-  }
+  if (on == inRays_) return;
+  inRays_ = on;
+  ForgetRayEntry(this);
+  if (on) g_rayFresh.push_back(id_);  // seen where it is now until the next sync
 }
 
 void Collider2D::JoinLive(bool on) {

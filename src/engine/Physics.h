@@ -45,6 +45,7 @@ class Collider2D : public Component {
   void JoinRays(bool on);
   void JoinLive(bool on);
   bool raycastTarget_ = true;
+  bool inRays_ = false;  // live and a ray target
 };
 
 struct RaycastHit2D {

@@ -60,8 +60,6 @@ struct RuntimeState {
   std::vector<Animator*> animators;
   std::vector<SpriteRenderer*> sprites;
   std::vector<Collider2D*> colliders;  // by id; nullptr when gone
-  std::vector<Collider2D*> colliderList;  // the same without the gone ones, in id order
-  std::vector<Collider2D*> rayColliderList;  // the live ones rays can hit, in id order
   std::vector<Collider2D*> liveColliderList;  // the live ones, in id order
   std::vector<Canvas*> canvases;
   std::vector<LayoutGroup*> layouts;
