@@ -16,6 +16,7 @@
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
 #include "engine/Physics.h"
+#include "engine/SpriteNames.h"
 #include "engine/Time.h"
 #include "growth/InventoryManager.h"
 #include "ui/BatterySafeModeManager.h"
@@ -372,13 +373,13 @@ void CharacterController::CharacterCostumeEquip(int index) {
     if (clone->anim_Clone) clone->anim_Clone->SetOverride(overrideanim_Character[index]);
     if (clone->trs_CostumeBody) clone->trs_CostumeBody->localPosition = v3_CostumeBodyPos[index];
     if (clone->trs_CostumeArm) clone->trs_CostumeArm->localPosition = v3_CostumeRightArmPos[index];
-    if (clone->sprtrender_CostumeBody) clone->sprtrender_CostumeBody->sprite = "hero_" + std::to_string(index);
+    if (clone->sprtrender_CostumeBody) clone->sprtrender_CostumeBody->sprite = engine::sprites::HeroName(index);
   }
   for (auto* w : _InventoryManager->_weaponInfo)
     if (w) w->WeaponCostumePosSet();
   if (trs_CharacterCostume_Body) trs_CharacterCostume_Body->localPosition = v3_CostumeBodyPos[index];
   if (trs_CharacterCostume_Arm) trs_CharacterCostume_Arm->localPosition = v3_CostumeRightArmPos[index];
-  if (sprtrender_CharacterCostume_Body) sprtrender_CharacterCostume_Body->sprite = "hero_" + std::to_string(index);
+  if (sprtrender_CharacterCostume_Body) sprtrender_CharacterCostume_Body->sprite = engine::sprites::HeroName(index);
 }
 
 // The clips carry no motion of their own: the weapon swings with the attack clip's time and

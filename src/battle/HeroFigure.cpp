@@ -79,7 +79,7 @@ void HeroFigureDress(const HeroFigure& f, int weapon, int costume) {
   if (f.anim) f.anim->SetOverride(HeroAnimTable::CostumeOverride(costume));
   if (f.body) f.body->localPosition = CharacterController::v3_CostumeBodyPos[costume];
   if (f.arm) f.arm->localPosition = CharacterController::v3_CostumeRightArmPos[costume];
-  if (f.bodySprite) f.bodySprite->sprite = "hero_" + std::to_string(costume);
+  if (f.bodySprite) f.bodySprite->sprite = engine::sprites::HeroName(costume);
   if (f.weapon) {
     f.weapon->weaponChange(weapon);
     if (f.weapon->trs_CostumePivot) f.weapon->trs_CostumePivot->localPosition = WeaponInfo::v3_CostumeWeaponPos[costume];

@@ -11,7 +11,6 @@
 #include "battle/CharacterCloneManager.h"
 #include "battle/CharacterController.h"
 #include "battle/ColliderAttackInfo.h"
-#include "battle/HeroAnimTable.h"
 #include "battle/HeroFigure.h"
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
@@ -105,8 +104,8 @@ CharacterCloneManager* BuildClone(int i, BattleWorld& w, SkillManager* skills) {
   clone->anim_Clone = AddHeroAnimator(obj);
   const Color ghost(0.65f, 0.85f, 1.0f, 0.7f);
   GameObject* body = GameObject::Create("Body", obj);
-  const int costume = std::clamp(CharacterController::iCharacterCostumeIndex, 0, HeroAnimTable::kCostumeCount - 1);
-  clone->sprtrender_CostumeBody = Sprite(body, "hero_" + std::to_string(costume), Vec2(1.2f, 1.5f), 19, ghost);
+  const int costume = std::clamp(CharacterController::iCharacterCostumeIndex, 0, engine::sprites::kCostumes - 1);
+  clone->sprtrender_CostumeBody = Sprite(body, engine::sprites::HeroName(costume), Vec2(1.2f, 1.5f), 19, ghost);
   clone->trs_CostumeBody = &body->transform;
   GameObject* arm = GameObject::Create("Arm", obj);
   clone->trs_CostumeArm = &arm->transform;
