@@ -58,8 +58,11 @@ class ServiceDb {
   sqlite3* db() const { return db_; }
   const std::string& path() const { return path_; }
 
-  // A statement prepared once per SQL text and reset for reuse.
+  // A statement prepared once per SQL text and reset for reuse. One that fails to prepare is
+  // not kept: the caller gets an empty statement whose steps fail, and PrepareFailed says so
+  // until the end of the call.
   sql::Stmt& Q(const std::string& sqlText);
+  bool PrepareFailed() const { return prepareFailed_; }
   // Resets every statement still stepping, so no read snapshot outlives a call (a stale one
   // would hide what harudan-admin wrote and make the next write fail as busy).
   void EndCall();
@@ -80,6 +83,8 @@ class ServiceDb {
   std::string path_;
   ServiceClockSource clock_;
   std::map<std::string, std::unique_ptr<sql::Stmt>> stmts_;
+  sql::Stmt unprepared_;  // never prepared: what Q hands out when preparing fails
+  bool prepareFailed_ = false;
   bool anchored_ = false;
   int64_t anchorMono_ = 0, anchorUtc_ = 0, lastAnswer_ = 0;
 };

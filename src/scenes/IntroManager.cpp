@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -176,9 +177,15 @@ void IntroManager::AwakeInit_ShopData() {
 }
 
 void IntroManager::AwakeInit_ArtifactData() {
+  // Levels stay within 0..max; copies may pass the room (a reward adds them unchecked) but not
+  // so far that level + copies leaves the int range.
   for (int i = 0; i < ArtifactManager::kCount; ++i) {
-    ArtifactManager::m_iSetArtifactLevel[static_cast<size_t>(i)] = ArtifactManager::TempGetArtifactLevel(i);
-    ArtifactManager::m_iSetArtifactCount[static_cast<size_t>(i)] = ArtifactManager::TempGetArtifactCount(i);
+    const size_t n = static_cast<size_t>(i);
+    const int maxLevel = ArtifactManager::iArtifactMaxLevel[n];
+    ArtifactManager::m_iSetArtifactLevel[n] =
+        Clamped(fmt::format("ARTIFACT_LEVEL_{:02d}", i + 1).c_str(), ArtifactManager::TempGetArtifactLevel(i), 0, maxLevel);
+    ArtifactManager::m_iSetArtifactCount[n] = Clamped(fmt::format("ARTIFACT_COUNT_{:02d}", i + 1).c_str(),
+                                                      ArtifactManager::TempGetArtifactCount(i), 0, INT_MAX - maxLevel);
   }
 }
 
