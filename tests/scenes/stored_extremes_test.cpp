@@ -7,9 +7,12 @@
 #include <climits>
 
 #include "battle/CombatFormulas.h"
+#include "data/CharacterInfo.h"
+#include "data/DataManager.h"
 #include "data/GuardedStore.h"
 #include "economy/SummonManager.h"
 #include "growth/ArtifactManager.h"
+#include "growth/UpgradeManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "scenes/IntroManager.h"
@@ -60,4 +63,19 @@ TEST(StoredExtremes, RoomAndAttackSumsOfUnclampedValuesDoNotWrap) {
   b.promotion0 = 300;
   EXPECT_GT(CombatFormulas::RankPercentSum(b), 2147483647.0f);
   EXPECT_GT(ArtifactManager::fArtifactAbilityStat(0, 1), 0.0f);
+}
+
+// Stat points raised near the top by rewards, then a level gain: the points saturate. A
+// negative stored count reads as 0 at load.
+TEST(StoredExtremes, StatPointsOfALevelGainSaturate) {
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  DataManager::UPGRADE_STAT_POINT = INT_MIN;
+  UpgradeManager::LoadStoredLevels();
+  EXPECT_EQ(UpgradeManager::iStatPoint, 0);
+  UpgradeManager::iStatPoint = INT_MAX - 1;
+  CharacterInfo info;
+  info.current_level = 1;
+  info.CurrentLevel(5);
+  EXPECT_EQ(UpgradeManager::iStatPoint, INT_MAX);
+  EXPECT_EQ(DataManager::UPGRADE_STAT_POINT.get(), INT_MAX);
 }
