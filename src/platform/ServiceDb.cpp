@@ -246,6 +246,7 @@ std::unique_ptr<ServiceDb> ServiceDb::Open(const std::string& path, ServiceClock
   if (!parent.empty()) fs::create_directories(parent, ec);
   sqlite3* db = nullptr;
   std::string err;
+  bool existed = fs::exists(path, ec);
   sql::Check f = TryOpen(path, &db, &err);
   if (f == sql::Check::kDamaged) {
     std::string aside, moveErr;
@@ -262,6 +263,7 @@ std::unique_ptr<ServiceDb> ServiceDb::Open(const std::string& path, ServiceClock
     r.message = "The local service file was damaged or not of this version (" + err + ") and was kept as " + aside +
                 "; a new one was started.";
     err.clear();
+    existed = false;
     f = TryOpen(path, &db, &err);
   }
   if (f != sql::Check::kOk) {
@@ -272,6 +274,10 @@ std::unique_ptr<ServiceDb> ServiceDb::Open(const std::string& path, ServiceClock
     return nullptr;
   }
   if (!r.message.empty()) LogError(r.message);
+  // Token hashes and chat: a file this call created is its owner's alone, whoever opened it
+  // (the game's start makes every new file private already; harudan-admin does not).
+  if (!existed)
+    for (const char* sfx : {"", "-wal", "-shm"}) fs::permissions(path + sfx, fs::perms::owner_read | fs::perms::owner_write, ec);
   if (!clock.wallMs || !clock.monotonicMs || !clock.bootId) {
     ServiceClockSource d = DefaultServiceClock();
     if (!clock.wallMs) clock.wallMs = d.wallMs;

@@ -1,8 +1,10 @@
 // The local game service's database (service.db in the data folder), shared by the game and
 // harudan-admin, which may write while the game runs.
 // Configuration: WAL, synchronous=NORMAL, a busy timeout, foreign keys on; schema versioned with
-// PRAGMA user_version. PRAGMA quick_check at open: a damaged file is moved aside (never deleted)
-// and reported, and a new one is started.
+// PRAGMA user_version. At open, PRAGMA quick_check, the version and the shape of every table
+// (its columns, their types and keys) are checked before anything is written: a file that is
+// damaged, unreadable, newer, another program's or of another shape is moved aside (never
+// deleted) and reported, and a new one is started. A file that is only busy is left in place.
 // Game-data tables and their columns are a fixed list compiled in (ServiceTables); SQL text is
 // built only from that list and constants, every value is a bound parameter.
 // The service clock: Unix milliseconds that never go below the last time the service answered

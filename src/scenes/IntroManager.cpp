@@ -177,15 +177,16 @@ void IntroManager::AwakeInit_ShopData() {
 }
 
 void IntroManager::AwakeInit_ArtifactData() {
-  // Levels stay within 0..max; copies may pass the room (a reward adds them unchecked) but not
-  // so far that level + copies leaves the int range.
+  // Levels stay at or below the max; copies may pass the room (a reward adds them unchecked) but
+  // not so far that level + copies leaves the int range. A value below 0 stays: it is the frozen
+  // state the setters keep (they change nothing below 0).
   for (int i = 0; i < ArtifactManager::kCount; ++i) {
     const size_t n = static_cast<size_t>(i);
     const int maxLevel = ArtifactManager::iArtifactMaxLevel[n];
-    ArtifactManager::m_iSetArtifactLevel[n] =
-        Clamped(fmt::format("ARTIFACT_LEVEL_{:02d}", i + 1).c_str(), ArtifactManager::TempGetArtifactLevel(i), 0, maxLevel);
+    ArtifactManager::m_iSetArtifactLevel[n] = Clamped(fmt::format("ARTIFACT_LEVEL_{:02d}", i + 1).c_str(),
+                                                      ArtifactManager::TempGetArtifactLevel(i), INT_MIN, maxLevel);
     ArtifactManager::m_iSetArtifactCount[n] = Clamped(fmt::format("ARTIFACT_COUNT_{:02d}", i + 1).c_str(),
-                                                      ArtifactManager::TempGetArtifactCount(i), 0, INT_MAX - maxLevel);
+                                                      ArtifactManager::TempGetArtifactCount(i), INT_MIN, INT_MAX - maxLevel);
   }
 }
 

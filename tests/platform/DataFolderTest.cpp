@@ -135,3 +135,14 @@ TEST(DataFolderModes, FilesOfAnOlderRunAreTightened) {
     EXPECT_EQ(Mode(dir.File(name)), 0600u) << name;
   EXPECT_EQ(Mode(dir.File("settings.json")), 0644u);  // the player's own file
 }
+
+// harudan-admin opens the service file without the game's start: a file it creates is private
+// all the same.
+TEST(DataFolderModes, AServiceFileIsPrivateWhoeverCreatesIt) {
+  ::umask(022);
+  TempDir dir;
+  platform::LocalServiceOptions o;
+  o.dataDir = dir.path();
+  ASSERT_TRUE(platform::LocalGameService::Open(o));
+  EXPECT_EQ(Mode(dir.File("service.db")), 0600u);
+}

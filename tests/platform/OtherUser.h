@@ -25,8 +25,8 @@ class AsOtherUser {
 
  private:
   static void Restore() {
-    if (::seteuid(0) != 0 || ::setegid(0) != 0) {
-    }
+    [[maybe_unused]] int uid = ::seteuid(0);
+    [[maybe_unused]] int gid = ::setegid(0);
   }
   bool wasRoot_ = ::geteuid() == 0;
   bool switched_ = false;

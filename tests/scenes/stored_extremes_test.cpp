@@ -27,10 +27,11 @@ TEST(StoredExtremes, TheLoaderHoldsArtifactLevelsAndCopiesToTheirRanges) {
   GuardedStore::SetInt("ARTIFACT_COUNT_03", 2);
   IntroManager::AwakeInit_ArtifactData();
   EXPECT_EQ(ArtifactManager::m_iSetArtifactLevel[0], 3000);
-  EXPECT_EQ(ArtifactManager::m_iSetArtifactCount[0], 0);
-  EXPECT_EQ(ArtifactManager::m_iSetArtifactLevel[1], 0);
+  EXPECT_EQ(ArtifactManager::m_iSetArtifactCount[0], INT_MIN);  // below 0: frozen, kept
+  EXPECT_EQ(ArtifactManager::ArtifactRoom(0), 3000LL - 3000 - INT_MIN);
+  EXPECT_EQ(ArtifactManager::m_iSetArtifactLevel[1], INT_MIN);
   EXPECT_EQ(ArtifactManager::m_iSetArtifactCount[1], INT_MAX - 1000);
-  EXPECT_EQ(ArtifactManager::GetArtifactTotalCount(1), INT_MAX - 1000);
+  EXPECT_EQ(ArtifactManager::GetArtifactTotalCount(1), INT_MIN + (INT_MAX - 1000));
   EXPECT_EQ(ArtifactManager::m_iSetArtifactLevel[2], 7);  // values in range are kept as they are
   EXPECT_EQ(ArtifactManager::m_iSetArtifactCount[2], 2);
   EXPECT_FLOAT_EQ(ArtifactManager::fArtifactAbilityStat(0), 900000.0f);
