@@ -171,6 +171,27 @@ void OptionManager::SafeTimeSet() {
   BatterySafeModeManager::fSafeAutoModeTimer = 0;
 }
 
+bool OptionManager::CouponRewards(const platform::Json& body, std::vector<int>& codes, std::vector<std::string>& counts) {
+  codes.clear();
+  counts.clear();
+  if (!body.is_object() || !body.contains("itemObject") || !body["itemObject"].is_array() || body["itemObject"].empty())
+    return false;
+  const platform::Json& first = body["itemObject"][0];
+  if (!first.is_object() || !first.contains("item")) return false;
+  const platform::Json& item = first["item"];
+  if (TextField(item, "name") != "coupon") return false;
+  std::string ids = TextField(item, "itemID"), amounts = TextField(item, "amount");
+  if (ids.empty() || amounts.empty()) return true;
+  std::vector<std::string> idTexts = SplitComma(ids), amountTexts = SplitComma(amounts);
+  for (size_t i = 0; i < idTexts.size() && i < amountTexts.size(); ++i) {
+    int code = 0;
+    if (!ParseInt(idTexts[i], code) || !IsAmount(amountTexts[i])) continue;  // a bad pair grants nothing
+    codes.push_back(code);
+    counts.push_back(amountTexts[i]);
+  }
+  return true;
+}
+
 void OptionManager::couponConfirmBtn() {
   if (!input_coupon || input_coupon->text.empty()) return;
   platform::ServiceResult r = platform::Service().CouponUse(input_coupon->text);
@@ -179,26 +200,10 @@ void OptionManager::couponConfirmBtn() {
     else BackendErrorRule::Apply("CouponUse", r, BackendErrorRule::Variant::Coupon);
     return;
   }
-  const platform::Json& body = r.body;
-  if (!body.is_object() || !body.contains("itemObject") || !body["itemObject"].is_array() || body["itemObject"].empty())
-    return;
-  const platform::Json& first = body["itemObject"][0];
-  if (!first.is_object() || !first.contains("item")) return;
-  const platform::Json& item = first["item"];
-  if (TextField(item, "name") != "coupon") return;
-  std::string ids = TextField(item, "itemID"), amounts = TextField(item, "amount");
-  if (!ids.empty() && !amounts.empty()) {
-    std::vector<std::string> idTexts = SplitComma(ids), amountTexts = SplitComma(amounts);
-    std::vector<int> codes;
-    std::vector<std::string> counts;
-    for (size_t i = 0; i < idTexts.size() && i < amountTexts.size(); ++i) {
-      int code = 0;
-      if (!ParseInt(idTexts[i], code) || !IsAmount(amountTexts[i])) continue;  // a bad pair grants nothing
-      codes.push_back(code);
-      counts.push_back(amountTexts[i]);
-    }
-    if (!codes.empty() && _RewardManager) _RewardManager->RewardPopUpSet(codes, counts, 1);
-  }
+  std::vector<int> codes;
+  std::vector<std::string> counts;
+  if (!CouponRewards(r.body, codes, counts)) return;
+  if (!codes.empty() && _RewardManager) _RewardManager->RewardPopUpSet(codes, counts, 1);
   SetActive(obj_couponPopUp, false);
   // The prompt is the field's placeholder; the field itself is emptied.
   input_coupon->SetText("", false);

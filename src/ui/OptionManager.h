@@ -11,8 +11,10 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
+#include "platform/Json.h"
 #include "platform/Statics.h"
 
 namespace engine {
@@ -77,6 +79,9 @@ class OptionManager : public engine::Component {
   void SafeTimeChagedBtn();
   void SafeTimeSet();
   void couponConfirmBtn();
+  // The rewards a coupon answer grants, each code with its amount (a bad pair is left out);
+  // false when the answer is not a coupon's, and nothing happens.
+  static bool CouponRewards(const platform::Json& body, std::vector<int>& codes, std::vector<std::string>& counts);
   void FederationConnectPopUp();
   void FederationConnectBtn();
   void AlreadySignUpConfirmBtn();
