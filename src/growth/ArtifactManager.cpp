@@ -4,6 +4,7 @@
 
 #include "battle/SkillManager.h"
 #include "data/GuardedStore.h"
+#include "engine/SpriteNames.h"
 #include "engine/Time.h"
 #include "growth/GrowthCommon.h"
 #include "platform/Random.h"
@@ -21,7 +22,7 @@ constexpr int kNoticeDot = 15;
 // ---- State.
 
 std::string ArtifactManager::sprt_Artifact(int index) {
-  return Valid(index) ? "artifact_" + std::to_string(index) : std::string();
+  return Valid(index) ? engine::sprites::ArtifactName(index) : std::string();
 }
 
 float ArtifactManager::fArtifactAbilityStat(int index) {

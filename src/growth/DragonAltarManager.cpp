@@ -7,7 +7,7 @@
 #include "data/Utility.h"
 #include "growth/InventoryManager.h"
 #include "growth/OptionSlots.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 #include "platform/Format.h"
 #include "platform/Random.h"
@@ -25,9 +25,6 @@ void Restart(engine::GameObject* o) {
   if (!o) return;
   o->SetActive(false);
   o->SetActive(true);
-}
-void Sfx(const engine::AudioClip* SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance) s->SoundSfxPlay(s->*clip);
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ void DragonAltarManager::iDragonStoneExp(int v) {
     if (bExpAwakeFlag) {
       Show(obj_StageOpenEffect[static_cast<size_t>(c)], true);
       if (c == 0) Show(obj_FirstStageGuide, true);
-      Sfx(&SoundManager::DragonOpen);
+      view::Cue(&SoundManager::DragonOpen);
     }
     ++c;
   }
@@ -110,7 +107,7 @@ void DragonAltarManager::MergeBtnClick() {
 void DragonAltarManager::MergeBtnDown() {
   if (iDragonAltarOpenIndex >= iDragonAltarMaxOpen) return;
   if (!bCanMerge()) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string("용의 결정이 부족합니다"));
+    view::Toast("용의 결정이 부족합니다");
     return;
   }
   if (cou_merge_hold_) StopCoroutine(cou_merge_hold_);
@@ -124,7 +121,7 @@ void DragonAltarManager::MergeBtnUp() {
 
 engine::Routine DragonAltarManager::cou_merge() {
   if (!bCanMerge()) co_return;
-  Sfx(&SoundManager::DragonPoint);
+  view::Cue(&SoundManager::DragonPoint);
   co_await engine::WaitForSeconds(0.5f);
   while (true) {
     if (cou_merge_routine_) StopCoroutine(cou_merge_routine_);
@@ -274,7 +271,7 @@ void DragonAltarManager::OptionStatChange(bool skip) {
   CharacterInfo* info = _CharacterInfo ? _CharacterInfo : CharacterInfo::instance;
   const int price = iOptionChangePrice();
   if (!info || info->CurrentSappahire() < BigInteger(price)) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(3);
+    view::Toast(3);
     return;
   }
   const int open = std::min<int>(iDragonAltarOpenIndex, static_cast<int>(iDragonAltar_Option_Lock.size()));

@@ -12,9 +12,10 @@
 #include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/InventoryManager.h"
 #include "growth/OptionSlots.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 #include "platform/Random.h"
 #include "ui/GlobalToast.h"
@@ -23,9 +24,7 @@
 namespace {
 
 using view::Show;
-void Toast(int i) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(i);
-}
+using view::Toast;
 const TextProperty& IndexKey(int p) {
   static const TextProperty* k[3] = {&DataManager::PROMOTION_OPTION_STAT_INDEX_01, &DataManager::PROMOTION_OPTION_STAT_INDEX_02,
                                      &DataManager::PROMOTION_OPTION_STAT_INDEX_03};
@@ -82,7 +81,7 @@ std::string PromotionManager::sPromotionGradeName(int index) {
   return spromotiongradename[static_cast<size_t>(index)];
 }
 
-std::string PromotionManager::sprt_PromotionGrade(int index) { return "promotion_grade_" + std::to_string(index); }
+std::string PromotionManager::sprt_PromotionGrade(int index) { return engine::sprites::PromotionGradeName(index); }
 
 // ---- Lifecycle.
 

@@ -13,7 +13,7 @@
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthCommon.h"
 #include "platform/Log.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 
 using platform::BigInteger;

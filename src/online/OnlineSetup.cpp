@@ -9,7 +9,6 @@
 #include "platform/ScriptedGameService.h"
 #include "platform/Log.h"
 #include "platform/PurchaseStores.h"
-#include "platform/Settings.h"
 
 bool InstallLocalOnline() {
   platform::SetGamesSignIn(std::make_unique<platform::DesktopGamesSignIn>());
