@@ -188,6 +188,7 @@ void ArtifactManager::SetArtifactLevelUp(ArtifactList* row) {
 }
 
 void ArtifactManager::ButtonDown(ArtifactList* row) {
+  hold_.Press();
   if (!row || !Valid(row->index)) return;
   if (m_iSetArtifactCount[static_cast<size_t>(row->index)] <= 0) {
     growth::Toast(m_iSetArtifactLevel[static_cast<size_t>(row->index)] >= iArtifactMaxLevel[static_cast<size_t>(row->index)] ? 12 : 7);
@@ -204,6 +205,7 @@ void ArtifactManager::ButtonUp() {
 
 void ArtifactManager::ButtonClick(ArtifactList* row) {
   fTouchTimer = fStartTouchTime;
+  if (!hold_.Click()) return;
   if (row && Valid(row->index) && m_iSetArtifactCount[static_cast<size_t>(row->index)] > 0) SetArtifactLevelUp(row);
 }
 
@@ -217,6 +219,7 @@ void ArtifactManager::Update() {
   fTouchTimer += engine::Time::deltaTime;
   if (fTouchTimer >= fLoopTime) {
     fTouchTimer = 0;
+    hold_.Repeated();
     SetArtifactLevelUp(_artifactList_Touch);
   }
 }

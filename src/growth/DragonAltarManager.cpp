@@ -35,7 +35,9 @@ float DragonAltarManager::DragonAltarApplyStat(int kind) {
 }
 
 void DragonAltarManager::OnDisable() {
-  cou_merge_routine_ = cou_merge_hold_ = cou_view_ = cou_optionchange_ = 0;
+  cou_merge_routine_ = cou_view_ = 0;
+  mergeHold_.Release(*this);
+  rerollHold_.Release(*this);
 }
 
 // ---- Load.
@@ -98,40 +100,30 @@ bool DragonAltarManager::bCanMerge() const {
 }
 
 void DragonAltarManager::MergeBtnClick() {
-  if (!bCanMerge()) return;
+  if (!mergeHold_.Click() || !bCanMerge()) return;
   if (cou_merge_routine_) StopCoroutine(cou_merge_routine_);
   bMergeStarted_ = true;
   cou_merge_routine_ = StartCoroutine(Cou_DragonAltarStoneMerge());
 }
 
 void DragonAltarManager::MergeBtnDown() {
+  mergeHold_.Press();
   if (iDragonAltarOpenIndex >= iDragonAltarMaxOpen) return;
   if (!bCanMerge()) {
     view::Toast("용의 결정이 부족합니다");
     return;
   }
-  if (cou_merge_hold_) StopCoroutine(cou_merge_hold_);
-  cou_merge_hold_ = StartCoroutine(cou_merge());
-}
-
-void DragonAltarManager::MergeBtnUp() {
-  if (cou_merge_hold_) StopCoroutine(cou_merge_hold_);
-  cou_merge_hold_ = 0;
-}
-
-engine::Routine DragonAltarManager::cou_merge() {
-  if (!bCanMerge()) co_return;
   view::Cue(&SoundManager::DragonPoint);
-  co_await engine::WaitForSeconds(0.5f);
-  while (true) {
+  mergeHold_.Press(*this, [this] {
+    if (!bCanMerge()) return false;
     if (cou_merge_routine_) StopCoroutine(cou_merge_routine_);
     bMergeStarted_ = true;
     cou_merge_routine_ = StartCoroutine(Cou_DragonAltarStoneMerge());
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame();
-    if (!bCanMerge()) co_return;
-  }
+    return true;
+  });
 }
+
+void DragonAltarManager::MergeBtnUp() { mergeHold_.Release(*this); }
 
 engine::Routine DragonAltarManager::Cou_DragonAltarStoneMerge() {
   if (!bCanMerge()) co_return;
@@ -347,24 +339,15 @@ void DragonAltarManager::DragonAltarApplyStatSet() {
 // ---- Hold to repeat (reroll).
 
 void DragonAltarManager::OptionChangeBtnDown() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = StartCoroutine(cou_optionchange());
-}
-
-void DragonAltarManager::OptionChangeBtnUp() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = 0;
-}
-
-engine::Routine DragonAltarManager::cou_optionchange() {
   CharacterInfo* info = _CharacterInfo ? _CharacterInfo : CharacterInfo::instance;
-  if (!info || info->CurrentSappahire() < BigInteger(iOptionChangePrice())) co_return;
-  co_await engine::WaitForSeconds(0.5f);
-  while (true) {
-    OptionStatChange(false);
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame();
-  }
+  const bool afford = info && info->CurrentSappahire() >= BigInteger(iOptionChangePrice());
+  rerollHold_.Press(*this, afford ? HoldButton::Always([this] { OptionStatChange(false); }) : nullptr);
+}
+
+void DragonAltarManager::OptionChangeBtnUp() { rerollHold_.Release(*this); }
+
+void DragonAltarManager::OptionChangeBtnClick() {
+  if (rerollHold_.Click()) OptionStatChange(false);
 }
 
 // ---- Screen.

@@ -656,36 +656,19 @@ void InventoryItemInfo::EquipBtn() {
 }
 
 void InventoryItemInfo::EnchantBtnClick() {
-  if (bHoldFired) {
-    bHoldFired = false;
-    return;
-  }
-  if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
+  if (hold_.Click() && _inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
 }
 
 void InventoryItemInfo::EnchantBtnDown() {
-  if (cou_Enchant) StopCoroutine(cou_Enchant);
-  bHoldFired = false;
-  cou_Enchant = StartCoroutine(Cou_Enchant());
+  hold_.Press(*this, HoldButton::Always([this] {
+    if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
+  }));
 }
 
-void InventoryItemInfo::EnchantBtnUp() {
-  if (cou_Enchant) StopCoroutine(cou_Enchant);
-  cou_Enchant = 0;
-}
+void InventoryItemInfo::EnchantBtnUp() { hold_.Release(*this); }
 
 void InventoryItemInfo::CombineBtn() {
   if (_inventoryManager) _inventoryManager->CombineBtn(_itemtype, iIndex);
-}
-
-engine::Routine InventoryItemInfo::Cou_Enchant() {
-  co_await engine::WaitForSeconds(0.5f);
-  for (;;) {
-    bHoldFired = true;
-    if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame{};
-  }
 }
 
 void InventoryFeedLook(int type, int index, ItemFeedLook& out) {

@@ -96,7 +96,7 @@ void PromotionManager::Awake() {
 void PromotionManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
-void PromotionManager::OnDisable() { cou_optionchange_ = 0; }
+void PromotionManager::OnDisable() { hold_.Release(*this); }
 
 void PromotionManager::AwakeInit_PromotionData() {
   for (int p = 0; p < 3; ++p) {
@@ -404,22 +404,14 @@ void PromotionManager::PromotionApplyStatSet() {
 // ---- Hold to repeat.
 
 void PromotionManager::OptionChangeBtnDown() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = StartCoroutine(cou_optionchange());
-}
-
-void PromotionManager::OptionChangeBtnUp() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = 0;
-}
-
-engine::Routine PromotionManager::cou_optionchange() {
   CharacterInfo* info = _CharacterInfo ? _CharacterInfo : CharacterInfo::instance;
-  if (!info || info->CurrentSappahire() < BigInteger(iPromotionOptionChangePrice())) co_return;
-  co_await engine::WaitForSeconds(0.5f);
-  while (true) {
-    PromotionStatChange(false);
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame();
-  }
+  const bool afford = info && info->CurrentSappahire() >= BigInteger(iPromotionOptionChangePrice());
+  // Too poor, nothing repeats; the click still says why.
+  hold_.Press(*this, afford ? HoldButton::Always([this] { PromotionStatChange(false); }) : nullptr);
+}
+
+void PromotionManager::OptionChangeBtnUp() { hold_.Release(*this); }
+
+void PromotionManager::OptionChangeBtnClick() {
+  if (hold_.Click()) PromotionStatChange(false);
 }

@@ -357,6 +357,7 @@ void UpgradeManager::EnchantAmountIndexBtn(int index) {
 void UpgradeManager::ButtonDown(UpgradeList* row) {
   _upgradeList_Touch = row;
   fTouchTimer = fStartTouchTime;
+  hold_.Press();
 }
 
 void UpgradeManager::ButtonUp() {
@@ -366,7 +367,7 @@ void UpgradeManager::ButtonUp() {
 
 void UpgradeManager::ButtonClick(UpgradeList* row) {
   fTouchTimer = fStartTouchTime;
-  SetLevelUp(row);
+  if (hold_.Click()) SetLevelUp(row);
 }
 
 void UpgradeManager::Update() {
@@ -378,6 +379,7 @@ void UpgradeManager::Update() {
   fTouchTimer += engine::Time::deltaTime;
   if (fTouchTimer >= fLoopTime) {
     fTouchTimer = 0;
+    hold_.Repeated();
     SetLevelUp(_upgradeList_Touch);
   }
 }
