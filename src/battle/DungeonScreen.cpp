@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/DungeonManager.h"
+#include "engine/SpriteNames.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -58,7 +59,7 @@ void TicketLabels(DungeonManager* m, GameObject* parent, int ticket, Rect r) {
   const auto k = static_cast<size_t>(ticket);
   GameObject* t = Widgets::Node(parent, "TicketText" + std::to_string(ticket), r);
   Rect a = Layout::Area(t);
-  Widgets::Icon(t, "Icon", "ticket_" + std::to_string(ticket), Layout::Place(a, 36, 36, 0, 0.5f));
+  Widgets::Icon(t, "Icon", engine::sprites::TicketName(ticket), Layout::Place(a, 36, 36, 0, 0.5f));
   Rect text{a.x + 44, a.y, a.w - 44, a.h};
   m->text_DungeonTicket[k] = Widgets::Label(t, "Count", "0/0", text, Style::kFontSmall, Style::kText,
                                             engine::TextAnchor::MiddleLeft, true);

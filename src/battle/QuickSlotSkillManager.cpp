@@ -8,7 +8,7 @@
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
 #include "growth/UISkillManager.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
 #include "ui/ViewSteps.h"
@@ -148,7 +148,7 @@ void QuickSlotSkillManager::SkillQuickSlotAddTry(int slot) {
   if (!info) return;
   const platform::BigInteger price(iSkillSlotOpenPrice[static_cast<size_t>(slot)]);
   if (info->CurrentRuby() < price) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(1);
+    view::Toast(1);
     return;
   }
   info->CurrentRuby(info->CurrentRuby() - price);

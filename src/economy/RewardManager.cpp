@@ -11,6 +11,7 @@
 #include "data/Utility.h"
 #include "economy/PassSystemManager.h"
 #include "economy/ShopManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/InventoryManager.h"
@@ -55,13 +56,13 @@ void StoreInt(const std::string& key, int v) {
 
 RewardManager::RewardManager() {
   for (int i = 0; i < 24; ++i) {
-    sprt_Weapon[static_cast<size_t>(i)] = "item_0_" + std::to_string(i);
-    sprt_Ring[static_cast<size_t>(i)] = "item_1_" + std::to_string(i);
-    sprt_Neck[static_cast<size_t>(i)] = "item_2_" + std::to_string(i);
+    sprt_Weapon[static_cast<size_t>(i)] = engine::sprites::ItemName(0, i);
+    sprt_Ring[static_cast<size_t>(i)] = engine::sprites::ItemName(1, i);
+    sprt_Neck[static_cast<size_t>(i)] = engine::sprites::ItemName(2, i);
   }
-  for (int i = 0; i < 14; ++i) sprt_Artifact[static_cast<size_t>(i)] = "artifact_" + std::to_string(i);
-  for (int i = 0; i < 20; ++i) sprt_Skill[static_cast<size_t>(i)] = "skill_" + std::to_string(i / 2 + 1);
-  for (int i = 0; i < 10; ++i) sprt_SkillBook[static_cast<size_t>(i)] = "skillbook_" + std::to_string(i);
+  for (int i = 0; i < 14; ++i) sprt_Artifact[static_cast<size_t>(i)] = engine::sprites::ArtifactName(i);
+  for (int i = 0; i < 20; ++i) sprt_Skill[static_cast<size_t>(i)] = engine::sprites::SkillName(i / 2 + 1);
+  for (int i = 0; i < 10; ++i) sprt_SkillBook[static_cast<size_t>(i)] = engine::sprites::SkillBookName(i);
 }
 
 bool RewardManager::bGapCode(int code) {
@@ -162,9 +163,7 @@ RewardManager::Outcome RewardManager::Grant(int code, const std::string& amount)
   if (bSilentCode(code)) return Outcome::Silent;  // 710-799: nothing behind them
   if (code >= 800 && code <= 807 && code != 803) {
     const int costume = code <= 802 ? code - 799 : code - 800;  // 1..7
-    CollectionManager::iCollectionCostumeGet[static_cast<size_t>(costume - 1)] = 1;
-    StoreInt(fmt::format("COLLECTION_COSTUME_GET_{:02d}", costume), 1);
-    CollectionManager::CostumeAbilityStatSet();
+    CollectionManager::CostumeGet(costume - 1, false, nullptr);
     return Outcome::Granted;
   }
   return Outcome::ShownOnly;  // 803 and codes below 100

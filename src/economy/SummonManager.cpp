@@ -27,17 +27,13 @@ using platform::DateTime;
 
 namespace {
 
+using view::Toast;
+
 size_t U(int i) { return static_cast<size_t>(i); }
 
 using view::Show;
 bool Open(const engine::GameObject* o) { return o && o->activeSelf(); }
 
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
-void Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
 
 BigInteger Ruby() { return CharacterInfo::instance ? CharacterInfo::instance->CurrentRuby() : BigInteger(0); }
 void TakeRuby(int amount) {

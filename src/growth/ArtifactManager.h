@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "platform/Statics.h"
+#include "ui/HoldButton.h"
 
 class ArtifactManager;
 class SkillManager;
@@ -72,6 +73,7 @@ class ArtifactManager : public engine::Component {
   float fTouchTimer = -0.5f;
   static constexpr float fStartTouchTime = -0.5f;
   static constexpr float fLoopTime = 0.025f;
+  HoldButton hold_;  // the rule of the held row's button (the repeat is timed above)
   UIManager* _UIManager = nullptr;
   SkillManager* _SkillManager = nullptr;
 

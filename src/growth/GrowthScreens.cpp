@@ -396,10 +396,9 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
   m->obj_Detail_ReleaseBtn->SetActive(false);
   GameObject* enchant = Widgets::Node(m->obj_DetailBtnGroup, "Enchant", two[1]);
   m->obj_Detail_EnchantBtn = enchant;
-  engine::Button* eb = Widgets::MakeButton(enchant, "EnchantBtn", "강화", Layout::Area(enchant), ButtonKind::Confirm,
-                                           [m] { m->CostumeEnchantBtn(); }, 0);
+  Widgets::MakeButton(enchant, "EnchantBtn", "강화", Layout::Area(enchant), ButtonKind::Confirm,
+                      [m] { m->CostumeEnchantBtn(); }, 0);
   m->text_Detail_EnchantPrice = Small(d, "Price", "", Layout::CutBottom(da, 32), engine::TextAnchor::MiddleRight, Style::kRuby);
-  (void)eb;
   engine::Image* effect = Widgets::Panel(d, "EnchantEffect", Layout::Area(d), engine::Color(1, 1, 0.6f, 0.12f), false);
   effect->raycastTarget = false;
   effect->gameObject->SetActive(false);

@@ -13,6 +13,7 @@
 #include "data/Utility.h"
 #include "economy/QuestManager.h"
 #include "economy/SummonManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/CollectionManager.h"
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
@@ -24,18 +25,15 @@ using platform::BigInteger;
 
 namespace {
 
+using view::Toast;
+using view::Cue;
+
 constexpr int kMaxLevel = 199;
 
 bool ValidKind(int k) { return k >= 0 && k <= 2; }
 bool ValidIndex(int i) { return i >= 0 && i < InventoryManager::kItems; }
 
-void Cue(const AudioClip* SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance) s->SoundSfxPlay(s->*clip);
-}
 
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
 
 using view::Show;
 
@@ -119,7 +117,7 @@ int* InventoryManager::TopIndex(int itemtype) {
 std::string InventoryManager::sprt_Item(int itemtype, int index) const {
   if (!ValidIndex(index)) return {};
   if (itemtype != 1 && itemtype != 2) itemtype = 0;
-  return "item_" + std::to_string(itemtype) + "_" + std::to_string(index);
+  return engine::sprites::ItemName(itemtype, index);
 }
 
 // ---- Effect formulas: 32-bit float step by step, in the order written.
@@ -274,7 +272,7 @@ void InventoryManager::LoadItemData(int itemtype) {
   if (!ok) {
     bLoadFailed[k] = true;
     platform::LogError(fmt::format("Item list {} is damaged; loaded empty and kept for a restore", key));
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string(kDamagedListText));
+    view::Toast(kDamagedListText);
     return;
   }
   if (m.d.size() > items->size())
@@ -658,36 +656,19 @@ void InventoryItemInfo::EquipBtn() {
 }
 
 void InventoryItemInfo::EnchantBtnClick() {
-  if (bHoldFired) {
-    bHoldFired = false;
-    return;
-  }
-  if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
+  if (hold_.Click() && _inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
 }
 
 void InventoryItemInfo::EnchantBtnDown() {
-  if (cou_Enchant) StopCoroutine(cou_Enchant);
-  bHoldFired = false;
-  cou_Enchant = StartCoroutine(Cou_Enchant());
+  hold_.Press(*this, HoldButton::Always([this] {
+    if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
+  }));
 }
 
-void InventoryItemInfo::EnchantBtnUp() {
-  if (cou_Enchant) StopCoroutine(cou_Enchant);
-  cou_Enchant = 0;
-}
+void InventoryItemInfo::EnchantBtnUp() { hold_.Release(*this); }
 
 void InventoryItemInfo::CombineBtn() {
   if (_inventoryManager) _inventoryManager->CombineBtn(_itemtype, iIndex);
-}
-
-engine::Routine InventoryItemInfo::Cou_Enchant() {
-  co_await engine::WaitForSeconds(0.5f);
-  for (;;) {
-    bHoldFired = true;
-    if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame{};
-  }
 }
 
 void InventoryFeedLook(int type, int index, ItemFeedLook& out) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "growth/GrowthScreens.h"
+#include "engine/SpriteNames.h"
 #include "growth/GrowthWidgets.h"
 #include "growth/InventoryManager.h"
 #include "growth/UISkillManager.h"
@@ -54,7 +55,7 @@ UISkillInfo* Cell(UISkillManager* skill, GameObject* grid, int type, int n) {
   c->iSkillIndex = n;
   c->_UiSkillManager = skill;
   b->onClick.Add([c] { c->SkillBtn(); });
-  c->image_Grade = Widgets::Icon(o, "Frame", "frame_grade_" + std::to_string(UISkillManager::iSkillGrade[static_cast<size_t>(n)]),
+  c->image_Grade = Widgets::Icon(o, "Frame", engine::sprites::GradeFrameName(UISkillManager::iSkillGrade[static_cast<size_t>(n)]),
                                  Rect{0, 0, kCell, kCell});
   c->image_Grade->preserveAspect = false;
   c->image_Grade->raycastTarget = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/StageManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/PromotionManager.h"
 #include "data/Currency.h"
 #include "data/Kinds.h"
@@ -224,7 +225,7 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
     t->text = labels[i];
     t->fontSize = Style::kFontSmall - 2;
     t->alignment = engine::TextAnchor::LowerCenter;
-    Widgets::Icon(b->gameObject, "Icon", "menu_" + std::to_string(i),
+    Widgets::Icon(b->gameObject, "Icon", engine::sprites::MenuName(i),
                   Layout::Place(Layout::Inset(Layout::Area(b->gameObject), 0, 6), icon, icon, 0.5f, 0));
     if (i == 0) ui->obj_MenuNotice[RedDot::kCharacter] = MakeRedDot(b->gameObject, RedDot::kCharacter);
     if (i == 6) ui->obj_MenuNotice[RedDot::kQuest] = MakeRedDot(b->gameObject, RedDot::kQuest);

@@ -23,7 +23,6 @@
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
 #include "economy/SummonManager.h"
-#include "growth/CharacterLevelRewardManager.h"
 #include "growth/InventoryManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -35,6 +34,8 @@ using platform::BigInteger;
 
 namespace {
 
+using view::Toast;
+
 void SetTexts(const std::vector<engine::Text*>& texts, const std::string& s) {
   for (engine::Text* t : texts)
     if (t) t->text = s;
@@ -42,10 +43,6 @@ void SetTexts(const std::vector<engine::Text*>& texts, const std::string& s) {
 
 void SetUnitTexts(const std::vector<engine::Text*>& texts, const BigInteger& amount) {
   SetTexts(texts, Utility::GetUnitText(amount.ToString()));
-}
-
-void Toast(const std::string& s) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(s);
 }
 
 // A stored amount as a big integer; a text that does not parse counts as 0.

@@ -12,6 +12,7 @@
 #include "platform/GameService.h"
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
+#include "ui/ViewSteps.h"
 
 using platform::Json;
 using platform::MailKind;
@@ -20,9 +21,7 @@ using Variant = BackendErrorRule::Variant;
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+using view::Show;
 
 std::vector<std::string> SplitComma(const std::string& s) {
   std::vector<std::string> out;
@@ -201,7 +200,7 @@ void PostManager::PostAllReceiveBtn() { PostAllReceive(); }
 
 void PostManager::PostAllReceive() {
   if (obj_EmptyText && obj_EmptyText->activeSelf()) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string(kNothingToClaim));
+    view::Toast(kNothingToClaim);
     return;
   }
   bool anyShown = false;

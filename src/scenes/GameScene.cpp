@@ -42,7 +42,7 @@
 #include "online/RankManager.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "ui/SmallWidgets.h"
 #include "ui/Style.h"
 #include "mainscreen/UICharacterManager.h"

@@ -68,8 +68,8 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   EXPECT_EQ(TextAt((std::string(kAttackRow) + "/BuyBtn/Text").c_str())->text, Utility::GetUnitText("20"));
   Save("harudan-growth-gold.png");
 
-  // Held for 2 s: the first repeat 0.525 s after the press, then one every 0.025 s, plus the
-  // release's click.
+  // Held for 2 s: the first repeat 0.525 s after the press, then one every 0.025 s; the
+  // release that ends the hold buys nothing more.
   const std::string buy = std::string(kAttackRow) + "/BuyBtn";
   Mouse(SDL_MOUSEBUTTONDOWN, buy.c_str());
   Frames(119);

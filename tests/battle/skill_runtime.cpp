@@ -20,7 +20,7 @@
 #include "economy/MissionManager.h"
 #include "engine/HeadlessHost.h"
 #include "growth/UISkillManager.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"

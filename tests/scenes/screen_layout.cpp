@@ -12,7 +12,7 @@
 #include "data/Kinds.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 #include "online/SignInSupport.h"
 #include "platform/BigInteger.h"
