@@ -204,7 +204,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     const auto k = static_cast<size_t>(d);
     engine::Button* b = Widgets::MakeButton(body, "DifficultyBtn" + std::to_string(d), DungeonManager::sAdventureDifficultyName[k],
                                             diff[k], ButtonKind::Small, [m, d] { m->AdventureDifficultyBtn(d); });
-    Widgets::ButtonLabel(b)->color = DungeonManager::color_AdventureDifficulty[k];
+    // The difficulty's colour is the tab's edge; its name stays white so it reads on the fill.
     engine::Image* outline = Widgets::Panel(b->gameObject, "OutLine", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0), true);
     outline->outlineColor = DungeonManager::color_AdventureDifficulty[k];
     outline->raycastTarget = false;
@@ -213,6 +213,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     engine::Image* cover = Widgets::Panel(b->gameObject, "Disable", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.65f), false);
     cover->cornerRadius = Style::kButtonRadius;
     cover->raycastTarget = false;
+    cover->gameObject->SetAsFirstSibling();  // dims the tab under its name
     m->obj_AdventureDifficultyDisableBtn[k] = cover->gameObject;
   }
 
@@ -223,7 +224,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     m->info_AdventureReward[static_cast<size_t>(i)] = Slot(body, "RewardSlot" + std::to_string(i), slots[static_cast<size_t>(i)], icons[i]);
 
   Rect buttons = Layout::CutBottom(area, Style::kButtonHeight);
-  m->obj_AdventureBattleFreeText = Caption(body, "FreeText", "첫 클리어 무료 입장", Layout::CutBottom(area, 36, 8), Style::kConfirm);
+  m->obj_AdventureBattleFreeText = Caption(body, "FreeText", "첫 클리어 무료 입장", Layout::CutBottom(area, 36, 8), Style::kConfirmBright);
   std::vector<Rect> row = Layout::Row(buttons, 2);
   EntryButton(m, body, "SweepBtn", row[0], 0, true, [m] { m->AdventureSweepBtn(); });
   EntryButton(m, body, "BattleBtn", row[1], 0, false, [m] { m->DungeonEnterBtn(0); });

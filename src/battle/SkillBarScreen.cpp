@@ -138,7 +138,7 @@ void BuildBuffPopup(engine::GameObject* canvas, engine::GameObject* popups, Buff
     engine::Button* ad = MakeButton(r, "AdsBtn", "광고 보기", Center(btnR, 150, 56), ButtonKind::Small,
                                     [buffs, i] { buffs->BuffActiveBtn(i); }, 1);
     buffs->obj_BuffAdsBtn[k] = ad->gameObject;
-    buffs->obj_BuffApply[k] = Label(r, "Apply", "적용중", Center(btnR, 150, 56), Style::kFontBody, Style::kConfirm,
+    buffs->obj_BuffApply[k] = Label(r, "Apply", "적용중", Center(btnR, 150, 56), Style::kFontBody, Style::kConfirmBright,
                                    engine::TextAnchor::MiddleCenter, true)
                                   ->gameObject;
   }

@@ -55,7 +55,7 @@ void BuildNotices(StageManager* m, GameObject* canvas) {
   const float top = Style::kBattleY + Style::kBattleTopH + kNoticeGap;
   Rect lanes = Layout::Band(top, Style::kBattleY + Style::kBattleH - top);
   m->obj_ClearNotice = Notice(canvas, "ClearNotice", "STAGE CLEAR", Layout::CutTop(lanes, kNoticeH, kNoticeGap),
-                              Style::kConfirm, kClearNoticeTime)->gameObject;
+                              Style::kConfirmBright, kClearNoticeTime)->gameObject;
   m->obj_LevelUpNotice = Notice(canvas, "LevelUpNotice", "LEVEL UP!", Layout::CutTop(lanes, kNoticeH, kNoticeGap),
                                 Style::kGold, kLevelUpNoticeTime)->gameObject;
   Rect icon = Layout::CutTop(lanes, kPromotionIcon, kNoticeGap);

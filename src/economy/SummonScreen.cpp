@@ -107,7 +107,7 @@ SummonButton MakeSummonButton(GameObject* parent, const std::string& name, const
   Widgets::Label(s.button->gameObject, "What", what, top, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
   s.paid = Widgets::Label(s.button->gameObject, "Price", price, a, Style::kFontSmall, Style::kGold,
                           engine::TextAnchor::MiddleCenter, true);
-  s.free = Widgets::Label(s.button->gameObject, "Free", "무료", a, Style::kFontSmall, Style::kConfirm,
+  s.free = Widgets::Label(s.button->gameObject, "Free", "무료", a, Style::kFontSmall, Style::kConfirmBright,
                           engine::TextAnchor::MiddleCenter, true);
   s.free->gameObject->SetActive(false);
   return s;
@@ -348,7 +348,7 @@ void ClaimPart(GameObject* row, const std::string& name, const std::string& labe
   c->cornerRadius = Style::kButtonRadius;
   c->raycastTarget = true;  // catches the press: a locked or taken part cannot be claimed
   cover = c->gameObject;
-  check = Widgets::Label(cover, "Taken", "완료", Layout::Area(cover), Style::kFontSmall, Style::kConfirm,
+  check = Widgets::Label(cover, "Taken", "완료", Layout::Area(cover), Style::kFontSmall, Style::kConfirmBright,
                          engine::TextAnchor::MiddleCenter, true)->gameObject;
   (void)b;
 }

@@ -268,6 +268,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->image_LevelUpBtn = Widgets::Panel(up->gameObject, "Veil", Layout::Area(up->gameObject), engine::Color(0, 0, 0, 0), false);
   m->image_LevelUpBtn->raycastTarget = false;
   m->image_LevelUpBtn->cornerRadius = Style::kButtonRadius;
+  m->image_LevelUpBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
   std::vector<Rect> lines = Layout::Column(l, 3, 4);
   std::vector<Rect> top = Layout::Row(lines[0], 2);
   m->text_Level = Widgets::Label(level->gameObject, "LevelText", "LV.1", top[0], Style::kFontBody, Style::kText,
@@ -318,6 +319,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject), CollectionManager::color_RewardBtn[0]);
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->_CollectionInfo.push_back(info);
   }
   // The shop: four tickets with their daily counts, six costumes.
@@ -431,6 +433,7 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     info->text_RewardAmount->color = Style::kRuby;
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
                                   CharacterLevelRewardInfo::color_BtnDisable);
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->_LevelRewarInfo.push_back(info);
   }
 }

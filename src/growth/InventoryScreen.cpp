@@ -144,7 +144,7 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   v->text_upgrade = Widgets::Label(body, "Level", "LV.1", Rect{256, 44, 120, 34}, Style::kFontBody, Style::kGold,
                                    engine::TextAnchor::MiddleLeft, true);
   engine::Text* equipped = Widgets::Label(body, "Equipped", "장착중", Rect{bw - 110, 44, 110, 34}, Style::kFontSmall,
-                                          Style::kConfirm, engine::TextAnchor::MiddleRight, true);
+                                          Style::kConfirmBright, engine::TextAnchor::MiddleRight, true);
   v->obj_equiped = equipped->gameObject;
   CopiesBar(v, body, Rect{136, 86, bw - 136, 28}, Style::kFontSmall);
 
