@@ -262,10 +262,11 @@ void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
 
 // Banners on the battle view's lower left: press opens the notice's target, X drops it.
 void BuildBanners(DungeonManager* m, GameObject* main) {
-  const float bw = 420, bh = 56;
-  const float y0 = Style::kBattleY + Style::kBattleH - 2 * (bh + 8) - 8;
+  // Stacked in the right lane above the mini-chat line, never reaching it.
+  const float bw = Style::kLaneRightW, bh = Style::kNoticeBannerH;
+  const float y0 = Style::kChatLineY - 2 * (bh + 8);
   for (int i = 0; i < 2; ++i) {
-    Rect r{Style::kMargin, y0 + i * (bh + 8), bw, bh};
+    Rect r{Style::kLaneRightX, y0 + i * (bh + 8), bw, bh};
     engine::Button* b = Widgets::MakeButton(main, "ObjPool" + std::to_string(i), "", r, ButtonKind::Plain,
                                             [m, i] { m->ObjPoolActiveBtn(i); });
     Rect a = Layout::Area(b->gameObject);

@@ -89,7 +89,7 @@ void BuildQuickSlotBar(engine::GameObject* canvas, QuickSlotSkillManager* slots,
   const Rect a{0, 0, kAutoW, 72};
   engine::Image* check = Icon(autoBtn->gameObject, "Check", "icon_check", Place(a, 36, 36, 0.5f, 0.0f));
   Label(autoBtn->gameObject, "AutoLabel", "AUTO", Place(a, kAutoW, 30, 0.5f, 1.0f), Style::kFontSmall,
-        Style::kTextSecondary, engine::TextAnchor::MiddleCenter, true);
+        Style::kText, engine::TextAnchor::MiddleCenter, true);
   slots->obj_SkillAutoCheck = check->gameObject;
   check->gameObject->SetActive(false);
   if (skills) BuildSkillBalloon(canvas, skills);

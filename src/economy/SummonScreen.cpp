@@ -101,7 +101,7 @@ struct SummonButton {
 SummonButton MakeSummonButton(GameObject* parent, const std::string& name, const std::string& what,
                               const std::string& price, Rect r, std::function<void()> fn) {
   SummonButton s;
-  s.button = Widgets::MakeButton(parent, name, "", r, ButtonKind::Primary, std::move(fn));
+  s.button = Widgets::MakeButton(parent, name, "", r, ButtonKind::Plain, std::move(fn));  // gold reads on plain
   Rect a = Layout::Inset(Layout::Area(s.button->gameObject), 6);
   Rect top = Layout::CutTop(a, a.h / 2, 0);
   Widgets::Label(s.button->gameObject, "What", what, top, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
@@ -294,7 +294,7 @@ void BuildArtifactResult(SummonManager* summon, GameObject* popups) {
   std::vector<Rect> act = Layout::Row(actions, 3);
   const char* what[2] = {"1회", "11회"};
   for (int i = 0; i < 2; ++i) {
-    engine::Button* b = Widgets::MakeButton(f.body, N("Again", i) + "Btn", "", act[static_cast<size_t>(i)], ButtonKind::Primary,
+    engine::Button* b = Widgets::MakeButton(f.body, N("Again", i) + "Btn", "", act[static_cast<size_t>(i)], ButtonKind::Plain,
                                             [summon, i] { summon->ResultSummonBtn(10 + i); });
     Rect ba = Layout::Area(b->gameObject);
     Rect left = Layout::CutLeft(ba, 56, 0);

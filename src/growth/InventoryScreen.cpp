@@ -95,6 +95,7 @@ InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, i
   lock->raycastTarget = false;
   Widgets::Icon(lock->gameObject, "LockIcon", "icon_lock", Rect{(kCell - 40) / 2, 20, 40, 40});
   v->obj_ItemBolckImage = lock->gameObject;
+  v->text_upgrade->gameObject->SetAsLastSibling();  // the level reads over the lock's dimming
   v->obj_equiped = Widgets::Icon(o, "Equipped", "icon_check", Rect{kCell - 34, 4, 30, 30})->gameObject;
   v->obj_equiped->SetActive(false);
   engine::Image* select = Widgets::Panel(o, "Select", Rect{0, 0, kCell, kCell}, engine::Color::Clear(), false);

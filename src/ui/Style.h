@@ -15,7 +15,8 @@ inline constexpr Color kInset = Color::Hex(0x1F2342);
 
 inline constexpr Color kText = Color::Hex(0xF4F4F8);
 inline constexpr Color kTextSecondary = Color::Hex(0xA9AED6);
-inline constexpr Color kTextDisabled = Color::Hex(0x6B7099);
+// Dim text still readable on every fill (the darker #6B7099 read 2:1 on the panel edge).
+inline constexpr Color kTextDisabled = Color::Hex(0x9AA0C8);
 
 inline constexpr Color kGold = Color::Hex(0xFFC93C);
 inline constexpr Color kRuby = Color::Hex(0xFF4D6D);
@@ -66,6 +67,14 @@ inline constexpr float kPanelAreaY = 860, kPanelAreaH = 320;
 inline constexpr float kMenuBarY = 1180, kMenuBarH = 100;
 inline constexpr float kFullPopupY = 40, kFullPopupH = 1200;
 inline constexpr float kToastY = 900;
+// Lanes of the battle view's overlays, under its top strip, so none covers another: the left
+// column holds the mission banner and, from the bottom up, the gain feed; the right column
+// the notices ("STAGE CLEAR", "LEVEL UP!", the promotion), then the notice banners stacked
+// above the mini-chat line at its bottom.
+inline constexpr float kLaneLeftX = 8, kLaneLeftW = 224;
+inline constexpr float kLaneRightX = kLaneLeftX + kLaneLeftW + 8, kLaneRightW = kCanvasW - 8 - kLaneRightX;
+inline constexpr float kChatLineH = 40, kChatLineY = kQuickSlotY - 4 - kChatLineH;
+inline constexpr float kNoticeBannerH = 48;
 inline constexpr float kMargin = 24;  // inner padding of panels
 inline constexpr float kGap = 12;     // between rows and controls
 

@@ -111,9 +111,9 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
          Widgets::Panel(c, "P", Rect{0, 0, 720, 200}, Style::kAccent);  // gold on it is 3.49:1
          Widgets::Label(c, "Big", "제목", Rect{20, 20, 300, 60}, Style::kFontHeading, Style::kGold);
        }, {}},
-      {"small dim text on a panel", [](GameObject* c) {
+      {"small dim text on a panel (the old disabled grey)", [](GameObject* c) {
          Widgets::Panel(c, "P", Rect{0, 0, 720, 200}, Style::kPanel);
-         Widgets::Label(c, "Small", "구매 완료", Rect{20, 20, 300, 60}, Style::kFontSmall, Style::kTextDisabled);
+         Widgets::Label(c, "Small", "구매 완료", Rect{20, 20, 300, 60}, Style::kFontSmall, engine::Color::Hex(0x6B7099));
        }, {"contrast"}},
       {"a label over a bar reads its filled part", [](GameObject* c) {
          engine::Image* back = Widgets::Panel(c, "Bar", Rect{20, 20, 400, 30}, Style::kInset, false);
