@@ -110,7 +110,7 @@ void BuildAdventureTab(DungeonManager* m, GameObject* page) {
     Widgets::Label(cell, "Name", "검은숲 " + std::to_string(i + 1), Layout::CutTop(a, 44, 4), Style::kFontBody,
                    Style::kText, engine::TextAnchor::MiddleLeft, true);
     Widgets::Label(cell, "Level", "Lv." + std::to_string(DungeonManager::iAdventureEnterLevelLimit[k]) + " 입장",
-                   Layout::CutTop(a, 32, 0), Style::kFontSmall, Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
+                   Layout::CutTop(a, 32, 0), Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleLeft);
     engine::Image* flag = Widgets::Icon(cell, "Flag", m->sprt_Flag[0],
                                         Layout::Place(Layout::Inset(Layout::Area(cell), Style::kGap), 48, 48, 1, 0));
     flag->raycastTarget = false;

@@ -116,6 +116,13 @@ float ContrastRatio(engine::Color a, engine::Color b) {
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+engine::Color ReadableOn(engine::Color ink, engine::Color back, float need) {
+  engine::Color c = ink;
+  for (int k = 1; k <= 20 && ContrastRatio(c, back) < need; ++k) c = Over(ink, engine::Color::White(), k * 0.05f);
+  c.a = ink.a;
+  return c;
+}
+
 bool IsLargeText(const engine::Text& t) {
   return t.fontSize >= Style::kLargeText || (t.bold && t.fontSize >= Style::kFontBody);
 }

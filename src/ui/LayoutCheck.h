@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/UI.h"
+#include "ui/Style.h"
 
 namespace LayoutCheck {
 
@@ -56,6 +57,9 @@ std::string Describe(const std::vector<Problem>& problems);
 // WCAG relative luminance and contrast ratio (1..21) of two opaque sRGB colours.
 float Luminance(engine::Color c);
 float ContrastRatio(engine::Color a, engine::Color b);
+// `ink` lightened toward white just enough to reach `need` against `back` (a grade colour that
+// would not read on its row); unchanged when it already does.
+engine::Color ReadableOn(engine::Color ink, engine::Color back, float need = Style::kContrastBody);
 // Large text: Style::kLargeText and over, or bold from Style::kFontBody.
 bool IsLargeText(const engine::Text& text);
 
