@@ -15,7 +15,7 @@
 // last-seen time on by 60 s every 60 s of play, so time played is never paid again. Only the
 // server's clock is read, never the device's.
 //
-// Screen objects are set by RewardScreen.cpp and OfflineRewardScreen.cpp; any may be null
+// Screen objects are set by RewardScreen.cpp and ShopScreen.cpp (the offline popup); any may be null
 // headless.
 #pragma once
 #include <array>
