@@ -111,7 +111,7 @@ void BuildAdventureTab(DungeonManager* m, GameObject* page) {
     Widgets::Label(cell, "Name", "검은숲 " + std::to_string(i + 1), Layout::CutTop(a, 44, 4), Style::kFontBody,
                    Style::kText, engine::TextAnchor::MiddleLeft, true);
     Widgets::Label(cell, "Level", "Lv." + std::to_string(DungeonManager::iAdventureEnterLevelLimit[k]) + " 입장",
-                   Layout::CutTop(a, 32, 0), Style::kFontSmall, Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
+                   Layout::CutTop(a, 32, 0), Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleLeft);
     engine::Image* flag = Widgets::Icon(cell, "Flag", m->sprt_Flag[0],
                                         Layout::Place(Layout::Inset(Layout::Area(cell), Style::kGap), 48, 48, 1, 0));
     flag->raycastTarget = false;
@@ -205,7 +205,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     const auto k = static_cast<size_t>(d);
     engine::Button* b = Widgets::MakeButton(body, "DifficultyBtn" + std::to_string(d), DungeonManager::sAdventureDifficultyName[k],
                                             diff[k], ButtonKind::Small, [m, d] { m->AdventureDifficultyBtn(d); });
-    Widgets::ButtonLabel(b)->color = DungeonManager::color_AdventureDifficulty[k];
+    // The difficulty's colour is the tab's edge; its name stays white so it reads on the fill.
     engine::Image* outline = Widgets::Panel(b->gameObject, "OutLine", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0), true);
     outline->outlineColor = DungeonManager::color_AdventureDifficulty[k];
     outline->raycastTarget = false;
@@ -214,6 +214,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     engine::Image* cover = Widgets::Panel(b->gameObject, "Disable", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.65f), false);
     cover->cornerRadius = Style::kButtonRadius;
     cover->raycastTarget = false;
+    cover->gameObject->SetAsFirstSibling();  // dims the tab under its name
     m->obj_AdventureDifficultyDisableBtn[k] = cover->gameObject;
   }
 
@@ -224,7 +225,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     m->info_AdventureReward[static_cast<size_t>(i)] = Slot(body, "RewardSlot" + std::to_string(i), slots[static_cast<size_t>(i)], icons[i]);
 
   Rect buttons = Layout::CutBottom(area, Style::kButtonHeight);
-  m->obj_AdventureBattleFreeText = Caption(body, "FreeText", "첫 클리어 무료 입장", Layout::CutBottom(area, 36, 8), Style::kConfirm);
+  m->obj_AdventureBattleFreeText = Caption(body, "FreeText", "첫 클리어 무료 입장", Layout::CutBottom(area, 36, 8), Style::kConfirmBright);
   std::vector<Rect> row = Layout::Row(buttons, 2);
   EntryButton(m, body, "SweepBtn", row[0], 0, true, [m] { m->AdventureSweepBtn(); });
   EntryButton(m, body, "BattleBtn", row[1], 0, false, [m] { m->DungeonEnterBtn(0); });
@@ -262,10 +263,11 @@ void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
 
 // Banners on the battle view's lower left: press opens the notice's target, X drops it.
 void BuildBanners(DungeonManager* m, GameObject* main) {
-  const float bw = 420, bh = 56;
-  const float y0 = Style::kBattleY + Style::kBattleH - 2 * (bh + 8) - 8;
+  // Stacked in the right lane above the mini-chat line, never reaching it.
+  const float bw = Style::kLaneRightW, bh = Style::kNoticeBannerH;
+  const float y0 = Style::kChatLineY - 2 * (bh + 8);
   for (int i = 0; i < 2; ++i) {
-    Rect r{Style::kMargin, y0 + i * (bh + 8), bw, bh};
+    Rect r{Style::kLaneRightX, y0 + i * (bh + 8), bw, bh};
     engine::Button* b = Widgets::MakeButton(main, "ObjPool" + std::to_string(i), "", r, ButtonKind::Plain,
                                             [m, i] { m->ObjPoolActiveBtn(i); });
     Rect a = Layout::Area(b->gameObject);

@@ -44,7 +44,7 @@ InventoryItemInfo* Slot(GameObject* content, int i) {
   engine::Image* exp = Widgets::Panel(o, "ExpText", Rect{4, 4, 48, 24}, engine::Color(0, 0, 0, 0.55f), false);
   exp->cornerRadius = 8;
   exp->raycastTarget = false;
-  Widgets::Label(exp->gameObject, "Text", "EXP", Rect{0, 0, 48, 24}, Style::kFontSmall - 6, Style::kConfirm,
+  Widgets::Label(exp->gameObject, "Text", "EXP", Rect{0, 0, 48, 24}, Style::kFontSmall - 6, Style::kConfirmBright,
                  engine::TextAnchor::MiddleCenter, true);
   s->obj_ExpText = exp->gameObject;
   s->obj_ExpText->SetActive(false);

@@ -105,6 +105,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     engine::Image* lock = Widgets::Panel(b->gameObject, "LevelLock", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.55f), false);
     lock->raycastTarget = false;
     lock->cornerRadius = Style::kButtonRadius;
+    lock->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->obj_LevelLock[static_cast<size_t>(i)] = lock->gameObject;
   }
   m->obj_PromotionScreen = screen ? screen : page;
@@ -136,7 +137,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     Rect lock = Layout::CutRight(inner, 100);
     m->text_Slot[static_cast<size_t>(i)] = Small(row->gameObject, "Text", "", inner);
     m->obj_SlotLock[static_cast<size_t>(i)] = LockButton(row->gameObject, lock, [m, i] { m->PromotionLockBtn(i); });
-    engine::Image* cover = Widgets::Panel(row->gameObject, "Disable", Layout::Area(row->gameObject), Style::kPanelEdge, false);
+    engine::Image* cover = Widgets::Panel(row->gameObject, "Disable", Layout::Area(row->gameObject), Style::kDisabledFill, false);
     Small(cover->gameObject, "Text", "승급 시 열립니다", Layout::Area(cover->gameObject), engine::TextAnchor::MiddleCenter,
           Style::kTextDisabled);
     m->obj_SlotDisable[static_cast<size_t>(i)] = cover->gameObject;
@@ -181,15 +182,17 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   engine::Tween::Add(change->gameObject, engine::TweenKind::Scale, {0.6f, 0.6f}, {1, 1}, 1.7f)->ease = engine::Ease::EaseOut;
   change->gameObject->SetActive(false);
   m->obj_DragonChangeEffect = change->gameObject;
+  // Bold: the crystal's purple reads as large text on the panel.
   m->text_StageTitle = Widgets::Label(f.body, "StageTitle", "여의주 0단계", Layout::CutTop(stone, 40), Style::kFontBody,
-                                      Style::kDragonCrystal);
+                                      Style::kDragonCrystal, engine::TextAnchor::MiddleCenter, true);
   Rect gauge = Layout::CutTop(stone, 32);
   m->image_StoneGauge = Bar(f.body, "StoneGauge", gauge, Style::kDragonCrystal);
   m->text_StoneGauge = Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
                              Layout::Area(m->image_StoneGauge->gameObject->parent()), engine::TextAnchor::MiddleCenter);
   m->obj_MergeTextAnchor = Widgets::Node(f.body, "MergeTextAnchor", {gauge.x + gauge.w / 2, gauge.y, 1, 1});
   std::vector<Rect> merge = Layout::Row(stone, 2);
-  m->text_MergePrice = Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody, Style::kDragonCrystal);
+  m->text_MergePrice = Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody, Style::kDragonCrystal,
+                                      engine::TextAnchor::MiddleCenter, true);
   engine::Button* mb = Widgets::MakeButton(f.body, "MergeBtn", "합성", merge[1], ButtonKind::Primary);
   mb->onClick.Add([m] { m->MergeBtnClick(); });
   mb->onDown.Add([m] { m->MergeBtnDown(); });
@@ -216,7 +219,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
     m->text_Slot[static_cast<size_t>(i)]->gradientTop = Style::kGold;
     m->text_Slot[static_cast<size_t>(i)]->gradientBottom = Style::kDragonCrystal;
     m->obj_SlotLock[static_cast<size_t>(i)] = LockButton(row->gameObject, lock, [m, i] { m->LockBtn(i); });
-    engine::Image* cover = Widgets::Panel(row->gameObject, "Cover", Layout::Area(row->gameObject), Style::kPanelEdge, false);
+    engine::Image* cover = Widgets::Panel(row->gameObject, "Cover", Layout::Area(row->gameObject), Style::kDisabledFill, false);
     Small(cover->gameObject, "Text", "여의주 " + std::to_string(i + 1) + "단계에 열립니다", Layout::Area(cover->gameObject),
           engine::TextAnchor::MiddleCenter, Style::kTextDisabled);
     m->obj_SlotCover[static_cast<size_t>(i)] = cover->gameObject;
@@ -268,6 +271,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->image_LevelUpBtn = Widgets::Panel(up->gameObject, "Veil", Layout::Area(up->gameObject), engine::Color(0, 0, 0, 0), false);
   m->image_LevelUpBtn->raycastTarget = false;
   m->image_LevelUpBtn->cornerRadius = Style::kButtonRadius;
+  m->image_LevelUpBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
   std::vector<Rect> lines = Layout::Column(l, 3, 4);
   std::vector<Rect> top = Layout::Row(lines[0], 2);
   m->text_Level = Widgets::Label(level->gameObject, "LevelText", "LV.1", top[0], Style::kFontBody, Style::kText,
@@ -279,7 +283,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
   // The level-up notice: a banner over the level panel with the new level, the rubies paid
   // and the new bonus; it holds a moment, fades and hides itself.
-  engine::Image* notice = Widgets::Panel(level->gameObject, "LevelUpNotice", Layout::Area(level->gameObject), Style::kPanelEdge);
+  engine::Image* notice = Widgets::Panel(level->gameObject, "LevelUpNotice", Layout::Area(level->gameObject), Style::kInset);
   notice->raycastTarget = false;
   GameObject* n = notice->gameObject;
   n->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
@@ -318,6 +322,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject), CollectionManager::color_RewardBtn[0]);
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->_CollectionInfo.push_back(info);
   }
   // The shop: four tickets with their daily counts, six costumes.
@@ -428,8 +433,10 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     engine::Button* claim = SmallButton(row, "RewardBtn", "", Layout::Center(button, 150, 56), [info] { info->RewardBtn(); });
     info->text_RewardAmount = Widgets::ButtonLabel(claim);
     info->text_RewardAmount->color = Style::kRuby;
+    claim->gameObject->GetComponent<engine::Image>()->color = Style::kInset;  // ruby reads on inset, not on accent
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
                                   CharacterLevelRewardInfo::color_BtnDisable);
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->_LevelRewarInfo.push_back(info);
   }
 }

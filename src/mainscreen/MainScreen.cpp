@@ -35,6 +35,14 @@ GameObject* MakeRedDot(GameObject* parent, int index) {
   return dot->gameObject;
 }
 
+// A menu-bar button's dot: on its icon's top right, clear of the window edge.
+GameObject* MakeMenuBarDot(GameObject* button, int index, float icon) {
+  GameObject* dot = MakeRedDot(button, index);
+  const float d = Style::kRedDotSize, w = button->rect->Size().x;
+  dot->rect->SetRect(w / 2 + icon / 2 - d + 4, 2, d, d);
+  return dot;
+}
+
 // An icon with its amount, as on the top bar.
 engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
   const CurrencyInfo& info = CurrencyOf(c);
@@ -42,7 +50,7 @@ engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
   back->cornerRadius = r.h / 2;
   back->raycastTarget = false;
   Rect a = Layout::Inset(Layout::Area(back->gameObject), 4, 2);
-  Rect icon = Layout::CutLeft(a, a.h, 6);
+  Rect icon = Layout::CutLeft(a, a.h, 10);  // a clear gap between the coin and its amount
   Layout::CutRight(a, 6, 0);
   Widgets::Icon(back->gameObject, "Icon", info.sprite, icon);
   engine::Text* amount = Widgets::Label(back->gameObject, "Amount", "0", a, Style::kFontSmall,
@@ -83,8 +91,10 @@ void BuildTopBar(UIManager* ui, GameObject* canvas, engine::Image*& profileEmble
   std::vector<Rect> cells = Layout::Grid(chips, 2, 4, {cw, Style::kChipHeight}, chipGap);
   for (int i = 0; i < 4; ++i) AddChip(ui, top, shown[i], cells[static_cast<size_t>(i)]);
 
-  const float barH = 14;
-  engine::Image* bar = Widgets::Panel(top, "ExpBar", Layout::Center(expRow, expRow.w, barH), Style::kInset, false);
+  // The percentage is drawn inside the bar, so the bar is as tall as its text.
+  const float barH = 24;
+  const Rect barR = Layout::Center(expRow, expRow.w, barH);
+  engine::Image* bar = Widgets::Panel(top, "ExpBar", barR, Style::kInset, false);
   bar->cornerRadius = barH / 2;
   GameObject* fillObj = Widgets::FillNode(bar->gameObject, "Fill");
   ui->image_UserExp = fillObj->AddComponent<engine::Image>();
@@ -93,7 +103,7 @@ void BuildTopBar(UIManager* ui, GameObject* canvas, engine::Image*& profileEmble
   ui->image_UserExp->cornerRadius = barH / 2;
   ui->image_UserExp->fillAmount = 0;
   ui->image_UserExp->raycastTarget = false;
-  ui->text_UserExp = Widgets::Label(top, "ExpText", "0.00%", expRow, Style::kFontSmall, Style::kText,
+  ui->text_UserExp = Widgets::Label(top, "ExpText", "0.00%", barR, Style::kFontSmall - 4, Style::kText,
                                     engine::TextAnchor::MiddleCenter, true);
 }
 
@@ -196,6 +206,7 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
                                            engine::Color(0, 0, 0, 0.55f), false);
       lock->cornerRadius = Style::kButtonRadius;
       lock->raycastTarget = false;
+      lock->gameObject->SetAsFirstSibling();  // dims the button under its label
       ui->obj_DragonAtlarMenuBtnLock = lock->gameObject;
     }
   }
@@ -227,8 +238,8 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
     t->alignment = engine::TextAnchor::LowerCenter;
     Widgets::Icon(b->gameObject, "Icon", engine::sprites::MenuName(i),
                   Layout::Place(Layout::Inset(Layout::Area(b->gameObject), 0, 6), icon, icon, 0.5f, 0));
-    if (i == 0) ui->obj_MenuNotice[RedDot::kCharacter] = MakeRedDot(b->gameObject, RedDot::kCharacter);
-    if (i == 6) ui->obj_MenuNotice[RedDot::kQuest] = MakeRedDot(b->gameObject, RedDot::kQuest);
+    if (i == 0) ui->obj_MenuNotice[RedDot::kCharacter] = MakeMenuBarDot(b->gameObject, RedDot::kCharacter, icon);
+    if (i == 6) ui->obj_MenuNotice[RedDot::kQuest] = MakeMenuBarDot(b->gameObject, RedDot::kQuest, icon);
   }
 }
 
@@ -246,7 +257,7 @@ void BuildMenuSummaryDot(UIManager* ui, GameObject* canvas) {
   GameObject* menuBtn = canvas->Find("MenuBar/MenuBtn");
   if (!menuBtn) return;
   auto* summary = menuBtn->AddComponent<Widgets::SummaryDot>();
-  summary->dot = MakeRedDot(menuBtn, RedDot::kCount);
+  summary->dot = MakeMenuBarDot(menuBtn, RedDot::kCount, 44);
   summary->dot->name = "MenuNotice";
   for (int i : {RedDot::kPost, RedDot::kPass, RedDot::kCollection, RedDot::kCostume, RedDot::kLevelReward})
     summary->sources.push_back(ui->obj_MenuNotice[static_cast<size_t>(i)]);

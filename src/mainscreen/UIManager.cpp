@@ -219,8 +219,9 @@ void UIManager::InventoryMenuBtn() {
     DevelopTaost();
     return;
   }
-  if (_InventoryManager->obj_Inventory->activeSelf()) _InventoryManager->InventoryClose();
-  else _InventoryManager->InventoryOpen();
+  if (_InventoryManager->obj_Inventory->activeSelf()) return _InventoryManager->InventoryClose();
+  CloseOtherMenuScreens(_InventoryManager->obj_Inventory);
+  _InventoryManager->InventoryOpen();
 }
 
 void UIManager::SkillMenuBtn() {
@@ -228,8 +229,9 @@ void UIManager::SkillMenuBtn() {
     DevelopTaost();
     return;
   }
-  if (_UISkillManager->obj_SkillScreen->activeSelf()) _UISkillManager->CloseSkill();
-  else _UISkillManager->OpenSkill();
+  if (_UISkillManager->obj_SkillScreen->activeSelf()) return _UISkillManager->CloseSkill();
+  CloseOtherMenuScreens(_UISkillManager->obj_SkillScreen);
+  _UISkillManager->OpenSkill();
 }
 
 void UIManager::ShopMenuBtn() {
@@ -237,11 +239,13 @@ void UIManager::ShopMenuBtn() {
     DevelopTaost();
     return;
   }
+  CloseOtherMenuScreens(_ShopManager->obj_ShopPopUp);
   _ShopManager->ShopOpen();
 }
 
 void UIManager::QuestMenuBtn() {
   if (!_QuestManager || !_QuestManager->obj_QuestScreen) return DevelopTaost();
+  CloseOtherMenuScreens(_QuestManager->obj_QuestScreen);
   _QuestManager->QuestScreenOpen();
 }
 
@@ -251,6 +255,7 @@ void UIManager::DungeonMenuBtn() {
     return;
   }
   engine::GameObject* screen = _DungeonManager->obj_DungeonScreen;
+  if (!screen->activeSelf()) CloseOtherMenuScreens(screen);
   screen->SetActive(!screen->activeSelf());
 }
 
@@ -259,7 +264,18 @@ void UIManager::SummonMenuBtn() {
     DevelopTaost();
     return;
   }
+  CloseOtherMenuScreens(_SummonManager->obj_SummonPopUp);
   _SummonManager->SummonOpen();
+}
+
+void UIManager::CloseOtherMenuScreens(const engine::GameObject* opening) {
+  auto open = [opening](const engine::GameObject* screen) { return screen && screen != opening && screen->activeSelf(); };
+  if (_UISkillManager && open(_UISkillManager->obj_SkillScreen)) _UISkillManager->CloseSkill();
+  if (_InventoryManager && open(_InventoryManager->obj_Inventory)) _InventoryManager->InventoryClose();
+  if (_SummonManager && open(_SummonManager->obj_SummonPopUp)) _SummonManager->SummonClose();
+  if (_ShopManager && open(_ShopManager->obj_ShopPopUp)) _ShopManager->ShopClose();
+  if (_DungeonManager && open(_DungeonManager->obj_DungeonScreen)) _DungeonManager->obj_DungeonScreen->SetActive(false);
+  if (_QuestManager && open(_QuestManager->obj_QuestScreen)) _QuestManager->QuestScreenClose();
 }
 
 void UIManager::GcCllectTest() {

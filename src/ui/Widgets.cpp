@@ -106,6 +106,13 @@ engine::Text* ButtonLabel(engine::Button* b) {
   return t ? t->GetComponent<engine::Text>() : nullptr;
 }
 
+void SetEnabled(engine::Button* b, bool enabled, ButtonKind kind) {
+  if (!b) return;
+  b->interactable = enabled;
+  if (auto* img = b->gameObject->GetComponent<engine::Image>()) img->color = enabled ? ButtonColor(kind) : Style::kDisabledFill;
+  if (engine::Text* t = ButtonLabel(b)) t->color = enabled ? Style::kText : Style::kDisabledText;
+}
+
 PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,
                      bool closeButton) {
   PopupFrame f;
