@@ -107,7 +107,10 @@ TEST_F(Program, HeadlessRunSignsInAsAGuestAndReachesPlay) {
 TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
   Result r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Cmd(""));
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+  // Commands a player can paste from the checkout: the bare program is not on the PATH.
+  EXPECT_NE(r.out.find("scripts/run --headless 60"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("xvfb-run scripts/run"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("xvfb-run harudan"), std::string::npos) << r.out;
 }
 
 TEST_F(Program, BadArgumentsShowTheUsage) {
