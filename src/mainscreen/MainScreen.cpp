@@ -154,7 +154,13 @@ UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas) {
 
 // The extra menu the "메뉴" button opens: the screens reached less often, and the three
 // currencies the top bar leaves out.
-void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
+// The panel area is never left empty: an entry that puts the menu away for its screen leaves
+// the character panel under it, so closing that screen shows the panel.
+void KeepAPanel(UIManager* ui, UICharacterManager* character) {
+  if (ui->obj_MenuBar && !ui->obj_MenuBar->activeSelf() && !character->gameObject->activeSelf()) character->PanelOpen();
+}
+
+void BuildExtraMenu(UIManager* ui, GameObject* canvas, UICharacterManager* character) {
   const float h = 300;
   Rect box = Layout::Inset(Layout::Band(Style::kMenuBarY - h - Style::kGap, h), Style::kGap, 0);
   GameObject* menu = Widgets::Panel(canvas, "ExtraMenu", box, Style::kPanel)->gameObject;
@@ -191,7 +197,11 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
     if (name == "PassBtn") fn = [ui] { ui->PassMenuBtn(); };
     if (name == "OptionBtn") fn = [ui] { ui->OptionMenuBtn(); };
     if (name == "BatterySafeBtn") fn = [ui] { ui->BatterySafeMenuBtn(); };
-    engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
+    engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small,
+                                            [fn, ui, character] {
+                                              fn();
+                                              KeepAPanel(ui, character);
+                                            });
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);
     if (altar) {
@@ -214,7 +224,15 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
   const float icon = 44;
   for (int i = 0; i < 8; ++i) {
     std::function<void()> fn = [ui] { ui->DevelopTaost(); };
-    if (i == 0) fn = [character] { character->PanelToggle(); };
+    // 캐릭터 over the open menu brings the panel up rather than closing it out of sight.
+    if (i == 0) fn = [ui, character] {
+      if (ui->obj_MenuBar && ui->obj_MenuBar->activeSelf()) {
+        ui->obj_MenuBar->SetActive(false);
+        character->PanelOpen();
+      } else {
+        character->PanelToggle();
+      }
+    };
     if (i == 1) fn = [ui] { ui->SkillMenuBtn(); };
     if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
     if (i == 3) fn = [ui] { ui->SummonMenuBtn(); };
@@ -275,6 +293,13 @@ void BuildBattleTop(GameObject* canvas, GameObject* popups, StageManager* stage)
 
 }  // namespace
 
+void AddBalanceChip(UIManager* ui, GameObject* popupPanel, Currency c) {
+  if (!ui || !popupPanel) return;
+  const float w = 200;
+  AddChip(ui, popupPanel, c, Rect{Style::kMargin, Style::kMargin + (Layout::kPopupTitleH - Style::kChipHeight) / 2, w,
+                                  Style::kChipHeight});
+}
+
 MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager* stage, PromotionManager* promotion) {
   auto* ui = canvas->AddComponent<UIManager>();
   BuildBattleTop(canvas, popups, stage);
@@ -288,7 +313,7 @@ MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager*
   }
   if (stage) stage->obj_GrowthScreen = character->gameObject;
   BuildMenuBar(ui, canvas, character);
-  BuildExtraMenu(ui, canvas);
+  BuildExtraMenu(ui, canvas, character);
   BuildPendingDots(ui, canvas);
   BuildMenuSummaryDot(ui, canvas);
   BuildEnchantStoneCounter(ui);

@@ -12,6 +12,7 @@
 #include "platform/GameService.h"
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
+#include "ui/Widgets.h"
 
 using platform::Json;
 using platform::MailKind;
@@ -120,6 +121,7 @@ void PostManager::PostPopUpClose() {
 
 void PostManager::EmptyBox(bool empty) {
   Show(obj_EmptyText, empty);
+  Widgets::ShowEnabled(allReceiveButton_, !empty);
   if (_UiManager) _UiManager->NoticeSet(RedDot::kMail, !empty);
 }
 

@@ -33,6 +33,9 @@ inline constexpr Color kAccentPressed = Color::Hex(0x4352D6);
 inline constexpr Color kConfirm = Color::Hex(0x3CCF7A);
 inline constexpr Color kDanger = Color::Hex(0xE5484D);
 inline constexpr Color kRedDot = Color::Hex(0xFF3B30);
+// A disabled control: readable, only inactive-looking.
+inline constexpr Color kDisabledFill = Color::Hex(0x30365E);
+inline constexpr Color kDisabledText = Color::Hex(0x9AA0C8);
 
 // Item grades 하급 고급 희귀 영웅 전설 신화, where a screen has no table of its own.
 inline constexpr Color kGrade[6] = {Color::Hex(0xB0B4C8), Color::Hex(0x5BD16E), Color::Hex(0x4DA3FF),
