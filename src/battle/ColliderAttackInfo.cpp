@@ -100,7 +100,6 @@ engine::Routine ColliderAttackInfo::cou_Skill_10() {
       skill_10_flag = false;
       co_return;
     }
-    ++iTickCount;
     // Every enemy in the field takes this tick's hit, also when others die from theirs.
     tickSnapshot_.assign(_EnemyController.begin(), _EnemyController.end());
     for (EnemyController* e : tickSnapshot_) {

@@ -27,7 +27,6 @@ class ColliderAttackInfo : public engine::Component {
   engine::RoutineHandle cou_skill_10 = 0;
   SkillManager* _SkillManager = nullptr;
   static inline bool skill_10_flag = false;
-  static inline int iTickCount = 0;  // field ticks run, for tests
 
   void Awake() override;
   void OnEnable() override;
@@ -45,4 +44,4 @@ class ColliderAttackInfo : public engine::Component {
 };
 
 inline const platform::StaticsRegistration kColliderAttackInfoStatics{
-    "ColliderAttackInfo", platform::StaticsScope::Visit, ColliderAttackInfo::skill_10_flag, ColliderAttackInfo::iTickCount};
+    "ColliderAttackInfo", platform::StaticsScope::Visit, ColliderAttackInfo::skill_10_flag};

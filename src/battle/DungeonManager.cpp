@@ -110,11 +110,6 @@ void DungeonManager::SaveAdsEnter(int index) {
   if (TicketIndex(index)) AdsEnterKey(index) = iDungeonAdsEnter[static_cast<size_t>(index)];
 }
 
-void DungeonManager::DevelopTaost() {
-  if (_UIManager) _UIManager->DevelopTaost();
-  else Toast(std::string(UIManager::kDevelopText));
-}
-
 // ---- Screen shown / hidden.
 
 void DungeonManager::OnScreenShown() {

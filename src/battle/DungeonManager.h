@@ -139,7 +139,6 @@ class DungeonManager : public engine::Component {
   // Stores the framework's counts.
   static void SaveTicket(int index);
   static void SaveAdsEnter(int index);
-  void DevelopTaost();
 
   // ---- Adventure dungeon (DungeonAdventure.cpp).
   static inline int iAdventureSelectStage = 0;    // "ADVENTURE_DUNGEON_SELECT_STAGE", map 0..9

@@ -9,7 +9,6 @@
 #include "economy/MissionManager.h"
 #include "growth/UISkillManager.h"
 #include "mainscreen/CommonPopUpManager.h"
-#include "mainscreen/UIManager.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
 #include "ui/ViewSteps.h"
@@ -192,13 +191,8 @@ void QuickSlotSkillManager::SkillQuickSlotBtn(int slot) {
 }
 
 void QuickSlotSkillManager::ShowSkillScreen() {
-  if (_UISkillManager) {
-    _UISkillManager->OpenSkill();
-  } else if (obj_SkillScreen) {
-    Show(obj_SkillScreen, true);
-  } else if (GlobalToast::instance) {
-    GlobalToast::instance->ShowToast(std::string(UIManager::kDevelopText));  // until the skill book is in
-  }
+  if (_UISkillManager) _UISkillManager->OpenSkill();
+  else Show(obj_SkillScreen, true);
 }
 
 void QuickSlotSkillManager::SkillAutoBtn() {

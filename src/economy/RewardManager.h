@@ -18,7 +18,7 @@
 // The popup grows its slots through the screen's prefab, so a long mail or claim-all shows
 // every shown reward (the grid scrolls).
 //
-// Screen objects are set by RewardScreen.cpp and OfflineRewardScreen.cpp; any may be null
+// Screen objects are set by RewardScreen.cpp and ShopScreen.cpp (the offline popup); any may be null
 // headless.
 #pragma once
 #include <array>

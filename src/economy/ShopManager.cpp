@@ -346,7 +346,8 @@ void ShopManager::BuyTry() {
 void ShopManager::AdsTry() {
   GlobalToast* g = GlobalToast::instance;
   if (!g || g->bAdsBusy()) return;
-  // The gateway's waiter outlives the shop popup; find the shop again when the ad ends.
+  // The wait for the ad's end is the gateway's (GlobalToast::cou_WaitAds, once a frame); its
+  // waiter outlives the shop popup, so it finds the shop again when the ad ends.
   g->RewardedAdsRequest(iProductIndex, [](bool success, int) {
     auto* shop = engine::FindObjectOfType<ShopManager>();
     if (!shop) return;
@@ -354,8 +355,6 @@ void ShopManager::AdsTry() {
     if (shop->_MissionManager) shop->_MissionManager->MissionCondtionApply(1, 5, 1);
   });
 }
-
-engine::Routine ShopManager::cou_WaitReward() { co_return; }
 
 // ---- Store purchases.
 

@@ -111,7 +111,6 @@ class ShopManager : public engine::Component, public platform::PurchaseListener 
   virtual std::string BuyAskName();
   virtual void BuyTry();
   void AdsTry();
-  engine::Routine cou_WaitReward();
   void BuyProductID(const std::string& productId);
   void SetInappSuccess(const std::string& _productID);
   bool IsInitialized() const { return storeController && extensionProvider; }

@@ -1,7 +1,7 @@
 // The main screen of the play scene, for a phone held upright: the top bar (level, nickname,
 // experience, currency chips), the battle view's top in the middle (the world shows through), the
 // character panel above the menu bar, the menu bar with its red dots and the extra menu.
-// Entries whose screens are not built yet answer with the not-offered toast.
+// An entry whose screen is not in the scene answers with the not-offered toast.
 #include <algorithm>
 #include <string>
 
@@ -70,8 +70,9 @@ void BuildTopBar(UIManager* ui, GameObject* canvas, engine::Image*& profileEmble
   // Small type: eight characters fit beside the emblem.
   ui->text_UserNickName = Widgets::Label(top, "NickName", "", nick, Style::kFontSmall, Style::kText,
                                          engine::TextAnchor::MiddleLeft);
-  // The emblem, centred in the room the moved label leaves, so its native size and the small
-  // size of a grade without a picture stay centred alike.
+  // The emblem, centred in the room the moved label leaves. Grades 1-6 draw their picture at
+  // its native 48x48; the top grade (7) is drawn 16x16 although its 48x48 picture exists (the
+  // promotion rule sizes natively only below the picture count); centred, both sizes sit alike.
   profileEmblem = Widgets::Icon(top, "PromotionGrade", "", {0, 0, 48, 48});
   profileEmblem->gameObject->rect->SetCentered((nick.x + PromotionManager::kNickNameGradeX) / 2 - 3, nick.y + nick.h / 2, 48, 48);
   profileEmblem->gameObject->SetActive(false);
@@ -171,17 +172,18 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas, UICharacterManager* chara
   const Currency shown[3] = {Currency::DragonCrystal, Currency::Mileage, Currency::Medal};
   for (int i = 0; i < 3; ++i) AddChip(ui, menu, shown[i], chips[static_cast<size_t>(i)]);
 
-  struct Entry { const char* name; const char* label; int dot; };
-  const Entry entries[] = {{"PostBtn", "우편", RedDot::kPost},
-                           {"PassBtn", "패스", RedDot::kPass},
-                           {"CollectionBtn", "컬렉션", RedDot::kCollection},
-                           {"CostumeBtn", "코스튬", RedDot::kCostume},
-                           {"LevelRewardBtn", "레벨보상", RedDot::kLevelReward},
-                           {"DragonAltarBtn", "용의 제단", -1},
-                           {"RankBtn", "랭킹", -1},
-                           {"ChatBtn", "채팅", -1},
-                           {"OptionBtn", "옵션", -1},
-                           {"BatterySafeBtn", "절전", -1}};
+  // Mail, ranking and chat are bound by the online screens, which own them.
+  struct Entry { const char* name; const char* label; int dot; void (UIManager::*open)(); };
+  const Entry entries[] = {{"PostBtn", "우편", RedDot::kPost, nullptr},
+                           {"PassBtn", "패스", RedDot::kPass, &UIManager::PassMenuBtn},
+                           {"CollectionBtn", "컬렉션", RedDot::kCollection, &UIManager::CollectionMenuBtn},
+                           {"CostumeBtn", "코스튬", RedDot::kCostume, &UIManager::CostumeMenuBtn},
+                           {"LevelRewardBtn", "레벨보상", RedDot::kLevelReward, &UIManager::LevelRewardMenuBtn},
+                           {"DragonAltarBtn", "용의 제단", -1, &UIManager::DragonAltarMenuBtn},
+                           {"RankBtn", "랭킹", -1, nullptr},
+                           {"ChatBtn", "채팅", -1, nullptr},
+                           {"OptionBtn", "옵션", -1, &UIManager::OptionMenuBtn},
+                           {"BatterySafeBtn", "절전", -1, &UIManager::BatterySafeMenuBtn}};
   const int cols = 5, count = static_cast<int>(std::size(entries));
   const float bw = (a.w - (cols - 1) * Style::kGap) / cols, bh = 100;
   std::vector<Rect> cells = Layout::Grid(a, cols, count, {bw, bh});
@@ -189,19 +191,10 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas, UICharacterManager* chara
     const Entry& e = entries[i];
     const std::string name = e.name;
     bool altar = name == "DragonAltarBtn";
-    std::function<void()> fn = [ui] { ui->DevelopTaost(); };
-    if (altar) fn = [ui] { ui->DragonAltarMenuBtn(); };
-    if (name == "CollectionBtn") fn = [ui] { ui->CollectionMenuBtn(); };
-    if (name == "CostumeBtn") fn = [ui] { ui->CostumeMenuBtn(); };
-    if (name == "LevelRewardBtn") fn = [ui] { ui->LevelRewardMenuBtn(); };
-    if (name == "PassBtn") fn = [ui] { ui->PassMenuBtn(); };
-    if (name == "OptionBtn") fn = [ui] { ui->OptionMenuBtn(); };
-    if (name == "BatterySafeBtn") fn = [ui] { ui->BatterySafeMenuBtn(); };
-    engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small,
-                                            [fn, ui, character] {
-                                              fn();
-                                              KeepAPanel(ui, character);
-                                            });
+    std::function<void()> fn;
+    if (e.open) fn = [ui, open = e.open] { (ui->*open)(); };
+    engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
+    b->onClick += [ui, character] { KeepAPanel(ui, character); };
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);
     if (altar) {
@@ -222,24 +215,25 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
   const char* names[8] = {"CharacterBtn", "SkillBtn", "EquipBtn", "SummonBtn", "ShopBtn", "DungeonBtn", "QuestBtn", "MenuBtn"};
   std::vector<Rect> cells = Layout::Row(Layout::Inset(Layout::Area(bar), 3, 6), 8, 6);
   const float icon = 44;
+  void (UIManager::*const open[8])() = {nullptr,
+                                        &UIManager::SkillMenuBtn,
+                                        &UIManager::InventoryMenuBtn,
+                                        &UIManager::SummonMenuBtn,
+                                        &UIManager::ShopMenuBtn,
+                                        &UIManager::DungeonMenuBtn,
+                                        &UIManager::QuestMenuBtn,
+                                        &UIManager::MainMenuBtn};
   for (int i = 0; i < 8; ++i) {
-    std::function<void()> fn = [ui] { ui->DevelopTaost(); };
     // 캐릭터 over the open menu brings the panel up rather than closing it out of sight.
-    if (i == 0) fn = [ui, character] {
+    std::function<void()> fn = i == 0 ? std::function<void()>([ui, character] {
       if (ui->obj_MenuBar && ui->obj_MenuBar->activeSelf()) {
         ui->obj_MenuBar->SetActive(false);
         character->PanelOpen();
       } else {
         character->PanelToggle();
       }
-    };
-    if (i == 1) fn = [ui] { ui->SkillMenuBtn(); };
-    if (i == 2) fn = [ui] { ui->InventoryMenuBtn(); };
-    if (i == 3) fn = [ui] { ui->SummonMenuBtn(); };
-    if (i == 4) fn = [ui] { ui->ShopMenuBtn(); };
-    if (i == 6) fn = [ui] { ui->QuestMenuBtn(); };
-    if (i == 5) fn = [ui] { ui->DungeonMenuBtn(); };
-    if (i == 7) fn = [ui] { ui->MainMenuBtn(); };
+    })
+                                      : [ui, o = open[i]] { (ui->*o)(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);
     engine::Text* t = Widgets::ButtonLabel(b);
     t->text = labels[i];
@@ -252,7 +246,7 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
   }
 }
 
-// Dots on screens that are not built yet wait here, hidden; those screens take them over.
+// Dots of the screens built after the main screen wait here, hidden; those screens take them over.
 void BuildPendingDots(UIManager* ui, GameObject* canvas) {
   GameObject* holder = Widgets::FillNode(canvas, "PendingNotices");
   for (size_t i = 0; i < ui->obj_MenuNotice.size(); ++i)

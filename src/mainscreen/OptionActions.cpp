@@ -26,6 +26,7 @@
 #include "ui/BatterySafeModeManager.h"
 #include "ui/GlobalToast.h"
 #include "ui/OptionManager.h"
+#include "ui/SceneLoading.h"
 #include "ui/SoundManager.h"
 
 namespace {
@@ -124,18 +125,14 @@ void OptionManager::OptionBtnClick(int val) {
     case 6: Toast(SupportMailToast(platform::Device::OpenURL(SupportMailURL()))); break;
     case 7:
       if (auto* save = engine::FindObjectOfType<SaveDataManager>()) save->DataSaveBtn();
-      else CloudNotOffered();
       break;
     case 8:
       if (auto* save = engine::FindObjectOfType<SaveDataManager>()) save->DataLoadBtn();
-      else CloudNotOffered();
       break;
     case 9: case 10: SetOption(shake_chk, DataManager::SHAKE_CHK, val - 9, Objs_ShakeBtnChk); break;
     default: break;
   }
 }
-
-void OptionManager::CloudNotOffered() { Toast(kNotOffered); }
 
 void OptionManager::OptionSliderChanged(int index) {
   if (index != 0 && index != 1) return;
@@ -255,7 +252,10 @@ void OptionManager::AlreadySignUpConfirmBtn() {
   LoginManager::iLoginIndex = 1;
   DataManager::LOGIN_INDEX = 1;
   SetActive(obj_alreadySignUpPopUp, false);
-  engine::SceneManager::LoadScene(1);
+  // The title signs in to the account and reads its save, through the loading screen as after
+  // a cloud load.
+  if (SceneLoading::instance) SceneLoading::instance->LoadingScene(1);
+  else engine::SceneManager::LoadScene(1);
 }
 
 void OptionManager::LogOutBtn() {

@@ -23,13 +23,11 @@ constexpr float kRankRowH = 80;
 constexpr float kChatRowH = 96;
 constexpr engine::Color kMedal[3] = {engine::Color::Hex(0xFFC93C), engine::Color::Hex(0xC8CCD8), engine::Color::Hex(0xD08A4E)};
 
-// Replaces what a main-screen button does.
-void Rebind(GameObject* main, const char* path, std::function<void()> fn) {
+// Binds a main-screen button the main screen leaves to the screen that owns it.
+void BindMenuButton(GameObject* main, const char* path, std::function<void()> fn) {
   GameObject* o = main ? main->Find(path) : nullptr;
   engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
-  if (!b) return;
-  b->onClick.Clear();
-  b->onClick += std::move(fn);
+  if (b) b->onClick += std::move(fn);
 }
 
 // One leaderboard row: medals or rank, nickname, score; pressing it opens the profile.
@@ -241,15 +239,15 @@ OnlineScreens BuildOnlineScreens(GameObject* main, GameObject* popups, RankManag
   OnlineScreens out;
   if (rank) {
     BuildRanking(popups, rank);
-    Rebind(main, "ExtraMenu/RankBtn", [rank] { rank->RankingPopUpBtn(); });
+    BindMenuButton(main, "ExtraMenu/RankBtn", [rank] { rank->RankingPopUpBtn(); });
   }
   if (chat) {
     BuildChat(main, popups, chat);
-    Rebind(main, "ExtraMenu/ChatBtn", [chat] { chat->ChatPopUpActive(); });
+    BindMenuButton(main, "ExtraMenu/ChatBtn", [chat] { chat->ChatPopUpActive(); });
   }
   if (post) {
     out.notice = BuildPost(popups, post);
-    Rebind(main, "ExtraMenu/PostBtn", [post] { post->PostPopUpOpen(); });
+    BindMenuButton(main, "ExtraMenu/PostBtn", [post] { post->PostPopUpOpen(); });
   }
   return out;
 }

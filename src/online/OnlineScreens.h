@@ -14,7 +14,7 @@ struct OnlineScreens {
 };
 
 // `main` is the main canvas (the mini-chat line sits over the battle view), `popups` the popup
-// canvas. Rebinds the extra menu's "RankBtn", "ChatBtn" and "PostBtn" under `main`.
+// canvas. Binds the extra menu's "RankBtn", "ChatBtn" and "PostBtn" under `main`.
 OnlineScreens BuildOnlineScreens(engine::GameObject* main, engine::GameObject* popups, RankManager* rank,
                                  ChatManager* chat, PostManager* post);
 

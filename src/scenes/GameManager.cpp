@@ -72,7 +72,7 @@ void GameManager::Start() {
 
 void GameManager::OnApplicationQuit() {
   // The service knows whether the channel is still joined; the flag may lag behind it.
-  if (platform::Service().ChatConnected(platform::ChatChannelType::Public)) _ChatManager->ChatLeaveTry();
+  if (_ChatManager && platform::Service().ChatConnected(platform::ChatChannelType::Public)) _ChatManager->ChatLeaveTry();
 }
 
 void GameManager::OnDestroy() {

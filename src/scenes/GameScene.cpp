@@ -53,6 +53,7 @@ namespace {
 
 engine::GameObject* MainCanvas() {
   engine::GameObject* canvas = engine::CreateCanvas("GameCanvas", Style::kOrderMain);
+  CanvasSizeMaker::AddTo(canvas);
   return canvas;
 }
 

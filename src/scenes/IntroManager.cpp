@@ -346,8 +346,8 @@ void IntroManager::AwakeInit_CostumeData() {
 // ---- Transient flags an earlier visit to the play scene may have left set.
 
 void IntroManager::StaticInit() {
-  // The fight and skill flags each owner registered as a visit's state (platform/Statics.h);
-  // the shop selection joins them once the shop lands.
+  // The fight and skill flags and the shop's selection, each registered by its owner as a
+  // visit's state (platform/Statics.h).
   platform::ResetTransientStatics();
   RankManager::iRankTabIndex = 1;  // the stage board
 }

@@ -47,6 +47,7 @@ void BuildSaveNotice(engine::GameObject* canvas) {
 
 void BuildTitleScreen() {
   engine::GameObject* canvas = engine::CreateCanvas("IntroCanvas", Style::kOrderMain);
+  CanvasSizeMaker::AddTo(canvas);
   auto* intro = canvas->AddComponent<IntroManager>();
   LoginManager* login = BuildLoginScreen(canvas);
   login->_IntroManager = intro;

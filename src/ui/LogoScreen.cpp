@@ -30,6 +30,7 @@ GameObject* FadingTitle(GameObject* canvas, const std::string& name, const std::
 LogoManager* BuildLogoScreen() {
   engine::BuildScope scope;
   GameObject* canvas = engine::CreateCanvas("LogoCanvas", Style::kOrderMain);
+  CanvasSizeMaker::AddTo(canvas);
   Widgets::Dim(canvas, "Background", Style::kBackground)->raycastTarget = false;
   auto* logo = canvas->AddComponent<LogoManager>();
   logo->g_ConpanyTitle[0] = FadingTitle(canvas, "CompanyTitle", "VEMRA GAMES", 560, Style::kFontTitle + 16,

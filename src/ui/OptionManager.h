@@ -69,7 +69,6 @@ class OptionManager : public engine::Component {
   static constexpr const char* kLinked = "로그인 됨";
   static constexpr const char* kNotLinked = "구글플레이 로그인";
   static constexpr const char* kMailSubject = "I have a question for 「하루단 키우기」";
-  static constexpr const char* kNotOffered = "현재 개발중인 컨텐츠입니다.";
   // What 문의하기 did: the desktop may have no mail program behind the link.
   static std::string SupportMailToast(bool opened);
 
@@ -89,8 +88,6 @@ class OptionManager : public engine::Component {
   static void BtnOnOff(engine::GameObject* on, engine::GameObject* off);
   // The support mail link, percent-encoded.
   static std::string SupportMailURL();
-  // Buttons 7 and 8 until the cloud save lands: the not-offered toast.
-  void CloudNotOffered();
 
  private:
   void SetOption(int& option, const IntProperty& key, int value, const std::array<engine::GameObject*, 2>& pair);

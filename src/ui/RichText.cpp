@@ -14,6 +14,7 @@
 
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "platform/Log.h"
 #include "platform/Text.h"
 
 using engine::GameObject;
@@ -352,6 +353,7 @@ void RichText::OnPointerClick(const engine::PointerEvent& e) {
     for (const Rect& b : h.boxes)
       if (local.x >= b.x && local.x < b.x + b.w && local.y >= b.y && local.y < b.y + b.h) {
         m_OnHrefClick.Invoke(h.name);
+        platform::LogError(h.name);
         return;
       }
 }

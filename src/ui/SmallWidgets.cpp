@@ -1,6 +1,9 @@
 // Timed hide, tween restart, pulse/spin and the canvas match.
 #include "ui/SmallWidgets.h"
 
+#include <algorithm>
+
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 // ---- TweenTime ----
@@ -92,3 +95,22 @@ void Pingpong::OnDisable() {
   Trs_target->localScale = _orgscale;
 }
 
+
+// ---- CanvasSizeMaker ----
+
+float CanvasSizeMaker::fMatchFor(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  const float r = static_cast<float>(width) / static_cast<float>(height);
+  return std::clamp(r >= 0.6f ? r : 0.0f, 0.0f, 1.0f);
+}
+
+void CanvasSizeMaker::Start() {
+  if (!_canvasScaler) _canvasScaler = gameObject->GetComponent<engine::CanvasScaler>();
+  if (_canvasScaler) _canvasScaler->matchWidthOrHeight = fMatchFor(engine::Screen::width, engine::Screen::height);
+}
+
+CanvasSizeMaker* CanvasSizeMaker::AddTo(engine::GameObject* canvas) {
+  auto* maker = canvas->AddComponent<CanvasSizeMaker>();
+  maker->_canvasScaler = canvas->AddComponent<engine::CanvasScaler>();
+  return maker;
+}

@@ -2,11 +2,13 @@
 //   TweenTime        hides its object delayTime seconds (scaled) after each showing
 //   TweenReset       restarts its tweens each time its object is shown
 //   Pingpong         pulses (LOOP, by frames) or spins (ROTATION, by time) an element
-// Canvases need no scaler: the 720x1280 canvas is letterboxed into any window whole, so every
-// region (top bar to menu bar) stays visible; a width-or-height match would crop it.
+//   CanvasSizeMaker  sets its canvas scaler's width-or-height match from the screen's aspect
+//                    before the first frame; the scale it gives is kept where the whole canvas
+//                    fits (engine/CanvasScaler.h), so no window crops the menu bar
 #pragma once
 #include <vector>
 
+#include "engine/CanvasScaler.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "platform/Statics.h"
@@ -52,4 +54,15 @@ class Pingpong : public engine::Component {
  private:
   void PulseStep();
   bool bOrgPosRecorded_ = false;
+};
+
+class CanvasSizeMaker : public engine::Component {
+ public:
+  engine::CanvasScaler* _canvasScaler = nullptr;
+  void Start() override;
+  // The aspect w/h from 0.6 up, else 0 (follow the width); kept in 0..1, so a landscape
+  // window follows the height.
+  static float fMatchFor(int width, int height);
+  // A scene's main canvas: its scaler and the maker that sets it.
+  static CanvasSizeMaker* AddTo(engine::GameObject* canvas);
 };

@@ -1,5 +1,5 @@
-// The cloud save in the window: the save button's call (the options screen that holds the
-// button lands separately) uploads to the local service and shows the success toast.
+// The cloud save in the window: the options screen's save button uploads to the local service
+// and shows the success toast.
 #include <gtest/gtest.h>
 
 #include "app/GameWindowFixture.h"

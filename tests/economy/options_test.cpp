@@ -143,9 +143,11 @@ TEST_F(OptionsScene, EachButtonStoresItsOptionAndShowsItsState) {
     EXPECT_EQ(c.pair[0]->activeSelf(), c.expect == 0) << c.val;
     EXPECT_EQ(c.pair[1]->activeSelf(), c.expect == 1) << c.val;
   }
-  // 7 and 8 say the cloud save is not offered yet; others do nothing.
+  // 7 and 8 go to the cloud save; without one in the scene they do nothing, as do others.
+  const std::string before = ToastText();
   options->OptionBtnClick(7);
-  EXPECT_EQ(ToastText(), OptionManager::kNotOffered);
+  options->OptionBtnClick(8);
+  EXPECT_EQ(ToastText(), before);
   options->OptionBtnClick(11);
   options->OptionBtnClick(-1);
   EXPECT_TRUE(urls.empty());

@@ -129,9 +129,10 @@ TEST_F(RewardScene, AnArtifactGrantRedrawsItsRow) {
 }
 
 TEST_F(RewardScene, SlotsShowWhatWasGranted) {
-  reward->RewardPopUpSet(std::vector<int>{100, 700, 107, 205, 601, 803, 50},
-                         std::vector<std::string>{"15000", "0", "2", "1", "3", "1", "1"}, 1);
-  // The silent code takes no slot: the shown ones are packed; four slots for six shown codes.
+  const BigInteger rubyBefore = player->CurrentRuby();
+  reward->RewardPopUpSet(std::vector<int>{100, 700, 107, 205, 601, 102, 803, 50},
+                         std::vector<std::string>{"15000", "0", "2", "1", "3", "250", "1", "1"}, 1);
+  // The silent code takes no slot: the shown ones are packed; four slots for seven shown codes.
   EXPECT_TRUE(popup->activeSelf());
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Shown(i)) << i;
   EXPECT_TRUE(Slot(0)->obj_ExpText->activeSelf());  // the caption for experience only
@@ -149,7 +150,9 @@ TEST_F(RewardScene, SlotsShowWhatWasGranted) {
   EXPECT_FALSE(Slot(3)->obj_Item->activeSelf());
   EXPECT_EQ(Slot(3)->image_skill->sprite, "skill_1");
   EXPECT_EQ(Slot(3)->image_skillbook->sprite, "skillbook_1");  // the passive book of skills 1-2
-  // Past the last slot: granted, not shown.
+  // Past the last slot: granted, not shown. The rubies of 102 arrive though no slot shows them.
+  EXPECT_EQ(player->CurrentRuby(), rubyBefore + BigInteger(250));
+  for (int i = 0; i < 4; ++i) EXPECT_NE(Slot(i)->text_amount->text, "250") << i;
   EXPECT_EQ(CollectionManager::iCollectionCostumeGet, (std::array<int, 7>{}));
 
   // A shorter list hides the slots it does not use; 803 shows costume sprite 3 ungranted.

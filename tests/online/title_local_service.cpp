@@ -1,9 +1,15 @@
 // The title on the local game service in a temporary folder: a first guest through the
-// nickname to play, the service's own nickname rule, and the same guest signing in again.
+// nickname to play, the service's own nickname rule, the same guest signing in again, and a
+// guest on another device linked to a games account that is further on.
 #include <gtest/gtest.h>
 
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
+#include "data/SaveDataManager.h"
+#include "online/CloudSaveFormat.h"
+#include "platform/Device.h"
+#include "ui/OptionManager.h"
+#include "ui/SceneLoading.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "online/LoginManager.h"
@@ -105,4 +111,83 @@ TEST_F(LocalTitleTest, DesktopGamesSignInReachesGameStart) {
   ASSERT_TRUE(host.StepUntil([&] { return Shown(title::kGameStartBtn); }, 4)) << Toast();
   EXPECT_EQ(DataManager::LOGIN_INDEX.get(), 1);
   EXPECT_EQ(DataManager::PLAYER_CODE.get(), "tester");
+}
+
+// The games account holds a save at level 50 from one device; a guest at level 1 on another
+// device links to it. The account's own save comes first: the title reloads (through the loading
+// screen), signs in to the account and restores its further-on row over the guest's, so the
+// next manual save writes level 50 back and never the guest's level 1.
+TEST_F(LocalTitleTest, LinkingAGuestToAFurtherOnAccountKeepsTheAccountsSave) {
+  auto savedLevel = [] {
+    platform::ServiceResult r = platform::Service().OwnRows(SaveDataManager::sDataTableName(0), platform::Json::object());
+    if (!r.IsSuccess() || r.Rows().empty()) return -1;
+    auto cell = r.Rows()[0].find(SaveDataManager::sDataColumnName(0, 0));  // {"S": text}
+    if (cell == r.Rows()[0].end() || !cell->is_object() || !cell->contains("S")) return -2;
+    std::string why;
+    auto login = cloudsave::ParseLoginData((*cell)["S"].get<std::string>(), why);
+    return login ? login->level : -3;
+  };
+  auto upload = [&] {
+    platform::Device::AdvanceSeconds(11 * 60);  // past the ten-minute gate
+    auto* save = engine::FindObjectOfType<SaveDataManager>(true);
+    ASSERT_TRUE(save);
+    save->DataSaveBtn();
+    host.StepSeconds(3);
+    EXPECT_EQ(Toast(), SaveDataManager::kSavedText);
+  };
+  auto toPlay = [&] {
+    ASSERT_TRUE(host.StepUntil([&] { return Shown(title::kGameStartBtn); }, 8)) << Toast();
+    ASSERT_TRUE(host.Click(title::kGameStartBtn));
+    ASSERT_TRUE(host.StepUntil([&] { return Active() == 2 && CharacterInfo::instance; }, 8));
+    host.Step(2);
+  };
+
+  // Device one: the games account, played to level 50 and saved.
+  host.LoadScene(1);
+  ASSERT_TRUE(host.StepUntil([&] { return Shown(title::kLoginGroup); }, 5));
+  ASSERT_TRUE(host.Click(title::kGoogleBtn));
+  ASSERT_TRUE(host.StepUntil([&] { return Shown(title::kNickPopup); }, 2)) << Toast();
+  testing_support::EnterNickname(host, "계정주");
+  toPlay();
+  ASSERT_FALSE(HasFatalFailure());
+  CharacterInfo::instance->CurrentLevel(50);
+  upload();
+  ASSERT_EQ(savedLevel(), 50);
+
+  // Device two: a new guest on a fresh store.
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  platform::SetService(Open(dir.File("second-device.json")));
+  engine::SceneManager::LoadScene(1);
+  ASSERT_TRUE(host.StepUntil([&] { return Shown(title::kLoginGroup); }, 6));
+  ASSERT_TRUE(host.Click(title::kGuestBtn));
+  host.Step();
+  ASSERT_TRUE(host.StepUntil([&] { return Shown(title::kNickPopup); }, 3)) << Toast();
+  testing_support::EnterNickname(host, "손님");
+  toPlay();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(CharacterInfo::instance->current_level, 1);
+  ASSERT_EQ(DataManager::LOGIN_INDEX.get(), 2);
+
+  // The link finds the account: signed in to it, the popup asks for the restart.
+  auto* options = engine::FindObjectOfType<OptionManager>(true);
+  ASSERT_TRUE(options);
+  options->FederationConnectBtn();
+  platform::GamesSignInService().Poll();
+  host.Step();
+  ASSERT_TRUE(options->obj_alreadySignUpPopUp && options->obj_alreadySignUpPopUp->activeSelf()) << Toast();
+  EXPECT_EQ(savedLevel(), 50) << "the link itself writes nothing";
+  options->AlreadySignUpConfirmBtn();
+  host.Step(2);
+  ASSERT_TRUE(SceneLoading::instance);
+  EXPECT_TRUE(SceneLoading::instance->obj_ProgressBar && SceneLoading::instance->obj_ProgressBar->activeInHierarchy())
+      << "the title reload goes through the loading screen";
+  ASSERT_TRUE(host.StepUntil([&] { return Active() == 1; }, 8));
+  toPlay();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(CharacterInfo::instance->current_level, 50) << "the account's further-on save was restored";
+  EXPECT_EQ(DataManager::LOGIN_INDEX.get(), 1);
+
+  // The next manual save keeps the account where it was.
+  upload();
+  EXPECT_EQ(savedLevel(), 50);
 }

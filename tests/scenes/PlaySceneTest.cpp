@@ -20,6 +20,7 @@
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
 #include "mainscreen/UIManager.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -110,6 +111,16 @@ TEST_F(PlaySceneTest, MenuButtonsAnswer) {
     ASSERT_TRUE(host.Click(c.path)) << c.path;
     host.Step();
     EXPECT_EQ(Toast(), c.toast) << c.path;
+  }
+  // Every menu button has exactly one handler besides its click sound once the online screens
+  // bound theirs.
+  const int own = Widgets::MakeButton(host.Find("GameCanvas"), "Probe", "", {0, 0, 1, 1}, Widgets::ButtonKind::Plain)->onClick.Count();
+  for (const char* bar : {"GameCanvas/MenuBar", "GameCanvas/ExtraMenu"}) {
+    for (engine::GameObject* child : host.Find(bar)->children()) {
+      if (auto* b = child->GetComponent<engine::Button>()) {
+        EXPECT_EQ(b->onClick.Count() - own, 1) << bar << "/" << child->name;
+      }
+    }
   }
   // The mailbox opens over the menu and closes again.
   ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/PostBtn"));

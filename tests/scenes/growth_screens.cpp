@@ -13,6 +13,7 @@
 #include "economy/RewardManager.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
+#include "engine/SpriteNames.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
@@ -80,7 +81,27 @@ class GrowthScreensGradeThree : public GrowthScreens {
   void Stored() override { DataManager::PROMOTION_GRADE_INDEX = 3; }
 };
 
+// A player at the top grade.
+class GrowthScreensGradeSeven : public GrowthScreens {
+ protected:
+  void Stored() override { DataManager::PROMOTION_GRADE_INDEX = 7; }
+};
+
 }  // namespace
+
+// The top grade's emblem is drawn 16x16 by the promotion rule, though its picture is 48x48 like
+// the others; it still sits centred beside the moved nickname.
+TEST_F(GrowthScreensGradeSeven, TopGradeEmblemIsDrawnSmall) {
+  auto* m = Get<PromotionManager>();
+  ASSERT_EQ(PromotionManager::iPromotionGradeIndex, 7);
+  engine::Image* emblem = m->image_ProfilePromotionGrade;
+  ASSERT_TRUE(emblem && emblem->gameObject->activeInHierarchy());
+  EXPECT_EQ(emblem->sprite, "promotion_grade_6");
+  EXPECT_TRUE(engine::sprites::Known(emblem->sprite));
+  EXPECT_EQ(engine::sprites::NativeSize(emblem->sprite), engine::Vec2(48, 48));
+  EXPECT_EQ(emblem->gameObject->rect->sizeDelta, engine::Vec2(16, 16));
+  EXPECT_LAYOUT_OK(host.Find("GameCanvas/TopBar"));
+}
 
 // The stored grade shows at once in the play scene: the profile's emblem beside the moved
 // nickname, and the page's emblem, name and completed trials.

@@ -1,7 +1,11 @@
-// Small widgets: timed hide, tween restart, pulse and spin.
+// Small widgets: timed hide, tween restart, pulse and spin, the canvas match and the scale it gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/CanvasScaler.h"
 #include "engine/HeadlessHost.h"
+#include "engine/Screen.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "ui/SmallWidgets.h"
@@ -102,6 +106,65 @@ TEST(Pingpong, DisableRestoresAPulseButLeavesASpunTargetInPlace) {
   EXPECT_NEAR(spin->transform.localRotation, -45.0f, 1e-3f);
   spin->SetActive(false);
   EXPECT_EQ(target->transform.localPosition, Vec2(50, 60)) << "a spin never recorded a position";
+}
+
+TEST(CanvasSizeMaker, MatchFollowsTheAspectAndStaysInRange) {
+  struct Case { int w, h; float match; };
+  const Case cases[] = {{1080, 1920, 0.0f}, {1440, 2000, 0.72f}, {600, 1000, 0.6f}, {590, 1000, 0.0f},
+                        {1080, 2400, 0.0f}, {1920, 1080, 1.0f},  {1000, 1000, 1.0f}, {0, 0, 0.0f}};
+  for (const Case& c : cases) EXPECT_NEAR(CanvasSizeMaker::fMatchFor(c.w, c.h), c.match, 1e-6f) << c.w << "x" << c.h;
+}
+
+TEST(CanvasSizeMaker, SetsItsScalerBeforeTheFirstFrameAndTheRendererReadsIt) {
+  engine::HeadlessHost host;
+  engine::Screen::width = 1440;
+  engine::Screen::height = 2000;
+  GameObject* canvas = engine::CreateCanvas("C");
+  CanvasSizeMaker* maker = CanvasSizeMaker::AddTo(canvas);
+  EXPECT_EQ(engine::CanvasScaler::ActiveMatch(), 0.0f);
+  host.Step();
+  EXPECT_NEAR(maker->_canvasScaler->matchWidthOrHeight, 0.72f, 1e-6f);
+  EXPECT_NEAR(engine::CanvasScaler::ActiveMatch(), 0.72f, 1e-6f);
+  engine::Screen::width = 720;
+  engine::Screen::height = 1280;
+}
+
+// Where the match alone would scale the canvas past the output, the whole canvas is fitted: the
+// menu bar (the canvas's last 100 rows) and both sides stay in every window, and the spare room
+// is split evenly into bars.
+TEST(CanvasSizeMaker, NoWindowCropsTheMenuBar) {
+  struct Case { float w, h; };
+  const Case windows[] = {{1080, 1920}, {1440, 2000}, {1080, 2400}, {1920, 1080}, {1000, 800},
+                          {600, 1000},  {2560, 1080}, {540, 960},   {450, 1000}};
+  for (const Case& c : windows) {
+    const float match = CanvasSizeMaker::fMatchFor(static_cast<int>(c.w), static_cast<int>(c.h));
+    const engine::CanvasFit f = engine::FitCanvas(c.w, c.h, match);
+    const float menuTop = f.oy + (engine::kCanvasHeight - 100) * f.scale, bottom = f.oy + engine::kCanvasHeight * f.scale;
+    EXPECT_GE(f.oy, -0.01f) << c.w << "x" << c.h;
+    EXPECT_LE(bottom, c.h + 0.01f) << c.w << "x" << c.h;
+    EXPECT_LT(menuTop, c.h) << c.w << "x" << c.h;
+    EXPECT_GE(f.ox, -0.01f) << c.w << "x" << c.h;
+    EXPECT_LE(f.ox + engine::kCanvasWidth * f.scale, c.w + 0.01f) << c.w << "x" << c.h;
+    EXPECT_NEAR(f.scale, std::min(c.w / engine::kCanvasWidth, c.h / engine::kCanvasHeight), 1e-4f) << c.w << "x" << c.h;
+  }
+  // 1440x2000 at its match 0.72 asks for more than the height holds: fitted by the height.
+  EXPECT_GT(engine::MatchScale(1440, 2000, 0.72f), 2000 / engine::kCanvasHeight);
+  const engine::CanvasFit tall = engine::FitCanvas(1440, 2000, 0.72f);
+  EXPECT_NEAR(tall.scale, 1.5625f, 1e-5f);
+  EXPECT_NEAR(tall.ox, (1440 - 720 * 1.5625f) / 2, 1e-3f);
+  // A wide window follows its height (match 1): bars left and right, none above or below.
+  const engine::CanvasFit wide = engine::FitCanvas(1920, 1080, CanvasSizeMaker::fMatchFor(1920, 1080));
+  EXPECT_NEAR(wide.scale, 1080 / engine::kCanvasHeight, 1e-5f);
+  EXPECT_NEAR(wide.oy, 0, 1e-3f);
+  EXPECT_GT(wide.ox, 0);
+  // A tall phone follows its width (match 0): the width fills, the bars go above and below.
+  const engine::CanvasFit phone = engine::FitCanvas(1080, 2400, CanvasSizeMaker::fMatchFor(1080, 2400));
+  EXPECT_NEAR(phone.scale, 1.5f, 1e-5f);
+  EXPECT_NEAR(phone.ox, 0, 1e-3f);
+  EXPECT_NEAR(phone.oy, 240, 1e-3f);
+  // Out-of-range matches are kept in 0..1.
+  EXPECT_NEAR(engine::MatchScale(1920, 1080, 1.78f), engine::MatchScale(1920, 1080, 1.0f), 1e-6f);
+  EXPECT_NEAR(engine::MatchScale(1920, 1080, -3.0f), engine::MatchScale(1920, 1080, 0.0f), 1e-6f);
 }
 
 }  // namespace

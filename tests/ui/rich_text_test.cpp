@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "engine/TextMetrics.h"
+#include "platform/Log.h"
 #include "platform/Text.h"
 #include "support/LayoutAssert.h"
 #include "ui/RichText.h"
@@ -67,6 +68,7 @@ TEST_F(RichTextTest, AWrappedLinkHasTwoBoxesAndEitherClickRaisesIt) {
   ASSERT_GE(link.boxes.size(), 2u);
   std::vector<std::string> clicked;
   rich->onHrefClick().Add([&](const std::string& n) { clicked.push_back(n); });
+  platform::SetLogCapture(true);
   engine::Rect world = rich->gameObject->rect->WorldRect();
   for (const engine::Rect& b : {link.boxes[0], link.boxes[1]})
     rich->OnPointerClick({{world.x + b.x + b.w / 2, world.y + b.y + b.h / 2}, {}, {}, 0});
@@ -74,6 +76,10 @@ TEST_F(RichTextTest, AWrappedLinkHasTwoBoxesAndEitherClickRaisesIt) {
   rich->OnPointerClick({{world.x + m.x + m.w / 2, world.y + m.y + m.h / 2}, {}, {}, 0});
   rich->OnPointerClick({{world.x + 1, world.y + 1}, {}, {}, 0});  // "앞": no link
   EXPECT_EQ(clicked, (std::vector<std::string>{"shop", "shop", "mail"}));
+  // Each raised link is also written to the error log by name, and only those.
+  const std::string log = platform::CapturedLog();
+  platform::SetLogCapture(false);
+  EXPECT_EQ(log, "error: shop\nerror: shop\nerror: mail\n");
   // The window draws the layout's lines.
   EXPECT_NE(rich->DrawnText().find('\n'), std::string::npos);
 }

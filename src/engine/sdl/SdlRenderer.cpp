@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CanvasScaler.h"
 #include "engine/Time.h"
 #include "engine/TextMetrics.h"
 #include "engine/sdl/Pixmap.h"
@@ -43,9 +44,10 @@ void SdlRenderer::UpdateView() {
   view_.outH = h;
   Screen::width = w;
   Screen::height = h;
-  view_.scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
-  view_.ox = (w - kCanvasWidth * view_.scale) * 0.5f;
-  view_.oy = (h - kCanvasHeight * view_.scale) * 0.5f;
+  const CanvasFit fit = FitCanvas(static_cast<float>(w), static_cast<float>(h), CanvasScaler::ActiveMatch());
+  view_.scale = fit.scale;
+  view_.ox = fit.ox;
+  view_.oy = fit.oy;
 }
 
 void SdlRenderer::RenderFrame() {
