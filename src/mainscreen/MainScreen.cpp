@@ -192,9 +192,12 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas, UICharacterManager* chara
     const std::string name = e.name;
     bool altar = name == "DragonAltarBtn";
     std::function<void()> fn;
-    if (e.open) fn = [ui, open = e.open] { (ui->*open)(); };
+    if (e.open)
+      fn = [ui, character, open = e.open] {
+        (ui->*open)();
+        KeepAPanel(ui, character);
+      };
     engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
-    b->onClick += [ui, character] { KeepAPanel(ui, character); };
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);
     if (altar) {
