@@ -20,6 +20,7 @@
 #include "engine/AudioRecipes.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlApp.h"
+#include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
@@ -101,8 +102,7 @@ bool Parse(int argc, char** argv, Options& o) {
 
 bool Prepare(const Options& o) {
   std::string dir = o.dataDir.empty() ? platform::DefaultDataDir() : o.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  platform::PrepareDataFolder(dir);
   // One copy plays on a save; the automatic runs leave the save alone and need no lock.
   std::string lockMessage;
   if (!o.automatic() && !platform::AcquireFolderLock(dir, &lockMessage)) {

@@ -1,6 +1,7 @@
 #include "battle/CombatFormulas.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "data/Utility.h"
@@ -32,7 +33,8 @@ int DamageType(float altar10, float upgrade5, float upgrade3) {
 }
 
 float RankPercentSum(const RankBonus& b) {
-  int whole = b.equip00 + WholeToInt(b.artifact0) + b.promotion0;
+  // In 64 bits: a restored artifact level is not clamped, and its whole value may be INT_MAX.
+  int64_t whole = static_cast<int64_t>(b.equip00) + WholeToInt(b.artifact0) + b.promotion0;
   float sum = static_cast<float>(whole) + b.altar0;
   sum = sum + static_cast<float>(b.collection);
   sum = sum + static_cast<float>(b.costumeBasic);

@@ -90,8 +90,7 @@ int SummonManager::iEquipSummonLevel(int _index) const {
 int SummonManager::ArtifactSummonPrice(int _index) const {
   if (_index != 0 && _index != 1) return 0;
   long long room = 0;
-  for (int i = 0; i < ArtifactManager::kCount; ++i)
-    room += std::max(0, ArtifactManager::iArtifactMaxLevel[U(i)] - ArtifactManager::GetArtifactTotalCount(i));
+  for (int i = 0; i < ArtifactManager::kCount; ++i) room += std::max<int64_t>(0, ArtifactManager::ArtifactRoom(i));
   const long long given = std::min<long long>(iArtifactSummonCount[U(_index)], room);
   return static_cast<int>(std::min<long long>(iArtifactSummonBuyPrice[U(_index)], kArtifactUnitPrice * given));
 }

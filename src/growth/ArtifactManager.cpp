@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "battle/SkillManager.h"
 #include "data/GuardedStore.h"
 #include "engine/Time.h"
@@ -32,14 +36,22 @@ float ArtifactManager::fArtifactAbilityStat(int index) {
 float ArtifactManager::fArtifactAbilityStat(int index, int level) {
   if (!Valid(index)) return 0;
   return fArtifactAbilityIncrese[static_cast<size_t>(index)] *
-         static_cast<float>(m_iSetArtifactLevel[static_cast<size_t>(index)] + level);
+         static_cast<float>(static_cast<int64_t>(m_iSetArtifactLevel[static_cast<size_t>(index)]) + level);
 }
 
 int ArtifactManager::GetArtifactLevel(int index) { return Valid(index) ? m_iSetArtifactLevel[static_cast<size_t>(index)] : 0; }
 
 int ArtifactManager::GetArtifactTotalCount(int index) {
   if (!Valid(index)) return 0;
-  return m_iSetArtifactLevel[static_cast<size_t>(index)] + m_iSetArtifactCount[static_cast<size_t>(index)];
+  // Restored values are not clamped: the sum saturates instead of wrapping.
+  const int64_t total = static_cast<int64_t>(m_iSetArtifactLevel[static_cast<size_t>(index)]) +
+                        m_iSetArtifactCount[static_cast<size_t>(index)];
+  return static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
+}
+
+int64_t ArtifactManager::ArtifactRoom(int index) {
+  if (!Valid(index)) return 0;
+  return static_cast<int64_t>(iArtifactMaxLevel[static_cast<size_t>(index)]) - GetArtifactTotalCount(index);
 }
 
 void ArtifactManager::SetArtifactLevel(int index, int level) {
@@ -67,13 +79,14 @@ int ArtifactManager::TempGetArtifactCount(int index) {
 namespace {
 
 struct Candidate {
-  int index, room;
+  int index;
+  int64_t room;
 };
 
 std::vector<Candidate> Candidates() {
   std::vector<Candidate> out;
   for (int i = 0; i < ArtifactManager::kCount; ++i) {
-    int room = ArtifactManager::iArtifactMaxLevel[static_cast<size_t>(i)] - ArtifactManager::GetArtifactTotalCount(i);
+    const int64_t room = ArtifactManager::ArtifactRoom(i);
     if (room > 0) out.push_back({i, room});
   }
   return out;

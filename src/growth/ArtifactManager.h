@@ -10,6 +10,7 @@
 // restarts the lit-row count); Update advances the hold-to-repeat of a held row.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ class ArtifactManager : public engine::Component {
   static float fArtifactAbilityStat(int index, int level);
   static int GetArtifactLevel(int index);
   static int GetArtifactTotalCount(int index);
+  // Max level - (level + copies), in 64 bits: how many copies a summon may still give.
+  static int64_t ArtifactRoom(int index);
   // Set and store ("ARTIFACT_LEVEL_01".. / "ARTIFACT_COUNT_01"..); nothing while the current
   // value is negative.
   static void SetArtifactLevel(int index, int level);

@@ -1,5 +1,8 @@
 // The record's experience and level: a level gained tells the growth, battle, economy and
 // main-screen owners (compiled with them; the record itself only holds the values).
+#include <algorithm>
+#include <climits>
+
 #include "battle/DungeonManager.h"
 #include "battle/QuickSlotSkillManager.h"
 #include "battle/StageManager.h"
@@ -50,7 +53,9 @@ void CharacterInfo::ApplyLevelGain(int old, int n) {
   if (map > 0 && _DungeonManager) _DungeonManager->ObjPoolIndexSort(map + 4);
   if (_StageManager) _StageManager->LevelUpNotice();
 
-  UpgradeManager::iStatPoint += 3 * (n - old);
+  // In 64 bits and saturating: a reward may have raised the points near the top of the range.
+  const long long points = static_cast<long long>(UpgradeManager::iStatPoint) + 3LL * (static_cast<long long>(n) - old);
+  UpgradeManager::iStatPoint = static_cast<int>(std::clamp<long long>(points, 0, INT_MAX));
   DataManager::UPGRADE_STAT_POINT = UpgradeManager::iStatPoint;
   if (_UpgradeManager && _UpgradeManager->text_StatPoint)
     _UpgradeManager->text_StatPoint->text = Utility::SetComma(UpgradeManager::iStatPoint);

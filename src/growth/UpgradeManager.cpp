@@ -181,6 +181,10 @@ void UpgradeManager::LoadStoredLevels() {
   for (int i = 0; i < 7; ++i) load(0, i);
   for (int i = 0; i < 8; ++i) load(1, i);
   iStatPoint = DataManager::UPGRADE_STAT_POINT;
+  if (iStatPoint < 0) {
+    platform::LogWarn("Stored UPGRADE_STAT_POINT = " + std::to_string(iStatPoint) + " is negative; 0 is used");
+    iStatPoint = 0;
+  }
   RefreshCaches();
 }
 

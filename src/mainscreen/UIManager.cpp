@@ -1,5 +1,8 @@
 #include "mainscreen/UIManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include <fmt/format.h>
 
 #include "battle/BuffManager.h"
@@ -314,6 +317,12 @@ void UIManager::Start() {
   subscriptions_.emplace_back(&info->onLevelApply, info->onLevelApply.Add([this] { LevelApply(); }));
   // The field holds the level before the setter runs, so loading fires no level-up effects.
   int level = DataManager::PLAYER_LEVEL.get();
+  if (level < 1 || level > info->iCharacterMaxLevel) {
+    // A hand-edited or damaged level: held to the levels there are, so level sums never wrap.
+    const int held = std::clamp(level, 1, info->iCharacterMaxLevel);
+    platform::LogWarn("Stored PLAYER_LEVEL = " + std::to_string(level) + " is out of range; " + std::to_string(held) + " is used");
+    level = held;
+  }
   info->current_level = level;
   info->CurrentLevel(level);
   Subscribe(info);

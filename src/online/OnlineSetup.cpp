@@ -1,7 +1,10 @@
 #include "online/OnlineSetup.h"
 
+#include <filesystem>
 #include <memory>
+#include <utility>
 
+#include "platform/DataFolder.h"
 #include "platform/DesktopGamesSignIn.h"
 #include "platform/LocalGameService.h"
 #include "platform/LocalServiceAdmin.h"
@@ -11,14 +14,34 @@
 #include "platform/PurchaseStores.h"
 #include "platform/Settings.h"
 
+namespace {
+std::string g_notice;
+}
+
+std::string TakeServiceNotice() { return std::exchange(g_notice, std::string()); }
+
 bool InstallLocalOnline() {
   platform::SetGamesSignIn(std::make_unique<platform::DesktopGamesSignIn>());
+  const std::string& dir = platform::Settings::Get().dataDir;
+  // A folder that takes no writes: the service file is left alone (the save's notice says why).
+  if (!platform::ProbeDataFolder(dir).ok()) {
+    platform::LogWarn("game service: not available: the data folder " + dir + " cannot be written");
+    platform::SetService(platform::MakeUnavailableService("local service not available"));
+    return false;
+  }
   platform::ServiceOpenReport report;
   std::unique_ptr<platform::LocalGameService> service =
       platform::LocalGameService::Open(platform::LocalServiceOptions::FromSettings(), &report);
-  if (report.movedAside) platform::LogWarn("game service: a damaged service.db was moved aside: " + report.message);
+  if (report.movedAside) {
+    platform::LogWarn("game service: service.db was moved aside: " + report.message);
+    g_notice = "로컬 서비스 파일(service.db)을 읽을 수 없어 새로 만들었습니다.\n"
+               "이전 파일은 지우지 않고 따로 보관했습니다:\n" +
+               std::filesystem::path(report.movedAsidePath).filename().string();
+  }
   if (!service) {
     platform::LogWarn("game service: not available: " + report.message);
+    g_notice = "로컬 서비스 파일(service.db)을 열 수 없어 로그인할 수 없습니다.\n자세한 내용은 로그(harudan.log)에 있습니다.";
+    platform::SetService(platform::MakeUnavailableService("local service not available"));
     return false;
   }
   platform::SetService(std::move(service));

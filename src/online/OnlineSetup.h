@@ -8,6 +8,10 @@
 // be opened (the reason is logged).
 bool InstallLocalOnline();
 
+// What the title must tell once about the service file (moved aside, or not usable); empty
+// afterwards.
+std::string TakeServiceNotice();
+
 // The two coupons the built-in notices announce, created in the local service of `dataDir` the
 // first time the game starts there (an administrator may remove them later):
 //   KWAZ       1000 rubies

@@ -139,7 +139,8 @@ void BindCell(sql::Stmt& q, int index, const ColumnDef& c, const Json& cells) {
     q.Bind(index, v.get<int64_t>());
 }
 
-// Runs one operation: exceptions become a "500", and no statement stays open after it.
+// Runs one operation: exceptions and statements that could not be prepared become a "500",
+// and no statement stays open after it.
 template <class F>
 ServiceResult Guarded(ServiceDb& db, const char* op, F&& f) {
   ServiceResult r;
@@ -147,6 +148,10 @@ ServiceResult Guarded(ServiceDb& db, const char* op, F&& f) {
     r = f();
   } catch (const std::exception& e) {
     LogError(std::string("local service: ") + op + " failed: " + e.what());
+    r = Fail("500", "local service error");
+  }
+  if (db.PrepareFailed()) {
+    LogError(std::string("local service: ") + op + " failed: the service file does not have the expected shape");
     r = Fail("500", "local service error");
   }
   db.EndCall();
@@ -187,6 +192,12 @@ std::unique_ptr<LocalGameService> LocalGameService::Open(const LocalServiceOptio
   auto db = ServiceDb::Open(dir + "/service.db", options.clock, report);
   if (!db) return nullptr;
   std::unique_ptr<LocalGameService> s(new LocalGameService(std::move(db), options));
+  // The accounts went with the old file: this client's guest and token name none of the new
+  // one, so the next guest sign-in makes a new account instead of failing for good.
+  if (report && report->movedAside && (!s->creds_.guestId.empty() || !s->creds_.refreshToken.empty())) {
+    s->creds_ = ClientCredentials();
+    s->SaveCreds();
+  }
   if (report && !report->message.empty())
     s->openMessage_ = report->message + (s->openMessage_.empty() ? "" : " " + s->openMessage_);
   return s;

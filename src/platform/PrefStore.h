@@ -128,12 +128,17 @@ std::string LastClosePath(const std::string& path);
 // contents at open become path.bak; a run that started fresh or restored never rotates, so
 // the last good copy stays.
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpenReport* report = nullptr);
+// The store at path for reading only (a folder that cannot be written): nothing beside it is
+// created, moved or changed, and a file that cannot be read gives a memory store. The store's
+// writes must be held (HoldWrites) by the caller.
+std::unique_ptr<PrefStore> OpenSqlitePrefStoreToRead(const std::string& path, StoreOpenReport* report = nullptr);
 std::unique_ptr<PrefStore> MakeMemoryPrefStore();
 // Replaces the store file with the newest good backup generation. The store must be closed.
 bool RestoreBackup(const std::string& path, std::string* message = nullptr);
 
 // One copy of the game per data folder: an advisory lock on dir/lockName held for the life of
-// the process. False (with a message) when another process holds it.
+// the process. False (with a message) when another process holds it or when it exists but
+// cannot be opened for writing; true without a lock when the folder itself cannot be written.
 bool AcquireFolderLock(const std::string& dir, std::string* message = nullptr);
 void ReleaseFolderLock();
 

@@ -1,6 +1,7 @@
 #include "platform/ServiceDb.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -66,8 +67,88 @@ int UserVersion(sqlite3* db) {
   return v;
 }
 
+std::string FullSchema() {
+  std::string schema = kSchema;
+  for (const auto& t : ServiceTables()) schema += RowTableSchema(t);
+  return schema;
+}
+
+// Each table as "name: column type notnull pk, ..." in column order.
+std::map<std::string, std::string> TableShapes(sqlite3* db, std::string* err) {
+  std::map<std::string, std::string> out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT m.name, p.name, upper(p.type), p.\"notnull\", p.pk FROM sqlite_schema m,"
+                         " pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'"
+                         " ORDER BY m.name, p.cid",
+                         -1, &st, nullptr) != SQLITE_OK) {
+    *err = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return out;
+  }
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto text = [&](int c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    std::string& shape = out[text(0)];
+    shape += text(1) + " " + text(2) + " " + text(3) + " " + text(4) + ", ";
+  }
+  if (rc != SQLITE_DONE) *err = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  return out;
+}
+
+// The tables this version creates, from the schema itself run in memory.
+const std::map<std::string, std::string>& ExpectedShapes() {
+  static const std::map<std::string, std::string> shapes = [] {
+    sqlite3* mem = nullptr;
+    std::map<std::string, std::string> s;
+    std::string err;
+    if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sql::Exec(mem, FullSchema().c_str(), &err))
+      s = TableShapes(mem, &err);
+    sqlite3_close_v2(mem);
+    return s;
+  }();
+  return shapes;
+}
+
+// Empty when the file holds nothing yet or holds every table of this version in its shape;
+// otherwise why not. Tables of its own that a file adds are left alone.
+std::string ShapeMismatch(sqlite3* db, int version, sql::Check* check) {
+  std::string err;
+  std::map<std::string, std::string> have = TableShapes(db, &err);
+  if (!err.empty()) {
+    *check = sql::Classify(db);
+    return err;
+  }
+  *check = sql::Check::kOk;
+  if (have.empty()) return {};
+  if (version == 0) return "it holds tables of another program";
+  for (const auto& [name, shape] : ExpectedShapes()) {
+    auto it = have.find(name);
+    if (it == have.end()) return "the table " + name + " is missing";
+    if (it->second != shape) return "the table " + name + " has other columns";
+  }
+  return {};
+}
+
+bool IsUnreadableFile(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return false;
+  if (!fs::is_regular_file(st)) return true;
+  return ::access(path.c_str(), R_OK) != 0;
+}
+
 sql::Check TryOpen(const std::string& path, sqlite3** out, std::string* err) {
   *out = nullptr;
+  if (IsUnreadableFile(path)) {
+    *err = "the file cannot be read";
+    return sql::Check::kDamaged;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -82,17 +163,25 @@ sql::Check TryOpen(const std::string& path, sqlite3** out, std::string* err) {
     return c;
   };
   if (sql::Check c = sql::QuickCheck(db, err); c != sql::Check::kOk) return fail(c);
+  // Checked before anything is written, so a file that is not ours is moved aside as it was.
+  int version = UserVersion(db);
+  if (version < 0) {
+    *err = sqlite3_errmsg(db);
+    return fail(sql::Classify(db));
+  }
+  if (version > kSchemaVersion) {
+    *err = "written by a newer version (schema " + std::to_string(version) + ")";
+    return fail(sql::Check::kDamaged);
+  }
+  sql::Check shapeCheck;
+  if (std::string why = ShapeMismatch(db, version, &shapeCheck); !why.empty()) {
+    *err = why;
+    return fail(shapeCheck == sql::Check::kOk ? sql::Check::kDamaged : shapeCheck);
+  }
   if (!sql::Exec(db, "PRAGMA journal_mode=WAL", err) || !sql::Exec(db, "PRAGMA synchronous=NORMAL", err) ||
       !sql::Exec(db, "PRAGMA foreign_keys=ON", err))
     return fail(sql::Classify(db));
-  int version = UserVersion(db);
-  if (version > kSchemaVersion) {
-    *err = "written by a newer version (schema " + std::to_string(version) + ")";
-    return fail(sql::Check::kError);
-  }
-  std::string schema = kSchema;
-  for (const auto& t : ServiceTables()) schema += RowTableSchema(t);
-  schema += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+  std::string schema = FullSchema() + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
   {
     sql::Tx tx(db);
     if (!tx.ok() || !sql::Exec(db, schema.c_str(), err) || !tx.Commit()) {
@@ -157,6 +246,7 @@ std::unique_ptr<ServiceDb> ServiceDb::Open(const std::string& path, ServiceClock
   if (!parent.empty()) fs::create_directories(parent, ec);
   sqlite3* db = nullptr;
   std::string err;
+  bool existed = fs::exists(path, ec);
   sql::Check f = TryOpen(path, &db, &err);
   if (f == sql::Check::kDamaged) {
     std::string aside, moveErr;
@@ -170,9 +260,10 @@ std::unique_ptr<ServiceDb> ServiceDb::Open(const std::string& path, ServiceClock
     r.ok = false;
     r.movedAside = true;
     r.movedAsidePath = aside;
-    r.message = "The local service file was damaged (" + err + ") and was kept as " + aside +
+    r.message = "The local service file was damaged or not of this version (" + err + ") and was kept as " + aside +
                 "; a new one was started.";
     err.clear();
+    existed = false;
     f = TryOpen(path, &db, &err);
   }
   if (f != sql::Check::kOk) {
@@ -183,6 +274,10 @@ std::unique_ptr<ServiceDb> ServiceDb::Open(const std::string& path, ServiceClock
     return nullptr;
   }
   if (!r.message.empty()) LogError(r.message);
+  // Token hashes and chat: a file this call created is its owner's alone, whoever opened it
+  // (the game's start makes every new file private already; harudan-admin does not).
+  if (!existed)
+    for (const char* sfx : {"", "-wal", "-shm"}) fs::permissions(path + sfx, fs::perms::owner_read | fs::perms::owner_write, ec);
   if (!clock.wallMs || !clock.monotonicMs || !clock.bootId) {
     ServiceClockSource d = DefaultServiceClock();
     if (!clock.wallMs) clock.wallMs = d.wallMs;
@@ -204,7 +299,11 @@ sql::Stmt& ServiceDb::Q(const std::string& sqlText) {
   auto it = stmts_.find(sqlText);
   if (it == stmts_.end()) {
     auto st = std::make_unique<sql::Stmt>();
-    if (!st->Prepare(db_, sqlText)) LogError("local service: cannot prepare a statement: " + LastError());
+    if (!st->Prepare(db_, sqlText)) {
+      LogError("local service: cannot prepare a statement: " + LastError());
+      prepareFailed_ = true;
+      return unprepared_;
+    }
     it = stmts_.emplace(sqlText, std::move(st)).first;
   }
   it->second->Reset();
@@ -212,6 +311,7 @@ sql::Stmt& ServiceDb::Q(const std::string& sqlText) {
 }
 
 void ServiceDb::EndCall() {
+  prepareFailed_ = false;
   for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
     if (sqlite3_stmt_busy(st)) sqlite3_reset(st);
 }

@@ -1,8 +1,10 @@
 // The local game service's database (service.db in the data folder), shared by the game and
 // harudan-admin, which may write while the game runs.
 // Configuration: WAL, synchronous=NORMAL, a busy timeout, foreign keys on; schema versioned with
-// PRAGMA user_version. PRAGMA quick_check at open: a damaged file is moved aside (never deleted)
-// and reported, and a new one is started.
+// PRAGMA user_version. At open, PRAGMA quick_check, the version and the shape of every table
+// (its columns, their types and keys) are checked before anything is written: a file that is
+// damaged, unreadable, newer, another program's or of another shape is moved aside (never
+// deleted) and reported, and a new one is started. A file that is only busy is left in place.
 // Game-data tables and their columns are a fixed list compiled in (ServiceTables); SQL text is
 // built only from that list and constants, every value is a bound parameter.
 // The service clock: Unix milliseconds that never go below the last time the service answered
@@ -58,8 +60,11 @@ class ServiceDb {
   sqlite3* db() const { return db_; }
   const std::string& path() const { return path_; }
 
-  // A statement prepared once per SQL text and reset for reuse.
+  // A statement prepared once per SQL text and reset for reuse. One that fails to prepare is
+  // not kept: the caller gets an empty statement whose steps fail, and PrepareFailed says so
+  // until the end of the call.
   sql::Stmt& Q(const std::string& sqlText);
+  bool PrepareFailed() const { return prepareFailed_; }
   // Resets every statement still stepping, so no read snapshot outlives a call (a stale one
   // would hide what harudan-admin wrote and make the next write fail as busy).
   void EndCall();
@@ -80,6 +85,8 @@ class ServiceDb {
   std::string path_;
   ServiceClockSource clock_;
   std::map<std::string, std::unique_ptr<sql::Stmt>> stmts_;
+  sql::Stmt unprepared_;  // never prepared: what Q hands out when preparing fails
+  bool prepareFailed_ = false;
   bool anchored_ = false;
   int64_t anchorMono_ = 0, anchorUtc_ = 0, lastAnswer_ = 0;
 };

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -448,11 +449,33 @@ class SqlitePrefStore final : public PrefStore {
 
 // Opens and checks the file and brings the schema up. *out stays null on failure. A file
 // that opens only for reading is still opened (its entries are readable); *readOnly says so.
-Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, bool* readOnly, std::string* err) {
+// "file:" URI of path with immutable=1: SQLite then neither locks nor creates -wal/-shm files.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += buf;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// With onlyRead the file is opened immutable: nothing beside it is created or changed.
+Check TryOpen(const std::string& path, sqlite3** out, bool* hadEntries, bool* readOnly, std::string* err,
+              bool onlyRead = false) {
   *out = nullptr;
   *readOnly = false;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc;
+  if (onlyRead) {
+    rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  } else {
+    rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
   if (rc != SQLITE_OK) {
     *err = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     Check c = db ? Classify(db) : Check::kError;
@@ -640,6 +663,33 @@ std::string BackupPath(const std::string& path, int generation) {
   return generation == 0 ? path + ".bak" : path + ".bak." + std::to_string(generation);
 }
 
+std::unique_ptr<PrefStore> OpenSqlitePrefStoreToRead(const std::string& path, StoreOpenReport* report) {
+  StoreOpenReport local;
+  StoreOpenReport& r = report ? *report : local;
+  r = StoreOpenReport();
+  r.ok = false;
+  r.readOnly = true;
+  r.backupAvailable = AnyBackup(path, true);
+  if (!Exists(path)) {
+    r.message = "There is no save file to read; progress of this run will not be saved.";
+    LogError(r.message);
+    return MakeMemoryPrefStore();
+  }
+  sqlite3* db = nullptr;
+  bool hadEntries = false, readOnly = false;
+  std::string err;
+  Check f = TryOpen(path, &db, &hadEntries, &readOnly, &err, true);
+  std::unique_ptr<PrefStore> store = f == Check::kOk ? MakeStore(db, path, false, &err) : nullptr;
+  if (!store) {
+    r.message = "The save file could not be read (" + err + "); it was left as it is. Progress of this run will not be saved.";
+    LogError(r.message);
+    return MakeMemoryPrefStore();
+  }
+  r.message = "The save file is only read; progress of this run will not be saved.";
+  LogError(r.message);
+  return store;
+}
+
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpenReport* report) {
   StoreOpenReport local;
   StoreOpenReport& r = report ? *report : local;
@@ -749,10 +799,20 @@ int g_lockFd = -1;
 bool AcquireFolderLock(const std::string& dir, std::string* message) {
   if (g_lockFd >= 0) return true;
   std::string p = (fs::path(dir) / "harudan.lock").string();
-  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    // A folder nobody can write holds a save nobody can change: no lock is needed.
-    LogWarn("the lock file " + p + " cannot be created (" + std::strerror(errno) + "); running without it");
+    int e = errno;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0) {
+      // Left by a run as another user, or restored with its modes: another copy may hold it.
+      if (message)
+        *message = "the lock file " + p + " exists but cannot be opened for writing (" + std::strerror(e) +
+                   "); give it back to this user or remove it once no copy of the game runs";
+      return false;
+    }
+    // A folder that cannot be written holds a save that cannot change: the start opens it
+    // read-only and says so on the title.
+    LogWarn("the lock file " + p + " cannot be created (" + std::strerror(e) + "); running without it");
     return true;
   }
   if (fd < 0) {

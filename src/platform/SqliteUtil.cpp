@@ -13,27 +13,33 @@ bool Stmt::Prepare(sqlite3* db, std::string_view sql) {
                             nullptr) == SQLITE_OK;
 }
 
+// A statement that failed to prepare is null: every step on it is refused, never handed to SQLite.
 Stmt& Stmt::Bind(int i, std::string_view v) {
+  if (!st_) return *this;
   sqlite3_bind_text64(st_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   return *this;
 }
 Stmt& Stmt::Bind(int i, int64_t v) {
+  if (!st_) return *this;
   sqlite3_bind_int64(st_, i, v);
   return *this;
 }
 Stmt& Stmt::BindNull(int i) {
+  if (!st_) return *this;
   sqlite3_bind_null(st_, i);
   return *this;
 }
-int Stmt::Step() { return sqlite3_step(st_); }
+int Stmt::Step() { return st_ ? sqlite3_step(st_) : SQLITE_MISUSE; }
 std::string Stmt::Text(int col) const {
+  if (!st_) return {};
   const unsigned char* t = sqlite3_column_text(st_, col);
   int n = sqlite3_column_bytes(st_, col);
   return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)) : std::string();
 }
-int64_t Stmt::Int(int col) const { return sqlite3_column_int64(st_, col); }
-bool Stmt::IsNull(int col) const { return sqlite3_column_type(st_, col) == SQLITE_NULL; }
+int64_t Stmt::Int(int col) const { return st_ ? sqlite3_column_int64(st_, col) : 0; }
+bool Stmt::IsNull(int col) const { return !st_ || sqlite3_column_type(st_, col) == SQLITE_NULL; }
 void Stmt::Reset() {
+  if (!st_) return;
   sqlite3_reset(st_);
   sqlite3_clear_bindings(st_);
 }

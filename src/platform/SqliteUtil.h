@@ -23,7 +23,7 @@ class Stmt {
   Stmt& Bind(int i, std::string_view v);
   Stmt& Bind(int i, int64_t v);
   Stmt& BindNull(int i);
-  // SQLITE_ROW, SQLITE_DONE or an error code.
+  // SQLITE_ROW, SQLITE_DONE or an error code (SQLITE_MISUSE when it never prepared).
   int Step();
   std::string Text(int col) const;
   int64_t Int(int col) const;

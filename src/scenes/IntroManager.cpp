@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -176,9 +177,16 @@ void IntroManager::AwakeInit_ShopData() {
 }
 
 void IntroManager::AwakeInit_ArtifactData() {
+  // Levels stay at or below the max; copies may pass the room (a reward adds them unchecked) but
+  // not so far that level + copies leaves the int range. A value below 0 stays: it is the frozen
+  // state the setters keep (they change nothing below 0).
   for (int i = 0; i < ArtifactManager::kCount; ++i) {
-    ArtifactManager::m_iSetArtifactLevel[static_cast<size_t>(i)] = ArtifactManager::TempGetArtifactLevel(i);
-    ArtifactManager::m_iSetArtifactCount[static_cast<size_t>(i)] = ArtifactManager::TempGetArtifactCount(i);
+    const size_t n = static_cast<size_t>(i);
+    const int maxLevel = ArtifactManager::iArtifactMaxLevel[n];
+    ArtifactManager::m_iSetArtifactLevel[n] = Clamped(fmt::format("ARTIFACT_LEVEL_{:02d}", i + 1).c_str(),
+                                                      ArtifactManager::TempGetArtifactLevel(i), INT_MIN, maxLevel);
+    ArtifactManager::m_iSetArtifactCount[n] = Clamped(fmt::format("ARTIFACT_COUNT_{:02d}", i + 1).c_str(),
+                                                      ArtifactManager::TempGetArtifactCount(i), INT_MIN, INT_MAX - maxLevel);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "online/APIManager.h"
 #include "online/LoginManager.h"
 #include "online/LoginScreen.h"
+#include "online/OnlineSetup.h"
 #include "scenes/SaveStore.h"
 #include "scenes/Scenes.h"
 #include "ui/GlobalToast.h"
@@ -22,6 +23,8 @@ class SaveNotice : public engine::Component {
   engine::Text* message = nullptr;
   void Start() override {
     std::string notice = SaveStore::TakePendingNotice();
+    if (std::string service = TakeServiceNotice(); !service.empty())
+      notice += (notice.empty() ? "" : "\n\n") + service;
     if (notice.empty() || !popup) return;
     message->text = notice;
     popup->SetActive(true);

@@ -4,6 +4,7 @@
 
 #include "data/GuardedStore.h"
 #include "engine/Frame.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Settings.h"
@@ -69,10 +70,32 @@ std::string KeyFingerprint() {
   return platform::Md5Hex(platform::Md5Hex(text) + "/fingerprint");
 }
 
+std::string FolderText(const std::string& dataDir, const platform::DataFolderState& folder) {
+  const char* why = folder.problem == platform::FolderProblem::kFull ? "디스크 공간이 가득 찼습니다."
+                                                                      : "폴더에 쓸 수 없습니다(쓰기 권한 없음).";
+  return std::string("데이터 폴더에 저장할 수 없습니다.\n") + why + "\n" + dataDir +
+         "\n저장 데이터는 그대로 두었고, 이번 실행의 진행 상황은 저장되지 않으며 로그인할 수 없습니다.\n"
+         "공간을 비우거나 쓰기 권한을 준 뒤 다시 시작하면 평소처럼 로그인합니다.";
+}
+
 bool Open(const std::string& dataDir) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   platform::StoreOpenReport report;
+  // A folder that takes no writes keeps the save exactly as it is: it is only read, and every
+  // write of the run stays in memory.
+  const platform::DataFolderState folder = platform::ProbeDataFolder(dataDir);
+  if (!folder.ok()) {
+    g_notices.push_back(FolderText(dataDir, folder));
+    auto store = platform::OpenSqlitePrefStoreToRead(SavePath(dataDir), &report);
+    store->HoldWrites(true);
+    platform::SetPrefs(std::move(store));
+    g_toldFailures = platform::Prefs().WriteFailures();
+    CheckFingerprint(platform::Prefs(), false);
+    platform::Prefs().SetDeferred(true);
+    engine::Frame::SetEndHook(&EndOfFrame);
+    return false;
+  }
   auto store = platform::OpenSqlitePrefStore(SavePath(dataDir), &report);
   // The store has logged its report already.
   if (report.restored) {

@@ -11,7 +11,9 @@ namespace SaveStore {
 // holds every write in memory (nothing is repaired or saved). Writes wait for the end of the
 // frame and go to the file in one transaction. What the player must know waits for the title
 // screen (TakePendingNotice). Returns false when the store could not be opened at all (the
-// game then runs on a memory store and keeps nothing).
+// game then runs on a memory store and keeps nothing). A data folder that cannot be written
+// (full, or without write access) leaves the save as it is: it is only read, every write of
+// the run stays in memory, the title says what failed and where, and Open returns false.
 bool Open(const std::string& dataDir);
 std::string SavePath(const std::string& dataDir);
 

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,4 +192,36 @@ TEST_F(Program, RefusedSettingsAreLoggedOnce) {
   EXPECT_EQ(Count(log, "privateKey (20 characters expected)"), 1u) << log;
   EXPECT_EQ(Count(log, "colour (unknown)"), 1u) << log;
   EXPECT_EQ(log.find("short"), std::string::npos);  // a value is never logged
+}
+
+// Both refuse before anything else of the start, so neither needs a display.
+TEST_F(Program, ALockThatCannotBeTakenRefusesTheStartWithExitThree) {
+  const fs::path lock = dir_ / "harudan.lock";
+  {
+    std::ofstream(lock.string()) << "";
+  }
+  int fd = open(lock.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  Result held = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Cmd(""));
+  close(fd);
+  EXPECT_EQ(held.code, 3) << held.out;
+  EXPECT_NE(held.out.find("another copy of the game is running"), std::string::npos) << held.out;
+
+  // A lock left by a run as another user: root's own writes pass any mode, so as root the
+  // program runs as "nobody" on a folder and lock of root's.
+  std::string prefix;
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  if (geteuid() == 0) {
+    if (RunCommand("command -v setpriv").code != 0) GTEST_SKIP() << "running as root without setpriv";
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  } else {
+    fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  Result unwritable = RunCommand(prefix + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Cmd(""));
+  EXPECT_EQ(unwritable.code, 3) << unwritable.out;
+  EXPECT_NE(unwritable.out.find("exists but cannot be opened for writing"), std::string::npos) << unwritable.out;
+  EXPECT_NE(unwritable.out.find("this copy does not start"), std::string::npos) << unwritable.out;
 }

@@ -4,13 +4,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "app/GameWindowFixture.h"
 #include "engine/Engine.h"
+#include "platform/DataFolder.h"
 #include "platform/PrefStore.h"
 #include "platform/TempDir.h"
 #include "scenes/SaveStore.h"
+#include "ui/LayoutCheck.h"
 
 namespace {
 
@@ -64,4 +67,30 @@ TEST_F(SaveNoticeWindow, DamagedSavePopupStaysUntilConfirmed) {
   ASSERT_TRUE(after);
   EXPECT_LT(BrightPixels(after.get(), a, b), withText / 4);
   platform::SetPrefs(platform::MakeMemoryPrefStore());
+}
+
+// A folder that takes no writes: the notice names the folder and what failed, and all of its
+// ink stays inside the message box above 확인. Screenshot kept as harudan-folder-notice.png.
+TEST_F(SaveNoticeWindow, AFolderThatTakesNoWritesIsNamedInsideThePopup) {
+  testutil::TempDir dir;
+  { platform::OpenSqlitePrefStore(SaveStore::SavePath(dir.path()))->SetInt("seed", 1); }
+  platform::SetDataFolderFault(ENOSPC);
+  EXPECT_FALSE(SaveStore::Open(dir.path()));
+  Open();
+  ToTitle();
+  ASSERT_FALSE(HasFatalFailure());
+  Play(1.0f);
+  engine::GameObject* msg = engine::FindObject("IntroCanvas/SaveNoticePopUp/Panel/Body/Message");
+  ASSERT_TRUE(msg && msg->activeInHierarchy());
+  const engine::Text& text = *msg->GetComponent<engine::Text>();
+  EXPECT_NE(text.text.find("디스크 공간이 가득 찼습니다"), std::string::npos) << text.text;
+  EXPECT_NE(text.text.find(dir.path()), std::string::npos) << text.text;
+  engine::Rect box = msg->rect->WorldRect(), ink = LayoutCheck::InkRect(text);
+  EXPECT_GE(ink.x, box.x - 0.5f);
+  EXPECT_GE(ink.y, box.y - 0.5f);
+  EXPECT_LE(ink.x + ink.w, box.x + box.w + 0.5f);
+  EXPECT_LE(ink.y + ink.h, box.y + box.h + 0.5f);
+  Frames(1);
+  Save("harudan-folder-notice.png");
+  platform::SetDataFolderFault(0);
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 
@@ -151,7 +152,10 @@ TEST_F(CloudRestore, RoundTripThroughTheSlotTable) {
   EXPECT_EQ(DataManager::PLAYER_GOLD.get(), "5") << "stays local until the play scene applies it";
   EXPECT_EQ(DataManager::SAFE_TIME.get(), 1234);
   EXPECT_EQ(DataManager::PLAYER_LEVEL.get(), 1);
-  EXPECT_EQ(ArtifactManager::m_iSetArtifactLevel[3], Distinct::IntOf({14, 3, "", Use::Artifact})) << "title statics reloaded";
+  // Reloaded by the title loader, which holds a level to its artifact's max.
+  EXPECT_EQ(ArtifactManager::m_iSetArtifactLevel[3],
+            std::min(Distinct::IntOf({14, 3, "", Use::Artifact}), ArtifactManager::iArtifactMaxLevel[3]))
+      << "title statics reloaded";
 }
 
 TEST_F(CloudRestore, CompareByLevelThenExperienceAndGameStartFollowsIn2_1s) {
