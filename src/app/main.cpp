@@ -309,8 +309,8 @@ int RunWindow(const Options& o) {
       !app.Open({}, &error)) {
     std::fprintf(stderr,
                  "harudan: no display available%s%s.\n"
-                 "Start it without a window instead:  harudan --headless 60\n"
-                 "or under a virtual display:          xvfb-run harudan\n",
+                 "Start it without a window instead:  scripts/run --headless 60\n"
+                 "or under a virtual display:          xvfb-run scripts/run\n",
                  error.empty() ? "" : ": ", error.c_str());
     return 1;
   }

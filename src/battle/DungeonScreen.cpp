@@ -3,7 +3,9 @@
 // arrows, reward preview, battle and sweep). "던전" shows one card per dungeon with its lock
 // cover, best score, ticket or ad label and entry button. The shared reward popup lies above
 // the screen; the notice banners sit on the battle view.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/DungeonManager.h"
 #include "engine/SpriteNames.h"
@@ -21,6 +23,7 @@ constexpr float kScreenW = 680, kScreenH = 1040;
 constexpr float kMapCellW = 300, kMapCellH = 132;
 constexpr float kCardH = 170;
 constexpr float kSlot = 120;
+constexpr float kConfirmW = 240;  // a lone 확인, as on every reward popup
 constexpr float kHand = 48;
 
 // A small label object (a caption of one mode) inside `parent`.
@@ -232,6 +235,33 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
   f.root->SetActive(false);
 }
 
+// The result popup follows what a dungeon shows: its shown slots centred in rows of four,
+// and 확인 centred when it is the only button (a retry or next-stage button takes the left).
+class RewardResultLayout : public engine::Component {
+ public:
+  GameObject* grid = nullptr;
+  GameObject* confirm = nullptr;
+  std::vector<GameObject*> others;
+  Rect paired, alone;
+  static constexpr int kColumns = 4;
+  void LateUpdate() override {
+    std::vector<engine::RectTransform*> shown;
+    for (GameObject* c : grid->children())
+      if (c->activeSelf() && c->rect) shown.push_back(c->rect);
+    const float gw = grid->rect->Size().x, gap = Style::kGap;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const size_t row = i / kColumns, inRow = std::min<size_t>(kColumns, shown.size() - row * kColumns);
+      const float rowW = static_cast<float>(inRow) * kSlot + static_cast<float>(inRow - 1) * gap;
+      const float x = (gw - rowW) / 2 + static_cast<float>(i % kColumns) * (kSlot + gap);
+      shown[i]->SetRect(x, static_cast<float>(row) * (kSlot + gap), kSlot, kSlot);
+    }
+    bool pair = false;
+    for (GameObject* o : others) pair = pair || o->activeSelf();
+    const Rect r = pair ? paired : alone;
+    confirm->rect->SetRect(r.x, r.y, r.w, r.h);
+  }
+};
+
 void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
   const float w = 600, h = 480;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "AdventureRewardPopUp", "", w, h);
@@ -243,11 +273,6 @@ void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
   Rect buttons = Layout::CutBottom(area, Style::kButtonHeight);
   const float gap = Style::kGap;
   GameObject* grid = Widgets::Node(body, "Slots", Layout::Place(area, 4 * kSlot + 3 * gap, 2 * kSlot + gap, 0.5f, 0));
-  auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
-  layout->cellSize = {kSlot, kSlot};
-  layout->cellSpacing = {gap, gap};
-  layout->constraintCount = 4;
-  layout->fitContent = false;
   for (int i = 0; i < 8; ++i)
     m->info_GetAdventureReward[static_cast<size_t>(i)] = Slot(grid, "Slot" + std::to_string(i), Rect{0, 0, kSlot, kSlot}, "");
   std::vector<Rect> row = Layout::Row(buttons, 2);
@@ -257,7 +282,13 @@ void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
                                                     [m] { m->TrainingGroundBattleBtn(); })->gameObject;
   m->obj_TrainingNextStageBtn->SetActive(false);
   GameObject* root = f.root;
-  Widgets::MakeButton(body, "ConfirmBtn", "확인", row[1], ButtonKind::Primary, [root] { root->SetActive(false); });
+  engine::Button* ok = Widgets::MakeButton(body, "ConfirmBtn", "확인", row[1], ButtonKind::Confirm, [root] { root->SetActive(false); });
+  auto* look = body->AddComponent<RewardResultLayout>();
+  look->grid = grid;
+  look->confirm = ok->gameObject;
+  look->others = {m->obj_AdventureRewardRetryBtn, m->obj_TrainingNextStageBtn};
+  look->paired = row[1];
+  look->alone = Layout::Center(buttons, kConfirmW, Style::kButtonHeight);
   f.root->SetActive(false);
 }
 

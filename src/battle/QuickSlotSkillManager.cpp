@@ -24,6 +24,8 @@ void QuickSlotSkillInfo::SkillBtn() {
   if (!_QuickSlotSkillManager) return;
   if (UISkillManager::bQuickSkillEquipFlag) {
     _QuickSlotSkillManager->SkillQuickSlotEquip(iIndex);
+    // The equip redraws the skill's detail, which ends equip mode: the dim and hint go.
+    _QuickSlotSkillManager->QuickSkillDisable();
     if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(SoundManager::instance->Upgrade01);
   } else if (iSkillIndex == 0) {
     _QuickSlotSkillManager->SkillQuickSlotBtn(iIndex);

@@ -216,7 +216,10 @@ bool RewardManager::RewardPopUpInfoSet(int _infoindex, int _itemindex, const std
   const int code = _itemindex;
   const Outcome o = Grant(code, _amount);
   if (o == Outcome::Silent || o == Outcome::Nothing) return false;
-  if (_infoindex < 0 || static_cast<size_t>(_infoindex) >= iteminfo_Reward.size()) return false;
+  if (_infoindex < 0 || _infoindex >= kMaxRewardSlots) return false;
+  while (_RewardSlotPrefab && static_cast<size_t>(_infoindex) >= iteminfo_Reward.size())
+    iteminfo_Reward.push_back(_RewardSlotPrefab(static_cast<int>(iteminfo_Reward.size())));
+  if (static_cast<size_t>(_infoindex) >= iteminfo_Reward.size()) return false;
   InventoryItemInfo* slot = iteminfo_Reward[static_cast<size_t>(_infoindex)];
   if (!slot) return false;
 
@@ -269,7 +272,14 @@ void RewardManager::RewardPopUpSet(int _itemindex, const std::string& _amount, i
     if (iteminfo_Reward[i]) Show(iteminfo_Reward[i]->gameObject, false);
   const bool filled = RewardPopUpInfoSet(0, _itemindex, _amount, 0);
   if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(2);
-  if (filled) Show(obj_RewarPopUp, true);
+  if (filled) ShowRewardPopUp(1);
+}
+
+void RewardManager::ShowRewardPopUp(int shown) {
+  if (_RewardSlotsArrange) _RewardSlotsArrange(shown);
+  // Above the screen whose claim or purchase it answers, whichever was built later.
+  if (obj_RewarPopUp) obj_RewarPopUp->SetAsLastSibling();
+  Show(obj_RewarPopUp, true);
 }
 
 void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std::vector<std::string>& _amount,
@@ -283,7 +293,8 @@ void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std
   bool filled = false;
   for (size_t i = 0; i < n; ++i) {
     // Shown codes are packed into the slots in order; silent and refused ones take none.
-    // Past the last slot a reward is granted without being shown.
+    // The screen makes more slots as needed; without it a reward past the last slot is
+    // granted without being shown.
     if (RewardPopUpInfoSet(static_cast<int>(slot), _itemindex[i], _amount[i], 0)) {
       filled = true;
       ++slot;
@@ -292,7 +303,7 @@ void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std
   for (size_t i = slot; i < iteminfo_Reward.size(); ++i)
     if (iteminfo_Reward[i]) Show(iteminfo_Reward[i]->gameObject, false);
   if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(2);
-  if (filled) Show(obj_RewarPopUp, true);
+  if (filled) ShowRewardPopUp(static_cast<int>(slot));
 }
 
 void RewardManager::RewardSkillPopUpSet(int _skilltype, int _skillindex) {

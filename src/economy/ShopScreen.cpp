@@ -104,6 +104,7 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
         count->text = "마일리지 " + p.amounts[0];
       } else {
         shop->text_MileageBuyCount.push_back(count), shop->text_MileageBuyBtn.push_back(label), shop->image_MileageBuyBtn.push_back(image);
+        Widgets::PriceIcon(b, "icon_mileage");
       }
     }
     page->SetActive(t == 0);

@@ -189,7 +189,8 @@ void BuildKindSection(SummonManager* summon, ProbabilityTableManager* table, Gam
     else summon->NeckSummonBtn(index);
   };
   const int base = kind * 10;
-  MakeSummonButton(p, "AdsBtn", "광고 10회", "광고 보기", cells[0], [press, base] { press(base); });
+  summon->adsButtons_[static_cast<size_t>(kind)] =
+      MakeSummonButton(p, "AdsBtn", "광고 10회", "광고 보기", cells[0], [press, base] { press(base); }).button;
   MakeSummonButton(p, "Summon10Btn", "10회 소환", "루비 1,000", cells[1], [press, base] { press(base + 1); });
   SummonButton s33 = MakeSummonButton(p, "Summon33Btn", "33회 소환", "루비 3,000", cells[2], [press, base] { press(base + 2); });
   summon->obj_Summon_Btn_Tutorial_PaidText[static_cast<size_t>(kind)] = s33.paid->gameObject;

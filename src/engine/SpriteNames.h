@@ -87,6 +87,7 @@ inline constexpr Fixed kFixed[] = {
     {"fx_glow", 64, 64, 0},        {"fx_shadow", 96, 32, 0},     {"fx_heal", 128, 128, 0},
     {"fx_fire", 128, 128, 0},      {"fx_ice", 128, 128, 0},      {"fx_lightning", 96, 192, 0},
     {"fx_explosion", 192, 192, 0}, {"fx_ring", 128, 128, 0},     {"fx_coin", 48, 48, 0},
+    {"fx_spinner", 128, 128, 0},
     {"btn_primary", 96, 72, 24},   {"btn_secondary", 96, 72, 24}, {"btn_confirm", 96, 72, 24},
     {"btn_danger", 96, 72, 24},    {"btn_gold", 96, 72, 24},     {"btn_round", 96, 96, 0},
     {"btn_close", 56, 56, 0},      {"btn_tab", 96, 64, 20},      {"btn_tab_on", 96, 64, 20},

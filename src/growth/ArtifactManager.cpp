@@ -8,7 +8,6 @@
 
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
-#include "data/GuardedStore.h"
 #include "engine/SpriteNames.h"
 #include "engine/Time.h"
 #include "growth/GrowthCommon.h"

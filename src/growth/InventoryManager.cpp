@@ -592,7 +592,7 @@ bool InventoryManager::CombineStep(int itemtype, int index) {
   std::vector<ITEM_DATA>& items = *Items(itemtype);
   if (index < 0 || index >= kItems - 1 || static_cast<size_t>(index + 1) >= items.size()) return false;
   ITEM_DATA& r = items[static_cast<size_t>(index)];
-  if (r.iAmount < 5) return false;
+  if (r.iAmount < kCombineCopies) return false;
   ITEM_DATA& next = items[static_cast<size_t>(index + 1)];
   const int n = r.iAmount;
   r.iAmount = n % 5;
@@ -614,7 +614,16 @@ void InventoryManager::CombineBtn(int itemtype, int index) {
     Cue(&SoundManager::ButtonBase02);
     return;
   }
-  if (!CombineStep(itemtype, index)) return;
+  if (!CombineStep(itemtype, index)) {
+    // A press that does nothing says why: short of five copies.
+    const std::vector<ITEM_DATA>& items = *Items(itemtype);
+    if (index >= 0 && index < kItems - 1 && static_cast<size_t>(index) < items.size() &&
+        GlobalToast::instance)
+      GlobalToast::instance->ShowToast("합성에는 " + std::to_string(kCombineCopies) + "개가 필요합니다 (" +
+                                       std::to_string(items[static_cast<size_t>(index)].iAmount) + "/" +
+                                       std::to_string(kCombineCopies) + ")");
+    return;
+  }
   if (DetailOpen()) DetailPopUpSet();
   if (_QuestManager) {
     _QuestManager->IncreaseCount(0, 4, 1);

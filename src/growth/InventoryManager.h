@@ -80,6 +80,7 @@ class InventoryItemInfo : public engine::Component {
 class InventoryManager : public engine::Component {
  public:
   static constexpr int kItems = 24;
+  static constexpr int kCombineCopies = 5;
 
   // ---- Static tables.
   static inline std::array<int, 24> iGrade{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,

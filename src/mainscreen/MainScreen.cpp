@@ -166,7 +166,13 @@ UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas) {
 
 // The extra menu the "메뉴" button opens: the screens reached less often, and the three
 // currencies the top bar leaves out.
-void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
+// The panel area is never left empty: an entry that puts the menu away for its screen leaves
+// the character panel under it, so closing that screen shows the panel.
+void KeepAPanel(UIManager* ui, UICharacterManager* character) {
+  if (ui->obj_MenuBar && !ui->obj_MenuBar->activeSelf() && !character->gameObject->activeSelf()) character->PanelOpen();
+}
+
+void BuildExtraMenu(UIManager* ui, GameObject* canvas, UICharacterManager* character) {
   const float h = 300;
   Rect box = Layout::Inset(Layout::Band(Style::kMenuBarY - h - Style::kGap, h), Style::kGap, 0);
   GameObject* menu = Widgets::Panel(canvas, "ExtraMenu", box, Style::kPanel)->gameObject;
@@ -197,7 +203,11 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
     const std::string name = e.name;
     bool altar = name == "DragonAltarBtn";
     std::function<void()> fn;
-    if (e.open) fn = [ui, open = e.open] { (ui->*open)(); };
+    if (e.open)
+      fn = [ui, character, open = e.open] {
+        (ui->*open)();
+        KeepAPanel(ui, character);
+      };
     engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);
@@ -229,7 +239,15 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
                                         &UIManager::QuestMenuBtn,
                                         &UIManager::MainMenuBtn};
   for (int i = 0; i < 8; ++i) {
-    std::function<void()> fn = i == 0 ? std::function<void()>([character] { character->PanelToggle(); })
+    // 캐릭터 over the open menu brings the panel up rather than closing it out of sight.
+    std::function<void()> fn = i == 0 ? std::function<void()>([ui, character] {
+      if (ui->obj_MenuBar && ui->obj_MenuBar->activeSelf()) {
+        ui->obj_MenuBar->SetActive(false);
+        character->PanelOpen();
+      } else {
+        character->PanelToggle();
+      }
+    })
                                       : [ui, o = open[i]] { (ui->*o)(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);
     engine::Text* t = Widgets::ButtonLabel(b);
@@ -284,6 +302,13 @@ void BuildBattleTop(GameObject* canvas, GameObject* popups, StageManager* stage)
 
 }  // namespace
 
+void AddBalanceChip(UIManager* ui, GameObject* popupPanel, Currency c) {
+  if (!ui || !popupPanel) return;
+  const float w = 200;
+  AddChip(ui, popupPanel, c, Rect{Style::kMargin, Style::kMargin + (Layout::kPopupTitleH - Style::kChipHeight) / 2, w,
+                                  Style::kChipHeight});
+}
+
 MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager* stage, PromotionManager* promotion) {
   auto* ui = canvas->AddComponent<UIManager>();
   BuildBattleTop(canvas, popups, stage);
@@ -297,7 +322,7 @@ MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager*
   }
   if (stage) stage->obj_GrowthScreen = character->gameObject;
   BuildMenuBar(ui, canvas, character);
-  BuildExtraMenu(ui, canvas);
+  BuildExtraMenu(ui, canvas, character);
   BuildPendingDots(ui, canvas);
   BuildMenuSummaryDot(ui, canvas);
   BuildEnchantStoneCounter(ui);

@@ -117,7 +117,7 @@ void OptionManager::OptionBtnClick(int val) {
     case 0: case 1: SetOption(effect_chk, DataManager::EFFECT_CHK, val, Objs_EffectBtnChk); break;
     case 2: case 3: SetOption(damage_chk, DataManager::DAMAGE_CHK, val - 2, Objs_DamageBtnChk); break;
     case 4: case 5: SetOption(push_chk, DataManager::PUSH_CHK, val - 4, Objs_PushBtnChk); break;
-    case 6: platform::Device::OpenURL(SupportMailURL()); break;
+    case 6: Toast(SupportMailToast(platform::Device::OpenURL(SupportMailURL()))); break;
     case 7:
       if (auto* save = engine::FindObjectOfType<SaveDataManager>()) save->DataSaveBtn();
       break;
@@ -271,6 +271,11 @@ void OptionManager::GuestLogOutBtn() {
 void OptionManager::GoogleLogOutBtn() {
   platform::Prefs().DeleteAll();
   platform::Device::Quit();
+}
+
+std::string OptionManager::SupportMailToast(bool opened) {
+  const std::string& to = platform::Settings::Get().supportMail;
+  return opened ? "메일 앱에서 문의 메일을 엽니다: " + to : "메일 앱을 열 수 없습니다. 문의: " + to;
 }
 
 std::string OptionManager::SupportMailURL() {

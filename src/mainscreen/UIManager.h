@@ -162,4 +162,7 @@ struct MainScreen {
 class PromotionManager;
 MainScreen BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, StageManager* stage,
                            PromotionManager* promotion = nullptr);
+// A currency chip (icon and amount) at the top left of a popup panel, redrawn with the top
+// bar's chips: the screens that spend a currency the top bar leaves out show its balance.
+void AddBalanceChip(UIManager* ui, engine::GameObject* popupPanel, Currency c);
 

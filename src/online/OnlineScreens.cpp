@@ -188,7 +188,7 @@ NoticeManager* BuildPost(GameObject* popups, PostManager* pm) {
   Rect area = Layout::Area(f.body);
   Rect notices = Layout::CutTop(area, Style::kSmallButtonHeight);
   Rect bottom = Layout::CutBottom(area, Style::kButtonHeight);
-  Widgets::MakeButton(f.body, "PostAllReceiveBtn", "모두 받기", Layout::Center(bottom, 300, Style::kButtonHeight), ButtonKind::Confirm,
+  pm->allReceiveButton_ = Widgets::MakeButton(f.body, "PostAllReceiveBtn", "모두 받기", Layout::Center(bottom, 300, Style::kButtonHeight), ButtonKind::Confirm,
                       [pm] { pm->PostAllReceiveBtn(); });
 
   // Mail rows: the newbie gift first, then the service's mail, rows made on demand.

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
 #include "ui/ViewSteps.h"
+#include "ui/Widgets.h"
 
 using platform::Json;
 using platform::MailKind;
@@ -119,6 +120,7 @@ void PostManager::PostPopUpClose() {
 
 void PostManager::EmptyBox(bool empty) {
   Show(obj_EmptyText, empty);
+  Widgets::ShowEnabled(allReceiveButton_, !empty);
   if (_UiManager) _UiManager->NoticeSet(RedDot::kMail, !empty);
 }
 

@@ -71,6 +71,8 @@ class OptionManager : public engine::Component {
   static constexpr const char* kLinked = "로그인 됨";
   static constexpr const char* kNotLinked = "구글플레이 로그인";
   static constexpr const char* kMailSubject = "I have a question for 「하루단 키우기」";
+  // What 문의하기 did: the desktop may have no mail program behind the link.
+  static std::string SupportMailToast(bool opened);
 
   void AwakeInit_OptionData();
   void OnShow();

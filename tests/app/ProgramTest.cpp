@@ -142,7 +142,10 @@ TEST_F(Program, HeadlessRunSignsInAsAGuestAndReachesPlay) {
 TEST_F(Program, WithoutADisplayItSaysHowToRunHeadless) {
   Result r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Cmd(""));
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+  // Commands a player can paste from the checkout: the bare program is not on the PATH.
+  EXPECT_NE(r.out.find("scripts/run --headless 60"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("xvfb-run scripts/run"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("xvfb-run harudan"), std::string::npos) << r.out;
 }
 
 // Each command line with its exit code, where its text goes and the text's first line.
