@@ -87,7 +87,7 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
            Widgets::MakeButton(c, "B" + std::to_string(i), "확인", Rect{20, 20 + 90.0f * i, 200, 72}, kinds[i]);
        }, {}},
       {"a disabled button keeps its text readable", [](GameObject* c) {
-         Widgets::SetEnabled(Widgets::MakeButton(c, "B", "받기", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small), false);
+         Widgets::ShowEnabled(Widgets::MakeButton(c, "B", "받기", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small), false);
        }, {}},
       {"a gold amount on an accent button", [](GameObject* c) {
          engine::Button* b = Widgets::MakeButton(c, "B", "", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small);
