@@ -107,7 +107,10 @@ bool OverWorld(engine::Vec2 p) {
 }  // namespace
 
 float Luminance(engine::Color c) {
-  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  // sRGB to linear light, in double: a measurement, not a game formula.
+  auto lin = [](float v) {
+    return static_cast<float>(v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  };
   return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
 }
 
