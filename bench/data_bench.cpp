@@ -113,19 +113,24 @@ void BM_DataManagerReadAll(benchmark::State& state) {
 }
 BENCHMARK(BM_DataManagerReadAll);
 
+// The same entries read straight from the store, by the companion key names.
+void RawReadAll(platform::PrefStore& prefs, const std::vector<std::string>& keys) {
+  size_t i = 0;
+  for (const auto& p : DataManager::Properties()) {
+    const std::string& key = keys[i++];
+    if (IsIntKind(p.kind)) benchmark::DoNotOptimize(prefs.GetInt(key));
+    else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(prefs.GetFloat(key));
+    else benchmark::DoNotOptimize(prefs.GetString(key));
+  }
+}
+
 void BM_RawPrefReadAll(benchmark::State& state) {
   EnsureStore();
   auto& prefs = platform::Prefs();
   RawWriteAll(1);
   const auto& keys = RawKeys();
   for (auto _ : state) {
-    size_t i = 0;
-    for (const auto& p : DataManager::Properties()) {
-      const std::string& key = keys[i++];
-      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(prefs.GetInt(key));
-      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(prefs.GetFloat(key));
-      else benchmark::DoNotOptimize(prefs.GetString(key));
-    }
+    RawReadAll(prefs, keys);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
 }
@@ -154,13 +159,7 @@ void BM_TitleReadVsRaw(benchmark::State& state) {
       else benchmark::DoNotOptimize(DataManager::GetText(p));
     }
     double t1 = ThreadSeconds();
-    size_t i = 0;
-    for (const auto& p : DataManager::Properties()) {
-      const std::string& key = keys[i++];
-      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(prefs.GetInt(key));
-      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(prefs.GetFloat(key));
-      else benchmark::DoNotOptimize(prefs.GetString(key));
-    }
+    RawReadAll(prefs, keys);
     double t2 = ThreadSeconds();
     guarded += t1 - t0;
     raw += t2 - t1;

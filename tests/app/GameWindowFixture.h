@@ -73,6 +73,10 @@ class GameWindowFixture : public ::testing::Test {
   void Click(const char* path) {
     engine::GameObject* o = engine::FindObject(path);
     ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+    ClickObject(o);
+  }
+  // A left click at the centre of `o` where it is drawn (rows that share one name).
+  void ClickObject(engine::GameObject* o) {
     engine::Vec2 c = app_.CanvasToWindow(o->rect->WorldRect().Center());
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
       SDL_Event e{};

@@ -178,18 +178,7 @@ TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
   auto receive = [&](PostSlot* row) {
     engine::GameObject* button = row->gameObject->Find("Panel/ReceiveBtn");
     ASSERT_NE(button, nullptr);
-    const engine::Vec2 at = app_.CanvasToWindow(button->rect->WorldRect().Center());
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = static_cast<int>(at.y);
-      e.button.windowID = SDL_GetWindowID(app_.window());
-      SDL_PushEvent(&e);
-      Frames(1);
-    }
+    ClickObject(button);
     Frames(5);
   };
   auto titled = [&](const char* title) -> PostSlot* {
