@@ -22,8 +22,12 @@
 //   BM_PlaySceneVsWorld      the whole play scene (main screen and battle world, built as the
 //                            program builds it, after Game Start) against the battle world alone
 //                            in the same run, both with a full wave that does not die: time per
-//                            frame of each, their ratio, and the play scene's allocations per
-//                            warm frame
+//                            frame of each, their ratio, the play scene's allocations per
+//                            warm frame and the interface's share of its frame (ui_share)
+//   BM_PlaySceneStageCost    the play-scene frame at stages 10,000 and 1,000,000 against stage 1
+//                            (target: within 1.3)
+//   The skill frame's figures are its own time per frame and zero allocations; its ratio to
+//   the plain frame is shown for reading, not held to a bound.
 // Allocations count global operator new and GMP's allocator (alloc_counter.h).
 #include <benchmark/benchmark.h>
 
@@ -317,6 +321,36 @@ void BM_PlaySceneVsWorld(benchmark::State& state) {
   state.counters["play_allocs_per_frame"] = static_cast<double>(playAllocs) / n;
   state.counters["world_enemies"] = worldEnemies;
   state.counters["play_enemies"] = playEnemies;
+  // What the main screen adds to the world's frame: the interface's share of the frame.
+  state.counters["ui_share"] = play > 0 ? (play - world) / play : 0;
+}
+
+// The play-scene frame as the game grows: stages 10,000 and 1,000,000 (hit points and
+// rewards of hundreds of digits) against stage 1, each with its whole wave on the field, in
+// processor time in the same run; each ratio should stay within 1.3.
+void BM_PlaySceneStageCost(benchmark::State& state) {
+  constexpr int kFrames = 600;
+  constexpr int kStages[] = {0, 9999, 999999};
+  double seconds[3] = {}, enemies[3] = {};
+  for (auto _ : state) {
+    for (int k = 0; k < 3; ++k) {
+      WholePlayScene scene(kStages[k]);
+      scene.host.StepSeconds(20, kDt);
+      const double t0 = ThreadSeconds();
+      for (int i = 0; i < kFrames; ++i) engine::Frame::Run(kDt);
+      seconds[k] += ThreadSeconds() - t0;
+      auto* container = engine::FindObjectOfType<EnemyContainer>();
+      enemies[k] = container ? static_cast<double>(container->AliveCount()) : -1;
+    }
+  }
+  const double n = static_cast<double>(state.iterations() ? state.iterations() : 1) * kFrames;
+  state.counters["stage1_us_per_frame"] = seconds[0] / n * 1e6;
+  state.counters["stage10k_over_stage1"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+  state.counters["stage1m_over_stage1"] = seconds[0] > 0 ? seconds[2] / seconds[0] : 0;
+  state.counters["ratio_target"] = 1.3;
+  state.counters["stage1_enemies"] = enemies[0];
+  state.counters["stage10k_enemies"] = enemies[1];
+  state.counters["stage1m_enemies"] = enemies[2];
 }
 
 // The forest fight: entered as the battle button does, its time limit held so it never ends.
@@ -374,4 +408,5 @@ BENCHMARK(BM_FullWaveSkillFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullWaveHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NewPlayerMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ForestFightVsFullWave)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlaySceneStageCost)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlaySceneVsWorld)->Unit(benchmark::kMillisecond)->Iterations(2);

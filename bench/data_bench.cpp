@@ -1,9 +1,11 @@
 // Guarded store cost: every one of the stored properties written and read once through
 // DataManager (value + check + key index in one transaction, one MD5 per entry), against the
-// same number of raw PrefStore operations on the same SQLite file in the same run.
+// same number of raw PrefStore operations on the same SQLite file in the same run;
+// BM_TitleReadVsRaw gives the title's read against the raw reads as one ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,5 +130,47 @@ void BM_RawPrefReadAll(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
 }
 BENCHMARK(BM_RawPrefReadAll);
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The title's read of every stored key against the raw reads of the same entries, both in
+// processor time in the same run: read_over_raw, with the target it should stay under.
+void BM_TitleReadVsRaw(benchmark::State& state) {
+  EnsureStore();
+  WriteAll(1);
+  RawWriteAll(1);
+  auto& prefs = platform::Prefs();
+  const auto& keys = RawKeys();
+  double guarded = 0, raw = 0;
+  for (auto _ : state) {
+    double t0 = ThreadSeconds();
+    for (const auto& p : DataManager::Properties()) {
+      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(DataManager::GetInt(p));
+      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(DataManager::GetFloat(p));
+      else benchmark::DoNotOptimize(DataManager::GetText(p));
+    }
+    double t1 = ThreadSeconds();
+    size_t i = 0;
+    for (const auto& p : DataManager::Properties()) {
+      const std::string& key = keys[i++];
+      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(prefs.GetInt(key));
+      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(prefs.GetFloat(key));
+      else benchmark::DoNotOptimize(prefs.GetString(key));
+    }
+    double t2 = ThreadSeconds();
+    guarded += t1 - t0;
+    raw += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
+  state.counters["read_ms"] = guarded / n * 1e3;
+  state.counters["raw_ms"] = raw / n * 1e3;
+  state.counters["read_over_raw"] = raw > 0 ? guarded / raw : 0;
+  state.counters["read_over_raw_target"] = 1.5;
+}
+BENCHMARK(BM_TitleReadVsRaw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -264,6 +264,8 @@ void BM_MainScreenFrame(benchmark::State& state) {
   state.counters["draw_ms"] = PerFrameMs(draw);
   state.counters["present_ms"] = PerFrameMs(present);
   state.counters["main_thread_ms"] = PerFrameMs(game + draw + present);
+  state.counters["own_ms"] = PerFrameMs(game + draw);  // ours, apart from the present
+  state.counters["own_ms_target"] = 1.0;
   Label(state);
 }
 
@@ -282,6 +284,7 @@ void WindowLoop(benchmark::State& state, bool hidden) {
   if (hidden) SDL_ShowWindow(g->app.window());
   state.counters["process_cpu_ms"] = PerFrameMs(cpu);
   state.counters["core_share"] = wall > 0 ? cpu / wall : 0;
+  if (hidden) state.counters["core_share_target"] = 0.05;  // a hidden window plays on, near idle
   Label(state);
 }
 void BM_ShownWindowLoop(benchmark::State& state) { WindowLoop(state, false); }

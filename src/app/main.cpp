@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -146,6 +147,7 @@ class AutoPlay {
     if (o.seeded) platform::Device::SetNowUnix(kSeededClockStart);
     else platform::Device::SetNowUnix(platform::Device::NowUnix());
     wallStart_ = std::chrono::steady_clock::now();
+    cpuStart_ = std::clock();
   }
   // One frame: the player looks and taps, then the engine runs it (step is the frame runner).
   template <class Step>
@@ -164,6 +166,8 @@ class AutoPlay {
   double WallSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   }
+  // Processor time of this process since the start: the figure a loaded machine leaves alone.
+  double ProcessorSeconds() const { return static_cast<double>(std::clock() - cpuStart_) / CLOCKS_PER_SEC; }
   int64_t frames() const { return frames_; }
   uint64_t seed() const { return seed_; }
   const IdlePlayer& player() const { return player_; }
@@ -173,6 +177,7 @@ class AutoPlay {
   uint64_t seed_ = 0;
   int64_t frames_ = 0, clockSeconds_ = 0;
   std::chrono::steady_clock::time_point wallStart_;
+  std::clock_t cpuStart_ = 0;
 };
 
 // On a terminal, one line rewritten in place, once a run has taken a few wall-seconds.
@@ -219,8 +224,9 @@ void PrintSummary(const AutoPlay& play) {
               play.player().bossAutoOn() ? "on" : "off", Snapshot::Digest(Snapshot::World()).c_str(),
               Snapshot::Digest(Snapshot::Store()).c_str());
   double wall = play.WallSeconds();
-  std::printf("rate: %.0f game-seconds per wall-second (%.2f s wall)\n", wall > 0 ? play.GameSeconds() / wall : 0.0,
-              wall);
+  double cpu = play.ProcessorSeconds();
+  std::printf("rate: %.0f game-seconds per wall-second (%.2f s wall), %.0f per processor-second (%.2f s processor)\n",
+              wall > 0 ? play.GameSeconds() / wall : 0.0, wall, cpu > 0 ? play.GameSeconds() / cpu : 0.0, cpu);
 }
 
 int RunHeadless(const Options& o) {

@@ -207,6 +207,7 @@ class DungeonManager : public engine::Component {
   static constexpr int kMaxLadderStage = 10000;        // room, training and mountain values
   static constexpr int kMaxDragonLevel = 2000000000;   // nest levels: n + 1 still fits an int
   static constexpr int kDragonMemoCap = 1 << 16;       // nest levels kept in the memo list
+  static inline int dragonMemoCap = kDragonMemoCap;     // the cap in effect (tests use a smaller one)
   static constexpr int kDragonLevelsPerStep = 4096;    // nest levels walked per frame at most
 
   // Dragon king's room.

@@ -45,14 +45,15 @@ void DungeonManager::DragonLevelTermInto(int i, BigInteger& out) {
 
 BigInteger DungeonManager::bi_DragonBossHP(int index) {
   const int n = dungeon_memo::BoundIndex(index, kMaxDragonLevel, "nest levels");
-  if (n < kDragonMemoCap)
+  const int cap = dragonMemoCap;
+  if (n < cap)
     return dungeon_memo::Grow(bi_dragonbosshp, bi_DragonBossHPreturnval, 30000000, n, [](BigInteger& v, int i) {
       DragonLevelTermInto(i, walkTerm);
       v += walkTerm;
     });
-  if (walkLevel < kDragonMemoCap - 1 || walkLevel > n) {
-    walkHP = bi_DragonBossHP(kDragonMemoCap - 1);
-    walkLevel = kDragonMemoCap - 1;
+  if (walkLevel < cap - 1 || walkLevel > n) {
+    walkHP = bi_DragonBossHP(cap - 1);
+    walkLevel = cap - 1;
   }
   while (walkLevel < n) {
     ++walkLevel;

@@ -13,15 +13,23 @@ const AnimStateDef* AnimatorController::Find(const std::string& name) const {
 }
 
 const AnimStateDef* Animator::Current() const {
+  if (resolved_ && resolvedFor_ == controller) return current_;
+  current_ = nullptr;
   if (overrides_) {
     auto it = overrides_->find(state_);
-    if (it != overrides_->end()) return &it->second;
+    if (it != overrides_->end()) current_ = &it->second;
   }
-  return controller ? controller->Find(state_) : nullptr;
+  if (!current_ && controller) current_ = controller->Find(state_);
+  resolvedFor_ = controller;
+  resolved_ = true;
+  return current_;
 }
 
 void Animator::Enter(const std::string& state, float t) {
-  state_ = state;
+  if (state_ != state) {
+    state_ = state;
+    resolved_ = false;
+  }
   t_ = t;
 }
 
@@ -97,7 +105,6 @@ void Animator::Advance(float dt) {
   float prev = t_;
   t_ += dt * speed;
   uint64_t gen = generation_;
-  const std::string stateName = s->name;
   // Events in [prev, t_) of this pass; the clip's end event (time == length) fires on reaching it.
   auto fireRange = [&](float from, float to, bool includeEnd) {
     for (size_t i = 0; i < s->events.size(); ++i) {

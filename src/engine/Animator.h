@@ -61,7 +61,10 @@ class Animator : public Component {
   float StateTime() const { return t_; }
   float NormalizedTime() const;
   // Per-costume override: replaces clip lengths and event times of named states.
-  void SetOverride(const std::map<std::string, AnimStateDef>* overrides) { overrides_ = overrides; }
+  void SetOverride(const std::map<std::string, AnimStateDef>* overrides) {
+    overrides_ = overrides;
+    resolved_ = false;
+  }
 
   void OnEnable() override;
   // Advances (frame phase 7); called by the runtime.
@@ -78,6 +81,11 @@ class Animator : public Component {
   std::vector<std::string> triggers_;
   const std::map<std::string, AnimStateDef>* overrides_ = nullptr;
   uint64_t generation_ = 0;  // bumped on every state change
+  // The current state's definition, looked up once per state change instead of by name
+  // every frame; a change of table or override drops it.
+  mutable const AnimStateDef* current_ = nullptr;
+  mutable const AnimatorController* resolvedFor_ = nullptr;
+  mutable bool resolved_ = false;
 };
 
 }  // namespace engine

@@ -58,6 +58,8 @@ class Transform {
   }
   void Translate(Vec2 d) { localPosition += d; }
   Transform* parent() const;
+  // Stamp of the current world values: changes whenever they were recomputed.
+  uint64_t stamp() const { return Refresh().gen_; }
 
  private:
   const Transform& Refresh() const;

@@ -2,7 +2,9 @@
 #include "engine/UI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Input.h"
 #include "engine/Runtime.h"
@@ -20,30 +22,49 @@ static Vec2 RectScaleOfParents(const GameObject* obj) {
   return s;
 }
 
-static Rect ParentRect(const GameObject* obj) {
-  const GameObject* p = obj->parent();
-  if (p && p->rect) return p->rect->WorldRect();
-  return {0, 0, kCanvasWidth, kCanvasHeight};
+namespace {
+bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+}  // namespace
+
+const RectTransform& RectTransform::Refresh() const {
+  const GameObject* p = gameObject->parent();
+  const RectTransform* prt = p ? p->rect : nullptr;
+  // A parent with a rect answers for its own scale chain; without one, its transform does.
+  const void* parentKey = prt ? static_cast<const void*>(prt) : p ? static_cast<const void*>(&p->transform) : nullptr;
+  uint64_t parentGen = prt ? prt->stamp() : p ? p->transform.stamp() : 0;
+  return Refresh(parentKey, parentGen);
 }
 
-Vec2 RectTransform::Size() const {
-  Rect pr = ParentRect(gameObject);
+const RectTransform& RectTransform::Refresh(const void* parentKey, uint64_t parentGen) const {
+  const GameObject* p = gameObject->parent();
+  const RectTransform* prt = p ? p->rect : nullptr;
+  const Transform& t = gameObject->transform;
+  if (gen_ != 0 && seenParent_ == parentKey && seenParentGen_ == parentGen && SameBits(seenPos_, t.localPosition) &&
+      SameBits(seenScale_, t.localScale) && SameBits(seenSizeDelta_, sizeDelta) && SameBits(seenAnchorMin_, anchorMin) &&
+      SameBits(seenAnchorMax_, anchorMax) && SameBits(seenPivot_, pivot))
+    return *this;
+  Rect pr = prt ? prt->world_ : Rect{0, 0, kCanvasWidth, kCanvasHeight};
   Vec2 ps = RectScaleOfParents(gameObject);
   float w = (anchorMax.x - anchorMin.x) * pr.w / (ps.x != 0 ? ps.x : 1) + sizeDelta.x;
   float h = (anchorMax.y - anchorMin.y) * pr.h / (ps.y != 0 ? ps.y : 1) + sizeDelta.y;
-  return {w, h};
-}
-
-Rect RectTransform::WorldRect() const {
-  Rect pr = ParentRect(gameObject);
-  Vec2 ps = RectScaleOfParents(gameObject);
+  size_ = {w, h};
   Vec2 amin{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
   Vec2 amax{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
-  Vec2 size = Size();
-  Vec2 own = gameObject->transform.localScale;
-  Vec2 ws{size.x * ps.x * own.x, size.y * ps.y * own.y};
+  Vec2 own = t.localScale;
+  Vec2 ws{size_.x * ps.x * own.x, size_.y * ps.y * own.y};
   Vec2 pivotPt = amin + Vec2::Scale(amax - amin, pivot) + Vec2::Scale(anchoredPosition(), ps);
-  return {pivotPt.x - ws.x * pivot.x, pivotPt.y - ws.y * pivot.y, std::fabs(ws.x), std::fabs(ws.y)};
+  world_ = {pivotPt.x - ws.x * pivot.x, pivotPt.y - ws.y * pivot.y, std::fabs(ws.x), std::fabs(ws.y)};
+  seenPos_ = t.localPosition;
+  seenScale_ = t.localScale;
+  seenSizeDelta_ = sizeDelta;
+  seenAnchorMin_ = anchorMin;
+  seenAnchorMax_ = anchorMax;
+  seenPivot_ = pivot;
+  seenParent_ = parentKey;
+  seenParentGen_ = parentGen;
+  static uint64_t nextGen = 0;
+  gen_ = ++nextGen;
+  return *this;
 }
 
 void RectTransform::SetRect(float x, float y, float w, float h) {
@@ -384,10 +405,54 @@ void GridLayoutGroup::Apply() {
   }
 }
 
+void LayoutGroup::ParamKey(float* key) const {
+  std::fill(key, key + kParamCount, 0.f);
+  key[0] = paddingLeft;
+  key[1] = paddingTop;
+  key[2] = paddingRight;
+  key[3] = paddingBottom;
+  key[4] = spacing;
+  key[5] = fitContent ? 1.f : 0.f;
+}
+
+void GridLayoutGroup::ParamKey(float* key) const {
+  LayoutGroup::ParamKey(key);
+  key[6] = cellSize.x;
+  key[7] = cellSize.y;
+  key[8] = cellSpacing.x;
+  key[9] = cellSpacing.y;
+  key[10] = static_cast<float>(constraintCount);
+}
+
+void LayoutGroup::Relayout() {
+  if (!gameObject->rect) {
+    Apply();
+    return;
+  }
+  static std::vector<RectTransform*> kids;
+  ChildRects(gameObject, kids);
+  float params[kParamCount];
+  ParamKey(params);
+  bool same = laidOut_ && kids.size() == seenKids_.size() &&
+              std::memcmp(params, seenParams_, sizeof params) == 0 &&
+              gameObject->rect->stamp() == seenStamps_.back();
+  const RectTransform& own = *gameObject->rect;
+  for (size_t i = 0; same && i < kids.size(); ++i)
+    same = kids[i] == seenKids_[i] && kids[i]->StampUnder(own) == seenStamps_[i];
+  if (same) return;
+  Apply();
+  laidOut_ = true;
+  std::memcpy(seenParams_, params, sizeof params);
+  seenKids_.assign(kids.begin(), kids.end());
+  seenStamps_.clear();
+  for (auto* r : kids) seenStamps_.push_back(r->stamp());
+  seenStamps_.push_back(gameObject->rect->stamp());
+}
+
 void ApplyLayouts() {
   auto& ls = RT().layouts;
   for (size_t i = 0; i < ls.size(); ++i)
-    if (!ls[i]->dead_ && ls[i]->gameObject->activeInHierarchy()) ls[i]->Apply();
+    if (!ls[i]->dead_ && ls[i]->gameObject->activeInHierarchy()) ls[i]->Relayout();
 }
 
 // ---- ScrollRect ----

@@ -25,13 +25,31 @@ class RectTransform : public Component {
   Vec2 anchoredPosition() const { return gameObject->transform.localPosition; }
   void SetAnchoredPosition(Vec2 p) { gameObject->transform.localPosition = p; }
   // The rect in canvas coordinates, scale of the object and its parents applied around pivots.
-  Rect WorldRect() const;
-  Vec2 Size() const;  // unscaled size in the parent's space
+  Rect WorldRect() const { return Refresh().world_; }
+  Vec2 Size() const { return Refresh().size_; }  // unscaled size in the parent's space
 
   // Convenience setups.
   void SetRect(float x, float y, float w, float h);  // top-left anchored, in parent pixels
   void Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);  // fill parent with margins
   void SetCentered(float cx, float cy, float w, float h);  // centre at (cx, cy) from parent's top-left
+
+  // Stamp of the current cached values: changes whenever the rect was recomputed.
+  uint64_t stamp() const { return Refresh().gen_; }
+  // The same for a child of `parent` whose rect was just read: the walk stops at the parent.
+  uint64_t StampUnder(const RectTransform& parent) const { return Refresh(&parent, parent.gen_).gen_; }
+
+ private:
+  // The rect is cached like Transform's world values: a read recomputes only when this
+  // rect's own values (bit for bit), its parent or the parent's rect changed since the last
+  // read, so a read costs one comparison per level and a frame with no change computes none.
+  const RectTransform& Refresh() const;
+  const RectTransform& Refresh(const void* parentKey, uint64_t parentGen) const;
+  mutable Rect world_{};
+  mutable Vec2 size_{};
+  mutable Vec2 seenAnchorMin_{}, seenAnchorMax_{}, seenPivot_{}, seenSizeDelta_{}, seenPos_{}, seenScale_{};
+  mutable const void* seenParent_ = nullptr;
+  mutable uint64_t seenParentGen_ = 0;
+  mutable uint64_t gen_ = 0;  // 0 = never computed
 };
 
 // Root of a UI tree; canvases draw over the world in sortingOrder.
@@ -207,6 +225,19 @@ class LayoutGroup : public Component {
   float spacing = 0;
   bool fitContent = true;  // grow the content rect to hold the children
   virtual void Apply() = 0;
+  // Applies only when something the placement reads changed since the last one: the
+  // settings, the shown children with rects, or any of their rects or its own.
+  void Relayout();
+
+ protected:
+  static constexpr size_t kParamCount = 12;
+  virtual void ParamKey(float* key) const;  // fills kParamCount values
+
+ private:
+  std::vector<const RectTransform*> seenKids_;
+  std::vector<uint64_t> seenStamps_;  // the kids' rects, then its own
+  float seenParams_[kParamCount] = {};
+  bool laidOut_ = false;
 };
 class VerticalLayoutGroup : public LayoutGroup {
  public:
@@ -222,6 +253,9 @@ class GridLayoutGroup : public LayoutGroup {
   Vec2 cellSpacing{0, 0};
   int constraintCount = 0;  // columns; 0 = as many as fit
   void Apply() override;
+
+ protected:
+  void ParamKey(float* key) const override;
 };
 
 // Scrolls `content` (a child of the viewport object this component sits on) by drag and

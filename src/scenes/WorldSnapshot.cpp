@@ -1,5 +1,6 @@
 #include "scenes/WorldSnapshot.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -17,26 +18,71 @@
 namespace Snapshot {
 namespace {
 
-std::string F(double v) {
+// %.9g without a printf per number: to_chars in general format with a precision prints as
+// printf does, so the text is the same.
+void AppendF(std::string& out, double v) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.9g", v);
-  return buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
+  out.append(buf, r.ptr);
 }
 
-std::string V(engine::Vec2 v) { return "(" + F(v.x) + "," + F(v.y) + ")"; }
+std::string F(double v) {
+  std::string s;
+  AppendF(s, v);
+  return s;
+}
 
+// Appends in place: the walk visits every object, so it builds no string of its own per object.
 void Object(const engine::GameObject* o, int depth, std::string& out) {
   if (o->destroyed()) return;
   out.append(static_cast<size_t>(depth) * 2, ' ');
-  out += o->name + (o->activeSelf() ? " on " : " off ") + V(o->transform.position());
+  out += o->name;
+  out += o->activeSelf() ? " on (" : " off (";
+  engine::Vec2 p = o->transform.position();
+  AppendF(out, p.x);
+  out += ',';
+  AppendF(out, p.y);
+  out += ')';
   if (o->rect) {
     engine::Rect r = o->rect->WorldRect();
-    out += " rect " + F(r.x) + "," + F(r.y) + "," + F(r.w) + "," + F(r.h);
+    out += " rect ";
+    AppendF(out, r.x);
+    out += ',';
+    AppendF(out, r.y);
+    out += ',';
+    AppendF(out, r.w);
+    out += ',';
+    AppendF(out, r.h);
   }
-  if (auto* t = o->GetComponent<engine::Text>()) out += " text \"" + t->text + "\"";
-  if (auto* i = o->GetComponent<engine::Image>()) out += " fill " + F(i->fillAmount);
-  if (auto* e = o->GetComponent<EnemyController>()) out += " enemy hp " + e->biEnemyHP.ToString();
-  if (auto* b = o->GetComponent<BossController>()) out += " boss hp " + b->biBossHP.ToString();
+  const engine::Text* text = nullptr;
+  const engine::Image* image = nullptr;
+  const EnemyController* enemy = nullptr;
+  const BossController* boss = nullptr;
+  for (auto& c : o->components()) {
+    if (c->dead_) continue;
+    engine::Component* raw = c.get();
+    if (!text) text = dynamic_cast<const engine::Text*>(raw);
+    if (!image) image = dynamic_cast<const engine::Image*>(raw);
+    if (!enemy) enemy = dynamic_cast<const EnemyController*>(raw);
+    if (!boss) boss = dynamic_cast<const BossController*>(raw);
+  }
+  if (text) {
+    out += " text \"";
+    out += text->text;
+    out += '"';
+  }
+  if (image) {
+    out += " fill ";
+    AppendF(out, image->fillAmount);
+  }
+  if (enemy) {
+    out += " enemy hp ";
+    out += enemy->biEnemyHP.ToString();
+  }
+  if (boss) {
+    out += " boss hp ";
+    out += boss->biBossHP.ToString();
+  }
   out += '\n';
   for (const engine::GameObject* c : o->children()) Object(c, depth + 1, out);
 }

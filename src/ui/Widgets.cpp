@@ -136,7 +136,8 @@ ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const 
 // ---- FitText, TabLook, SummaryDot ----
 
 void FitText::LateUpdate() {
-  auto* t = gameObject->GetComponent<engine::Text>();
+  if (!text_) text_ = gameObject->GetComponent<engine::Text>();
+  engine::Text* t = text_;
   if (!t || (done_ && t->text == fitted_)) return;
   done_ = true;
   fitted_ = t->text;  // keeps its capacity: no allocation once grown
@@ -147,15 +148,16 @@ void FitText::LateUpdate() {
 }
 
 
-void TabLook::Add(engine::Button* tab, GameObject* page) { tabs_.emplace_back(tab, page); }
+void TabLook::Add(engine::Button* tab, GameObject* page) {
+  tabs_.push_back({tab, page, tab->gameObject->GetComponent<engine::Image>(), ButtonLabel(tab)});
+}
 
+// Runs every frame while the row shows, so it only compares: the parts were found once.
 void TabLook::Refresh() {
-  for (auto& [tab, page] : tabs_) {
+  for (auto& [tab, page, img, t] : tabs_) {
     bool selected = page && page->activeSelf();
-    auto* img = tab->gameObject->GetComponent<engine::Image>();
     Color fill = selected ? Style::kAccent : Style::kInset;
     if (img && img->color != fill) img->color = fill;
-    engine::Text* t = ButtonLabel(tab);
     Color ink = selected ? Style::kText : Style::kTextSecondary;
     if (t && t->color != ink) t->color = ink;
   }

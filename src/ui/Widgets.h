@@ -74,7 +74,13 @@ class TabLook : public engine::Component {
   void LateUpdate() override { Refresh(); }
 
  private:
-  std::vector<std::pair<engine::Button*, engine::GameObject*>> tabs_;
+  struct Tab {
+    engine::Button* button;
+    engine::GameObject* page;
+    engine::Image* fill;  // the tab's own picture and label, found once
+    engine::Text* label;
+  };
+  std::vector<Tab> tabs_;
 };
 
 // Keeps a one-line text without markup inside its rect: when the text changes it takes the
@@ -87,6 +93,7 @@ class FitText : public engine::Component {
 
  private:
   std::string fitted_;
+  engine::Text* text_ = nullptr;  // found at the first fit
   bool done_ = false;
 };
 

@@ -3,6 +3,7 @@
 // dungeons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "battle/BuffManager.h"
@@ -272,9 +273,16 @@ TEST_F(DungeonsTwoScene, NestEndCountsTheLevelsNotYetShown) {
 // Judge: a hit spanning many levels is walked in bounded steps per frame, exactly, in bounded
 // memory.
 TEST_F(DungeonsTwoScene, NestHugeHitIsCountedInBoundedExactSteps) {
+  // A smaller memo keeps the walk past its end (the path under test) cheap to set up; the
+  // cap is still twice a frame's step, so the hit spans many steps on both sides of it.
+  struct SmallMemo {
+    SmallMemo() { DungeonManager::dragonMemoCap = 2 * DungeonManager::kDragonLevelsPerStep; }
+    ~SmallMemo() { DungeonManager::dragonMemoCap = DungeonManager::kDragonMemoCap; }
+  } smallMemo;
+  const size_t memoBefore = DungeonManager::bi_dragonbosshp.size();  // earlier tests may have grown it
   dungeon->DragonBattleBtn();
   StepSeconds(0.3f);
-  const int levels = DungeonManager::kDragonMemoCap + 5000;
+  const int levels = DungeonManager::dragonMemoCap + 5000;
   boss->bDamageSet(0, NestLevels(levels) + BigInteger(1), 0, false);
   EXPECT_LE(DungeonManager::iDragonAttackCount, DungeonManager::kDragonLevelsPerStep);
   int frames = 0;
@@ -286,7 +294,8 @@ TEST_F(DungeonsTwoScene, NestHugeHitIsCountedInBoundedExactSteps) {
   }
   EXPECT_FALSE(stage->bDragonHPFillSetFlag);
   EXPECT_EQ(DungeonManager::iDragonAttackCount, levels);
-  EXPECT_LE(DungeonManager::bi_dragonbosshp.size(), static_cast<size_t>(DungeonManager::kDragonMemoCap));
+  EXPECT_LE(DungeonManager::bi_dragonbosshp.size(),
+            std::max(memoBefore, static_cast<size_t>(DungeonManager::dragonMemoCap)));
 }
 
 TEST_F(DungeonsTwoScene, NestTimeOutWhileTheBarSlidesLeavesTheNextFightNormal) {

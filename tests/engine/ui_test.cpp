@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
@@ -227,4 +229,83 @@ TEST(Tween, ScalePopPlaysOnEnableAndResets) {
   o->SetActive(false);
   o->SetActive(true);
   EXPECT_FLOAT_EQ(o->transform.localScale.x, 1);
+}
+
+namespace {
+// What a screen would draw: every UI object in drawing order with its rect and text.
+struct SeenUI {
+  std::string name;
+  Rect rect;
+  std::string text;
+};
+struct RecordingBackend : RenderBackend {
+  std::vector<SeenUI> drawn;
+  void RenderFrame() override {
+    drawn.clear();
+    std::vector<GameObject*> order;
+    CollectUIDrawOrder(order);
+    for (auto* o : order) {
+      auto* t = o->GetComponent<Text>();
+      drawn.push_back({o->name, o->rect->WorldRect(), t ? t->text : std::string()});
+    }
+  }
+  const SeenUI* Get(const std::string& name) const {
+    for (auto& d : drawn)
+      if (d.name == name) return &d;
+    return nullptr;
+  }
+};
+}  // namespace
+
+// Rects and layouts are kept between frames; a change made in a frame still shows in it.
+TEST(UI, ChangedRectTextAndShownChildReachTheScreenInTheSameFrame) {
+  HeadlessHost host;
+  RecordingBackend screen;
+  Render::SetBackend(&screen);
+  auto* canvas = CreateCanvas("Canvas");
+  auto* list = CreateUIObject("List", canvas);
+  list->rect->SetRect(100, 50, 300, 0);
+  auto* layout = list->AddComponent<VerticalLayoutGroup>();
+  layout->spacing = 10;
+  GameObject* rows[3];
+  const char* names[3] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) {
+    rows[i] = CreateUIObject(names[i], list);
+    rows[i]->rect->SetRect(0, 0, 0, 40);
+  }
+  auto* label = rows[0]->AddComponent<Text>();
+  label->text = "one";
+  rows[1]->SetActive(false);
+  host.Step(3);  // settled: nothing changes from here on
+  ASSERT_NE(screen.Get("C"), nullptr);
+  EXPECT_EQ(screen.Get("B"), nullptr);
+  EXPECT_FLOAT_EQ(screen.Get("C")->rect.y, 100);  // A 40, spacing 10
+  EXPECT_FLOAT_EQ(screen.Get("List")->rect.h, 90);
+
+  struct Changer : Component {
+    std::function<void()> once;
+    void Update() override {
+      if (once) std::exchange(once, nullptr)();
+    }
+  };
+  auto* changer = canvas->AddComponent<Changer>();
+  host.Step();
+  changer->once = [&] {
+    rows[0]->rect->sizeDelta.y = 60;  // a changed rect moves the rows under it
+    label->text = "two";
+    rows[1]->SetActive(true);
+  };
+  host.Step();
+  ASSERT_NE(screen.Get("B"), nullptr) << "the shown row is drawn";
+  EXPECT_EQ(screen.Get("A")->text, "two");
+  EXPECT_FLOAT_EQ(screen.Get("A")->rect.h, 60);
+  EXPECT_FLOAT_EQ(screen.Get("B")->rect.y, 50 + 60 + 10);
+  EXPECT_FLOAT_EQ(screen.Get("C")->rect.y, 50 + 60 + 10 + 40 + 10);
+  EXPECT_FLOAT_EQ(screen.Get("List")->rect.h, 60 + 10 + 40 + 10 + 40);
+  // Moving the parent moves every kept child rect with it.
+  list->rect->SetAnchoredPosition({200, 50});
+  host.Step();
+  EXPECT_FLOAT_EQ(screen.Get("C")->rect.x, 200);
+  EXPECT_FLOAT_EQ(screen.Get("C")->rect.w, 300);
+  Render::SetBackend(nullptr);
 }
