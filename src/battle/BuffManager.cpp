@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "data/GuardedStore.h"
+#include "data/DataManager.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "engine/Time.h"
@@ -50,13 +50,13 @@ void BuffManager::BuffUpdate() {
     const float elapsed = ftempAdsBuffTime[k];
     if (elapsed > ftempBuffTime[k] + fBuffTimeSaveTime) {
       ftempBuffTime[k] = fAdsBuffTime[k] = elapsed;
-      GuardedStore::SetFloat(TimeKey(i), elapsed);
+      DataManager::SetFloat(TimeKey(i), elapsed);
     }
     if (elapsed > fBuffApplyTime) {
       iAdsBuff[k] = 0;
-      GuardedStore::SetInt(BuffKey(i), 0);
+      DataManager::SetInt(BuffKey(i), 0);
       ftempAdsBuffTime[k] = ftempBuffTime[k] = fAdsBuffTime[k] = 0;
-      GuardedStore::SetFloat(TimeKey(i), 0);
+      DataManager::SetFloat(TimeKey(i), 0);
       BuffUISet(i, false);
     } else {
       if (image_BuffTime[k]) image_BuffTime[k]->fillAmount = elapsed / fBuffApplyTime;
@@ -83,9 +83,9 @@ void BuffManager::cou_WaitReward(bool success, int index) {
   if (success && index >= 0 && index < 3) {
     const auto k = static_cast<size_t>(index);
     fAdsBuffTime[k] = 0;
-    GuardedStore::SetFloat(TimeKey(index), 0);
+    DataManager::SetFloat(TimeKey(index), 0);
     iAdsBuff[k] = 1;
-    GuardedStore::SetInt(BuffKey(index), 1);
+    DataManager::SetInt(BuffKey(index), 1);
     if (instance) {
       instance->ftempAdsBuffTime[k] = instance->ftempBuffTime[k] = 0;
       instance->BuffUISet(index, true);

@@ -73,13 +73,13 @@ int DungeonManager::iAdventureClearEnchantStone(int difficulty, int map) {
 
 BigInteger DungeonManager::bi_AdventureEnemyHP() {
   const float x = static_cast<float>(iAdventureRewardVal_02(Difficulty(), Map()));
-  bi_AdventureEnemyHPreturnval = Utility::F0(powf(x * (x + 5.0f), 4.5f));
+  bi_AdventureEnemyHPreturnval = Utility::F0(Utility::Powf(x * (x + 5.0f), 4.5f));
   return bi_AdventureEnemyHPreturnval;
 }
 
 BigInteger DungeonManager::bi_AdventureEnemyDefense() {
   const float x = static_cast<float>(iAdventureRewardVal_02(Difficulty(), Map()));
-  bi_AdventureEnemyDefensereturnval = Utility::F0(powf(x * (x + 5.0f), 3.6f));
+  bi_AdventureEnemyDefensereturnval = Utility::F0(Utility::Powf(x * (x + 5.0f), 3.6f));
   return bi_AdventureEnemyDefensereturnval;
 }
 

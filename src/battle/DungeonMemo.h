@@ -3,6 +3,7 @@
 // list only grows and its values never change. Indexes are bounded first: below 0 reads as 0,
 // above the cap as the cap (logged once per list), so no list grows past what play can reach.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ const platform::BigInteger& Grow(std::vector<platform::BigInteger>& list, platfo
   if (static_cast<int>(list.size()) < n + 1) {
     if (list.empty()) v = seed;
     else v = list.back();
-    list.reserve(static_cast<size_t>(n) + 1);
+    // Room to double: requests one index further each (a sum over the levels) must not move
+    // the whole list every time.
+    if (list.capacity() < static_cast<size_t>(n) + 1) list.reserve(std::max(static_cast<size_t>(n) + 1, 2 * list.capacity()));
     for (int i = static_cast<int>(list.size()); i <= n; ++i) {
       if (i > 0) step(v, i);
       list.push_back(v);

@@ -99,7 +99,10 @@ void DungeonManager::MountainDestroydBattleBtn() {
 void DungeonManager::MountainDestryedBattle() {
   StageManager* sm = _StageManager;
   if (!sm || StageManager::bDungeonChallengeFlag()) return;
-  iMountainDestroydKillCnt = std::max(iMountainDestroydKillCnt, 0);
+  // Both counts start at 0 with every fight: a fight that destroyed nothing skips the reward
+  // screen's reset, and the next line of mountains would start out of reach.
+  iMountainDestroydKillCnt = 0;
+  iMountainDestroydCreateCnt = 0;
   if (sm->image_StageClearFill) sm->image_StageClearFill->fillAmount = 1;
   SetText(sm->text_StageClearPer, "Lv. " + Utility::GetUnitText(BigInteger(iMountainDestroydKillCnt)));
   StageManager::iBossChallengeType = BossKind::kMountain;

@@ -5,7 +5,7 @@
 
 #include "battle/SkillManager.h"
 #include "data/CharacterInfo.h"
-#include "data/GuardedStore.h"
+#include "data/DataManager.h"
 #include "economy/MissionManager.h"
 #include "growth/UISkillManager.h"
 #include "mainscreen/CommonPopUpManager.h"
@@ -68,7 +68,7 @@ int QuickSlotSkillManager::iCurrenSlotOpenLevel() {
 
 void QuickSlotSkillManager::SkillQuickSlotIndexSet(int set, int slot, int skill) {
   if (set < 0 || set > 2 || slot < 0 || slot > 5 || skill < 0 || skill > 10) return;
-  GuardedStore::SetInt(SlotKey(set, slot), skill);
+  DataManager::SetInt(SlotKey(set, slot), skill);
   const size_t cur = Set();
   const int old = iQuickSlotSkillIndex[static_cast<size_t>(set)][static_cast<size_t>(slot)];
   auto refresh = [&](int s, int mark) {
@@ -153,7 +153,7 @@ void QuickSlotSkillManager::SkillQuickSlotAddTry(int slot) {
   }
   info->CurrentRuby(info->CurrentRuby() - price);
   iQuickSlotOpenIndex = std::min(iQuickSlotOpenIndex + 1, 5);
-  GuardedStore::SetInt("QUICK_SKILL_OPEN_INDEX", iQuickSlotOpenIndex);
+  DataManager::SetInt("QUICK_SKILL_OPEN_INDEX", iQuickSlotOpenIndex);
   SkillQuickSlotInit();
   if (_CommonPopUpManager) _CommonPopUpManager->PopUpDisable();
 }
@@ -198,7 +198,7 @@ void QuickSlotSkillManager::SkillAutoBtn() {
     _UISkillManager->SkillAutoEnableBtn();  // the skill screen's toggle: flag, store, its mark
   } else {
     UISkillManager::bSKillAutoEnable = !UISkillManager::bSKillAutoEnable;
-    GuardedStore::SetInt("SKILL_AUTO", UISkillManager::bSKillAutoEnable ? 1 : 0);
+    DataManager::SetInt("SKILL_AUTO", UISkillManager::bSKillAutoEnable ? 1 : 0);
   }
   SkillAutoUISet();
 }

@@ -1,7 +1,7 @@
 // Balance formulas of the normal stages as plain functions: kills per stage, the chapter walk
 // and map, hit points, defence, gold, experience, enchant stones and drops.
 //
-// Everything is single precision (powf, ceilf, floorf, float constants) and turns a float into
+// Everything is single precision (Utility::Powf, ceilf, floorf, float constants) and turns a float into
 // a whole number only through the F0 rule (Utility::F0 / F0Int). Bonuses come in as arguments,
 // in the order the sums are formed, so the formulas can be tested without a scene;
 // EnemyContainer and StageManager gather the bonuses from the growth getters and call these.

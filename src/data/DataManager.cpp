@@ -1,6 +1,12 @@
 #include "data/DataManager.h"
 
-static_assert(DataManager::kStoredPropertyCount == 379, "the store holds 379 keys");
+#include <string>
+#include <unordered_map>
+
+#include "platform/Log.h"
+
+// The 379 player values and the ledger of granted store purchases.
+static_assert(DataManager::kStoredPropertyCount == 380, "the store holds 380 keys");
 
 const StoredPropertyInfo* DataManager::FindByName(std::string_view name) {
   for (const auto& p : kStoredProperties)
@@ -9,9 +15,46 @@ const StoredPropertyInfo* DataManager::FindByName(std::string_view name) {
 }
 
 const StoredPropertyInfo* DataManager::FindByKey(std::string_view key) {
-  for (const auto& p : kStoredProperties)
-    if (key == p.key) return &p;
-  return nullptr;
+  // Built once; the keys are string literals that live as long as the program.
+  static const std::unordered_map<std::string_view, const StoredPropertyInfo*> byKey = [] {
+    std::unordered_map<std::string_view, const StoredPropertyInfo*> m;
+    for (const auto& p : kStoredProperties) m.emplace(p.key, &p);
+    return m;
+  }();
+  auto it = byKey.find(key);
+  return it == byKey.end() ? nullptr : it->second;
+}
+
+namespace {
+
+const StoredPropertyInfo* Catalogued(std::string_view key) {
+  const StoredPropertyInfo* p = DataManager::FindByKey(key);
+  if (!p) platform::LogError("Stored key " + std::string(key) + " is not in the catalogue; not read or written");
+  return p;
+}
+
+}  // namespace
+
+int DataManager::GetInt(std::string_view key) {
+  const StoredPropertyInfo* p = Catalogued(key);
+  return p ? GetInt(*p) : 0;
+}
+float DataManager::GetFloat(std::string_view key) {
+  const StoredPropertyInfo* p = Catalogued(key);
+  return p ? GetFloat(*p) : 0.0f;
+}
+std::string DataManager::GetText(std::string_view key) {
+  const StoredPropertyInfo* p = Catalogued(key);
+  return p ? GetText(*p) : std::string();
+}
+void DataManager::SetInt(std::string_view key, int v) {
+  if (const StoredPropertyInfo* p = Catalogued(key)) SetInt(*p, v);
+}
+void DataManager::SetFloat(std::string_view key, float v) {
+  if (const StoredPropertyInfo* p = Catalogued(key)) SetFloat(*p, v);
+}
+void DataManager::SetText(std::string_view key, std::string_view v) {
+  if (const StoredPropertyInfo* p = Catalogued(key)) SetText(*p, v);
 }
 
 int DataManager::GetInt(const StoredPropertyInfo& p) {

@@ -99,6 +99,16 @@ class DataManager {
   static bool HasKey(const StoredPropertyInfo& p);
   static bool FailsCheck(const StoredPropertyInfo& p);
 
+  // By stored key, for the families whose key is built from an index ("ARTIFACT_LEVEL_07"). The
+  // catalogue is the one list of keys: a key outside it is logged, reads 0 / empty and writes
+  // nothing (a call of the wrong kind as by descriptor).
+  static int GetInt(std::string_view key);
+  static float GetFloat(std::string_view key);
+  static std::string GetText(std::string_view key);
+  static void SetInt(std::string_view key, int v);
+  static void SetFloat(std::string_view key, float v);
+  static void SetText(std::string_view key, std::string_view v);
+
   // In memory only: carried between the title scene, the play scene and the cloud save.
   static inline std::string TempPlayerName;
   static inline std::string TempPlayerCode;

@@ -170,6 +170,12 @@ void Utility::F0Into(double v, BigInteger& out) {
 BigInteger Utility::F0ByDigits(float v) { return RoundedWhole(static_cast<double>(v), 7); }
 BigInteger Utility::F0ByDigits(double v) { return RoundedWhole(v, 15); }
 
+int Utility::CooldownLeft(int64_t claimedUnix, int64_t nowUnix, int length) {
+  const int64_t elapsed = nowUnix - claimedUnix;
+  if (length <= 0 || elapsed >= length) return 0;
+  return static_cast<int>(std::min<int64_t>(length, length - elapsed));
+}
+
 float Utility::Powf(float x, float y) {
   return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
 }

@@ -67,6 +67,10 @@ class Utility {
   static std::string sDelayTime(double seconds);
   static std::string sDelayTime(int seconds) { return sDelayTime(static_cast<double>(seconds)); }
   static std::string sDelayTime(float seconds) { return sDelayTime(static_cast<double>(seconds)); }
+  // Seconds left of a cooldown of `length` seconds claimed at `claimedUnix`, seen at `nowUnix`
+  // (both device clock): 0 once it has run out, and never more than its full length, so a clock
+  // set back after the claim cannot lengthen it.
+  static int CooldownLeft(int64_t claimedUnix, int64_t nowUnix, int length);
 
   // Succeed when a uniform integer r in 1..N satisfies r <= p.
   static bool b_Probability(float p);          // N = 100

@@ -24,6 +24,19 @@ constexpr int kValidYearAbove = 2021;
 
 bool ValidYear(const platform::DateTime& t) { return t.year > kValidYearAbove; }
 
+// The last-seen time is stored in the service's UTC form, so a device that changes its time
+// zone between runs is paid only the time that passed. A text in the local form of earlier
+// saves is still read, as local time, so no save loses its offline time.
+std::optional<int64_t> LastSeenUnix(const std::string& text) {
+  if (std::optional<int64_t> utc = platform::ParseServiceTime(text)) return utc;
+  if (std::optional<platform::DateTime> local = platform::ParseDateTime(text)) return local->ToUnixSeconds();
+  return std::nullopt;
+}
+
+void StoreLastSeen(int64_t unixSeconds) {
+  DataManager::OFFLINE_REWARD_GET_TIME = platform::FormatServiceTime(unixSeconds);
+}
+
 }  // namespace
 
 void RewardManager::OffLineRewardStart() {
@@ -35,38 +48,44 @@ void RewardManager::OffLineRewardStart() {
   std::string utc = r.body.is_object() && r.body.contains("utcTime") && r.body["utcTime"].is_string()
                         ? r.body["utcTime"].get<std::string>()
                         : std::string();
-  std::optional<platform::DateTime> t = platform::ServiceTimeToLocal(utc);
-  if (!t) {
+  std::optional<int64_t> now = platform::ParseServiceTime(utc);
+  if (!now) {
     EconomyServiceError("OffLineRewardStart", platform::ServiceResult::Fail(std::nullopt, "bad server time"), true);
     return;
   }
+  const platform::DateTime t = platform::DateTime::FromUnixSeconds(*now);
+  offlineCurrentUnix_ = *now;
   if (DataManager::OFFLINE_REWARD_GET_TIME.get().empty()) {
     // The first start pays nothing; the heartbeat runs from now, so the next start pays only
     // the time away, not the time played in this run.
-    DataManager::OFFLINE_REWARD_GET_TIME = platform::FormatDateTime(*t);
-    offline_reward_current_time = *t;
+    StoreLastSeen(*now);
+    offline_reward_current_time = t;
     return;
   }
   if (couOffLineGetReward) StopCoroutine(couOffLineGetReward);
-  couOffLineGetReward = StartCoroutine(cou_OffLineGetReward(*t));
+  couOffLineGetReward = StartCoroutine(cou_OffLineGetReward(t));
 }
 
 engine::Routine RewardManager::cou_OffLineGetReward(platform::DateTime _currenttime) {
   while (!CharacterInfo::instance) co_await engine::NextFrame{};
 
   std::string stored = DataManager::OFFLINE_REWARD_GET_TIME;
-  std::optional<platform::DateTime> last = platform::ParseDateTime(stored);
+  std::optional<int64_t> last = LastSeenUnix(stored);
+  // The start step's Unix time unless the routine was handed another moment.
+  if (platform::DateTime::FromUnixSeconds(offlineCurrentUnix_) != _currenttime)
+    offlineCurrentUnix_ = _currenttime.ToUnixSeconds();
+  const int64_t now = offlineCurrentUnix_;
   offline_reward_current_time = _currenttime;
-  DataManager::OFFLINE_REWARD_GET_TIME = platform::FormatDateTime(_currenttime);
+  StoreLastSeen(now);
   if (!last) {
     // A damaged last-seen text would otherwise stop the reward for good: pay nothing this
     // time and measure the next absence from now.
     platform::LogWarn("Offline reward: the stored last-seen time \"" + stored + "\" is unreadable; it is replaced");
     co_return;
   }
-  offline_reward_get_time = *last;
+  offline_reward_get_time = platform::DateTime::FromUnixSeconds(*last);
 
-  double totalMinutes = static_cast<double>(_currenttime.ToUnixSeconds() - last->ToUnixSeconds()) / 60.0;
+  double totalMinutes = static_cast<double>(now - *last) / 60.0;
   if (!(totalMinutes >= kMinimumMinutes) || !ValidYear(_currenttime)) co_return;
 
   BigInteger m = Utility::F0(totalMinutes);
@@ -107,9 +126,9 @@ RewardManager::OfflineAmounts RewardManager::OffLineRewardAmounts(const BigInteg
 
 void RewardManager::GameQuitOffLineTimeSet(int _seconds) {
   if (!ValidYear(offline_reward_current_time)) return;
-  offline_reward_current_time =
-      platform::DateTime::FromUnixSeconds(offline_reward_current_time.ToUnixSeconds() + _seconds);
-  DataManager::OFFLINE_REWARD_GET_TIME = platform::FormatDateTime(offline_reward_current_time);
+  offlineCurrentUnix_ += _seconds;
+  offline_reward_current_time = platform::DateTime::FromUnixSeconds(offlineCurrentUnix_);
+  StoreLastSeen(offlineCurrentUnix_);
 }
 
 void RewardManager::OffLineRewardPopUpClose() {

@@ -92,6 +92,7 @@ class RewardManager : public engine::Component {
   // ---- Offline reward (OfflineReward.cpp).
   platform::DateTime offline_reward_get_time;      // the stored last-seen time read at this start
   platform::DateTime offline_reward_current_time;  // this run's server time (year 1 until set)
+  int64_t offlineCurrentUnix_ = 0;                 // the same in Unix seconds, as stored (UTC)
   engine::RoutineHandle couOffLineGetReward = 0;
   engine::GameObject* obj_OffLineRewardPopUp = nullptr;
   engine::Text* text_OfflineTime = nullptr;

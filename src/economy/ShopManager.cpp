@@ -8,7 +8,6 @@
 #include "battle/BuffManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
-#include "data/GuardedStore.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/PassSystemManager.h"
@@ -36,8 +35,8 @@ size_t U(int i) { return static_cast<size_t>(i); }
 
 std::string StoreKey(const char* prefix, int n) { return fmt::format("{}{:02d}", prefix, n); }
 
-void StoreInt(const std::string& key, int v) { GuardedStore::SetInt(key, v); }
-int LoadInt(const std::string& key) { return GuardedStore::GetInt(key); }
+void StoreInt(const std::string& key, int v) { DataManager::SetInt(key, v); }
+int LoadInt(const std::string& key) { return DataManager::GetInt(key); }
 
 // Day slot j: its count and stored count key.
 int* SlotCount(int j) {
@@ -54,7 +53,7 @@ std::string SlotCountKey(int j) {
 
 std::vector<std::string> LedgerIds() {
   std::vector<std::string> ids;
-  std::optional<platform::Json> j = platform::ParseJson(GuardedStore::GetString(ShopManager::kLedgerKey));
+  std::optional<platform::Json> j = platform::ParseJson(DataManager::SHOP_GRANTED_TRANSACTIONS.get());
   if (j && j->is_array())
     for (const platform::Json& e : *j)
       if (e.is_string()) ids.push_back(e.get<std::string>());
@@ -140,9 +139,8 @@ void ShopManager::AwakInit_ShopData() {
     std::optional<DateTime> t = platform::ParseDateTime(sRubyTime[U(k)]);
     if (!t) continue;
     datetime_RubyTime[U(k)] = *t;
-    double d = static_cast<double>(platform::Device::NowUnix() - t->ToUnixSeconds());
-    int delay = k == 0 ? iFreeRubyDelayTime : iAdsRubyDelayTime;
-    if (d < delay) RubyCooldown(k) = delay - Utility::F0Int(d);
+    const int delay = k == 0 ? iFreeRubyDelayTime : iAdsRubyDelayTime;
+    RubyCooldown(k) = Utility::CooldownLeft(t->ToUnixSeconds(), platform::Device::NowUnix(), delay);
   }
   ShopBuyDayChk();
   for (int i = 0; i < 7; ++i) ShopInfoSet(kTabPackage, i);
@@ -439,7 +437,7 @@ platform::ProcessingResult ShopManager::ProcessPurchase(const platform::Purchase
     ids.push_back(purchase.transactionId);
     platform::Json j = platform::Json::array();
     for (const std::string& id : ids) j.push_back(id);
-    GuardedStore::SetString(kLedgerKey, j.dump());
+    DataManager::SHOP_GRANTED_TRANSACTIONS = j.dump();
     Grant(tab, index);
   }
   if (!platform::Prefs().Flush()) {

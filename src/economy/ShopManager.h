@@ -126,7 +126,6 @@ class ShopManager : public engine::Component, public platform::PurchaseListener 
 
   // The ledger of granted transaction ids.
   static bool Granted(const std::string& transactionId);
-  static constexpr const char* kLedgerKey = "SHOP_GRANTED_TRANSACTIONS";
 
   // Index of a ruby offer's cooldown (0 free, 1 ad).
   int& RubyCooldown(int k) { return k == 0 ? iFreeRubyTime : iAdsRubyTime; }

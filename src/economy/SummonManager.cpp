@@ -125,10 +125,8 @@ void SummonManager::AwakeInit_SummonData() {
       platform::LogWarn("Stored " + std::string(kAdsTime[k]->key) + " is not a date-time; no cooldown");
       continue;
     }
-    const double elapsed = static_cast<double>(platform::Device::NowUnix() - t->ToUnixSeconds());
-    const int delay = iSummonAdsGachaDelayTime[U(k)];
-    // A clock set back would give more than a whole cooldown.
-    if (elapsed < delay) iSummonAdsGachaTime[U(k)] = std::min(delay, delay - Utility::F0Int(elapsed));
+    iSummonAdsGachaTime[U(k)] =
+        Utility::CooldownLeft(t->ToUnixSeconds(), platform::Device::NowUnix(), iSummonAdsGachaDelayTime[U(k)]);
   }
   SummonDayChk();
   if (_ProbabilityTableManager) _ProbabilityTableManager->AwakeInit_ProbabilityData();

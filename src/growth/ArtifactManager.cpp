@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "battle/SkillManager.h"
-#include "data/GuardedStore.h"
+#include "data/DataManager.h"
 #include "engine/Time.h"
 #include "growth/GrowthCommon.h"
 #include "platform/Random.h"
@@ -57,21 +57,21 @@ int64_t ArtifactManager::ArtifactRoom(int index) {
 void ArtifactManager::SetArtifactLevel(int index, int level) {
   if (!Valid(index) || m_iSetArtifactLevel[static_cast<size_t>(index)] < 0) return;
   m_iSetArtifactLevel[static_cast<size_t>(index)] = level;
-  GuardedStore::SetInt(Key("ARTIFACT_LEVEL_", index), level);
+  DataManager::SetInt(Key("ARTIFACT_LEVEL_", index), level);
 }
 
 void ArtifactManager::SetArtifactCount(int index, int count) {
   if (!Valid(index) || m_iSetArtifactCount[static_cast<size_t>(index)] < 0) return;
   m_iSetArtifactCount[static_cast<size_t>(index)] = count;
-  GuardedStore::SetInt(Key("ARTIFACT_COUNT_", index), count);
+  DataManager::SetInt(Key("ARTIFACT_COUNT_", index), count);
 }
 
 int ArtifactManager::TempGetArtifactLevel(int index) {
-  return Valid(index) ? GuardedStore::GetInt(Key("ARTIFACT_LEVEL_", index)) : 0;
+  return Valid(index) ? DataManager::GetInt(Key("ARTIFACT_LEVEL_", index)) : 0;
 }
 
 int ArtifactManager::TempGetArtifactCount(int index) {
-  return Valid(index) ? GuardedStore::GetInt(Key("ARTIFACT_COUNT_", index)) : 0;
+  return Valid(index) ? DataManager::GetInt(Key("ARTIFACT_COUNT_", index)) : 0;
 }
 
 // ---- Summon picker.

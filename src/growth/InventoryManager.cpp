@@ -130,7 +130,7 @@ int InventoryManager::iEquipStatSet(int type, int index, int abilityindex, int u
   if (type == 0) {
     int a = 1;
     for (int i = 0; i < index; ++i) a = static_cast<int>(std::ceil(static_cast<float>(a) * 1.57f));
-    float p = std::pow(static_cast<float>(n), 1.38f);
+    float p = Utility::Powf(static_cast<float>(n), 1.38f);
     float q = p * static_cast<float>(n * a);
     int b = static_cast<int>(std::floor(q + 79.0f));
     if (u >= 1) {
@@ -144,7 +144,7 @@ int InventoryManager::iEquipStatSet(int type, int index, int abilityindex, int u
   }
   if (type == 1 || type == 2) {
     if (abilityindex == 1) return 7 * n;
-    int r = static_cast<int>(std::floor(std::pow(static_cast<float>(n), 2.87f) + 15.0f));
+    int r = static_cast<int>(std::floor(Utility::Powf(static_cast<float>(n), 2.87f) + 15.0f));
     if (u >= 1) {
       float f = static_cast<float>(u) * 0.007f;
       f = f * static_cast<float>(r);
@@ -207,7 +207,7 @@ int InventoryManager::iEquipUpgradePriceSet(int index, int level) {
   float base = static_cast<float>((level + 1) * (index + 1));
   float e = static_cast<float>(level + 1) * 0.005f;
   e = e + 1.5f;
-  return Utility::F0Int(std::pow(base, e)) + 10;
+  return Utility::F0Int(Utility::Powf(base, e)) + 10;
 }
 
 int InventoryManager::EquipUpgradePrice(int itemindex, int itemlevel) {

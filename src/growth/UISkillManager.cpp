@@ -76,7 +76,6 @@ int UISkillManager::iSkillDamageStatAbillityIndex(int skill) { return skill >= 7
 #include "battle/QuickSlotSkillManager.h"
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
-#include "data/GuardedStore.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/RewardManager.h"
@@ -554,7 +553,7 @@ void UISkillManager::AwakeInit_UISkillManagerData() {
   QuickSlotSkillManager::iQuickSlotOpenIndex = std::clamp(open, 0, 5);
   for (int p = 0; p < 3; ++p)
     for (int s = 0; s < 6; ++s) {
-      int k = GuardedStore::GetInt("QUICK_SKILL_INDEX_0" + std::to_string(p + 1) + "_0" + std::to_string(s + 1));
+      int k = DataManager::GetInt("QUICK_SKILL_INDEX_0" + std::to_string(p + 1) + "_0" + std::to_string(s + 1));
       if (k < 0 || k > 10) {
         platform::LogWarn("Stored quick-slot skill " + std::to_string(k) + " is not a skill; the slot reads as empty");
         k = 0;

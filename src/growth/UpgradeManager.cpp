@@ -6,7 +6,6 @@
 #include "battle/SkillManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
-#include "data/GuardedStore.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
@@ -103,7 +102,7 @@ BigInteger UpgradeManager::biUpgradePrice(int type, int index, int amount) {
   const int L = GetUpgradeLevel(type, index);
   const PriceRule& r = kPriceRules[static_cast<size_t>(index)];
   const float x = r.intProduct ? static_cast<float>(L * static_cast<int>(r.a)) : static_cast<float>(L) * r.a;
-  const BigInteger base = Utility::F0(powf(x, r.p) + r.c);
+  const BigInteger base = Utility::F0(Utility::Powf(x, r.p) + r.c);
   const BigInteger d = Utility::F0(ArtifactManager::fArtifactAbilityStat(8) * 10);
   const BigInteger step = base - base * d / BigInteger(1000);
   return BigInteger(amount) * step;
@@ -144,7 +143,7 @@ const BigInteger& UpgradeManager::UpgradeDamage(int index) {
 
 int UpgradeManager::TempGetUpgradeLevel(int type, int index) {
   const Kind* k = FindKind(type, index);
-  return k ? GuardedStore::GetInt(k->key) : 0;
+  return k ? DataManager::GetInt(k->key) : 0;
 }
 
 std::string UpgradeManager::GetUpgradeTitle(int type, int index) {
@@ -280,7 +279,7 @@ void UpgradeManager::SetUpgradeLevel(int type, int index, int level) {
     }
   }
   // The raised level in memory is what gets stored, once.
-  GuardedStore::SetInt(FindKind(type, index)->key, *stored);
+  DataManager::SetInt(FindKind(type, index)->key, *stored);
   RefreshCache(type, index);
   if (type == 0 && _QuestManager) _QuestManager->IncreaseCount(1, 6, level);
 }
@@ -289,7 +288,7 @@ void UpgradeManager::InitUpgradeLevel(int type, int index, int level) {
   int* stored = StoredLevel(type, index);
   if (!stored) return;
   *stored = level;
-  GuardedStore::SetInt(FindKind(type, index)->key, level);
+  DataManager::SetInt(FindKind(type, index)->key, level);
   RefreshCache(type, index);
 }
 
@@ -342,7 +341,8 @@ void UpgradeManager::EnchantAmountIndexBtn(int index) {
     if (k >= 0 && k < 3 && image_EnchantAmountBtn[static_cast<size_t>(k)])
       image_EnchantAmountBtn[static_cast<size_t>(k)]->sprite = sprt_EnchantAmountBtn[static_cast<size_t>(sprite)];
   };
-  look(iEnchantAmountIndex, 0);
+  // Any value but x10 and x100 buys one and shows as x1.
+  look(iEnchantAmountIndex == 1 || iEnchantAmountIndex == 2 ? iEnchantAmountIndex : 0, 0);
   iEnchantAmountIndex = index;
   look(index, 1);
   for (UpgradeList* r : list_Enchant)

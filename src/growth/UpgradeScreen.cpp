@@ -84,12 +84,16 @@ void BuildUpgradeScreen(UpgradeManager* up, UICharacterManager* character) {
 
   const char* bulk[3] = {"x1", "x10", "x100"};
   const float bw = 96;
+  // The choice outlives a return to the title: show the one the prices use.
+  const int chosen = UpgradeManager::iEnchantAmountIndex == 1 || UpgradeManager::iEnchantAmountIndex == 2
+                         ? UpgradeManager::iEnchantAmountIndex
+                         : 0;
   for (int k = 0; k < 3; ++k) {
     engine::Button* b = Widgets::MakeButton(gold, std::string("Amount") + bulk[k], bulk[k], Rect{w - (3 - k) * (bw + 8), 0, bw, 48},
                                             ButtonKind::Small, [up, k] { up->EnchantAmountIndexBtn(k); });
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     auto* img = b->gameObject->GetComponent<engine::Image>();
-    img->sprite = up->sprt_EnchantAmountBtn[k == 0 ? 1 : 0];
+    img->sprite = up->sprt_EnchantAmountBtn[k == chosen ? 1 : 0];
     up->image_EnchantAmountBtn[static_cast<size_t>(k)] = img;
   }
   Widgets::Label(gold, "Heading", "골드 강화", Rect{0, 0, w - 3 * (bw + 8), 48}, Style::kFontBody, Style::kGold,

@@ -172,7 +172,9 @@ void IntroManager::AwakeInit_ShopData() {
   ShopManager::sRubyTime = {DataManager::SHOP_RUBY_FREE_TIME.get(), DataManager::SHOP_RUBY_ADS_TIME.get()};
   ShopManager::iBuyMonths = Ints<12>("SHOP_BUY_MONTH_");
   ShopManager::iBuyDays = Ints<12>("SHOP_BUY_DAY_");
-  // Packages 1-4 and the ruby offers are daily counts: the shop's day check reads them.
+  // Packages 1-4 and the ruby offers are daily counts: the shop's day check reads them. Until
+  // then they are 0, also after a return to the title from play.
+  ShopManager::iPackageBuyCount = {};
   ShopManager::iPackageBuyCount[0] = Count("SHOP_PACKAGE_BUY_COUNT_01");
   ShopManager::iPackageBuyCount[5] = Count("SHOP_PACKAGE_BUY_COUNT_06");
   ShopManager::iPackageBuyCount[6] = Count("SHOP_PACKAGE_BUY_COUNT_07");
@@ -212,7 +214,7 @@ void IntroManager::AwakeInit_BuffData() {
   BuffManager::iAdsBuff = Ints<3>("ADS_BUFF_");
   for (int i = 0; i < 3; ++i) {
     const std::string key = fmt::format("ADS_BUFF_TIME_{:02d}", i + 1);
-    BuffManager::fAdsBuffTime[static_cast<size_t>(i)] = BuffManager::ClampedBuffTime(key, GuardedStore::GetFloat(key));
+    BuffManager::fAdsBuffTime[static_cast<size_t>(i)] = BuffManager::ClampedBuffTime(key, DataManager::GetFloat(key));
   }
   BuffManager::sAdsLimitTime = {};
 }

@@ -37,7 +37,7 @@ TEST_F(DungeonScene, AdventureFormulasByMapAndDifficulty) {
   // HELL map 10 in single precision: (40 x 45)^4.5, F0-rounded.
   DungeonManager::iAdventureSelectStage = 9;
   DungeonManager::iAdventureSelectChapter = 3;
-  EXPECT_EQ(DungeonManager::bi_AdventureEnemyHP(), Utility::F0(powf(1800.0f, 4.5f)));
+  EXPECT_EQ(DungeonManager::bi_AdventureEnemyHP(), Utility::F0(Utility::Powf(1800.0f, 4.5f)));
   EXPECT_EQ(DungeonManager::iAdventureEnterLevelLimit[0], 20);
   EXPECT_EQ(DungeonManager::AdventureMonsterAmount[4], 40);
 }

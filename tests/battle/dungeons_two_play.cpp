@@ -422,6 +422,44 @@ TEST_F(DungeonsTwoScene, MountainKillRestartsTheClockAndExtendsTheLine) {
   EXPECT_FALSE(StageManager::bMountainDestroydChallengeFlag);
 }
 
+// Fights that destroy nothing leave no trace: the next line starts at offset 10 again, and
+// the hero reaches and destroys its first mountain inside the clock.
+TEST_F(DungeonsTwoScene, MountainFightsAfterGiveUpsStartTheLineAtTen) {
+  DungeonManager::iDungeonTicket[3] = 3;
+  for (int fight = 0; fight < 2; ++fight) {
+    dungeon->MountainDestroydBattleBtn();
+    StepSeconds(0.3f);
+    ASSERT_TRUE(StageManager::bMountainDestroydChallengeFlag) << fight;
+    stage->BossGiveUpBtn();
+    StepSeconds(2);
+    ASSERT_FALSE(StageManager::bMountainDestroydChallengeFlag) << fight;
+    EXPECT_EQ(DungeonManager::iMountainDestroydKillCnt, 0) << fight;
+    dungeon->obj_AdventureRewardPopUp->SetActive(false);
+  }
+  EXPECT_EQ(DungeonManager::iDungeonTicket[3], 1) << "each give-up still costs its ticket";
+
+  // Attack enough for a level-0 mountain in a few swings.
+  UpgradeManager::InitUpgradeLevel(0, 0, 299999);
+  UpgradeManager::RefreshCaches();
+  dungeon->MountainDestroydBattleBtn();
+  StepSeconds(0.3f);
+  ASSERT_TRUE(StageManager::bMountainDestroydChallengeFlag);
+  const float start = dungeon->v3_MountainCreatePos.x;
+  float nearest = 1e9f, farthest = 0;
+  int standing = 0;
+  for (EnemyController* e : container->list_Enemy) {
+    if (e->bEnemyDie) continue;
+    ++standing;
+    nearest = std::min(nearest, e->trs_Enemy->position().x - start);
+    farthest = std::max(farthest, e->trs_Enemy->position().x - start);
+  }
+  EXPECT_EQ(standing, 10);
+  EXPECT_NEAR(nearest, 10.0f, 0.01f);
+  EXPECT_NEAR(farthest, 47.8f, 0.01f);
+  for (int f = 0; f < 6 * 60 && DungeonManager::iMountainDestroydKillCnt == 0; ++f) Step();
+  EXPECT_GE(DungeonManager::iMountainDestroydKillCnt, 1) << "the first mountain is within reach of the 6 s clock";
+}
+
 TEST_F(DungeonsTwoScene, MountainSweepNeedsAScore) {
   const BigInteger before = player->CurrentSappahire();
   dungeon->MountainSweepBtn();

@@ -14,7 +14,7 @@ using platform::BigInteger;
 // x 0.35 -> F0(102.45) = 102 %, written out here on their own.
 BigInteger GoldOf(int s) { return BigInteger((s * 13 + 20) * 102 / 100); }
 BigInteger ExpOf(int s) {
-  float v = std::ceil(powf(static_cast<float>(s) * 1.06f, 1.015f) + 2.0f);
+  float v = std::ceil(Utility::Powf(static_cast<float>(s) * 1.06f, 1.015f) + 2.0f);
   return BigInteger(static_cast<int>(v) * 102 / 100);
 }
 

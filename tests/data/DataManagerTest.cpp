@@ -6,6 +6,7 @@
 
 #include "StoreFixture.h"
 #include "data/DataManager.h"
+#include "platform/Log.h"
 
 using DataManagerTest = MemoryStoreTest;
 
@@ -17,13 +18,14 @@ TEST(DataManagerCatalogue, KindsAndKeysAreThoseOfTheStore) {
     keys.insert(p.key);
     names.insert(p.name);
   }
-  EXPECT_EQ(DataManager::Properties().size(), 379u);
-  EXPECT_EQ(keys.size(), 379u);
-  EXPECT_EQ(names.size(), 379u);
+  // The 379 player values and the ledger of granted store purchases.
+  EXPECT_EQ(DataManager::Properties().size(), 380u);
+  EXPECT_EQ(keys.size(), 380u);
+  EXPECT_EQ(names.size(), 380u);
   EXPECT_EQ(kinds[StoredKind::Int], 155);
   EXPECT_EQ(kinds[StoredKind::MaskedInt], 170);
   EXPECT_EQ(kinds[StoredKind::Float], 3);
-  EXPECT_EQ(kinds[StoredKind::Text], 39);
+  EXPECT_EQ(kinds[StoredKind::Text], 40);
   EXPECT_EQ(kinds[StoredKind::MaskedText], 12);
 
   std::map<std::string, std::string> renamed;
@@ -42,7 +44,8 @@ TEST(DataManagerCatalogue, SpellingsOfTheFamilies) {
   const char* present[] = {"SUMMON_ADS_GACHA_COUNT_1", "SUMMON_ADS_GACHA_DAY_3", "SUMMON_ADS_GACHA_TIME_01",
                            "QUICK_SKILL_INDEX_03_06", "COLLECTION_NECK_AMOUNT_24", "NECKLASE_DATA",
                            "DRAGONKINGSROOM_ADS_ENTER", "MOUNTAINDESTROYD_GET_REWARD", "ARTIFACT_COUNT_14",
-                           "SHOP_BUY_DAY_12", "COLLECTION_TICKET_BUY_MONTH_04", "ADS_BUFF_TIME_03"};
+                           "SHOP_BUY_DAY_12", "COLLECTION_TICKET_BUY_MONTH_04", "ADS_BUFF_TIME_03",
+                           "SHOP_GRANTED_TRANSACTIONS"};
   for (const char* k : present) EXPECT_NE(DataManager::FindByKey(k), nullptr) << k;
   const char* absent[] = {"SUMMON_ADS_GACHA_COUNT_01", "PLAYER_CODE", "MY_RANK_", "DRAGONKINGSROOM_TICKET",
                           "QUICK_SKILL_INDEX_04_01", "ARTIFACT_LEVEL_15"};
@@ -98,7 +101,7 @@ TEST_F(DataManagerTest, WalkingTheTableReachesEveryKey) {
       case StoredKind::Text: case StoredKind::MaskedText: DataManager::SetText(p, std::to_string(++n)); break;
     }
   }
-  EXPECT_EQ(store().Keys().size(), 3u * 379u);
+  EXPECT_EQ(store().Keys().size(), 3u * 380u);
   n = 0;
   for (const auto& p : DataManager::Properties()) {
     ++n;
@@ -111,6 +114,31 @@ TEST_F(DataManagerTest, WalkingTheTableReachesEveryKey) {
   DataManager::SetInt(*gold, 5);
   EXPECT_EQ(DataManager::GetInt(*gold), 0);
   EXPECT_EQ(DataManager::PLAYER_GOLD.get(), std::to_string(static_cast<int>(gold - DataManager::Properties().data()) + 1));
+}
+
+// Keys built from an index reach the store through the catalogue; a key outside it is refused
+// and named in the log, so nothing is stored under a key the catalogue does not list.
+TEST_F(DataManagerTest, ByKeyReachesOnlyCatalogueKeys) {
+  DataManager::SetInt("ARTIFACT_LEVEL_07", 12);
+  DataManager::SetFloat("ADS_BUFF_TIME_02", 61.5f);
+  DataManager::SetText("SHOP_GRANTED_TRANSACTIONS", "[\"t-1\"]");
+  EXPECT_EQ(DataManager::ARTIFACT_LEVEL_07.get(), 12);
+  EXPECT_EQ(DataManager::GetInt("ARTIFACT_LEVEL_07"), 12);
+  EXPECT_EQ(DataManager::GetFloat(std::string("ADS_BUFF_TIME_02")), 61.5f);
+  EXPECT_EQ(DataManager::GetText("SHOP_GRANTED_TRANSACTIONS"), "[\"t-1\"]");
+  EXPECT_EQ(store().Keys().size(), 3u * 3u);
+
+  platform::SetLogCapture(true);
+  DataManager::SetInt("ARTIFACT_LEVEL_15", 3);  // one past the family
+  DataManager::SetText("SHOP_GRANTED_TRANSACTION", "x");
+  DataManager::SetInt("SHOP_GRANTED_TRANSACTIONS", 4);  // a text key written as an int
+  EXPECT_EQ(DataManager::GetInt("ARTIFACT_LEVEL_15"), 0);
+  EXPECT_EQ(DataManager::GetText("SHOP_GRANTED_TRANSACTIONS"), "[\"t-1\"]");
+  EXPECT_EQ(store().Keys().size(), 3u * 3u);
+  const std::string log = platform::CapturedLog();
+  platform::SetLogCapture(false);
+  EXPECT_NE(log.find("ARTIFACT_LEVEL_15"), std::string::npos) << log;
+  EXPECT_NE(log.find("SHOP_GRANTED_TRANSACTION "), std::string::npos) << log;
 }
 
 TEST_F(DataManagerTest, AfterDeleteAllEveryPropertyReadsZeroOrEmpty) {

@@ -102,6 +102,20 @@ TEST(UtilityDurations, KoreanAndColonTexts) {
   EXPECT_EQ(Utility::DisplayMin(std::chrono::hours(49) + std::chrono::minutes(3)), "49시간 3분");
 }
 
+TEST(UtilityCooldown, WhatIsLeftAndNeverMoreThanTheWhole) {
+  struct Case {
+    int64_t elapsed;
+    int length, left;
+  };
+  const Case cases[] = {
+      {0, 600, 600},     {1, 600, 599},     {599, 600, 1},   {600, 600, 0}, {86400, 600, 0},
+      {-1, 600, 600},    {-3600, 600, 600}, {-3600, 1, 1},   {5, 0, 0},     {-5, -10, 0},
+  };
+  const int64_t claimed = 1798372800;
+  for (const Case& c : cases)
+    EXPECT_EQ(Utility::CooldownLeft(claimed, claimed + c.elapsed, c.length), c.left) << c.elapsed << "/" << c.length;
+}
+
 TEST(UtilityChance, RollsCompareTheDrawWithTheChance) {
   struct Case { bool (*roll)(float); int draw; float p; bool expected; };
   const Case cases[] = {

@@ -1,6 +1,8 @@
 // The title loader: a new player's starting state, a second start that loads that state back
 // without writing over it, a damaged "NEW_PLAYER" that must not wipe a save, the empty-amount
 // repair, the first-costume grant and the pass keys.
+#include <fmt/format.h>
+
 #include <map>
 
 #include "growth/CharacterLevelRewardManager.h"
@@ -13,6 +15,7 @@
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
 #include "economy/PassSystemManager.h"
+#include "economy/ShopManager.h"
 #include "scenes/IntroManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
@@ -134,6 +137,19 @@ TEST_F(IntroLoaderTest, ReturningPlayerIsLoadedIntoTheStatics) {
 }
 
 // A damaged entry reads as 0 like an absent one, but the save behind it is real.
+// Packages 2 to 5 are daily counts the shop's day check sets in play: the title load leaves
+// them 0 whatever the store or the last visit to play held.
+TEST_F(IntroLoaderTest, PackageCountsTwoToFiveAreZeroAfterEveryTitleLoad) {
+  StoreReturningPlayer();
+  for (int n = 1; n <= 7; ++n) DataManager::SetInt(fmt::format("SHOP_PACKAGE_BUY_COUNT_{:02d}", n), 10 + n);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load == 0 ? "first load" : "reload after play");
+    IntroManager::AwakeInit_All();
+    EXPECT_EQ(ShopManager::iPackageBuyCount, (std::array<int, 7>{11, 0, 0, 0, 0, 16, 17}));
+    ShopManager::iPackageBuyCount = {1, 1, 1, 1, 1, 1, 1};  // what a visit to play leaves
+  }
+}
+
 TEST_F(IntroLoaderTest, DamagedNewPlayerEntryDoesNotWipeTheSave) {
   StoreReturningPlayer();
   platform::Prefs().SetString(GuardedStore::CheckKey("NEW_PLAYER"), "0123456789abcdef0123456789abcdef");

@@ -2,6 +2,8 @@
 // the heartbeat that keeps time played from being paid again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -31,7 +33,34 @@ namespace {
 
 constexpr int64_t kNow = 1798372800;  // 2026-12-27 12:00 UTC
 
+// The local form earlier saves hold, and the UTC form the game writes.
 std::string LocalText(int64_t unix) { return platform::FormatDateTime(DateTime::FromUnixSeconds(unix)); }
+std::string UtcText(int64_t unix) { return platform::FormatServiceTime(unix); }
+
+// Runs the test in a fixed-offset time zone and puts the machine's back afterwards.
+class Zone {
+ public:
+  explicit Zone(const char* tz) {
+    if (const char* was = std::getenv("TZ")) old_ = was;
+    had_ = std::getenv("TZ") != nullptr;
+    Set(tz);
+  }
+  ~Zone() {
+    if (had_) Set(old_.c_str());
+    else {
+      unsetenv("TZ");
+      tzset();
+    }
+  }
+  static void Set(const char* tz) {
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
 
 class OfflineRewardTest : public ::testing::Test {
  protected:
@@ -113,7 +142,7 @@ TEST_F(OfflineRewardTest, PaysTheMinutesAwayAsTheTableSays) {
     DataManager::OFFLINE_REWARD_GET_TIME = LocalText(kNow - c.awaySeconds);
     Start();
     Run();
-    EXPECT_EQ(Stored(), LocalText(kNow)) << "the next absence is measured from this start";
+    EXPECT_EQ(Stored(), UtcText(kNow)) << "the next absence is measured from this start";
     EXPECT_EQ(reward->offline_reward_current_time, DateTime::FromUnixSeconds(kNow));
     if (c.paidMinutes == 0) {
       EXPECT_FALSE(Shown());
@@ -155,10 +184,10 @@ TEST_F(OfflineRewardTest, FirstAndEmptyStartsRecordTheTimeAndTheHeartbeatRunsFro
   Start();
   Run();
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(Stored(), LocalText(kNow));
+  EXPECT_EQ(Stored(), UtcText(kNow));
   reward->GameQuitOffLineTimeSet(60);
   reward->GameQuitOffLineTimeSet(60);
-  EXPECT_EQ(Stored(), LocalText(kNow + 120));
+  EXPECT_EQ(Stored(), UtcText(kNow + 120));
   TearDown();
 
   // Played two minutes, away ten: ten minutes are paid.
@@ -191,12 +220,60 @@ TEST_F(OfflineRewardTest, UnreadableLaterOrOldTimesPayNothingAndAreReplaced) {
     Run();
     EXPECT_FALSE(Shown());
     EXPECT_EQ(info->CurrentGold(), BigInteger(0));
-    EXPECT_EQ(Stored(), LocalText(c.server));
+    EXPECT_EQ(Stored(), UtcText(c.server));
     if (c.stored == cases[0].stored) {
       EXPECT_NE(platform::CapturedLog().find("unreadable"), std::string::npos) << "the damaged text is logged";
     }
     TearDown();
   }
+}
+
+// Moving the device's zone between runs pays only the time that passed: the last-seen time is
+// kept in UTC. A last-seen text in the local form of earlier saves still pays its time away.
+TEST_F(OfflineRewardTest, ZoneMovedBetweenRunsPaysOnlyTheTimeThatPassed) {
+  struct Case {
+    const char* name;
+    const char* before;  // the zone of the run that wrote the last-seen time
+    const char* after;   // the zone of the next run
+  };
+  const Case cases[] = {
+      {"nine hours east to twelve east", "KST-9", "EAST-12"},
+      {"UTC to ten hours east", "UTC0", "EAST-10"},
+      {"east to west", "EAST-12", "WEST+5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) SetUp();
+    Zone zone(c.before);
+    Start();
+    Run();
+    reward->GameQuitOffLineTimeSet(60);  // one heartbeat, then the game closes
+    const std::string lastSeen = Stored();
+    TearDown();
+
+    SetUp();
+    Zone::Set(c.after);
+    DataManager::OFFLINE_REWARD_GET_TIME = lastSeen;
+    service->SetServerTime(kNow + 60 + 2 * 3600);
+    Start();
+    Run();
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(reward->text_OfflineTime->text, "2시간 0분");
+    EXPECT_EQ(info->CurrentGold(), StageFormulas::EnemyGetBaseGold(1) * BigInteger(70 * 120 * 60) / BigInteger(100));
+    EXPECT_EQ(Stored(), UtcText(kNow + 60 + 2 * 3600));
+    EXPECT_EQ(reward->offline_reward_current_time, DateTime::FromUnixSeconds(kNow + 60 + 2 * 3600));
+    TearDown();
+  }
+
+  // A save of an earlier version holds the local form, written in the zone it still runs in.
+  Zone zone("KST-9");
+  SetUp();
+  DataManager::OFFLINE_REWARD_GET_TIME = LocalText(kNow - 90 * 60);
+  Start();
+  Run();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(reward->text_OfflineTime->text, "1시간 30분");
+  EXPECT_EQ(Stored(), UtcText(kNow)) << "rewritten in the UTC form";
 }
 
 TEST_F(OfflineRewardTest, ServerTimeFailingPaysNothingKeepsTheStoredTimeAndLeavesTheHeartbeatIdle) {

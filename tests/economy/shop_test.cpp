@@ -110,7 +110,7 @@ class ShopTest : public InventoryScene {
   }
   BigInteger Ruby() const { return player->CurrentRuby(); }
   BigInteger Mileage() const { return player->CurrentMileage(); }
-  std::string Ledger() const { return GuardedStore::GetString(ShopManager::kLedgerKey); }
+  std::string Ledger() const { return DataManager::SHOP_GRANTED_TRANSACTIONS.get(); }
 
   platform::ScriptedGameService* service = nullptr;
   platform::ScriptedPurchaseService* store = nullptr;
@@ -284,17 +284,19 @@ TEST_F(ShopTest, MileageItemThreeCostsFourHundredForANestTicket) {
 
 TEST_F(ShopTest, RestartCooldownsFollowTheDeviceClock) {
   // 200 s after a claim the game closes; it opens 100 s later: 300 left. A clock set back an
-  // hour after the claim: 600 + 3600.
+  // hour after the claim gives the whole 600, never more; a claim 600 s ago or longer, none.
   struct Case {
     int64_t claimedAgo;
     int expected;
   };
-  for (Case c : {Case{300, 300}, Case{-3600, 4200}}) {
+  for (Case c : {Case{300, 300}, Case{-3600, 600}, Case{0, 600}, Case{600, 0}, Case{86400, 0}}) {
     TearDown();
     SetUp();
-    ShopManager::sRubyTime[0] = platform::FormatDateTime(platform::DateTime::FromUnixSeconds(kDay1 - c.claimedAgo));
+    const std::string claimed = platform::FormatDateTime(platform::DateTime::FromUnixSeconds(kDay1 - c.claimedAgo));
+    ShopManager::sRubyTime = {claimed, claimed};
     BuildShop();
-    EXPECT_EQ(shop->iFreeRubyTime, c.expected);
+    EXPECT_EQ(shop->iFreeRubyTime, c.expected) << c.claimedAgo;
+    EXPECT_EQ(shop->iAdsRubyTime, c.expected) << c.claimedAgo;
   }
 }
 

@@ -428,6 +428,23 @@ TEST_F(SummonTest, CooldownCountsDownAndSurvivesARestart) {
   EXPECT_EQ(SummonManager::iSummonAdsGachaCount[1], 1) << "same server day";
 }
 
+// Each ad slot's cooldown at start: what is left of it, never more than its full length when
+// the device clock was set back after the claim.
+TEST_F(SummonTest, RestartCooldownsNeverExceedTheirLength) {
+  struct Case {
+    int64_t claimedAgo;
+    int expected;
+  };
+  BuildSummon();
+  for (Case c : {Case{100, 500}, Case{-3600, 600}, Case{600, 0}}) {
+    const std::string claimed = platform::FormatDateTime(platform::DateTime::FromUnixSeconds(kDay1 - c.claimedAgo));
+    SummonManager::sSummonAdsGachaTime = {claimed, claimed, claimed};
+    summon->AwakeInit_SummonData();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(summon->iSummonAdsGachaTime[static_cast<size_t>(k)], c.expected) << c.claimedAgo << " slot " << k;
+  }
+}
+
 TEST_F(SummonTest, DayCheckKeepsTheSameMonthAndDayOfAnEarlierYear) {
   DataManager::SUMMON_ADS_GACHA_COUNT_3 = 3;
   SummonManager::iSummonAdsMonths[2] = 12;

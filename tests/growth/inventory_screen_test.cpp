@@ -54,7 +54,7 @@ TEST_F(InventoryScreenTest, DetailRowsButtonsAndCounter) {
   // Ring 23, never owned: no actions, the cover; its values all the same.
   inventory->ItemBtn(1, 23);
   EXPECT_EQ(d->text_DetailAbility[0]->text,
-            "치명타 공격력 " + Utility::GetUnitText(std::to_string(static_cast<int>(std::floor(std::pow(24.0f, 2.87f) + 15.0f)))) + "% 증가");
+            "치명타 공격력 " + Utility::GetUnitText(std::to_string(static_cast<int>(std::floor(Utility::Powf(24.0f, 2.87f) + 15.0f)))) + "% 증가");
   EXPECT_EQ(d->text_DetailAbility[1]->text, "경험치 획득량 " + Utility::GetUnitText("168") + "% 증가");
   EXPECT_TRUE(d->obj_ItemBolckImage->activeSelf());
   for (auto* b : d->obj_DetailBtn) EXPECT_FALSE(b->activeSelf());

@@ -2,6 +2,7 @@
 // equipping, the better-item queue, enchanting (also held), combining, and damaged stores.
 #include "battle/CharacterController.h"
 #include "data/Serialization.h"
+#include "data/Utility.h"
 #include "growth/inventory_fixture.h"
 
 using platform::BigInteger;
@@ -44,7 +45,7 @@ TEST(InventoryFormulas, CheckValues) {
     EXPECT_EQ(InventoryManager::EquipStat(2, i, 0, 0), ring[i]) << i;
     EXPECT_EQ(InventoryManager::EquipStat(1, i, 1, 0), 7 * (i + 1));
   }
-  EXPECT_EQ(InventoryManager::EquipStat(1, 23, 0, 0), static_cast<int>(std::floor(std::pow(24.0f, 2.87f) + 15.0f)));
+  EXPECT_EQ(InventoryManager::EquipStat(1, 23, 0, 0), static_cast<int>(std::floor(Utility::Powf(24.0f, 2.87f) + 15.0f)));
   // Filled once: the cache cell holds the value afterwards.
   EXPECT_EQ(InventoryManager::iWeaponEquipStat[0][4][0], 585);
 }
@@ -62,6 +63,9 @@ TEST(InventoryFormulas, EnchantPrices) {
   EXPECT_EQ(at, 198);
   EXPECT_GT(InventoryManager::EquipUpgradePrice(23, 199), 0);  // still priced at LV.200
   EXPECT_EQ(InventoryManager::iEquipUpgradePrice[23][1], 356);
+  // Near halfway between two floats: the nearest float of the power, "F0", then + 10.
+  EXPECT_EQ(InventoryManager::EquipUpgradePrice(17, 156), 76900270);
+  EXPECT_EQ(InventoryManager::iEquipUpgradePriceSet(17, 156), 76900270);
 }
 
 TEST_F(InventoryScene, OwnedWeaponsSumTheirPossessionAndTheEquippedOneAlsoItsEquipEffect) {

@@ -37,7 +37,7 @@ TEST_F(GrowthScene, NewPlayerHasTheLevelOneValuesFromTheFirstFrame) {
 
 TEST_F(GrowthScene, GoldPricesBulkAmountsAndTheArtifactCut) {
   Start();
-  const BigInteger g5 = Utility::F0(powf(25, 2.95f) + 300000), g6 = Utility::F0(powf(17, 2.83f) + 90000);
+  const BigInteger g5 = Utility::F0(Utility::Powf(25, 2.95f) + 300000), g6 = Utility::F0(Utility::Powf(17, 2.83f) + 90000);
   const BigInteger atOne[7] = {20, 250, 401, 301, 175, g5, g6};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(UpgradeManager::biUpgradePrice(0, i, 1), atOne[i]) << i;
   EXPECT_EQ(UpgradeManager::biUpgradePrice(1, 0, 1), BigInteger(0));
@@ -61,9 +61,50 @@ TEST_F(GrowthScene, GoldPricesBulkAmountsAndTheArtifactCut) {
 
   // Artifact 8 at 2.5 %: 25 per mille off each step, the discount rounded down.
   ArtifactManager::SetArtifactLevel(8, 25);
-  const BigInteger base = Utility::F0(powf(static_cast<float>(2 * 5), 2.5f) + 345);  // kind 2 at L = 2
+  const BigInteger base = Utility::F0(Utility::Powf(static_cast<float>(2 * 5), 2.5f) + 345);  // kind 2 at L = 2
   UpgradeManager::InitUpgradeLevel(0, 2, 1);
   EXPECT_EQ(UpgradeManager::biUpgradePrice(0, 2, 1), base - base * BigInteger(25) / BigInteger(1000));
+}
+
+// The bulk choice is not stored, but it outlives a return to the title in the same run: the
+// rebuilt screen shows the choice that prices and purchases use.
+TEST_F(GrowthScene, BulkChoiceShownAfterAReturnToTheTitleIsTheOneThatBuys) {
+  Start();
+  upgrade->EnchantAmountIndexBtn(2);
+  host.LoadScene(1);
+  host.Step();
+  Start();
+  ASSERT_EQ(UpgradeManager::iEnchantAmountIndex, 2);
+  for (size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(upgrade->image_EnchantAmountBtn[k]->sprite, upgrade->sprt_EnchantAmountBtn[k == 2 ? 1 : 0]) << k;
+  const BigInteger step = UpgradeManager::biUpgradePrice(0, 0, 1);
+  EXPECT_EQ(Label(std::string(kGold) + "0/BuyBtn/Text"), Utility::GetUnitText(step * BigInteger(100)));
+  Gold(1000000000LL);
+  upgrade->SetLevelUp(GoldRow(0));
+  EXPECT_EQ(UpgradeManager::GetUpgradeLevel(0, 0), 101);
+
+  // Back to x1 from there: one button chosen, one level a press.
+  upgrade->EnchantAmountIndexBtn(0);
+  for (size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(upgrade->image_EnchantAmountBtn[k]->sprite, upgrade->sprt_EnchantAmountBtn[k == 0 ? 1 : 0]) << k;
+  upgrade->SetLevelUp(GoldRow(0));
+  EXPECT_EQ(UpgradeManager::GetUpgradeLevel(0, 0), 102);
+}
+
+// Cells where the exact power lies near halfway between two floats: the price is "F0" of the
+// float nearest the power, not of a float one step off.
+TEST_F(GrowthScene, GoldPricesUseTheNearestFloatPower) {
+  Start();
+  struct Cell {
+    int kind, shown;
+    const char* price;
+    const char* text;
+  };
+  for (const Cell& c : {Cell{0, 7800, "7496340", "749만 6340"}, Cell{6, 1508, "2999479000000", "2조 9994억"}}) {
+    UpgradeManager::InitUpgradeLevel(0, c.kind, c.shown - 1);
+    EXPECT_EQ(UpgradeManager::biUpgradePrice(0, c.kind, 1), BigInteger::Parse(c.price)) << c.kind;
+    EXPECT_EQ(Utility::GetUnitText(UpgradeManager::biUpgradePrice(0, c.kind, 1)), c.text) << c.kind;
+  }
 }
 
 TEST_F(GrowthScene, CriticalChanceCapOpensTheDeadlyBlowRowsOnce) {

@@ -260,3 +260,18 @@ TEST(CloudSaveFormatRead, CompactAndOtherFormsReadTheSame) {
     EXPECT_FALSE(cloudsave::ParsePlayerData(login, edited.ToJson(), why));
   }
 }
+
+// The ledger of granted store purchases is a catalogue key that stays on the device: the store
+// answers for purchases per device, so no cloud slot carries it.
+TEST(CloudSaveFormatSlots, TheLedgerOfGrantedPurchasesIsNotCarried) {
+  platform::SetPrefs(platform::MakeMemoryPrefStore());
+  const std::string key = DataManager::SHOP_GRANTED_TRANSACTIONS.key;
+  ASSERT_NE(DataManager::FindByKey(key), nullptr);
+  for (const auto* slots : {&cloudsave::IntSlots(), &cloudsave::TextSlots()})
+    for (const cloudsave::Slot& s : *slots) EXPECT_NE(s.key, key);
+  for (const char* k : cloudsave::RubyTimeKeys()) EXPECT_NE(k, key);
+  for (const char* k : cloudsave::SummonTimeKeys()) EXPECT_NE(k, key);
+  for (const char* k : cloudsave::GachaFlagKeys()) EXPECT_NE(k, key);
+  DataManager::SHOP_GRANTED_TRANSACTIONS = "[\"ledger-transaction-7\"]";
+  EXPECT_EQ(cloudsave::BuildPlayerData(nullptr, nullptr).find("ledger-transaction-7"), std::string::npos);
+}
