@@ -28,6 +28,7 @@
 #include "growth/InventoryManager.h"
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
+#include "online/OnlineSetup.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Statics.h"
@@ -58,6 +59,7 @@ struct Scene {
   explicit Scene(bool high) {
     platform::ResetAllStatics();
     platform::SetPrefs(platform::MakeMemoryPrefStore());
+    InstallMemoryOnline();  // the managers' start asks the service (its clock) as in play
     platform::Random::Seed(42);
     StageManager::iStageIndex = StageManager::iStageClearIndex = kStage;
     CharacterController::fCharacterMoveDistance = 999;
@@ -79,6 +81,10 @@ struct Scene {
 void Run(benchmark::State& state, bool high) {
   Scene scene(high);
   scene.host->StepSeconds(20, kDt);
+  if (scene.container->AliveCount() == 0) {
+    state.SkipWithError("no wave stands before the hero: the frame would measure an empty field");
+    return;
+  }
   long frames = 0;
   for (auto _ : state) {
     engine::Frame::Run(kDt);

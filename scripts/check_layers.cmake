@@ -1,8 +1,16 @@
 # Fails when a source or header under src/ includes a folder of a higher layer (the order is
-# the one at the top of CMakeLists.txt). Run: cmake -DSRC=<repo>/src -P check_layers.cmake
+# the one at the top of CMakeLists.txt), or a feature folder includes another one without its
+# pair in the allowed list (harudan_feature_pairs in CMakeLists.txt, passed comma-separated).
+# Run: cmake -DSRC=<repo>/src -DFEATURE_PAIRS=battle>economy,... -P check_layers.cmake
+cmake_minimum_required(VERSION 3.20)  # IN_LIST below
 if(NOT SRC)
   message(FATAL_ERROR "pass -DSRC=<repo>/src")
 endif()
+if(NOT DEFINED FEATURE_PAIRS)
+  message(FATAL_ERROR "pass -DFEATURE_PAIRS=<includer>><included>,... (the list in CMakeLists.txt)")
+endif()
+string(REPLACE "," ";" pairs "${FEATURE_PAIRS}")
+set(features battle growth economy online mainscreen)
 
 # Folder -> layer rank; the features share one rank (they may call each other).
 set(rank_platform 0)
@@ -43,12 +51,16 @@ foreach(f ${files})
       list(APPEND bad "${f}: ${inc} (the desktop backends are for the program only)")
     elseif(${rank_${target}} GREATER ${own})
       list(APPEND bad "${f}: ${inc}")
+    elseif(dir IN_LIST features AND target IN_LIST features AND NOT dir STREQUAL target
+           AND NOT "${dir}>${target}" IN_LIST pairs)
+      list(APPEND bad "${f}: ${inc} (no flow listed for ${dir} -> ${target}; add the pair with its reason)")
     endif()
   endforeach()
 endforeach()
 
 if(bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "Upward includes (a layer may include only the layers below it):\n  ${text}")
+  message(FATAL_ERROR "Includes across layers or features not allowed (a layer includes only the "
+                      "layers below it; a feature another one only in a listed pair):\n  ${text}")
 endif()
-message(STATUS "Layers: no upward include")
+message(STATUS "Layers: no upward include, no unlisted feature pair")

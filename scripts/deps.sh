@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, play and test; only what is missing.
+# Installs the Debian packages needed to build, play and test; only what is missing. Extra
+# package names given as arguments are installed too (scripts/fuzz asks for clang).
 set -u
 PKGS=(
   build-essential cmake ninja-build pkg-config
@@ -7,6 +8,7 @@ PKGS=(
   libgmp-dev nlohmann-json3-dev libssl-dev libre2-dev libsqlite3-dev
   libfmt-dev libspdlog-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum xvfb xauth locales
+  "$@"
 )
 missing=()
 for p in "${PKGS[@]}"; do

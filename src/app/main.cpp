@@ -5,8 +5,10 @@
 //   harudan [--data-dir DIR] [--headless SECONDS] [--screenshot FILE [--at SECONDS]] [--seed N]
 //
 // The automatic plays (--headless, --screenshot) start a new player in memory: the save and
-// the game service are neither read nor written, so a run is repeatable. Their clock is the game's: frames of
-// 1/60 s, and the device clock advances with them (frozen at a fixed start with --seed).
+// the game service are neither read nor written, so a run is repeatable. Given --data-dir, they
+// start as the window does on that folder (its lock, settings, save and local service) and end
+// as a clean exit does. Their clock is the game's: frames of 1/60 s, and the device clock
+// advances with them (in memory, frozen at a fixed start with --seed).
 #include <unistd.h>
 
 #include <chrono>
@@ -48,21 +50,35 @@ struct Options {
   double headless = -1;
   std::string screenshot;
   double at = -1;  // game seconds; negative: the main screen once it is up
+  bool dataDirGiven = false;
   bool seeded = false;
   uint64_t seed = 0;
+  bool help = false;
   bool automatic() const { return headless >= 0 || !screenshot.empty(); }
+  // The window always plays the folder's save; the automatic plays only when given a folder.
+  bool realSave() const { return !automatic() || dataDirGiven; }
 };
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(FILE* to) {
+  std::fprintf(to,
                "usage: harudan [--data-dir DIR] [--headless SECONDS] [--screenshot FILE [--at SECONDS]] [--seed N]\n"
                "  --data-dir DIR       save, log and settings folder (default: %s)\n"
-               "  --headless SECONDS   a new player idles that much game time without a window,\n"
-               "                       then a summary is printed (the save is not touched)\n"
+               "  --headless SECONDS   a player idles that much game time without a window,\n"
+               "                       then a summary is printed\n"
                "  --screenshot FILE    the same play in the window, saved as PNG, then quit\n"
                "  --at SECONDS         the screenshot's game time (default: the main screen once up)\n"
-               "  --seed N             a repeatable run (same seed, same play)\n",
+               "  --seed N             a repeatable run (same seed, same play)\n"
+               "  -h, --help           this text\n"
+               "--headless and --screenshot play a new player in memory; with --data-dir they play\n"
+               "the save of that folder as the game does.\n",
                platform::DefaultDataDir().c_str());
+}
+
+// Terminal-safe text of an argument: control characters become '?'.
+std::string Printable(std::string s) {
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return s;
 }
 
 bool ParseSeconds(const std::string& v, double& out) {
@@ -71,7 +87,8 @@ bool ParseSeconds(const std::string& v, double& out) {
   return end && end != v.c_str() && !*end && std::isfinite(out) && out >= 0 && out <= 1e7;
 }
 
-bool Parse(int argc, char** argv, Options& o) {
+// Empty when the command line is good; otherwise what is wrong with it.
+std::string Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -80,33 +97,38 @@ bool Parse(int argc, char** argv, Options& o) {
       return true;
     };
     std::string v;
-    if (a == "--data-dir") {
-      if (!value(o.dataDir)) return false;
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return "--data-dir needs a folder";
+      if (o.dataDir.empty()) return "--data-dir needs a folder, not an empty name";
+      o.dataDirGiven = true;
     } else if (a == "--headless") {
-      if (!value(v) || !ParseSeconds(v, o.headless)) return false;
+      if (!value(v) || !ParseSeconds(v, o.headless)) return "--headless needs a number of game seconds";
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot) || o.screenshot.empty()) return false;
+      if (!value(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
     } else if (a == "--at") {
-      if (!value(v) || !ParseSeconds(v, o.at)) return false;
+      if (!value(v) || !ParseSeconds(v, o.at)) return "--at needs a number of game seconds";
     } else if (a == "--seed") {
-      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 19) return false;
+      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 19)
+        return "--seed needs a whole number";
       o.seed = std::strtoull(v.c_str(), nullptr, 10);
       o.seeded = true;
     } else {
-      return false;
+      return "unknown option " + Printable(a);
     }
   }
-  if (o.at >= 0 && o.screenshot.empty()) return false;  // --at belongs to --screenshot
-  if (o.headless >= 0 && !o.screenshot.empty()) return false;
-  return true;
+  if (o.at >= 0 && o.screenshot.empty()) return "--at belongs to --screenshot";
+  if (o.headless >= 0 && !o.screenshot.empty()) return "--headless and --screenshot do not go together";
+  return {};
 }
 
 bool Prepare(const Options& o) {
   std::string dir = o.dataDir.empty() ? platform::DefaultDataDir() : o.dataDir;
   platform::PrepareDataFolder(dir);
-  // One copy plays on a save; the automatic runs leave the save alone and need no lock.
+  // One copy plays on a save; the automatic runs in memory leave the save alone and need no lock.
   std::string lockMessage;
-  if (!o.automatic() && !platform::AcquireFolderLock(dir, &lockMessage)) {
+  if (o.realSave() && !platform::AcquireFolderLock(dir, &lockMessage)) {
     std::fprintf(stderr, "harudan: %s; this copy does not start.\n", lockMessage.c_str());
     return false;
   }
@@ -114,7 +136,7 @@ bool Prepare(const Options& o) {
   std::string message;
   platform::Settings::Load(dir, &message);
   if (!message.empty()) platform::LogWarn("settings: " + message);
-  if (!o.automatic() && !platform::Settings::Refused().empty()) {
+  if (o.realSave() && !platform::Settings::Refused().empty()) {
     std::string names;
     for (const auto& r : platform::Settings::Refused()) names += (names.empty() ? "" : ", ") + r;
     SaveStore::AddNotice("설정 파일(settings.json)에서 적용하지 않은 항목이 있어 기본값을 사용합니다:\n" + names);
@@ -122,15 +144,15 @@ bool Prepare(const Options& o) {
   platform::Settings::Get().dataDir = dir;
   engine::TextMetrics::Init();
   engine::AudioRecipes::RegisterAll();
-  if (o.automatic()) {
-    platform::SetPrefs(platform::MakeMemoryPrefStore());
-    InstallMemoryOnline();
-    platform::SetAds(std::make_unique<platform::ScriptedRewardedAds>());  // every ad watched to the end
-  } else {
+  if (o.realSave()) {
     SaveStore::Open(dir);  // the store logs its own report, once
     InstallLocalOnline();
-    platform::SetAds(ui_ads::MakeDesktopRewardedAds());
+  } else {
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    InstallMemoryOnline();
   }
+  if (o.automatic()) platform::SetAds(std::make_unique<platform::ScriptedRewardedAds>());  // every ad watched to the end
+  else platform::SetAds(ui_ads::MakeDesktopRewardedAds());
   RegisterGameScenes();
   return true;
 }
@@ -144,7 +166,8 @@ class AutoPlay {
   explicit AutoPlay(const Options& o) {
     seed_ = o.seeded ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     platform::Random::Seed(seed_);
-    if (o.seeded) platform::Device::SetNowUnix(kSeededClockStart);
+    // A save keeps times of the real clock; only a run in memory may start at a fixed one.
+    if (o.seeded && !o.realSave()) platform::Device::SetNowUnix(kSeededClockStart);
     else platform::Device::SetNowUnix(platform::Device::NowUnix());
     wallStart_ = std::chrono::steady_clock::now();
     cpuStart_ = std::clock();
@@ -241,6 +264,7 @@ int RunHeadless(const Options& o) {
   }
   progress.Clear();
   PrintSummary(play);
+  platform::Device::Quit();  // the scene ends as at a window's close (the chat is left)
   return 0;
 }
 
@@ -285,8 +309,8 @@ int RunWindow(const Options& o) {
       !app.Open({}, &error)) {
     std::fprintf(stderr,
                  "harudan: no display available%s%s.\n"
-                 "Start it without a window instead:  harudan --headless 60\n"
-                 "or under a virtual display:          xvfb-run harudan\n",
+                 "Start it without a window instead:  scripts/run --headless 60\n"
+                 "or under a virtual display:          xvfb-run scripts/run\n",
                  error.empty() ? "" : ": ", error.c_str());
     return 1;
   }
@@ -305,9 +329,15 @@ int RunWindow(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!Parse(argc, argv, o)) {
-    Usage();
+  std::string wrong = Parse(argc, argv, o);
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "harudan: %s\n", wrong.c_str());
+    Usage(stderr);
     return 2;
+  }
+  if (o.help) {
+    Usage(stdout);
+    return 0;
   }
   try {
     if (!Prepare(o)) return 3;

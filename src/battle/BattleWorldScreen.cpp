@@ -43,7 +43,6 @@ constexpr float kGroundY = -1.4f;
 constexpr Vec2 kCameraOffset{2.6f, 1.0f};
 
 std::string Name(const char* base, int a) { return std::string(base) + std::to_string(a); }
-std::string Name(const char* base, int a, int b) { return Name(base, a) + "_" + std::to_string(b); }
 
 SpriteRenderer* Sprite(GameObject* obj, const std::string& sprite, Vec2 size, int order) {
   auto* r = obj->AddComponent<SpriteRenderer>();
@@ -75,13 +74,13 @@ void BuildGround(GameObject* root, CharacterController* hero, StageManager* stag
       GameObject* slot = GameObject::Create(Name("Map_", m), tile);
       GameObject* sky = GameObject::Create("Sky", slot);
       sky->transform.localPosition = Vec2(0, 4.2f);
-      Sprite(sky, Name("sky_", art), Vec2(kTile + 0.1f, 7.0f), -110)->color = tint;
+      Sprite(sky, engine::sprites::BackdropName("sky", art), Vec2(kTile + 0.1f, 7.0f), -110)->color = tint;
       GameObject* hills = GameObject::Create("Hills", slot);
       hills->transform.localPosition = Vec2(0, 1.9f);
-      Sprite(hills, Name("hills_", art), Vec2(kTile + 0.1f, 2.6f), -105)->color = tint;
+      Sprite(hills, engine::sprites::BackdropName("hills", art), Vec2(kTile + 0.1f, 2.6f), -105)->color = tint;
       GameObject* floor = GameObject::Create("Ground", slot);
       floor->transform.localPosition = Vec2(0, kGroundY);
-      Sprite(floor, Name("ground_", art), Vec2(kTile + 0.1f, 6.6f), -100)->color = tint;
+      Sprite(floor, engine::sprites::BackdropName("ground", art), Vec2(kTile + 0.1f, 6.6f), -100)->color = tint;
       slot->SetActive(m == 0);
       if (stage) (t == 0 ? stage->obj_NormalStageMap_01 : t == 1 ? stage->obj_NormalStageMap_02 : stage->obj_NormalStageMap_03).push_back(slot);
     }
@@ -106,9 +105,9 @@ void BuildClouds(GameObject* root, CharacterController* hero, StageManager* stag
   if (!stage) return;
   stage->obj_MapCloudGroup = group;
   for (int m = 0; m < kMaps; ++m) {
-    stage->sprt_NormalStageCloud_01.push_back(Name("cloud_", m));
-    stage->sprt_NormalStageCloud_02.push_back(Name("cloud_", m));
-    stage->sprt_NormalStageCloud_03.push_back(Name("cloud_", m));
+    stage->sprt_NormalStageCloud_01.push_back(engine::sprites::BackdropName("cloud", m));
+    stage->sprt_NormalStageCloud_02.push_back(engine::sprites::BackdropName("cloud", m));
+    stage->sprt_NormalStageCloud_03.push_back(engine::sprites::BackdropName("cloud", m));
   }
 }
 
@@ -285,15 +284,15 @@ void FillSprites(EnemyContainer* c) {
     enemies[m]->clear();
     bosses[m]->clear();
     for (int n = 0; n < 3; ++n) {
-      enemies[m]->push_back(Name("enemy_", m, n));
-      bosses[m]->push_back(Name("boss_", m));
+      enemies[m]->push_back(engine::sprites::EnemyName(m, n));
+      bosses[m]->push_back(engine::sprites::BossName(m));
     }
   }
   // The dungeons' own looks borrow map creatures until their art is named.
   if (c->sprt_AdventureEnemy.empty())
-    for (int n = 0; n < 3; ++n) c->sprt_AdventureEnemy.push_back(Name("enemy_", 3, n));
+    for (int n = 0; n < 3; ++n) c->sprt_AdventureEnemy.push_back(engine::sprites::EnemyName(3, n));
   if (c->sprt_DragonKingsRoomEnemy.empty())
-    for (int n = 0; n < 4; ++n) c->sprt_DragonKingsRoomEnemy.push_back(Name("enemy_", 4, n % 3));
+    for (int n = 0; n < 4; ++n) c->sprt_DragonKingsRoomEnemy.push_back(engine::sprites::EnemyName(4, n % 3));
   if (c->sprt_TrainingGroundEnemy.empty()) c->sprt_TrainingGroundEnemy.push_back("boss_0");
 }
 

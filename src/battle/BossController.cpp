@@ -369,8 +369,15 @@ void BossController::StageAdvance() {
   _StageManager->StageTextSet();
 }
 
+float BossController::HPFraction(const BigInteger& hp, const BigInteger& full, BigInteger& scratch) {
+  if (full.Sign() <= 0 || hp.Sign() <= 0) return 0;
+  if (hp >= full) return 1;
+  scratch = hp;
+  scratch *= 1000000;
+  scratch /= full;
+  return static_cast<float>(scratch.ToInt32()) / 1000000.0f;
+}
+
 BossController* BossController::FromCollider(engine::Collider2D* other) {
-  for (engine::GameObject* o = other ? other->gameObject : nullptr; o; o = o->parent())
-    if (auto* b = o->GetComponent<BossController>()) return b;
-  return nullptr;
+  return other ? other->gameObject->GetComponentInParent<BossController>() : nullptr;
 }

@@ -95,6 +95,13 @@ class BossController : public engine::Component {
   // The boss component on a "Boss"-tagged contact's object or its parents; nullptr when the
   // object carries none (such a contact is ignored).
   static BossController* FromCollider(engine::Collider2D* other);
+  // hp / full as a fraction 0..1, exact for any size; no hit points (the stage-1 boss starts at
+  // 0) is none left. `scratch` lets a per-frame caller reuse its digits.
+  static float HPFraction(const BigInteger& hp, const BigInteger& full, BigInteger& scratch);
+  static float HPFraction(const BigInteger& hp, const BigInteger& full) {
+    BigInteger scratch;
+    return HPFraction(hp, full, scratch);
+  }
 
   // Whether a normal boss killed in time is still in its death routine; the stage loop must
   // not fail such a fight (time-out or give-up) while this holds.

@@ -10,14 +10,6 @@
 #include "battle/StageManager.h"
 #include "platform/Random.h"
 
-namespace {
-engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float step) {
-  engine::Vec2 d{to.x - from.x, to.y - from.y};
-  const float len = std::sqrt(d.x * d.x + d.y * d.y);
-  if (len <= step || len == 0) return to;
-  return {from.x + d.x / len * step, from.y + d.y / len * step};
-}
-}  // namespace
 
 void CharacterCloneManager::CharacterCloneCreate(float activetime) {
   if (gameObject->activeSelf()) gameObject->SetActive(false);
@@ -80,8 +72,8 @@ void CharacterCloneManager::EnemyMove() {
           return;
         }
         if (!(ep.x < cp.x)) {
-          cp = MoveTowards(cp, {ep.x, cp.y}, engine::Time::deltaTime * v);
-          cp = MoveTowards(cp, {cp.x, ep.y}, engine::Time::deltaTime * v * 0.3f);
+          cp = engine::Vec2::MoveTowards(cp, {ep.x, cp.y}, engine::Time::deltaTime * v);
+          cp = engine::Vec2::MoveTowards(cp, {cp.x, ep.y}, engine::Time::deltaTime * v * 0.3f);
           Body().SetPosition(cp);
           return;
         }
@@ -105,7 +97,7 @@ void CharacterCloneManager::BossMove() {
     fTargetDistance = std::fabs(bp.x - cp.x);
     const int kind = std::clamp(StageManager::iBossChallengeType, 0, 6);
     if (fTargetDistance > fAttackDistance[static_cast<size_t>(kind)] && cp.x < bp.x && fTargetDistance < fMoveDistance) {
-      Body().SetPosition(MoveTowards(cp, bp, engine::Time::deltaTime * v));
+      Body().SetPosition(engine::Vec2::MoveTowards(cp, bp, engine::Time::deltaTime * v));
       return;
     }
   }

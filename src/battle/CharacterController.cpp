@@ -140,13 +140,7 @@ void CharacterController::CloudLayerUpdate(std::array<engine::Transform*, 3>& la
 void CharacterController::Walk() { trs_Character->localPosition.x += MoveSpeed() * engine::Time::deltaTime; }
 
 void CharacterController::MoveTowards(Vec2 target, float step) {
-  Vec2 pos = trs_Character->position();
-  Vec2 d = target - pos;
-  float len = d.Length();
-  if (len <= step || len == 0)
-    trs_Character->SetPosition(target);
-  else
-    trs_Character->SetPosition(pos + d * (step / len));
+  trs_Character->SetPosition(Vec2::MoveTowards(trs_Character->position(), target, step));
 }
 
 void CharacterController::CharacterEnemyUpdate() {

@@ -28,13 +28,7 @@ using view::Show;
 
 using view::SetText;
 
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
-
-void Toast(const std::string& s) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(s);
-}
+using view::Toast;
 
 // The selection held to its tables' range (stored values are clamped at load; this keeps a
 // value set in between from indexing past them).

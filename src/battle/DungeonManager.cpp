@@ -25,16 +25,11 @@
 namespace {
 
 using view::Show;
+using view::Toast;
 
 using view::SetText;
 
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
 
-void Toast(const std::string& s) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(s);
-}
 
 const IntProperty& TicketKey(int i) {
   static const IntProperty* keys[4] = {&DataManager::ADVENTURE_DUNGEON_TICKET, &DataManager::DRAGON_DUNGEON_TICKET,

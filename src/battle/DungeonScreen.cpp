@@ -3,9 +3,12 @@
 // arrows, reward preview, battle and sweep). "던전" shows one card per dungeon with its lock
 // cover, best score, ticket or ad label and entry button. The shared reward popup lies above
 // the screen; the notice banners sit on the battle view.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/DungeonManager.h"
+#include "engine/SpriteNames.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -20,6 +23,7 @@ constexpr float kScreenW = 680, kScreenH = 1040;
 constexpr float kMapCellW = 300, kMapCellH = 132;
 constexpr float kCardH = 170;
 constexpr float kSlot = 120;
+constexpr float kConfirmW = 240;  // a lone 확인, as on every reward popup
 constexpr float kHand = 48;
 
 // A small label object (a caption of one mode) inside `parent`.
@@ -58,7 +62,7 @@ void TicketLabels(DungeonManager* m, GameObject* parent, int ticket, Rect r) {
   const auto k = static_cast<size_t>(ticket);
   GameObject* t = Widgets::Node(parent, "TicketText" + std::to_string(ticket), r);
   Rect a = Layout::Area(t);
-  Widgets::Icon(t, "Icon", "ticket_" + std::to_string(ticket), Layout::Place(a, 36, 36, 0, 0.5f));
+  Widgets::Icon(t, "Icon", engine::sprites::TicketName(ticket), Layout::Place(a, 36, 36, 0, 0.5f));
   Rect text{a.x + 44, a.y, a.w - 44, a.h};
   m->text_DungeonTicket[k] = Widgets::Label(t, "Count", "0/0", text, Style::kFontSmall, Style::kText,
                                             engine::TextAnchor::MiddleLeft, true);
@@ -110,7 +114,7 @@ void BuildAdventureTab(DungeonManager* m, GameObject* page) {
     Widgets::Label(cell, "Name", "검은숲 " + std::to_string(i + 1), Layout::CutTop(a, 44, 4), Style::kFontBody,
                    Style::kText, engine::TextAnchor::MiddleLeft, true);
     Widgets::Label(cell, "Level", "Lv." + std::to_string(DungeonManager::iAdventureEnterLevelLimit[k]) + " 입장",
-                   Layout::CutTop(a, 32, 0), Style::kFontSmall, Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
+                   Layout::CutTop(a, 32, 0), Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleLeft);
     engine::Image* flag = Widgets::Icon(cell, "Flag", m->sprt_Flag[0],
                                         Layout::Place(Layout::Inset(Layout::Area(cell), Style::kGap), 48, 48, 1, 0));
     flag->raycastTarget = false;
@@ -204,7 +208,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     const auto k = static_cast<size_t>(d);
     engine::Button* b = Widgets::MakeButton(body, "DifficultyBtn" + std::to_string(d), DungeonManager::sAdventureDifficultyName[k],
                                             diff[k], ButtonKind::Small, [m, d] { m->AdventureDifficultyBtn(d); });
-    Widgets::ButtonLabel(b)->color = DungeonManager::color_AdventureDifficulty[k];
+    // The difficulty's colour is the tab's edge; its name stays white so it reads on the fill.
     engine::Image* outline = Widgets::Panel(b->gameObject, "OutLine", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0), true);
     outline->outlineColor = DungeonManager::color_AdventureDifficulty[k];
     outline->raycastTarget = false;
@@ -213,6 +217,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     engine::Image* cover = Widgets::Panel(b->gameObject, "Disable", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.65f), false);
     cover->cornerRadius = Style::kButtonRadius;
     cover->raycastTarget = false;
+    cover->gameObject->SetAsFirstSibling();  // dims the tab under its name
     m->obj_AdventureDifficultyDisableBtn[k] = cover->gameObject;
   }
 
@@ -223,12 +228,39 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     m->info_AdventureReward[static_cast<size_t>(i)] = Slot(body, "RewardSlot" + std::to_string(i), slots[static_cast<size_t>(i)], icons[i]);
 
   Rect buttons = Layout::CutBottom(area, Style::kButtonHeight);
-  m->obj_AdventureBattleFreeText = Caption(body, "FreeText", "첫 클리어 무료 입장", Layout::CutBottom(area, 36, 8), Style::kConfirm);
+  m->obj_AdventureBattleFreeText = Caption(body, "FreeText", "첫 클리어 무료 입장", Layout::CutBottom(area, 36, 8), Style::kConfirmBright);
   std::vector<Rect> row = Layout::Row(buttons, 2);
   EntryButton(m, body, "SweepBtn", row[0], 0, true, [m] { m->AdventureSweepBtn(); });
   EntryButton(m, body, "BattleBtn", row[1], 0, false, [m] { m->DungeonEnterBtn(0); });
   f.root->SetActive(false);
 }
+
+// The result popup follows what a dungeon shows: its shown slots centred in rows of four,
+// and 확인 centred when it is the only button (a retry or next-stage button takes the left).
+class RewardResultLayout : public engine::Component {
+ public:
+  GameObject* grid = nullptr;
+  GameObject* confirm = nullptr;
+  std::vector<GameObject*> others;
+  Rect paired, alone;
+  static constexpr int kColumns = 4;
+  void LateUpdate() override {
+    std::vector<engine::RectTransform*> shown;
+    for (GameObject* c : grid->children())
+      if (c->activeSelf() && c->rect) shown.push_back(c->rect);
+    const float gw = grid->rect->Size().x, gap = Style::kGap;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const size_t row = i / kColumns, inRow = std::min<size_t>(kColumns, shown.size() - row * kColumns);
+      const float rowW = static_cast<float>(inRow) * kSlot + static_cast<float>(inRow - 1) * gap;
+      const float x = (gw - rowW) / 2 + static_cast<float>(i % kColumns) * (kSlot + gap);
+      shown[i]->SetRect(x, static_cast<float>(row) * (kSlot + gap), kSlot, kSlot);
+    }
+    bool pair = false;
+    for (GameObject* o : others) pair = pair || o->activeSelf();
+    const Rect r = pair ? paired : alone;
+    confirm->rect->SetRect(r.x, r.y, r.w, r.h);
+  }
+};
 
 void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
   const float w = 600, h = 480;
@@ -241,11 +273,6 @@ void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
   Rect buttons = Layout::CutBottom(area, Style::kButtonHeight);
   const float gap = Style::kGap;
   GameObject* grid = Widgets::Node(body, "Slots", Layout::Place(area, 4 * kSlot + 3 * gap, 2 * kSlot + gap, 0.5f, 0));
-  auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
-  layout->cellSize = {kSlot, kSlot};
-  layout->cellSpacing = {gap, gap};
-  layout->constraintCount = 4;
-  layout->fitContent = false;
   for (int i = 0; i < 8; ++i)
     m->info_GetAdventureReward[static_cast<size_t>(i)] = Slot(grid, "Slot" + std::to_string(i), Rect{0, 0, kSlot, kSlot}, "");
   std::vector<Rect> row = Layout::Row(buttons, 2);
@@ -255,16 +282,23 @@ void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
                                                     [m] { m->TrainingGroundBattleBtn(); })->gameObject;
   m->obj_TrainingNextStageBtn->SetActive(false);
   GameObject* root = f.root;
-  Widgets::MakeButton(body, "ConfirmBtn", "확인", row[1], ButtonKind::Primary, [root] { root->SetActive(false); });
+  engine::Button* ok = Widgets::MakeButton(body, "ConfirmBtn", "확인", row[1], ButtonKind::Confirm, [root] { root->SetActive(false); });
+  auto* look = body->AddComponent<RewardResultLayout>();
+  look->grid = grid;
+  look->confirm = ok->gameObject;
+  look->others = {m->obj_AdventureRewardRetryBtn, m->obj_TrainingNextStageBtn};
+  look->paired = row[1];
+  look->alone = Layout::Center(buttons, kConfirmW, Style::kButtonHeight);
   f.root->SetActive(false);
 }
 
 // Banners on the battle view's lower left: press opens the notice's target, X drops it.
 void BuildBanners(DungeonManager* m, GameObject* main) {
-  const float bw = 420, bh = 56;
-  const float y0 = Style::kBattleY + Style::kBattleH - 2 * (bh + 8) - 8;
+  // Stacked in the right lane above the mini-chat line, never reaching it.
+  const float bw = Style::kLaneRightW, bh = Style::kNoticeBannerH;
+  const float y0 = Style::kChatLineY - 2 * (bh + 8);
   for (int i = 0; i < 2; ++i) {
-    Rect r{Style::kMargin, y0 + i * (bh + 8), bw, bh};
+    Rect r{Style::kLaneRightX, y0 + i * (bh + 8), bw, bh};
     engine::Button* b = Widgets::MakeButton(main, "ObjPool" + std::to_string(i), "", r, ButtonKind::Plain,
                                             [m, i] { m->ObjPoolActiveBtn(i); });
     Rect a = Layout::Area(b->gameObject);

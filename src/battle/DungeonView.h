@@ -16,11 +16,6 @@ inline engine::GameObject* SlotObject(const StageGetItemInfo& info) {
   if (info.image_icon) return info.image_icon->gameObject->parent();
   return info.image_bg ? info.image_bg->gameObject : nullptr;
 }
-inline void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
-inline void Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
+using view::Toast;
 
 }  // namespace dungeon_view

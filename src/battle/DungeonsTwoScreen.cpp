@@ -82,7 +82,11 @@ ScorePopup MakeScorePopup(GameObject* canvas, const std::string& name, const std
   Rect inRow = Layout::Inset(rowR, Style::kGap);
   Rect iconR = Layout::CutLeft(inRow, Style::kIconList);
   Widgets::Icon(p.frame.body, "RewardIcon", icon, Layout::Center(iconR, Style::kIconList, Style::kIconList));
-  p.rewardAmount = Widgets::Label(p.frame.body, "RewardAmount", "", inRow, Style::kFontBody, Style::kText,
+  // What the amount is: a sweep pays the best record's reward.
+  auto lines = Layout::Column(inRow, 2, 0);
+  Widgets::Label(p.frame.body, "RewardCaption", "소탕 보상", lines[0], Style::kFontSmall, Style::kTextSecondary,
+                 engine::TextAnchor::MiddleLeft);
+  p.rewardAmount = Widgets::Label(p.frame.body, "RewardAmount", "", lines[1], Style::kFontBody, Style::kText,
                                   engine::TextAnchor::MiddleLeft, true);
   p.rest = area;
   return p;
@@ -151,6 +155,7 @@ void BuildMountainPopup(DungeonManager* m, GameObject* canvas) {
   m->image_MountainPopUp_Reward_02_GetBtn = Widgets::Panel(claim->gameObject, "Cover", Layout::Area(claim->gameObject),
                                                            DungeonManager::color_RewardBtn[0], false);
   m->image_MountainPopUp_Reward_02_GetBtn->raycastTarget = false;
+  m->image_MountainPopUp_Reward_02_GetBtn->gameObject->SetAsFirstSibling();  // under the label: it stays readable
   BattleSweepButtons(body, p.rest, [m] { m->MountainDestroydBattleBtn(); }, [m] { m->MountainSweepBtn(); });
 }
 

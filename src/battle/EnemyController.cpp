@@ -52,13 +52,6 @@ const std::string& SpriteAt(const std::vector<std::string>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : kNone;
 }
 
-Vec2 MoveTowards(Vec2 from, Vec2 to, float step) {
-  Vec2 d = to - from;
-  float len = d.Length();
-  if (len <= step || len == 0) return to;
-  return from + d * (step / len);
-}
-
 }  // namespace
 
 // ---- creation --------------------------------------------------------------------------------
@@ -243,7 +236,7 @@ void EnemyController::EnemyMove() {
   if (iMoveLogic() == 0) {
     if (!forwardFlag) {
       bEnemyStopFlag = false;
-      trs_Enemy->SetPosition(MoveTowards(pos, hero, step));
+      trs_Enemy->SetPosition(Vec2::MoveTowards(pos, hero, step));
     } else if (!upFlag && hero.y > pos.y) {
       bEnemyStopFlag = false;
       trs_Enemy->SetPosition(pos + (kRight + kUp) * step);
@@ -258,7 +251,7 @@ void EnemyController::EnemyMove() {
       bEnemyStopFlag = true;
     } else {
       bEnemyStopFlag = false;
-      trs_Enemy->SetPosition(MoveTowards(pos, hero, step));
+      trs_Enemy->SetPosition(Vec2::MoveTowards(pos, hero, step));
     }
   }
 }
@@ -495,7 +488,5 @@ void EnemyController::StepTimers() {
 }
 
 EnemyController* EnemyController::FromCollider(engine::Collider2D* other) {
-  for (engine::GameObject* o = other ? other->gameObject : nullptr; o; o = o->parent())
-    if (auto* e = o->GetComponent<EnemyController>()) return e;
-  return nullptr;
+  return other ? other->gameObject->GetComponentInParent<EnemyController>() : nullptr;
 }

@@ -8,7 +8,7 @@
 #include "data/DataManager.h"
 #include "economy/MissionManager.h"
 #include "growth/UISkillManager.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
 #include "ui/ViewSteps.h"
@@ -24,6 +24,8 @@ void QuickSlotSkillInfo::SkillBtn() {
   if (!_QuickSlotSkillManager) return;
   if (UISkillManager::bQuickSkillEquipFlag) {
     _QuickSlotSkillManager->SkillQuickSlotEquip(iIndex);
+    // The equip redraws the skill's detail, which ends equip mode: the dim and hint go.
+    _QuickSlotSkillManager->QuickSkillDisable();
     if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(SoundManager::instance->Upgrade01);
   } else if (iSkillIndex == 0) {
     _QuickSlotSkillManager->SkillQuickSlotBtn(iIndex);
@@ -148,7 +150,7 @@ void QuickSlotSkillManager::SkillQuickSlotAddTry(int slot) {
   if (!info) return;
   const platform::BigInteger price(iSkillSlotOpenPrice[static_cast<size_t>(slot)]);
   if (info->CurrentRuby() < price) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(1);
+    view::Toast(1);
     return;
   }
   info->CurrentRuby(info->CurrentRuby() - price);

@@ -89,7 +89,7 @@ void BuildQuickSlotBar(engine::GameObject* canvas, QuickSlotSkillManager* slots,
   const Rect a{0, 0, kAutoW, 72};
   engine::Image* check = Icon(autoBtn->gameObject, "Check", "icon_check", Place(a, 36, 36, 0.5f, 0.0f));
   Label(autoBtn->gameObject, "AutoLabel", "AUTO", Place(a, kAutoW, 30, 0.5f, 1.0f), Style::kFontSmall,
-        Style::kTextSecondary, engine::TextAnchor::MiddleCenter, true);
+        Style::kText, engine::TextAnchor::MiddleCenter, true);
   slots->obj_SkillAutoCheck = check->gameObject;
   check->gameObject->SetActive(false);
   if (skills) BuildSkillBalloon(canvas, skills);
@@ -138,7 +138,7 @@ void BuildBuffPopup(engine::GameObject* canvas, engine::GameObject* popups, Buff
     engine::Button* ad = MakeButton(r, "AdsBtn", "광고 보기", Center(btnR, 150, 56), ButtonKind::Small,
                                     [buffs, i] { buffs->BuffActiveBtn(i); }, 1);
     buffs->obj_BuffAdsBtn[k] = ad->gameObject;
-    buffs->obj_BuffApply[k] = Label(r, "Apply", "적용중", Center(btnR, 150, 56), Style::kFontBody, Style::kConfirm,
+    buffs->obj_BuffApply[k] = Label(r, "Apply", "적용중", Center(btnR, 150, 56), Style::kFontBody, Style::kConfirmBright,
                                    engine::TextAnchor::MiddleCenter, true)
                                   ->gameObject;
   }

@@ -120,7 +120,11 @@ void SkillManager::SkillAttack(int slot, int skill, bool autoUse) {
     return;
   if (fSkillDelayTimer[k] > 0) return;
   if (!autoUse && (skill == 2 || skill == 5) && !(_CharacterController && _CharacterController->bSkillAttackDistanceFlag(skill))) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string("대상이 너무 멀리 있습니다"));
+    view::Toast("대상이 너무 멀리 있습니다");
+    // The refusal is the answer to this tap: an earlier skill's name must not read as it.
+    if (cou_SkillBalloon) StopCoroutine(cou_SkillBalloon);
+    cou_SkillBalloon = 0;
+    Show(obj_SkillBalloon, false);
     return;
   }
   SoundManager* sound = SoundManager::instance;

@@ -22,16 +22,6 @@ using platform::BigInteger;
 
 namespace {
 
-// hp / full as a fraction 0..1, exact for any size.
-float Share(const BigInteger& hp, const BigInteger& full, BigInteger& scratch) {
-  if (full.Sign() <= 0 || hp.Sign() <= 0) return 0;
-  if (hp >= full) return 1;
-  scratch = hp;
-  scratch *= 1000000;
-  scratch /= full;
-  return static_cast<float>(scratch.ToInt32()) / 1000000.0f;
-}
-
 void LevelLabel(engine::Text* label) {
   if (!label) return;
   std::string s = "LV." + std::to_string(static_cast<long long>(DungeonManager::iDragonAttackCount) + 1);
@@ -74,7 +64,7 @@ engine::Routine StageManager::Cou_DragonHPFillSet(BossController* _bosscon) {
   for (;;) {
     if (boss.biBossHP.Sign() >= 0) {
       // The bar slides to the share left, at most 5 % and at least 1 % of the bar per frame.
-      const float target = Share(boss.biBossHP, boss.biBossHPorg, scratch);
+      const float target = BossController::HPFraction(boss.biBossHP, boss.biBossHPorg, scratch);
       LevelLabel(text_StageClearPer);
       if (!image_StageClearFill) break;
       float& bar = image_StageClearFill->fillAmount;

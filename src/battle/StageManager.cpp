@@ -285,30 +285,18 @@ void StageManager::BossHPFillSet(int step) {
   image_StageClearFill->fillAmount = fill;
 }
 
-namespace {
-
-// hp / start as a fraction 0..1, exact for any size; a boss with no hit points has none left
-// (the stage-1 boss starts at 0 and must not divide 0 by 0).
-float HPFraction(const BigInteger& hp, const BigInteger& start) {
-  if (start.Sign() <= 0 || hp.Sign() <= 0) return 0;
-  if (hp >= start) return 1;
-  BigInteger scaled = hp * BigInteger(1000000) / start;
-  return static_cast<float>(scaled.ToInt32()) / 1000000.0f;
-}
-
-}  // namespace
 
 void StageManager::BossTakeDamageUISet(BossController* boss) {
   if (!boss) return;
   const int kind = iBossChallengeType;
   if (kind == BossKind::kNormal || kind == BossKind::kPromotion || kind == BossKind::kTrainingGround) {
-    iBossHPFillPer = HPFraction(boss->biBossHP, boss->biBossHPorg);
+    iBossHPFillPer = BossController::HPFraction(boss->biBossHP, boss->biBossHPorg);
     SetText(text_StageClearPer, boss->biBossHP.Sign() < 0 ? std::string("0") : Utility::GetUnitText(boss->biBossHP));
   }
   if (kind == BossKind::kDragonNest && boss->iBossType == BossKind::kDragonNest && !bDragonHPFillSetFlag) {
     if (boss->biBossHP.Sign() >= 0) {
       // Nothing used up: the bar shows the share at once, as the routine's first step would.
-      if (image_StageClearFill) image_StageClearFill->fillAmount = HPFraction(boss->biBossHP, boss->biBossHPorg);
+      if (image_StageClearFill) image_StageClearFill->fillAmount = BossController::HPFraction(boss->biBossHP, boss->biBossHPorg);
       SetText(text_StageClearPer, "LV." + std::to_string(static_cast<long long>(DungeonManager::iDragonAttackCount) + 1));
     } else {
       cou_DragonHPFillSet = StartCoroutine(Cou_DragonHPFillSet(boss));
@@ -445,7 +433,7 @@ engine::Routine StageManager::Cou_StagePopUpStageSelect(int val) {
 
 void StageManager::StagePopUpStageMoveBtn() {
   if (bDungeonChallengeFlag()) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(6);
+    view::Toast(6);
     return;
   }
   if (iStagePopUpSelectStageIndex == iStageIndex) return;

@@ -20,9 +20,9 @@ constexpr float kGaugeH = 28, kTimerH = 14;
 constexpr float kClearNoticeTime = 1.5f;
 constexpr float kLevelUpNoticeTime = 1.5f;
 constexpr float kPromotionNoticeTime = 2.5f;
-constexpr float kNoticeH = 56;        // one title line at Style::kFontTitle
+constexpr float kNoticeH = 50;        // one title line at Style::kFontTitle
 constexpr float kNoticeGap = 4;
-constexpr float kPromotionIcon = 80;
+constexpr float kPromotionIcon = 64;
 
 engine::Image* Bar(GameObject* parent, const std::string& name, Rect r, engine::Color fill) {
   engine::Image* back = Widgets::Panel(parent, name, r, Style::kInset);
@@ -53,9 +53,9 @@ engine::Text* Notice(GameObject* parent, const std::string& name, const std::str
 // the stage clear, the level up, then the promotion (emblem, title, grade name, ability).
 void BuildNotices(StageManager* m, GameObject* canvas) {
   const float top = Style::kBattleY + Style::kBattleTopH + kNoticeGap;
-  Rect lanes = Layout::Band(top, Style::kBattleY + Style::kBattleH - top);
+  Rect lanes{Style::kLaneRightX, top, Style::kLaneRightW, Style::kBattleY + Style::kBattleH - top};
   m->obj_ClearNotice = Notice(canvas, "ClearNotice", "STAGE CLEAR", Layout::CutTop(lanes, kNoticeH, kNoticeGap),
-                              Style::kConfirm, kClearNoticeTime)->gameObject;
+                              Style::kConfirmBright, kClearNoticeTime)->gameObject;
   m->obj_LevelUpNotice = Notice(canvas, "LevelUpNotice", "LEVEL UP!", Layout::CutTop(lanes, kNoticeH, kNoticeGap),
                                 Style::kGold, kLevelUpNoticeTime)->gameObject;
   Rect icon = Layout::CutTop(lanes, kPromotionIcon, kNoticeGap);

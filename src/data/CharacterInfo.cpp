@@ -7,8 +7,27 @@
 
 using platform::BigInteger;
 
+namespace {
+BigInteger StoredAmount(const TextProperty& p) {
+  BigInteger v;
+  return BigInteger::TryParse(p.get(), v) ? v : BigInteger(0);
+}
+}  // namespace
+
+// The record holds the stored level, experience and amounts from its creation on: whatever
+// grants at the play scene's start (the offline reward) adds to them, not to zero. The main
+// screen reads them again, with its labels listening, when it starts.
 void CharacterInfo::Awake() {
   if (!instance) instance = this;
+  current_level = DataManager::PLAYER_LEVEL.get();
+  current_exp = StoredAmount(DataManager::PLAYER_EXP);
+  current_gold = StoredAmount(DataManager::PLAYER_GOLD);
+  current_Ruby = StoredAmount(DataManager::PLAYER_RUBY);
+  current_DragonCrystal = StoredAmount(DataManager::PLAYER_DRAGONCRYSTAL);
+  current_Sappahire = StoredAmount(DataManager::PLAYER_SAPPHIRE);
+  current_EnchantStone = StoredAmount(DataManager::PLAYER_ENCHANTSTONE);
+  current_Mileage = StoredAmount(DataManager::PLAYER_MILEAGE);
+  current_Medal = StoredAmount(DataManager::PLAYER_MEDAL);
 }
 
 void CharacterInfo::OnDestroy() {

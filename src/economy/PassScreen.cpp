@@ -116,6 +116,7 @@ void BuildAttendancePage(PassSystemManager* m, GameObject* page) {
     RewardButton paid = MakeRewardButton(cell, "PaidBtn", two[1], ButtonKind::Small, [s] { s->PaidPassRewardBtn(); });
     Wire(s, free, paid);
     s->obj_PassStepDisable = Plain(cell, "Lock", Layout::Area(cell), kLockVeil, true);
+    s->text_step->gameObject->SetAsLastSibling();  // the day reads over the lock's dimming
     m->slot_Attendance.push_back(s);
   }
 }

@@ -452,9 +452,7 @@ void PassSystemManager::SetDot(int index, bool on) {
   if (_UIManager) _UIManager->NoticeSet(index, on);
 }
 
-void PassSystemManager::Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
+void PassSystemManager::Toast(const std::string& text) { view::Toast(text); }
 
 void PassSystemManager::AttendanceDotRecompute() {
   bool on = false;

@@ -13,6 +13,7 @@
 #include "growth/InventoryManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "ui/LayoutCheck.h"
 #include "ui/GlobalToast.h"
 #include "ui/ViewSteps.h"
 
@@ -243,7 +244,8 @@ void ProbabilityTableManager::LevelUpRewardGetItemInfoSet(int kind) {
     v->iIndex = item;
     if (v->text_grade) {
       v->text_grade->text = InventoryManager::sGradeText[U(grade)];
-      v->text_grade->color = InventoryManager::color_Grade[U(grade)];
+      // On the board's inset rows the darker grade colours are lightened until they read.
+      v->text_grade->color = LayoutCheck::ReadableOn(InventoryManager::color_Grade[U(grade)], Style::kInset);
     }
     if (_InventoryManager) {
       if (v->image_grade) v->image_grade->sprite = _InventoryManager->sprt_Grade[U(grade)];

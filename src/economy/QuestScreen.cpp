@@ -29,7 +29,7 @@ constexpr float kEffectWidth = 4;
 constexpr engine::Color kGlowFill(Style::kGold.r, Style::kGold.g, Style::kGold.b, 0.18f);
 constexpr engine::Color kBlock(0, 0, 0, 0.55f);
 // The banner: left of the battle view, under the stage gauge and the buff icons.
-constexpr Rect kBanner{8, Style::kBattleY + Style::kBattleTopH + 6, 224, 112};
+constexpr Rect kBanner{Style::kLaneLeftX, Style::kBattleY + Style::kBattleTopH + 6, Style::kLaneLeftW, 112};
 constexpr float kBannerIcon = 28;
 
 // A horizontal gauge: the inset back and its fill image (returned).
@@ -97,6 +97,7 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   engine::Image* block = Widgets::Panel(b->gameObject, "Block", Layout::Area(b->gameObject), kBlock, false);
   block->cornerRadius = Style::kButtonRadius;
   block->raycastTarget = false;  // the press still reaches the button; a claim below the target does nothing
+  block->gameObject->SetAsFirstSibling();  // dims the button, never its amount
   row->obj_blockImage = block->gameObject;
   return row;
 }

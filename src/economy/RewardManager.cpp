@@ -11,6 +11,7 @@
 #include "data/Utility.h"
 #include "economy/PassSystemManager.h"
 #include "economy/ShopManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/InventoryManager.h"
@@ -55,13 +56,13 @@ void StoreInt(const std::string& key, int v) {
 
 RewardManager::RewardManager() {
   for (int i = 0; i < 24; ++i) {
-    sprt_Weapon[static_cast<size_t>(i)] = "item_0_" + std::to_string(i);
-    sprt_Ring[static_cast<size_t>(i)] = "item_1_" + std::to_string(i);
-    sprt_Neck[static_cast<size_t>(i)] = "item_2_" + std::to_string(i);
+    sprt_Weapon[static_cast<size_t>(i)] = engine::sprites::ItemName(0, i);
+    sprt_Ring[static_cast<size_t>(i)] = engine::sprites::ItemName(1, i);
+    sprt_Neck[static_cast<size_t>(i)] = engine::sprites::ItemName(2, i);
   }
-  for (int i = 0; i < 14; ++i) sprt_Artifact[static_cast<size_t>(i)] = "artifact_" + std::to_string(i);
-  for (int i = 0; i < 20; ++i) sprt_Skill[static_cast<size_t>(i)] = "skill_" + std::to_string(i / 2 + 1);
-  for (int i = 0; i < 10; ++i) sprt_SkillBook[static_cast<size_t>(i)] = "skillbook_" + std::to_string(i);
+  for (int i = 0; i < 14; ++i) sprt_Artifact[static_cast<size_t>(i)] = engine::sprites::ArtifactName(i);
+  for (int i = 0; i < 20; ++i) sprt_Skill[static_cast<size_t>(i)] = engine::sprites::SkillName(i / 2 + 1);
+  for (int i = 0; i < 10; ++i) sprt_SkillBook[static_cast<size_t>(i)] = engine::sprites::SkillBookName(i);
 }
 
 bool RewardManager::bGapCode(int code) {
@@ -162,9 +163,7 @@ RewardManager::Outcome RewardManager::Grant(int code, const std::string& amount)
   if (bSilentCode(code)) return Outcome::Silent;  // 710-799: nothing behind them
   if (code >= 800 && code <= 807 && code != 803) {
     const int costume = code <= 802 ? code - 799 : code - 800;  // 1..7
-    CollectionManager::iCollectionCostumeGet[static_cast<size_t>(costume - 1)] = 1;
-    StoreInt(fmt::format("COLLECTION_COSTUME_GET_{:02d}", costume), 1);
-    CollectionManager::CostumeAbilityStatSet();
+    CollectionManager::CostumeGet(costume - 1, false, nullptr);
     return Outcome::Granted;
   }
   return Outcome::ShownOnly;  // 803 and codes below 100
@@ -217,7 +216,10 @@ bool RewardManager::RewardPopUpInfoSet(int _infoindex, int _itemindex, const std
   const int code = _itemindex;
   const Outcome o = Grant(code, _amount);
   if (o == Outcome::Silent || o == Outcome::Nothing) return false;
-  if (_infoindex < 0 || static_cast<size_t>(_infoindex) >= iteminfo_Reward.size()) return false;
+  if (_infoindex < 0 || _infoindex >= kMaxRewardSlots) return false;
+  while (_RewardSlotPrefab && static_cast<size_t>(_infoindex) >= iteminfo_Reward.size())
+    iteminfo_Reward.push_back(_RewardSlotPrefab(static_cast<int>(iteminfo_Reward.size())));
+  if (static_cast<size_t>(_infoindex) >= iteminfo_Reward.size()) return false;
   InventoryItemInfo* slot = iteminfo_Reward[static_cast<size_t>(_infoindex)];
   if (!slot) return false;
 
@@ -270,7 +272,14 @@ void RewardManager::RewardPopUpSet(int _itemindex, const std::string& _amount, i
     if (iteminfo_Reward[i]) Show(iteminfo_Reward[i]->gameObject, false);
   const bool filled = RewardPopUpInfoSet(0, _itemindex, _amount, 0);
   if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(2);
-  if (filled) Show(obj_RewarPopUp, true);
+  if (filled) ShowRewardPopUp(1);
+}
+
+void RewardManager::ShowRewardPopUp(int shown) {
+  if (_RewardSlotsArrange) _RewardSlotsArrange(shown);
+  // Above the screen whose claim or purchase it answers, whichever was built later.
+  if (obj_RewarPopUp) obj_RewarPopUp->SetAsLastSibling();
+  Show(obj_RewarPopUp, true);
 }
 
 void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std::vector<std::string>& _amount,
@@ -284,7 +293,8 @@ void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std
   bool filled = false;
   for (size_t i = 0; i < n; ++i) {
     // Shown codes are packed into the slots in order; silent and refused ones take none.
-    // Past the last slot a reward is granted without being shown.
+    // The screen makes more slots as needed; without it a reward past the last slot is
+    // granted without being shown.
     if (RewardPopUpInfoSet(static_cast<int>(slot), _itemindex[i], _amount[i], 0)) {
       filled = true;
       ++slot;
@@ -293,7 +303,7 @@ void RewardManager::RewardPopUpSet(const std::vector<int>& _itemindex, const std
   for (size_t i = slot; i < iteminfo_Reward.size(); ++i)
     if (iteminfo_Reward[i]) Show(iteminfo_Reward[i]->gameObject, false);
   if (SoundManager::instance) SoundManager::instance->SoundSfxPlay(2);
-  if (filled) Show(obj_RewarPopUp, true);
+  if (filled) ShowRewardPopUp(static_cast<int>(slot));
 }
 
 void RewardManager::RewardSkillPopUpSet(int _skilltype, int _skillindex) {

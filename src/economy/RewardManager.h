@@ -15,10 +15,14 @@
 // last-seen time on by 60 s every 60 s of play, so time played is never paid again. Only the
 // server's clock is read, never the device's.
 //
+// The popup grows its slots through the screen's prefab, so a long mail or claim-all shows
+// every shown reward (the grid scrolls).
+//
 // Screen objects are set by RewardScreen.cpp and ShopScreen.cpp (the offline popup); any may be null
 // headless.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,12 @@ class RewardManager : public engine::Component {
 
   // The popups.
   std::vector<InventoryItemInfo*> iteminfo_Reward;
+  // Makes reward slot `index` when a list shows more rewards than there are slots (set by the
+  // screen); without it a reward past the last slot is granted unshown.
+  std::function<InventoryItemInfo*(int index)> _RewardSlotPrefab;
+  // Lays the shown slots out once the popup is filled (centred when few, scrolled to the top).
+  std::function<void(int shown)> _RewardSlotsArrange;
+  static constexpr int kMaxRewardSlots = 500;  // a bound on what one popup makes
   engine::GameObject* obj_RewarPopUp = nullptr;
   engine::GameObject* obj_RewardSkillPopUP = nullptr;
   InventoryItemInfo* iteminfo_RewardSkill = nullptr;
@@ -133,6 +143,7 @@ class RewardManager : public engine::Component {
   static bool bGapCode(int code);
 
  private:
+  void ShowRewardPopUp(int shown);
   enum class Outcome { Granted, ShownOnly, Silent, Nothing };
   Outcome Grant(int code, const std::string& amount);
 };

@@ -1,5 +1,6 @@
 #include "economy/RewardScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/RewardManager.h"
@@ -44,7 +45,7 @@ InventoryItemInfo* Slot(GameObject* content, int i) {
   engine::Image* exp = Widgets::Panel(o, "ExpText", Rect{4, 4, 48, 24}, engine::Color(0, 0, 0, 0.55f), false);
   exp->cornerRadius = 8;
   exp->raycastTarget = false;
-  Widgets::Label(exp->gameObject, "Text", "EXP", Rect{0, 0, 48, 24}, Style::kFontSmall - 6, Style::kConfirm,
+  Widgets::Label(exp->gameObject, "Text", "EXP", Rect{0, 0, 48, 24}, Style::kFontSmall - 6, Style::kConfirmBright,
                  engine::TextAnchor::MiddleCenter, true);
   s->obj_ExpText = exp->gameObject;
   s->obj_ExpText->SetActive(false);
@@ -77,16 +78,34 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   const Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
   const float bw = body.w, gridH = body.h;
   GameObject* view = Widgets::Node(f.body, "Slots", body);
+  // A clear catcher over the whole grid: the wheel and a drag scroll it between the cells too.
+  auto* catcher = view->AddComponent<engine::Image>();
+  catcher->color = engine::Color::Clear();
+  catcher->raycastTarget = true;
   auto* scroll = view->AddComponent<engine::ScrollRect>();
-  const float gw = kColumns * kSlotW + (kColumns - 1) * Style::kGap;
-  GameObject* content = Widgets::Node(view, "Content", Rect{(bw - gw) / 2, 0, gw, gridH});
+  // The content spans the view (the scroll keeps it at the view's left); padding centres.
+  GameObject* content = Widgets::Node(view, "Content", Rect{0, 0, bw, gridH});
   auto* grid = content->AddComponent<engine::GridLayoutGroup>();
   grid->cellSize = {kSlotW, kSlotH};
   grid->cellSpacing = {Style::kGap, Style::kGap};
   grid->constraintCount = kColumns;
   grid->paddingTop = Style::kGap;
   scroll->content = content;
+  reward->_RewardSlotPrefab = [content](int i) {
+    engine::BuildScope scope;
+    return Slot(content, i);
+  };
   for (int i = 0; i < kRewardSlots; ++i) reward->iteminfo_Reward.push_back(Slot(content, i));
+  // A short list sits in the middle of the view, a row of fewer than five in the middle of
+  // the grid's width; a long one starts at the top and scrolls.
+  reward->_RewardSlotsArrange = [grid, scroll, bw, gridH](int shown) {
+    const int cols = std::clamp(shown, 1, kColumns), rows = (std::max(shown, 1) + kColumns - 1) / kColumns;
+    grid->paddingLeft = (bw - (cols * kSlotW + (cols - 1) * Style::kGap)) / 2;
+    const float h = rows * kSlotH + (rows - 1) * Style::kGap;
+    grid->paddingTop = std::max(Style::kGap, (gridH - h) / 2);
+    grid->Apply();
+    scroll->SetVerticalNormalizedPosition(1);
+  };
   Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, 240, Style::kButtonHeight),
                       ButtonKind::Confirm, [reward] { reward->RewardPopUpClose(); });
 

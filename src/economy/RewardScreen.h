@@ -1,10 +1,11 @@
-// Builds the reward popup (a scrolling grid of reward slots, confirm button) and the
+// Builds the reward popup (a grid of reward slots, centred when few and scrolling when they do
+// not fit, one confirm button centred under it) and the
 // skill-learned popup on `popups` and assigns them to the reward manager.
 #pragma once
 #include "engine/Engine.h"
 
 class RewardManager;
 
-inline constexpr int kRewardSlots = 30;  // mail claims can list many; more are granted unshown
+inline constexpr int kRewardSlots = 10;  // made at start; a longer list makes more
 
 void BuildRewardScreen(RewardManager* reward, engine::GameObject* popups);

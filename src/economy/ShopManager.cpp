@@ -13,7 +13,7 @@
 #include "economy/PassSystemManager.h"
 #include "economy/RewardManager.h"
 #include "economy/ServiceErrorRule.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 #include "platform/Device.h"
 #include "platform/GameService.h"
@@ -293,14 +293,14 @@ void ShopManager::ProductBuyBtn(int _index) {
   if (iShopTabIndex == kTabMileage) {
     if (_index < 0 || _index >= 6 || iMileageBuyCount[U(_index)] >= iMileageBuyLimit[U(_index)]) return;
     if (CharacterInfo::instance && CharacterInfo::instance->CurrentMileage() < BigInteger(iMileageBuyPrice[U(_index)])) {
-      if (GlobalToast::instance) GlobalToast::instance->ShowToast(11);
+      view::Toast(11);
       return;
     }
     BuyTry();
   } else if (iShopTabIndex == kTabRuby && (_index == 0 || _index == 1)) {
     if (iRubyBuyCount[U(_index)] >= iRubyLimit[U(_index)]) return;
     if (RubyCooldown(_index) > 0) {
-      if (GlobalToast::instance) GlobalToast::instance->ShowToast(Utility::f_delayTime_01(RubyCooldown(_index)) + " 후에 가능합니다.");
+      view::Toast(Utility::f_delayTime_01(RubyCooldown(_index)) + " 후에 가능합니다.");
       return;
     }
     BuyTry();
@@ -490,9 +490,8 @@ void ShopManager::Grant(int tab, int index) {
     c = Utility::SaturatingAdd(c, 1);  // a redelivered purchase is granted past the day's limit
     StoreInt(StoreKey("SHOP_PACKAGE_BUY_COUNT_", index + 1), c);
     if (index == 0) {
-      BuffManager::iBuffAdsBuy = c;
       if (_BuffManager) _BuffManager->BuffAdsBuySet();
-      BuffManager::iBuffAdsBuy = c;
+      BuffManager::iBuffAdsBuy = c;  // the bought count (the buffs' step marks it 1)
       if (_MissionManager) _MissionManager->MissionInfoSet();
       if (_PassSystemManager) _PassSystemManager->AttentionNoticeSet();
     } else if (index <= 4) {

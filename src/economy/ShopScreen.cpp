@@ -4,7 +4,7 @@
 
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
-#include "platform/PurchaseStores.h"
+#include "platform/PurchaseService.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -35,13 +35,13 @@ const char* IconOf(int tab, const ShopManager::Product& p) {
 }
 
 // A purchase sheet over everything while the test store waits for the player's answer.
-class PurchaseSheet : public engine::Component {
+class PurchaseSheetView : public engine::Component {
  public:
   GameObject* sheet = nullptr;
   engine::Text* title = nullptr;
   engine::Text* price = nullptr;
   void Update() override {
-    auto* store = dynamic_cast<platform::QueuedStore*>(&platform::Purchases());
+    platform::PurchaseSheet* store = platform::Purchases().Sheet();
     const platform::PurchaseProduct* p = store ? store->Awaiting() : nullptr;
     if (!p) {
       if (sheet->activeSelf()) sheet->SetActive(false);
@@ -104,6 +104,7 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
         count->text = "마일리지 " + p.amounts[0];
       } else {
         shop->text_MileageBuyCount.push_back(count), shop->text_MileageBuyBtn.push_back(label), shop->image_MileageBuyBtn.push_back(image);
+        Widgets::PriceIcon(b, "icon_mileage");
       }
     }
     page->SetActive(t == 0);
@@ -144,14 +145,14 @@ void BuildPurchaseSheet() {
   Rect buttons = Layout::CutBottom(body, Style::kButtonHeight);
   Widgets::Label(panel->gameObject, "Store", "테스트 스토어", Layout::CutTop(body, 36), Style::kFontSmall, Style::kTextSecondary,
                  engine::TextAnchor::MiddleCenter);
-  auto* c = canvas->AddComponent<PurchaseSheet>();
+  auto* c = canvas->AddComponent<PurchaseSheetView>();
   c->sheet = sheet;
   c->title = Widgets::Label(panel->gameObject, "Product", "", Layout::CutTop(body, 96), Style::kFontBody, Style::kText,
                             engine::TextAnchor::MiddleCenter);
   c->price = Widgets::Label(panel->gameObject, "Price", "", Layout::CutTop(body, 48), Style::kFontHeading, Style::kGold,
                             engine::TextAnchor::MiddleCenter, true);
   std::vector<Rect> cells = Layout::Row(buttons, 2);
-  auto store = [] { return dynamic_cast<platform::QueuedStore*>(&platform::Purchases()); };
+  auto store = [] { return platform::Purchases().Sheet(); };
   Widgets::MakeButton(panel->gameObject, "CancelBtn", "취소", cells[0], ButtonKind::Plain, [store] {
     if (auto* s = store()) s->Decline(platform::PurchaseFailureReason::UserCancelled);
   });

@@ -22,23 +22,20 @@
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
 #include "ui/ViewSteps.h"
+#include "ui/Widgets.h"
 
 using platform::BigInteger;
 using platform::DateTime;
 
 namespace {
 
+using view::Toast;
+
 size_t U(int i) { return static_cast<size_t>(i); }
 
 using view::Show;
 bool Open(const engine::GameObject* o) { return o && o->activeSelf(); }
 
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
-void Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
 
 BigInteger Ruby() { return CharacterInfo::instance ? CharacterInfo::instance->CurrentRuby() : BigInteger(0); }
 void TakeRuby(int amount) {
@@ -189,6 +186,7 @@ void SummonManager::SummonAdsInfoSet(int _index) {
   text_SummonAdsLimit[U(_index)]->text =
       cool > 0 ? "(" + Utility::f_delayTime(cool) + ")"
                : "(" + std::to_string(iSummonAdsGachaCount[U(_index)]) + "/" + std::to_string(iSummonAdsGachaLimit[U(_index)]) + ")";
+  Widgets::ShowEnabled(adsButtons_[U(_index)], cool <= 0 && iSummonAdsGachaCount[U(_index)] < iSummonAdsGachaLimit[U(_index)]);
 }
 
 // ---- Screen.
@@ -246,7 +244,10 @@ void SummonManager::EquipSummonButton(int _index, const char* label) {
     const int slot = iSummonItemType(_index);
     if (GlobalToast::instance && GlobalToast::instance->bAdsBusy()) return;  // its answer is still to come
     if (!ReadServerTime(label)) return;
-    if (iSummonAdsGachaCount[U(slot)] >= iSummonAdsGachaLimit[U(slot)]) return;
+    if (iSummonAdsGachaCount[U(slot)] >= iSummonAdsGachaLimit[U(slot)]) {
+      Toast("오늘의 광고 소환을 모두 사용했습니다");
+      return;
+    }
     if (iSummonAdsGachaTime[U(slot)] > 0) {
       Toast(Utility::f_delayTime_01(iSummonAdsGachaTime[U(slot)]) + " 후에 가능합니다.");
       return;

@@ -105,6 +105,7 @@ class SummonManager : public engine::Component {
   engine::GameObject* obj_SummonPopUp = nullptr;  // the whole screen
   std::vector<engine::GameObject*> obj_tabSlot, obj_tabEnableBtn;
   std::array<engine::Text*, 3> text_SummonAdsLimit{};
+  std::array<engine::Button*, 3> adsButtons_{};  // drawn disabled while cooling down or used up
   engine::GameObject* g_EquipSummonResultPopUp = nullptr;
   std::vector<Summon_ItemInfo*> summon_EquipItemInfos;
   engine::GameObject* obj_EquipResultAutoSummonBtn = nullptr;

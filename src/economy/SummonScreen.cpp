@@ -101,13 +101,13 @@ struct SummonButton {
 SummonButton MakeSummonButton(GameObject* parent, const std::string& name, const std::string& what,
                               const std::string& price, Rect r, std::function<void()> fn) {
   SummonButton s;
-  s.button = Widgets::MakeButton(parent, name, "", r, ButtonKind::Primary, std::move(fn));
+  s.button = Widgets::MakeButton(parent, name, "", r, ButtonKind::Plain, std::move(fn));  // gold reads on plain
   Rect a = Layout::Inset(Layout::Area(s.button->gameObject), 6);
   Rect top = Layout::CutTop(a, a.h / 2, 0);
   Widgets::Label(s.button->gameObject, "What", what, top, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
   s.paid = Widgets::Label(s.button->gameObject, "Price", price, a, Style::kFontSmall, Style::kGold,
                           engine::TextAnchor::MiddleCenter, true);
-  s.free = Widgets::Label(s.button->gameObject, "Free", "무료", a, Style::kFontSmall, Style::kConfirm,
+  s.free = Widgets::Label(s.button->gameObject, "Free", "무료", a, Style::kFontSmall, Style::kConfirmBright,
                           engine::TextAnchor::MiddleCenter, true);
   s.free->gameObject->SetActive(false);
   return s;
@@ -189,7 +189,8 @@ void BuildKindSection(SummonManager* summon, ProbabilityTableManager* table, Gam
     else summon->NeckSummonBtn(index);
   };
   const int base = kind * 10;
-  MakeSummonButton(p, "AdsBtn", "광고 10회", "광고 보기", cells[0], [press, base] { press(base); });
+  summon->adsButtons_[static_cast<size_t>(kind)] =
+      MakeSummonButton(p, "AdsBtn", "광고 10회", "광고 보기", cells[0], [press, base] { press(base); }).button;
   MakeSummonButton(p, "Summon10Btn", "10회 소환", "루비 1,000", cells[1], [press, base] { press(base + 1); });
   SummonButton s33 = MakeSummonButton(p, "Summon33Btn", "33회 소환", "루비 3,000", cells[2], [press, base] { press(base + 2); });
   summon->obj_Summon_Btn_Tutorial_PaidText[static_cast<size_t>(kind)] = s33.paid->gameObject;
@@ -294,7 +295,7 @@ void BuildArtifactResult(SummonManager* summon, GameObject* popups) {
   std::vector<Rect> act = Layout::Row(actions, 3);
   const char* what[2] = {"1회", "11회"};
   for (int i = 0; i < 2; ++i) {
-    engine::Button* b = Widgets::MakeButton(f.body, N("Again", i) + "Btn", "", act[static_cast<size_t>(i)], ButtonKind::Primary,
+    engine::Button* b = Widgets::MakeButton(f.body, N("Again", i) + "Btn", "", act[static_cast<size_t>(i)], ButtonKind::Plain,
                                             [summon, i] { summon->ResultSummonBtn(10 + i); });
     Rect ba = Layout::Area(b->gameObject);
     Rect left = Layout::CutLeft(ba, 56, 0);
@@ -348,7 +349,7 @@ void ClaimPart(GameObject* row, const std::string& name, const std::string& labe
   c->cornerRadius = Style::kButtonRadius;
   c->raycastTarget = true;  // catches the press: a locked or taken part cannot be claimed
   cover = c->gameObject;
-  check = Widgets::Label(cover, "Taken", "완료", Layout::Area(cover), Style::kFontSmall, Style::kConfirm,
+  check = Widgets::Label(cover, "Taken", "완료", Layout::Area(cover), Style::kFontSmall, Style::kConfirmBright,
                          engine::TextAnchor::MiddleCenter, true)->gameObject;
   (void)b;
 }

@@ -21,6 +21,13 @@ struct Vec2 {
   float Length() const { return std::sqrt(x * x + y * y); }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
   static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+  // `from` moved at most `step` straight towards `to`; `to` itself once within reach.
+  static Vec2 MoveTowards(Vec2 from, Vec2 to, float step) {
+    Vec2 d = to - from;
+    float len = d.Length();
+    if (len <= step || len == 0) return to;
+    return from + d * (step / len);
+  }
   static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 };
 

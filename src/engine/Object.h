@@ -188,6 +188,13 @@ class GameObject {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // This object's component of type T, else the nearest parent's.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent())
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;

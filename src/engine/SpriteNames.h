@@ -87,6 +87,7 @@ inline constexpr Fixed kFixed[] = {
     {"fx_glow", 64, 64, 0},        {"fx_shadow", 96, 32, 0},     {"fx_heal", 128, 128, 0},
     {"fx_fire", 128, 128, 0},      {"fx_ice", 128, 128, 0},      {"fx_lightning", 96, 192, 0},
     {"fx_explosion", 192, 192, 0}, {"fx_ring", 128, 128, 0},     {"fx_coin", 48, 48, 0},
+    {"fx_spinner", 128, 128, 0},
     {"btn_primary", 96, 72, 24},   {"btn_secondary", 96, 72, 24}, {"btn_confirm", 96, 72, 24},
     {"btn_danger", 96, 72, 24},    {"btn_gold", 96, 72, 24},     {"btn_round", 96, 96, 0},
     {"btn_close", 56, 56, 0},      {"btn_tab", 96, 64, 20},      {"btn_tab_on", 96, 64, 20},
@@ -172,6 +173,17 @@ inline std::string ItemName(int kind, int index) { return "item_" + std::to_stri
 inline std::string WeaponName(int index) { return "weapon_" + std::to_string(index); }
 inline std::string SkillName(int skill) { return "skill_" + std::to_string(skill); }
 inline std::string MountainPieceName(int i) { return "mountain_piece_" + std::to_string(i); }
+inline std::string MenuName(int i) { return "menu_" + std::to_string(i); }
+inline std::string SkillBookName(int i) { return "skillbook_" + std::to_string(i); }
+inline std::string ArtifactName(int i) { return "artifact_" + std::to_string(i); }
+inline std::string TicketName(int i) { return "ticket_" + std::to_string(i); }
+inline std::string GradeFrameName(int grade) { return "frame_grade_" + std::to_string(grade); }
+inline std::string PromotionGradeName(int i) { return "promotion_grade_" + std::to_string(i); }
+inline std::string AltarDragonName(int figure, bool breathing) {
+  return "altar_dragon_" + std::to_string(figure) + (breathing ? "_att" : "");
+}
+// The battle backdrop of a map: "sky", "hills", "ground" or "cloud".
+inline std::string BackdropName(std::string_view layer, int map) { return std::string(layer) + "_" + std::to_string(map); }
 
 // Every catalogue name, families expanded (showcase, tests).
 inline std::vector<std::string> AllNames() {
@@ -180,21 +192,22 @@ inline std::vector<std::string> AllNames() {
   for (int i = 0; i < kCostumes; ++i) v.push_back(HeroName(i));
   for (int m = 0; m < kMaps; ++m) {
     for (int n = 0; n < kEnemiesPerMap; ++n) v.push_back(EnemyName(m, n));
-    for (auto p : {"boss_", "sky_", "hills_", "ground_", "cloud_"}) v.push_back(p + std::to_string(m));
+    v.push_back(BossName(m));
+    for (auto layer : {"sky", "hills", "ground", "cloud"}) v.push_back(BackdropName(layer, m));
   }
   for (int k = 0; k < kItemKinds; ++k)
     for (int i = 0; i < kItemsPerKind; ++i) v.push_back(ItemName(k, i));
   for (int i = 0; i < kItemsPerKind; ++i) v.push_back(WeaponName(i));
   for (int s = 1; s <= kSkills; ++s) v.push_back(SkillName(s));
-  for (int i = 0; i < 8; ++i) v.push_back("menu_" + std::to_string(i));
-  for (int i = 0; i < kSkillBooks; ++i) v.push_back("skillbook_" + std::to_string(i));
-  for (int i = 0; i < kArtifacts; ++i) v.push_back("artifact_" + std::to_string(i));
-  for (int i = 0; i < kTickets; ++i) v.push_back("ticket_" + std::to_string(i));
+  for (int i = 0; i < 8; ++i) v.push_back(MenuName(i));
+  for (int i = 0; i < kSkillBooks; ++i) v.push_back(SkillBookName(i));
+  for (int i = 0; i < kArtifacts; ++i) v.push_back(ArtifactName(i));
+  for (int i = 0; i < kTickets; ++i) v.push_back(TicketName(i));
   for (int i = 0; i < kMountainPieces; ++i) v.push_back(MountainPieceName(i));
-  for (int g = 0; g < kGrades; ++g) v.push_back("frame_grade_" + std::to_string(g));
-  for (int g = 0; g < kPromotionGrades; ++g) v.push_back("promotion_grade_" + std::to_string(g));
+  for (int g = 0; g < kGrades; ++g) v.push_back(GradeFrameName(g));
+  for (int g = 0; g < kPromotionGrades; ++g) v.push_back(PromotionGradeName(g));
   for (int d = 0; d < kAltarDragons; ++d)
-    for (auto pose : {"", "_att"}) v.push_back("altar_dragon_" + std::to_string(d) + pose);
+    for (bool breathing : {false, true}) v.push_back(AltarDragonName(d, breathing));
   for (auto n : kIconNames) v.push_back("icon_" + std::string(n));
   return v;
 }

@@ -177,6 +177,34 @@ int LineHeight(int size, bool bold) {
 }
 
 // Lines are consecutive pieces of the input; the one space or newline at a break is dropped.
+std::string Ellipsize(std::string_view text, int size, bool bold, float maxWidth, bool keepEnd) {
+  if (Measure(text, size, bold).x <= maxWidth) return std::string(text);
+  static constexpr std::string_view kDots = "...";
+  auto lead = [](unsigned char c) { return (c & 0xC0) != 0x80; };
+  // Binary search over code-point cuts for the longest piece that fits with the dots.
+  std::vector<size_t> cuts;
+  for (size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || lead(static_cast<unsigned char>(text[i]))) cuts.push_back(i);
+  auto piece = [&](size_t k) {
+    std::string out;
+    if (keepEnd) {
+      out = std::string(kDots);
+      out += text.substr(cuts[cuts.size() - 1 - k]);
+    } else {
+      out = std::string(text.substr(0, cuts[k]));
+      out += kDots;
+    }
+    return out;
+  };
+  size_t lo = 0, hi = cuts.size() - 1;  // piece(lo) fits or is the shortest
+  while (lo < hi) {
+    size_t mid = (lo + hi + 1) / 2;
+    if (Measure(piece(mid), size, bold).x <= maxWidth) lo = mid;
+    else hi = mid - 1;
+  }
+  return piece(lo);
+}
+
 std::vector<std::string> Wrap(std::string_view text, int size, bool bold, float maxWidth) {
   std::vector<std::string> lines;
   size_t start = 0;

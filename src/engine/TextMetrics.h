@@ -19,6 +19,9 @@ Vec2 Measure(std::string_view utf8, int size, bool bold = false);
 int LineHeight(int size, bool bold = false);
 // Breaks text into lines no wider than maxWidth (word wrap, CJK may break anywhere).
 std::vector<std::string> Wrap(std::string_view utf8, int size, bool bold, float maxWidth);
+// One line cut to maxWidth with "..." where it is wider: the start kept, or with keepEnd the
+// end (an input field shows what is being typed). Unchanged when it fits.
+std::string Ellipsize(std::string_view utf8, int size, bool bold, float maxWidth, bool keepEnd = false);
 // Per-glyph layout: one entry per UTF-16 code unit of the text (the two units of a surrogate pair
 // share one box), left-aligned lines from y 0 down, wrapped at maxWidth (0: no wrap) at spaces,
 // or anywhere in Han text, or inside a word longer than the line. A '\n' ends a line. Each

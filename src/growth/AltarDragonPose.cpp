@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/SpriteNames.h"
 #include "engine/Time.h"
 
 namespace {
@@ -32,7 +33,7 @@ const engine::AnimatorController& AltarDragonPose::Controller() {
 }
 
 std::string AltarDragonPose::Sprite(int figure, bool breathing) {
-  return "altar_dragon_" + std::to_string(figure) + (breathing ? "_att" : "");
+  return engine::sprites::AltarDragonName(figure, breathing);
 }
 
 bool AltarDragonPose::bBreathAt(float t) {

@@ -8,6 +8,7 @@
 
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
+#include "engine/SpriteNames.h"
 #include "engine/Time.h"
 #include "growth/GrowthCommon.h"
 #include "platform/Random.h"
@@ -25,7 +26,7 @@ constexpr int kNoticeDot = 15;
 // ---- State.
 
 std::string ArtifactManager::sprt_Artifact(int index) {
-  return Valid(index) ? "artifact_" + std::to_string(index) : std::string();
+  return Valid(index) ? engine::sprites::ArtifactName(index) : std::string();
 }
 
 float ArtifactManager::fArtifactAbilityStat(int index) {
@@ -200,6 +201,7 @@ void ArtifactManager::SetArtifactLevelUp(ArtifactList* row) {
 }
 
 void ArtifactManager::ButtonDown(ArtifactList* row) {
+  hold_.Press();
   if (!row || !Valid(row->index)) return;
   if (m_iSetArtifactCount[static_cast<size_t>(row->index)] <= 0) {
     growth::Toast(m_iSetArtifactLevel[static_cast<size_t>(row->index)] >= iArtifactMaxLevel[static_cast<size_t>(row->index)] ? 12 : 7);
@@ -216,6 +218,7 @@ void ArtifactManager::ButtonUp() {
 
 void ArtifactManager::ButtonClick(ArtifactList* row) {
   fTouchTimer = fStartTouchTime;
+  if (!hold_.Click()) return;
   if (row && Valid(row->index) && m_iSetArtifactCount[static_cast<size_t>(row->index)] > 0) SetArtifactLevelUp(row);
 }
 
@@ -229,6 +232,7 @@ void ArtifactManager::Update() {
   fTouchTimer += engine::Time::deltaTime;
   if (fTouchTimer >= fLoopTime) {
     fTouchTimer = 0;
+    hold_.Repeated();
     SetArtifactLevelUp(_artifactList_Touch);
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "platform/Statics.h"
+#include "ui/HoldButton.h"
 
 class ArtifactManager;
 class SkillManager;
@@ -31,9 +32,9 @@ class ArtifactList : public engine::Component {
   engine::Text* text_amount = nullptr;
   engine::GameObject* obj_notice = nullptr;
   engine::GameObject* trs_EffectParent = nullptr;
-  // 0 white, 1 dark red.
+  // 0 white, 1 red (the ruby red: a darker red did not read on the row).
   static inline const std::array<engine::Color, 2> color_Active{engine::Color(1, 1, 1),
-                                                                engine::Color(180 / 255.f, 0, 0)};
+                                                                engine::Color::Hex(0xFF4D6D)};
   ArtifactManager* _artifactManager = nullptr;
 
   // Redraws the row; virtual so a test can stand in.
@@ -72,6 +73,7 @@ class ArtifactManager : public engine::Component {
   float fTouchTimer = -0.5f;
   static constexpr float fStartTouchTime = -0.5f;
   static constexpr float fLoopTime = 0.025f;
+  HoldButton hold_;  // the rule of the held row's button (the repeat is timed above)
   UIManager* _UIManager = nullptr;
   SkillManager* _SkillManager = nullptr;
 

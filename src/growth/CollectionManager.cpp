@@ -10,6 +10,7 @@
 #include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/RewardManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/CostumeManager.h"
 #include "growth/InventoryManager.h"
 #include "mainscreen/UIManager.h"
@@ -21,17 +22,14 @@
 
 namespace {
 
+using view::Toast;
+
 using platform::BigInteger;
 
 using view::Show;
-void SetText(engine::Text* t, const std::string& s) {
-  if (t) t->text = s;
-}
+using view::SetText;
 void SetColor(engine::Text* t, engine::Color c) {
   if (t) t->color = c;
-}
-void Toast(int i) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(i);
 }
 void StoreInt(const std::string& key, int v) {
   if (const StoredPropertyInfo* p = DataManager::FindByKey(key)) DataManager::SetInt(*p, v);
@@ -89,7 +87,7 @@ void CollectionManager::AwakeInit_CollectionData() {
         icon->sprite = _InventoryManager ? _InventoryManager->sprt_Item(k, static_cast<int>(i)) : std::string();
       }
       if (engine::Image* bg = row->image_RewardItemBg[static_cast<size_t>(k)])
-        bg->sprite = "frame_grade_" + std::to_string(InventoryManager::iGrade[i]);
+        bg->sprite = engine::sprites::GradeFrameName(InventoryManager::iGrade[i]);
     }
     CollectioninfoSet(static_cast<int>(i));
   }

@@ -20,12 +20,7 @@
 namespace {
 
 using view::Show;
-void SetText(engine::Text* t, const std::string& s) {
-  if (t) t->text = s;
-}
-void Sfx(const engine::AudioClip* SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance) s->SoundSfxPlay(s->*clip);
-}
+using view::SetText;
 bool Owned(int i) { return i >= 0 && i < 7 && CollectionManager::iCollectionCostumeGet[static_cast<size_t>(i)] == 1; }
 
 // The memo of a triangular series: entry j-1 holds unit * j * (j+1) / 2.
@@ -116,7 +111,7 @@ void CostumeManager::CostumeDetailSelectBtn(int index) {
   iCostumeSelectIndex = index;
   Show(obj_CostumeSelectFrame[static_cast<size_t>(index)], true);
   CostumeDetailInfoSet();
-  Sfx(&SoundManager::ButtonBase01);
+  view::Cue(&SoundManager::ButtonBase01);
 }
 
 void CostumeManager::CostumeDetailInfoSet() {
@@ -167,7 +162,7 @@ void CostumeManager::CostumeEquipBtn() {
   Show(obj_Detail_EquipBtn, false);
   Show(obj_Detail_ReleaseBtn, true);
   Show(obj_CostumeEquipedFrame[static_cast<size_t>(i)], true);
-  Sfx(&SoundManager::Equip);
+  view::Cue(&SoundManager::Equip);
 }
 
 void CostumeManager::CostumeReleaseBtn() {
@@ -180,7 +175,7 @@ void CostumeManager::CostumeReleaseBtn() {
   }
   Show(obj_Detail_EquipBtn, true);
   Show(obj_Detail_ReleaseBtn, false);
-  Sfx(&SoundManager::Equip);
+  view::Cue(&SoundManager::Equip);
 }
 
 void CostumeManager::CostumeEnchantBtn() {
@@ -188,12 +183,12 @@ void CostumeManager::CostumeEnchantBtn() {
   CharacterInfo* info = _CharacterInfo ? _CharacterInfo : CharacterInfo::instance;
   const platform::BigInteger price(iCostumeEnchantPrice(i));
   if (!info || info->CurrentRuby() < price) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(1);
+    view::Toast(1);
     return;
   }
   const int lv = Level(n);
   if (lv >= iCostumeEnchantMaxLevel) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(12);
+    view::Toast(12);
     return;
   }
   info->CurrentRuby(info->CurrentRuby() - price);
@@ -206,5 +201,5 @@ void CostumeManager::CostumeEnchantBtn() {
     obj_Detail_EnchantEffect->SetActive(true);
   }
   CostumeDetailInfoSet();
-  Sfx(&SoundManager::Upgrade02);
+  view::Cue(&SoundManager::Upgrade02);
 }

@@ -7,7 +7,7 @@
 #include "data/Utility.h"
 #include "growth/InventoryManager.h"
 #include "growth/OptionSlots.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 #include "platform/Format.h"
 #include "platform/Random.h"
@@ -26,9 +26,6 @@ void Restart(engine::GameObject* o) {
   o->SetActive(false);
   o->SetActive(true);
 }
-void Sfx(const engine::AudioClip* SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance) s->SoundSfxPlay(s->*clip);
-}
 
 }  // namespace
 
@@ -38,7 +35,9 @@ float DragonAltarManager::DragonAltarApplyStat(int kind) {
 }
 
 void DragonAltarManager::OnDisable() {
-  cou_merge_routine_ = cou_merge_hold_ = cou_view_ = cou_optionchange_ = 0;
+  cou_merge_routine_ = cou_view_ = 0;
+  mergeHold_.Release(*this);
+  rerollHold_.Release(*this);
 }
 
 // ---- Load.
@@ -71,7 +70,7 @@ void DragonAltarManager::iDragonStoneExp(int v) {
     if (bExpAwakeFlag) {
       Show(obj_StageOpenEffect[static_cast<size_t>(c)], true);
       if (c == 0) Show(obj_FirstStageGuide, true);
-      Sfx(&SoundManager::DragonOpen);
+      view::Cue(&SoundManager::DragonOpen);
     }
     ++c;
   }
@@ -101,40 +100,30 @@ bool DragonAltarManager::bCanMerge() const {
 }
 
 void DragonAltarManager::MergeBtnClick() {
-  if (!bCanMerge()) return;
+  if (!mergeHold_.Click() || !bCanMerge()) return;
   if (cou_merge_routine_) StopCoroutine(cou_merge_routine_);
   bMergeStarted_ = true;
   cou_merge_routine_ = StartCoroutine(Cou_DragonAltarStoneMerge());
 }
 
 void DragonAltarManager::MergeBtnDown() {
+  mergeHold_.Press();
   if (iDragonAltarOpenIndex >= iDragonAltarMaxOpen) return;
   if (!bCanMerge()) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string("용의 결정이 부족합니다"));
+    view::Toast("용의 결정이 부족합니다");
     return;
   }
-  if (cou_merge_hold_) StopCoroutine(cou_merge_hold_);
-  cou_merge_hold_ = StartCoroutine(cou_merge());
-}
-
-void DragonAltarManager::MergeBtnUp() {
-  if (cou_merge_hold_) StopCoroutine(cou_merge_hold_);
-  cou_merge_hold_ = 0;
-}
-
-engine::Routine DragonAltarManager::cou_merge() {
-  if (!bCanMerge()) co_return;
-  Sfx(&SoundManager::DragonPoint);
-  co_await engine::WaitForSeconds(0.5f);
-  while (true) {
+  view::Cue(&SoundManager::DragonPoint);
+  mergeHold_.Press(*this, [this] {
+    if (!bCanMerge()) return false;
     if (cou_merge_routine_) StopCoroutine(cou_merge_routine_);
     bMergeStarted_ = true;
     cou_merge_routine_ = StartCoroutine(Cou_DragonAltarStoneMerge());
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame();
-    if (!bCanMerge()) co_return;
-  }
+    return true;
+  });
 }
+
+void DragonAltarManager::MergeBtnUp() { mergeHold_.Release(*this); }
 
 engine::Routine DragonAltarManager::Cou_DragonAltarStoneMerge() {
   if (!bCanMerge()) co_return;
@@ -274,7 +263,7 @@ void DragonAltarManager::OptionStatChange(bool skip) {
   CharacterInfo* info = _CharacterInfo ? _CharacterInfo : CharacterInfo::instance;
   const int price = iOptionChangePrice();
   if (!info || info->CurrentSappahire() < BigInteger(price)) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(3);
+    view::Toast(3);
     return;
   }
   const int open = std::min<int>(iDragonAltarOpenIndex, static_cast<int>(iDragonAltar_Option_Lock.size()));
@@ -350,24 +339,15 @@ void DragonAltarManager::DragonAltarApplyStatSet() {
 // ---- Hold to repeat (reroll).
 
 void DragonAltarManager::OptionChangeBtnDown() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = StartCoroutine(cou_optionchange());
-}
-
-void DragonAltarManager::OptionChangeBtnUp() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = 0;
-}
-
-engine::Routine DragonAltarManager::cou_optionchange() {
   CharacterInfo* info = _CharacterInfo ? _CharacterInfo : CharacterInfo::instance;
-  if (!info || info->CurrentSappahire() < BigInteger(iOptionChangePrice())) co_return;
-  co_await engine::WaitForSeconds(0.5f);
-  while (true) {
-    OptionStatChange(false);
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame();
-  }
+  const bool afford = info && info->CurrentSappahire() >= BigInteger(iOptionChangePrice());
+  rerollHold_.Press(*this, afford ? HoldButton::Always([this] { OptionStatChange(false); }) : nullptr);
+}
+
+void DragonAltarManager::OptionChangeBtnUp() { rerollHold_.Release(*this); }
+
+void DragonAltarManager::OptionChangeBtnClick() {
+  if (rerollHold_.Click()) OptionStatChange(false);
 }
 
 // ---- Screen.

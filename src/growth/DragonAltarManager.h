@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "platform/Statics.h"
+#include "ui/HoldButton.h"
 
 class CharacterInfo;
 class UIManager;
@@ -91,7 +92,7 @@ class DragonAltarManager : public engine::Component {
   void DragonAltarInfoSet(bool immediate) { StoneGaugeFillSet(true, immediate); }
   void StoneGaugeFillSet(bool showLabels, bool immediate);
   static int iDisplayDragonMergeAmount(int exp, int count);
-  void OptionChangeBtnClick() { OptionStatChange(false); }
+  void OptionChangeBtnClick();
   void OptionChangeBtnDown();
   void OptionChangeBtnUp();
   // Rerolls the open slots; `skip` passes the top-option question. Virtual so a test can
@@ -116,11 +117,10 @@ class DragonAltarManager : public engine::Component {
   bool bCanMerge() const;
   void FigureShow(int figure);
   engine::Routine Cou_DragonAltarStoneMerge();
-  engine::Routine cou_merge();
   engine::Routine cou_ViewDragonSet(int index);
-  engine::Routine cou_optionchange();
   int iDragonStoneExp_ = 0;
-  engine::RoutineHandle cou_merge_routine_ = 0, cou_merge_hold_ = 0, cou_view_ = 0, cou_optionchange_ = 0;
+  engine::RoutineHandle cou_merge_routine_ = 0, cou_view_ = 0;
+  HoldButton mergeHold_, rerollHold_;
   bool bViewStarted_ = false, bMergeStarted_ = false;
 };
 

@@ -1,5 +1,5 @@
-// Small steps the growth managers share: toasts, sound cues, showing an object only when its
-// state changes, and the shortest number text of a value shown with one or two decimals.
+// Small steps the growth managers share (the toolkit's toast, cue and show steps by their
+// growth names), and the shortest number text of a value shown with one or two decimals.
 #pragma once
 #include <fmt/format.h>
 
@@ -9,21 +9,13 @@
 #include "engine/Object.h"
 #include "ui/GlobalToast.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace growth {
 
-inline void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
-inline void Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
-inline void Cue(const AudioClip* SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance) s->SoundSfxPlay(s->*clip);
-}
-inline void SetActive(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using view::Cue;
+using view::Toast;
+inline void SetActive(engine::GameObject* o, bool on) { view::Show(o, on); }
 inline bool Shown(const engine::GameObject* o) { return o && o->activeSelf(); }
 // Hides and shows again, so the object's opening behaviour plays from its start.
 inline void Replay(engine::GameObject* o) {

@@ -1,8 +1,11 @@
 #include "growth/GrowthScreens.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "battle/StageManager.h"
+#include "data/Utility.h"
 #include "growth/AltarDragonPose.h"
 #include "growth/CharacterLevelRewardManager.h"
 #include "growth/CollectionManager.h"
@@ -68,12 +71,45 @@ engine::Image* Plain(GameObject* parent, const std::string& name, Rect r, engine
   return img;
 }
 
+// While a trial runs its page is put away; the column then says so instead of going blank,
+// and the page comes back once the trial is over (won or lost).
+class TrialCover : public engine::Component {
+ public:
+  PromotionManager* promotion = nullptr;
+  GameObject* page = nullptr;
+  GameObject* caption = nullptr;
+  void LateUpdate() override {
+    // The column's pages are the siblings in the page's own place (the tab buttons are not).
+    bool anyPage = false;
+    for (GameObject* c : page->parent()->children())
+      if (c != caption && c->activeSelf() && c->rect && c->rect->sizeDelta == page->rect->sizeDelta &&
+          c->transform.localPosition == page->transform.localPosition)
+        anyPage = true;
+    const bool trial = StageManager::bPromotionBossChallengeFlag;
+    if (!anyPage && !trial && gameObject->activeInHierarchy()) {
+      promotion->PromotionScreenOpen();
+      anyPage = true;
+    }
+    if (caption->activeSelf() != !anyPage) caption->SetActive(!anyPage);
+  }
+};
+
 }  // namespace
 
 // ---- Promotion: the 승급 page and the option popup.
 
 void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* screen, GameObject* popups) {
   for (size_t i = 0; i < page->childCount(); ++i) page->child(i)->SetActive(false);
+  if (GameObject* column = page->parent(); column && column->rect && page->rect) {
+    const Rect r = Layout::Relative(page->rect->WorldRect(), column->rect->WorldRect());
+    engine::Text* caption = Widgets::Label(column, "TrialCaption", "승급전 진행 중", r, Style::kFontBody,
+                                           Style::kTextSecondary, engine::TextAnchor::MiddleCenter, true);
+    caption->gameObject->SetActive(false);
+    auto* cover = column->AddComponent<TrialCover>();
+    cover->promotion = m;
+    cover->page = page;
+    cover->caption = caption->gameObject;
+  }
   Rect a = Layout::Inset(Layout::Area(page), 8);
   // The emblem takes its picture's native size (48).
   Rect head = Layout::CutTop(a, 48, 8);
@@ -105,6 +141,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     engine::Image* lock = Widgets::Panel(b->gameObject, "LevelLock", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.55f), false);
     lock->raycastTarget = false;
     lock->cornerRadius = Style::kButtonRadius;
+    lock->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->obj_LevelLock[static_cast<size_t>(i)] = lock->gameObject;
   }
   m->obj_PromotionScreen = screen ? screen : page;
@@ -136,7 +173,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     Rect lock = Layout::CutRight(inner, 100);
     m->text_Slot[static_cast<size_t>(i)] = Small(row->gameObject, "Text", "", inner);
     m->obj_SlotLock[static_cast<size_t>(i)] = LockButton(row->gameObject, lock, [m, i] { m->PromotionLockBtn(i); });
-    engine::Image* cover = Widgets::Panel(row->gameObject, "Disable", Layout::Area(row->gameObject), Style::kPanelEdge, false);
+    engine::Image* cover = Widgets::Panel(row->gameObject, "Disable", Layout::Area(row->gameObject), Style::kDisabledFill, false);
     Small(cover->gameObject, "Text", "승급 시 열립니다", Layout::Area(cover->gameObject), engine::TextAnchor::MiddleCenter,
           Style::kTextDisabled);
     m->obj_SlotDisable[static_cast<size_t>(i)] = cover->gameObject;
@@ -181,15 +218,17 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   engine::Tween::Add(change->gameObject, engine::TweenKind::Scale, {0.6f, 0.6f}, {1, 1}, 1.7f)->ease = engine::Ease::EaseOut;
   change->gameObject->SetActive(false);
   m->obj_DragonChangeEffect = change->gameObject;
+  // Bold: the crystal's purple reads as large text on the panel.
   m->text_StageTitle = Widgets::Label(f.body, "StageTitle", "여의주 0단계", Layout::CutTop(stone, 40), Style::kFontBody,
-                                      Style::kDragonCrystal);
+                                      Style::kDragonCrystal, engine::TextAnchor::MiddleCenter, true);
   Rect gauge = Layout::CutTop(stone, 32);
   m->image_StoneGauge = Bar(f.body, "StoneGauge", gauge, Style::kDragonCrystal);
   m->text_StoneGauge = Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
                              Layout::Area(m->image_StoneGauge->gameObject->parent()), engine::TextAnchor::MiddleCenter);
   m->obj_MergeTextAnchor = Widgets::Node(f.body, "MergeTextAnchor", {gauge.x + gauge.w / 2, gauge.y, 1, 1});
   std::vector<Rect> merge = Layout::Row(stone, 2);
-  m->text_MergePrice = Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody, Style::kDragonCrystal);
+  m->text_MergePrice = Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody, Style::kDragonCrystal,
+                                      engine::TextAnchor::MiddleCenter, true);
   engine::Button* mb = Widgets::MakeButton(f.body, "MergeBtn", "합성", merge[1], ButtonKind::Primary);
   mb->onClick.Add([m] { m->MergeBtnClick(); });
   mb->onDown.Add([m] { m->MergeBtnDown(); });
@@ -216,7 +255,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
     m->text_Slot[static_cast<size_t>(i)]->gradientTop = Style::kGold;
     m->text_Slot[static_cast<size_t>(i)]->gradientBottom = Style::kDragonCrystal;
     m->obj_SlotLock[static_cast<size_t>(i)] = LockButton(row->gameObject, lock, [m, i] { m->LockBtn(i); });
-    engine::Image* cover = Widgets::Panel(row->gameObject, "Cover", Layout::Area(row->gameObject), Style::kPanelEdge, false);
+    engine::Image* cover = Widgets::Panel(row->gameObject, "Cover", Layout::Area(row->gameObject), Style::kDisabledFill, false);
     Small(cover->gameObject, "Text", "여의주 " + std::to_string(i + 1) + "단계에 열립니다", Layout::Area(cover->gameObject),
           engine::TextAnchor::MiddleCenter, Style::kTextDisabled);
     m->obj_SlotCover[static_cast<size_t>(i)] = cover->gameObject;
@@ -268,6 +307,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->image_LevelUpBtn = Widgets::Panel(up->gameObject, "Veil", Layout::Area(up->gameObject), engine::Color(0, 0, 0, 0), false);
   m->image_LevelUpBtn->raycastTarget = false;
   m->image_LevelUpBtn->cornerRadius = Style::kButtonRadius;
+  m->image_LevelUpBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
   std::vector<Rect> lines = Layout::Column(l, 3, 4);
   std::vector<Rect> top = Layout::Row(lines[0], 2);
   m->text_Level = Widgets::Label(level->gameObject, "LevelText", "LV.1", top[0], Style::kFontBody, Style::kText,
@@ -279,7 +319,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
   // The level-up notice: a banner over the level panel with the new level, the rubies paid
   // and the new bonus; it holds a moment, fades and hides itself.
-  engine::Image* notice = Widgets::Panel(level->gameObject, "LevelUpNotice", Layout::Area(level->gameObject), Style::kPanelEdge);
+  engine::Image* notice = Widgets::Panel(level->gameObject, "LevelUpNotice", Layout::Area(level->gameObject), Style::kInset);
   notice->raycastTarget = false;
   GameObject* n = notice->gameObject;
   n->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
@@ -311,13 +351,24 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
       info->text_CollectionAmount[k] = Small(row, "Amount" + std::to_string(k), "0/1", it, engine::TextAnchor::MiddleCenter);
     }
     std::vector<Rect> rewards = Layout::Column(ra, 3, 0);
-    info->text_CollectionRewardAmount[0] = Small(row, "Medal", "+10", rewards[0], engine::TextAnchor::MiddleCenter, Style::kMedal);
-    info->text_CollectionRewardAmount[1] = Small(row, "Ruby", "+100", rewards[1], engine::TextAnchor::MiddleCenter, Style::kRuby);
-    info->text_RewardAmount = Small(row, "Steps", "x1", rewards[2], engine::TextAnchor::MiddleCenter);
+    // Each step pays medals and rubies (their icons say which); "x n" is the steps to claim.
+    const char* rewardIcons[2] = {"icon_medal", "icon_ruby"};
+    for (size_t k = 0; k < 2; ++k) {
+      Rect line = rewards[k];
+      const float ic = std::min(line.h, 28.0f);
+      Widgets::Icon(row, k == 0 ? "MedalIcon" : "RubyIcon", rewardIcons[k], Layout::CutLeft(line, ic, 4));
+      rewards[k] = line;
+    }
+    info->text_CollectionRewardAmount[0] = Small(row, "Medal", "+10", rewards[0], engine::TextAnchor::MiddleLeft, Style::kMedal);
+    info->text_CollectionRewardAmount[1] = Small(row, "Ruby", "+100", rewards[1], engine::TextAnchor::MiddleLeft, Style::kRuby);
+    Rect steps = rewards[2];
+    Small(row, "StepsCaption", "보상", Layout::CutLeft(steps, 48, 4), engine::TextAnchor::MiddleLeft, Style::kTextSecondary);
+    info->text_RewardAmount = Small(row, "Steps", "x1", steps, engine::TextAnchor::MiddleLeft);
     engine::Button* claim = SmallButton(row, "RewardBtn", "받기", Layout::Center(button, 150, 56),
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject), CollectionManager::color_RewardBtn[0]);
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->_CollectionInfo.push_back(info);
   }
   // The shop: four tickets with their daily counts, six costumes.
@@ -331,8 +382,10 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     Small(cell->gameObject, "Name", labels[i], Layout::CutTop(c, 30, 4), engine::TextAnchor::MiddleCenter);
     Rect info = Layout::CutTop(c, 30, 4);
     if (i < 4) m->text_ShopLimit[static_cast<size_t>(i)] = Small(cell->gameObject, "Limit", "0/0", info, engine::TextAnchor::MiddleCenter);
-    SmallButton(cell->gameObject, "BuyBtn", "메달 " + std::to_string(CollectionManager::iShopBuyPrice[static_cast<size_t>(i)]),
-                Layout::Center(c, 200, 56), [m, i] { m->ShopBuyBtn(i); });
+    engine::Button* buy = SmallButton(cell->gameObject, "BuyBtn",
+                                      "메달 " + Utility::SetComma(CollectionManager::iShopBuyPrice[static_cast<size_t>(i)]),
+                                      Layout::Center(c, 220, 56), [m, i] { m->ShopBuyBtn(i); });
+    Widgets::PriceIcon(buy, "icon_medal");
     if (i >= 4) {
       engine::Image* sold = Widgets::Panel(cell->gameObject, "SoldOut", Layout::Area(cell->gameObject), engine::Color(0, 0, 0, 0.75f), false);
       Widgets::Label(sold->gameObject, "Text", "보유 중", Layout::Area(sold->gameObject), Style::kFontBody, Style::kTextSecondary);
@@ -396,10 +449,20 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
   m->obj_Detail_ReleaseBtn->SetActive(false);
   GameObject* enchant = Widgets::Node(m->obj_DetailBtnGroup, "Enchant", two[1]);
   m->obj_Detail_EnchantBtn = enchant;
-  engine::Button* eb = Widgets::MakeButton(enchant, "EnchantBtn", "강화", Layout::Area(enchant), ButtonKind::Confirm,
+  // The enchant's price sits on its button, under the word, with the ruby it costs.
+  engine::Button* eb = Widgets::MakeButton(enchant, "EnchantBtn", "", Layout::Area(enchant), ButtonKind::Confirm,
                                            [m] { m->CostumeEnchantBtn(); }, 0);
-  m->text_Detail_EnchantPrice = Small(d, "Price", "", Layout::CutBottom(da, 32), engine::TextAnchor::MiddleRight, Style::kRuby);
-  (void)eb;
+  {
+    Rect ba = Layout::Area(eb->gameObject);
+    Rect word = Layout::CutTop(ba, ba.h / 2, 0);
+    Widgets::ButtonLabel(eb)->gameObject->SetActive(false);
+    Widgets::Label(eb->gameObject, "Word", "강화", word, Style::kFontSmall, Style::kText, engine::TextAnchor::LowerCenter, true);
+    const float ic = 24;
+    const float priceW = 110;
+    Rect price = Layout::Center(ba, ic + 4 + priceW, ba.h);
+    Widgets::Icon(eb->gameObject, "PriceIcon", "icon_ruby", Layout::CutLeft(price, ic, 4));
+    m->text_Detail_EnchantPrice = Small(eb->gameObject, "Price", "", price, engine::TextAnchor::MiddleLeft, Style::kText);
+  }
   engine::Image* effect = Widgets::Panel(d, "EnchantEffect", Layout::Area(d), engine::Color(1, 1, 0.6f, 0.12f), false);
   effect->raycastTarget = false;
   effect->gameObject->SetActive(false);
@@ -429,8 +492,11 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     engine::Button* claim = SmallButton(row, "RewardBtn", "", Layout::Center(button, 150, 56), [info] { info->RewardBtn(); });
     info->text_RewardAmount = Widgets::ButtonLabel(claim);
     info->text_RewardAmount->color = Style::kRuby;
+    claim->gameObject->GetComponent<engine::Image>()->color = Style::kInset;  // ruby reads on inset, not on accent
+    Widgets::PriceIcon(claim, "icon_ruby");  // the claim pays this many rubies
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
                                   CharacterLevelRewardInfo::color_BtnDisable);
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
     m->_LevelRewarInfo.push_back(info);
   }
 }

@@ -13,6 +13,7 @@
 #include "data/Utility.h"
 #include "economy/QuestManager.h"
 #include "economy/SummonManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/CollectionManager.h"
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
@@ -24,18 +25,15 @@ using platform::BigInteger;
 
 namespace {
 
+using view::Toast;
+using view::Cue;
+
 constexpr int kMaxLevel = 199;
 
 bool ValidKind(int k) { return k >= 0 && k <= 2; }
 bool ValidIndex(int i) { return i >= 0 && i < InventoryManager::kItems; }
 
-void Cue(const AudioClip* SoundManager::*clip) {
-  if (SoundManager* s = SoundManager::instance) s->SoundSfxPlay(s->*clip);
-}
 
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
 
 using view::Show;
 
@@ -119,7 +117,7 @@ int* InventoryManager::TopIndex(int itemtype) {
 std::string InventoryManager::sprt_Item(int itemtype, int index) const {
   if (!ValidIndex(index)) return {};
   if (itemtype != 1 && itemtype != 2) itemtype = 0;
-  return "item_" + std::to_string(itemtype) + "_" + std::to_string(index);
+  return engine::sprites::ItemName(itemtype, index);
 }
 
 // ---- Effect formulas: 32-bit float step by step, in the order written.
@@ -274,7 +272,7 @@ void InventoryManager::LoadItemData(int itemtype) {
   if (!ok) {
     bLoadFailed[k] = true;
     platform::LogError(fmt::format("Item list {} is damaged; loaded empty and kept for a restore", key));
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string(kDamagedListText));
+    view::Toast(kDamagedListText);
     return;
   }
   if (m.d.size() > items->size())
@@ -594,7 +592,7 @@ bool InventoryManager::CombineStep(int itemtype, int index) {
   std::vector<ITEM_DATA>& items = *Items(itemtype);
   if (index < 0 || index >= kItems - 1 || static_cast<size_t>(index + 1) >= items.size()) return false;
   ITEM_DATA& r = items[static_cast<size_t>(index)];
-  if (r.iAmount < 5) return false;
+  if (r.iAmount < kCombineCopies) return false;
   ITEM_DATA& next = items[static_cast<size_t>(index + 1)];
   const int n = r.iAmount;
   r.iAmount = n % 5;
@@ -616,7 +614,16 @@ void InventoryManager::CombineBtn(int itemtype, int index) {
     Cue(&SoundManager::ButtonBase02);
     return;
   }
-  if (!CombineStep(itemtype, index)) return;
+  if (!CombineStep(itemtype, index)) {
+    // A press that does nothing says why: short of five copies.
+    const std::vector<ITEM_DATA>& items = *Items(itemtype);
+    if (index >= 0 && index < kItems - 1 && static_cast<size_t>(index) < items.size() &&
+        GlobalToast::instance)
+      GlobalToast::instance->ShowToast("합성에는 " + std::to_string(kCombineCopies) + "개가 필요합니다 (" +
+                                       std::to_string(items[static_cast<size_t>(index)].iAmount) + "/" +
+                                       std::to_string(kCombineCopies) + ")");
+    return;
+  }
   if (DetailOpen()) DetailPopUpSet();
   if (_QuestManager) {
     _QuestManager->IncreaseCount(0, 4, 1);
@@ -658,36 +665,19 @@ void InventoryItemInfo::EquipBtn() {
 }
 
 void InventoryItemInfo::EnchantBtnClick() {
-  if (bHoldFired) {
-    bHoldFired = false;
-    return;
-  }
-  if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
+  if (hold_.Click() && _inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
 }
 
 void InventoryItemInfo::EnchantBtnDown() {
-  if (cou_Enchant) StopCoroutine(cou_Enchant);
-  bHoldFired = false;
-  cou_Enchant = StartCoroutine(Cou_Enchant());
+  hold_.Press(*this, HoldButton::Always([this] {
+    if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
+  }));
 }
 
-void InventoryItemInfo::EnchantBtnUp() {
-  if (cou_Enchant) StopCoroutine(cou_Enchant);
-  cou_Enchant = 0;
-}
+void InventoryItemInfo::EnchantBtnUp() { hold_.Release(*this); }
 
 void InventoryItemInfo::CombineBtn() {
   if (_inventoryManager) _inventoryManager->CombineBtn(_itemtype, iIndex);
-}
-
-engine::Routine InventoryItemInfo::Cou_Enchant() {
-  co_await engine::WaitForSeconds(0.5f);
-  for (;;) {
-    bHoldFired = true;
-    if (_inventoryManager) _inventoryManager->EnchantBtn(_itemtype, iIndex);
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame{};
-  }
 }
 
 void InventoryFeedLook(int type, int index, ItemFeedLook& out) {

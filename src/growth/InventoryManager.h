@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "platform/Statics.h"
+#include "ui/HoldButton.h"
 #include "ui/UIPoolManager.h"
 
 class WeaponInfo;
@@ -66,8 +67,7 @@ class InventoryItemInfo : public engine::Component {
   engine::Image* image_skill = nullptr;
   engine::Image* image_skillbook = nullptr;
 
-  engine::RoutineHandle cou_Enchant = 0;
-  bool bHoldFired = false;  // the held routine enchanted: the release is not a click
+  HoldButton hold_;  // the enchant button
 
   void itemBtn();
   void EquipBtn();
@@ -75,12 +75,12 @@ class InventoryItemInfo : public engine::Component {
   void EnchantBtnDown();
   void EnchantBtnUp();
   void CombineBtn();
-  engine::Routine Cou_Enchant();
 };
 
 class InventoryManager : public engine::Component {
  public:
   static constexpr int kItems = 24;
+  static constexpr int kCombineCopies = 5;
 
   // ---- Static tables.
   static inline std::array<int, 24> iGrade{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,

@@ -95,6 +95,7 @@ InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, i
   lock->raycastTarget = false;
   Widgets::Icon(lock->gameObject, "LockIcon", "icon_lock", Rect{(kCell - 40) / 2, 20, 40, 40});
   v->obj_ItemBolckImage = lock->gameObject;
+  v->text_upgrade->gameObject->SetAsLastSibling();  // the level reads over the lock's dimming
   v->obj_equiped = Widgets::Icon(o, "Equipped", "icon_check", Rect{kCell - 34, 4, 30, 30})->gameObject;
   v->obj_equiped->SetActive(false);
   engine::Image* select = Widgets::Panel(o, "Select", Rect{0, 0, kCell, kCell}, engine::Color::Clear(), false);
@@ -144,7 +145,7 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   v->text_upgrade = Widgets::Label(body, "Level", "LV.1", Rect{256, 44, 120, 34}, Style::kFontBody, Style::kGold,
                                    engine::TextAnchor::MiddleLeft, true);
   engine::Text* equipped = Widgets::Label(body, "Equipped", "장착중", Rect{bw - 110, 44, 110, 34}, Style::kFontSmall,
-                                          Style::kConfirm, engine::TextAnchor::MiddleRight, true);
+                                          Style::kConfirmBright, engine::TextAnchor::MiddleRight, true);
   v->obj_equiped = equipped->gameObject;
   CopiesBar(v, body, Rect{136, 86, bw - 136, 28}, Style::kFontSmall);
 

@@ -12,9 +12,10 @@
 #include "data/Kinds.h"
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/InventoryManager.h"
 #include "growth/OptionSlots.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 #include "platform/Random.h"
 #include "ui/GlobalToast.h"
@@ -23,9 +24,7 @@
 namespace {
 
 using view::Show;
-void Toast(int i) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(i);
-}
+using view::Toast;
 const TextProperty& IndexKey(int p) {
   static const TextProperty* k[3] = {&DataManager::PROMOTION_OPTION_STAT_INDEX_01, &DataManager::PROMOTION_OPTION_STAT_INDEX_02,
                                      &DataManager::PROMOTION_OPTION_STAT_INDEX_03};
@@ -82,7 +81,7 @@ std::string PromotionManager::sPromotionGradeName(int index) {
   return spromotiongradename[static_cast<size_t>(index)];
 }
 
-std::string PromotionManager::sprt_PromotionGrade(int index) { return "promotion_grade_" + std::to_string(index); }
+std::string PromotionManager::sprt_PromotionGrade(int index) { return engine::sprites::PromotionGradeName(index); }
 
 // ---- Lifecycle.
 
@@ -97,7 +96,7 @@ void PromotionManager::Awake() {
 void PromotionManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
-void PromotionManager::OnDisable() { cou_optionchange_ = 0; }
+void PromotionManager::OnDisable() { hold_.Release(*this); }
 
 void PromotionManager::AwakeInit_PromotionData() {
   for (int p = 0; p < 3; ++p) {
@@ -405,22 +404,14 @@ void PromotionManager::PromotionApplyStatSet() {
 // ---- Hold to repeat.
 
 void PromotionManager::OptionChangeBtnDown() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = StartCoroutine(cou_optionchange());
-}
-
-void PromotionManager::OptionChangeBtnUp() {
-  if (cou_optionchange_) StopCoroutine(cou_optionchange_);
-  cou_optionchange_ = 0;
-}
-
-engine::Routine PromotionManager::cou_optionchange() {
   CharacterInfo* info = _CharacterInfo ? _CharacterInfo : CharacterInfo::instance;
-  if (!info || info->CurrentSappahire() < BigInteger(iPromotionOptionChangePrice())) co_return;
-  co_await engine::WaitForSeconds(0.5f);
-  while (true) {
-    PromotionStatChange(false);
-    co_await engine::WaitForSeconds(0.025f);
-    co_await engine::NextFrame();
-  }
+  const bool afford = info && info->CurrentSappahire() >= BigInteger(iPromotionOptionChangePrice());
+  // Too poor, nothing repeats; the click still says why.
+  hold_.Press(*this, afford ? HoldButton::Always([this] { PromotionStatChange(false); }) : nullptr);
+}
+
+void PromotionManager::OptionChangeBtnUp() { hold_.Release(*this); }
+
+void PromotionManager::OptionChangeBtnClick() {
+  if (hold_.Click()) PromotionStatChange(false);
 }

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "platform/BigInteger.h"
 #include "platform/Statics.h"
+#include "ui/HoldButton.h"
 
 class CharacterInfo;
 class EnemyContainer;
@@ -110,7 +111,7 @@ class PromotionManager : public engine::Component {
   void PromotionFreesetBtn(int preset);
   void PromotionOptionPopUpBtn();
   void PromotionLockBtn(int slot);
-  void OptionChangeBtnClick() { PromotionStatChange(false); }
+  void OptionChangeBtnClick();
   void OptionChangeBtnDown();
   void OptionChangeBtnUp();
   // Rerolls the current preset; `skip` passes the top-grade question. Virtual so a test can
@@ -142,8 +143,7 @@ class PromotionManager : public engine::Component {
   void SlotRowSet(int slot);
   void LockListSave(int preset);
   bool bValidPreset(int p) const { return p >= 0 && p < 3; }
-  engine::Routine cou_optionchange();
-  engine::RoutineHandle cou_optionchange_ = 0;
+  HoldButton hold_;  // the reroll button
 };
 
 // Back to a new start with the other statics (platform/Statics.h).

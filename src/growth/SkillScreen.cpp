@@ -4,6 +4,7 @@
 #include <string>
 
 #include "growth/GrowthScreens.h"
+#include "engine/SpriteNames.h"
 #include "growth/GrowthWidgets.h"
 #include "growth/InventoryManager.h"
 #include "growth/UISkillManager.h"
@@ -54,20 +55,20 @@ UISkillInfo* Cell(UISkillManager* skill, GameObject* grid, int type, int n) {
   c->iSkillIndex = n;
   c->_UiSkillManager = skill;
   b->onClick.Add([c] { c->SkillBtn(); });
-  c->image_Grade = Widgets::Icon(o, "Frame", "frame_grade_" + std::to_string(UISkillManager::iSkillGrade[static_cast<size_t>(n)]),
+  c->image_Grade = Widgets::Icon(o, "Frame", engine::sprites::GradeFrameName(UISkillManager::iSkillGrade[static_cast<size_t>(n)]),
                                  Rect{0, 0, kCell, kCell});
   c->image_Grade->preserveAspect = false;
   c->image_Grade->raycastTarget = false;
   c->image_Skill = Widgets::Icon(o, "Icon", UISkillManager::sprt_SkillIcon(type, n), Rect{26, 21, 68, 68});
   c->image_Skill->raycastTarget = false;
-  if (type == 1)
-    Widgets::Label(o, "PassiveTag", "강화", Rect{kCell - 44, 0, 40, 20}, Style::kFontSmall - 6, Style::kMileage,
-                   engine::TextAnchor::MiddleCenter, true);
   c->text_SkillLevel = Widgets::Label(o, "Level", "", Rect{0, kCell - 30, kCell, 26}, Style::kFontSmall - 2, Style::kText,
                                       engine::TextAnchor::MiddleCenter, true);
   c->text_SkillLevel->outlineColor = Style::kTextOutline;
   c->image_SkillAmountFill = Bar(o, Rect{4, kCell + 4, kCell - 8, kBarH}, &c->text_SkillAmount, "0/1");
   c->obj_BlockImage = Cover(o, Rect{0, 0, kCell, kCell});
+  if (type == 1)  // top left, clear of the dot; over the lock so a locked passive still says what it is
+    Widgets::Label(o, "PassiveTag", "강화", Rect{4, 2, 40, 20}, Style::kFontSmall - 6, Style::kMileage,
+                   engine::TextAnchor::MiddleCenter, true);
   c->obj_Equiped = Widgets::Icon(o, "Equiped", "icon_check", Rect{4, 4, 30, 30})->gameObject;
   c->obj_Equiped->SetActive(false);
   engine::Image* sel = Widgets::Panel(o, "Selected", Rect{0, 0, kCell, kCell}, engine::Color(0.36f, 0.42f, 1, 0.3f), true);

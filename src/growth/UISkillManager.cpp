@@ -1,6 +1,25 @@
 #include "growth/UISkillManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "battle/QuickSlotSkillManager.h"
+#include "battle/SkillManager.h"
+#include "data/DataManager.h"
+#include "data/GuardedStore.h"
+#include "data/Utility.h"
+#include "economy/MissionManager.h"
+#include "economy/RewardManager.h"
+#include "engine/SpriteNames.h"
+#include "growth/ArtifactManager.h"
+#include "growth/GrowthCommon.h"
+#include "growth/InventoryManager.h"
+#include "growth/UpgradeManager.h"
+#include "mainscreen/UIManager.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -68,24 +87,6 @@ float UISkillManager::fSkillAbilityStat(int type, int skill, int ability) {
 }
 
 int UISkillManager::iSkillDamageStatAbillityIndex(int skill) { return skill >= 7 && skill <= 10 ? 1 : 0; }
-
-#include <algorithm>
-#include <limits>
-#include <string_view>
-
-#include "battle/QuickSlotSkillManager.h"
-#include "battle/SkillManager.h"
-#include "data/DataManager.h"
-#include "data/Utility.h"
-#include "economy/MissionManager.h"
-#include "economy/RewardManager.h"
-#include "growth/ArtifactManager.h"
-#include "growth/GrowthCommon.h"
-#include "growth/InventoryManager.h"
-#include "growth/UpgradeManager.h"
-#include "platform/Format.h"
-#include "platform/Log.h"
-#include "mainscreen/UIManager.h"
 
 using Table = UISkillManager::Table;
 
@@ -211,13 +212,13 @@ std::string UISkillManager::sprt_SkillIcon(int skilltype, int skillindex) {
   if (!ValidSkill(skilltype, skillindex)) return {};
   return skilltype == 0 ? sprt_ActiveSkill(skillindex) : sprt_PassiveSkill(skillindex);
 }
-std::string UISkillManager::sprt_ActiveSkill(int n) { return n >= 1 && n <= 10 ? "skill_" + std::to_string(n) : std::string(); }
+std::string UISkillManager::sprt_ActiveSkill(int n) { return n >= 1 && n <= 10 ? engine::sprites::SkillName(n) : std::string(); }
 std::string UISkillManager::sprt_PassiveSkill(int n) { return sprt_ActiveSkill(n); }
 std::string UISkillManager::sprt_ActiveSkillBook(int grade) {
-  return grade >= 1 && grade <= 5 ? "skillbook_" + std::to_string(2 * (grade - 1)) : std::string();
+  return grade >= 1 && grade <= 5 ? engine::sprites::SkillBookName(2 * (grade - 1)) : std::string();
 }
 std::string UISkillManager::sprt_PassiveSkillBook(int grade) {
-  return grade >= 1 && grade <= 5 ? "skillbook_" + std::to_string(2 * (grade - 1) + 1) : std::string();
+  return grade >= 1 && grade <= 5 ? engine::sprites::SkillBookName(2 * (grade - 1) + 1) : std::string();
 }
 
 // ---- Cooldowns and descriptions.
@@ -461,9 +462,9 @@ void UISkillManager::SkillDetailPopUpSet(int t, int n, bool quickset) {
     growth::SetActive(mat->gameObject, L > 0);
     if (L > 0) {
       const int item = MaterialIndex(t, n), need = iSkillUpgradeNeedAmount(1, t, n), copies = MaterialCopies(t, n);
-      if (mat->image_grade) mat->image_grade->sprite = "frame_grade_" + std::to_string(InventoryManager::iGrade[static_cast<size_t>(item)]);
+      if (mat->image_grade) mat->image_grade->sprite = engine::sprites::GradeFrameName(InventoryManager::iGrade[static_cast<size_t>(item)]);
       // The picture keeps the slot's size: the catalogue's native size is larger than the slot.
-      if (mat->image_icon) mat->image_icon->sprite = "item_0_" + std::to_string(item);
+      if (mat->image_icon) mat->image_icon->sprite = engine::sprites::ItemName(0, item);
       if (mat->text_amount) mat->text_amount->text = std::to_string(copies) + "/" + std::to_string(need);
       SetFill(mat->image_Amount, need > 0 ? static_cast<float>(copies) / static_cast<float>(need) : 0.0f);
       for (int s = 0; s < 3; ++s) growth::SetActive(mat->obj_Star[static_cast<size_t>(s)], s < InventoryManager::iGradeStar[static_cast<size_t>(item)]);

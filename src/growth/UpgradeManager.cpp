@@ -13,7 +13,7 @@
 #include "growth/ArtifactManager.h"
 #include "growth/GrowthCommon.h"
 #include "platform/Log.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 
 using platform::BigInteger;
@@ -352,6 +352,7 @@ void UpgradeManager::EnchantAmountIndexBtn(int index) {
 void UpgradeManager::ButtonDown(UpgradeList* row) {
   _upgradeList_Touch = row;
   fTouchTimer = fStartTouchTime;
+  hold_.Press();
 }
 
 void UpgradeManager::ButtonUp() {
@@ -361,7 +362,7 @@ void UpgradeManager::ButtonUp() {
 
 void UpgradeManager::ButtonClick(UpgradeList* row) {
   fTouchTimer = fStartTouchTime;
-  SetLevelUp(row);
+  if (hold_.Click()) SetLevelUp(row);
 }
 
 void UpgradeManager::Update() {
@@ -373,6 +374,7 @@ void UpgradeManager::Update() {
   fTouchTimer += engine::Time::deltaTime;
   if (fTouchTimer >= fLoopTime) {
     fTouchTimer = 0;
+    hold_.Repeated();
     SetLevelUp(_upgradeList_Touch);
   }
 }

@@ -20,6 +20,7 @@
 #include "engine/UI.h"
 #include "platform/BigInteger.h"
 #include "platform/Statics.h"
+#include "ui/HoldButton.h"
 
 class UpgradeManager;
 class MissionManager;
@@ -84,6 +85,7 @@ class UpgradeManager : public engine::Component {
   float fTouchTimer = -0.5f;
   static constexpr float fStartTouchTime = -0.5f;
   static constexpr float fLoopTime = 0.025f;
+  HoldButton hold_;  // the rule of the held row's button (the repeat is timed above)
 
   MissionManager* _MissionManager = nullptr;
   QuestManager* _QuestManager = nullptr;

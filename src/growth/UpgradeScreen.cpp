@@ -50,6 +50,7 @@ UpgradeList* Row(UpgradeManager* up, const Layout::ScrollList& list, int type, i
     Widgets::Icon(b->gameObject, "Gold", "icon_gold", Rect{8, 12, 32, 32})->raycastTarget = false;
     price->gameObject->rect->SetRect(40, 0, kButtonW - 44, Style::kSmallButtonHeight);
     price->color = Style::kGold;
+    b->gameObject->GetComponent<engine::Image>()->color = Style::kPanelEdge;  // gold reads on plain, not on accent
   }
   price->fontSize = Style::kFontSmall;
   price->bold = true;

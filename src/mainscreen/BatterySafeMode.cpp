@@ -80,6 +80,8 @@ void BatterySafeModeManager::OnEnable() {
     _StageManager->text_SafeModeCurrentStage->text = "STAGE " + std::to_string(StageManager::iStageIndex + 1);
   bDragFlag = false;
   bSafeModeReleaseFlag = false;
+  // The clock and battery show from the first frame, not only after the first 5 s refresh.
+  BatterySavingUISet();
 }
 
 void BatterySafeModeManager::OnDisable() {

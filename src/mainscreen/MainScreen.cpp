@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/StageManager.h"
+#include "engine/SpriteNames.h"
 #include "growth/PromotionManager.h"
 #include "data/Currency.h"
 #include "data/Kinds.h"
@@ -34,6 +35,14 @@ GameObject* MakeRedDot(GameObject* parent, int index) {
   return dot->gameObject;
 }
 
+// A menu-bar button's dot: on its icon's top right, clear of the window edge.
+GameObject* MakeMenuBarDot(GameObject* button, int index, float icon) {
+  GameObject* dot = MakeRedDot(button, index);
+  const float d = Style::kRedDotSize, w = button->rect->Size().x;
+  dot->rect->SetRect(w / 2 + icon / 2 - d + 4, 2, d, d);
+  return dot;
+}
+
 // An icon with its amount, as on the top bar.
 engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
   const CurrencyInfo& info = CurrencyOf(c);
@@ -41,7 +50,7 @@ engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
   back->cornerRadius = r.h / 2;
   back->raycastTarget = false;
   Rect a = Layout::Inset(Layout::Area(back->gameObject), 4, 2);
-  Rect icon = Layout::CutLeft(a, a.h, 6);
+  Rect icon = Layout::CutLeft(a, a.h, 10);  // a clear gap between the coin and its amount
   Layout::CutRight(a, 6, 0);
   Widgets::Icon(back->gameObject, "Icon", info.sprite, icon);
   engine::Text* amount = Widgets::Label(back->gameObject, "Amount", "0", a, Style::kFontSmall,
@@ -82,8 +91,10 @@ void BuildTopBar(UIManager* ui, GameObject* canvas, engine::Image*& profileEmble
   std::vector<Rect> cells = Layout::Grid(chips, 2, 4, {cw, Style::kChipHeight}, chipGap);
   for (int i = 0; i < 4; ++i) AddChip(ui, top, shown[i], cells[static_cast<size_t>(i)]);
 
-  const float barH = 14;
-  engine::Image* bar = Widgets::Panel(top, "ExpBar", Layout::Center(expRow, expRow.w, barH), Style::kInset, false);
+  // The percentage is drawn inside the bar, so the bar is as tall as its text.
+  const float barH = 24;
+  const Rect barR = Layout::Center(expRow, expRow.w, barH);
+  engine::Image* bar = Widgets::Panel(top, "ExpBar", barR, Style::kInset, false);
   bar->cornerRadius = barH / 2;
   GameObject* fillObj = Widgets::FillNode(bar->gameObject, "Fill");
   ui->image_UserExp = fillObj->AddComponent<engine::Image>();
@@ -92,7 +103,7 @@ void BuildTopBar(UIManager* ui, GameObject* canvas, engine::Image*& profileEmble
   ui->image_UserExp->cornerRadius = barH / 2;
   ui->image_UserExp->fillAmount = 0;
   ui->image_UserExp->raycastTarget = false;
-  ui->text_UserExp = Widgets::Label(top, "ExpText", "0.00%", expRow, Style::kFontSmall, Style::kText,
+  ui->text_UserExp = Widgets::Label(top, "ExpText", "0.00%", barR, Style::kFontSmall - 4, Style::kText,
                                     engine::TextAnchor::MiddleCenter, true);
 }
 
@@ -155,7 +166,13 @@ UICharacterManager* BuildCharacterPanel(UIManager* ui, GameObject* canvas) {
 
 // The extra menu the "메뉴" button opens: the screens reached less often, and the three
 // currencies the top bar leaves out.
-void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
+// The panel area is never left empty: an entry that puts the menu away for its screen leaves
+// the character panel under it, so closing that screen shows the panel.
+void KeepAPanel(UIManager* ui, UICharacterManager* character) {
+  if (ui->obj_MenuBar && !ui->obj_MenuBar->activeSelf() && !character->gameObject->activeSelf()) character->PanelOpen();
+}
+
+void BuildExtraMenu(UIManager* ui, GameObject* canvas, UICharacterManager* character) {
   const float h = 300;
   Rect box = Layout::Inset(Layout::Band(Style::kMenuBarY - h - Style::kGap, h), Style::kGap, 0);
   GameObject* menu = Widgets::Panel(canvas, "ExtraMenu", box, Style::kPanel)->gameObject;
@@ -186,7 +203,11 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
     const std::string name = e.name;
     bool altar = name == "DragonAltarBtn";
     std::function<void()> fn;
-    if (e.open) fn = [ui, open = e.open] { (ui->*open)(); };
+    if (e.open)
+      fn = [ui, character, open = e.open] {
+        (ui->*open)();
+        KeepAPanel(ui, character);
+      };
     engine::Button* b = Widgets::MakeButton(menu, e.name, e.label, cells[static_cast<size_t>(i)], ButtonKind::Small, fn);
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
     if (e.dot >= 0) ui->obj_MenuNotice[static_cast<size_t>(e.dot)] = MakeRedDot(b->gameObject, e.dot);
@@ -195,6 +216,7 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas) {
                                            engine::Color(0, 0, 0, 0.55f), false);
       lock->cornerRadius = Style::kButtonRadius;
       lock->raycastTarget = false;
+      lock->gameObject->SetAsFirstSibling();  // dims the button under its label
       ui->obj_DragonAtlarMenuBtnLock = lock->gameObject;
     }
   }
@@ -217,17 +239,25 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
                                         &UIManager::QuestMenuBtn,
                                         &UIManager::MainMenuBtn};
   for (int i = 0; i < 8; ++i) {
-    std::function<void()> fn = i == 0 ? std::function<void()>([character] { character->PanelToggle(); })
+    // 캐릭터 over the open menu brings the panel up rather than closing it out of sight.
+    std::function<void()> fn = i == 0 ? std::function<void()>([ui, character] {
+      if (ui->obj_MenuBar && ui->obj_MenuBar->activeSelf()) {
+        ui->obj_MenuBar->SetActive(false);
+        character->PanelOpen();
+      } else {
+        character->PanelToggle();
+      }
+    })
                                       : [ui, o = open[i]] { (ui->*o)(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);
     engine::Text* t = Widgets::ButtonLabel(b);
     t->text = labels[i];
     t->fontSize = Style::kFontSmall - 2;
     t->alignment = engine::TextAnchor::LowerCenter;
-    Widgets::Icon(b->gameObject, "Icon", "menu_" + std::to_string(i),
+    Widgets::Icon(b->gameObject, "Icon", engine::sprites::MenuName(i),
                   Layout::Place(Layout::Inset(Layout::Area(b->gameObject), 0, 6), icon, icon, 0.5f, 0));
-    if (i == 0) ui->obj_MenuNotice[RedDot::kCharacter] = MakeRedDot(b->gameObject, RedDot::kCharacter);
-    if (i == 6) ui->obj_MenuNotice[RedDot::kQuest] = MakeRedDot(b->gameObject, RedDot::kQuest);
+    if (i == 0) ui->obj_MenuNotice[RedDot::kCharacter] = MakeMenuBarDot(b->gameObject, RedDot::kCharacter, icon);
+    if (i == 6) ui->obj_MenuNotice[RedDot::kQuest] = MakeMenuBarDot(b->gameObject, RedDot::kQuest, icon);
   }
 }
 
@@ -245,7 +275,7 @@ void BuildMenuSummaryDot(UIManager* ui, GameObject* canvas) {
   GameObject* menuBtn = canvas->Find("MenuBar/MenuBtn");
   if (!menuBtn) return;
   auto* summary = menuBtn->AddComponent<Widgets::SummaryDot>();
-  summary->dot = MakeRedDot(menuBtn, RedDot::kCount);
+  summary->dot = MakeMenuBarDot(menuBtn, RedDot::kCount, 44);
   summary->dot->name = "MenuNotice";
   for (int i : {RedDot::kPost, RedDot::kPass, RedDot::kCollection, RedDot::kCostume, RedDot::kLevelReward})
     summary->sources.push_back(ui->obj_MenuNotice[static_cast<size_t>(i)]);
@@ -272,6 +302,13 @@ void BuildBattleTop(GameObject* canvas, GameObject* popups, StageManager* stage)
 
 }  // namespace
 
+void AddBalanceChip(UIManager* ui, GameObject* popupPanel, Currency c) {
+  if (!ui || !popupPanel) return;
+  const float w = 200;
+  AddChip(ui, popupPanel, c, Rect{Style::kMargin, Style::kMargin + (Layout::kPopupTitleH - Style::kChipHeight) / 2, w,
+                                  Style::kChipHeight});
+}
+
 MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager* stage, PromotionManager* promotion) {
   auto* ui = canvas->AddComponent<UIManager>();
   BuildBattleTop(canvas, popups, stage);
@@ -285,7 +322,7 @@ MainScreen BuildMainScreen(GameObject* canvas, GameObject* popups, StageManager*
   }
   if (stage) stage->obj_GrowthScreen = character->gameObject;
   BuildMenuBar(ui, canvas, character);
-  BuildExtraMenu(ui, canvas);
+  BuildExtraMenu(ui, canvas, character);
   BuildPendingDots(ui, canvas);
   BuildMenuSummaryDot(ui, canvas);
   BuildEnchantStoneCounter(ui);

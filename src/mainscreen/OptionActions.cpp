@@ -28,18 +28,12 @@
 #include "ui/OptionManager.h"
 #include "ui/SceneLoading.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 namespace {
 
-void Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
-void SetActive(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+using view::Show;
+using view::Toast;
 
 std::vector<std::string> SplitComma(const std::string& s) {
   std::vector<std::string> out;
@@ -58,7 +52,8 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == end;
 }
 
-bool IsAmount(const std::string& s) {
+// Digits only: a coupon's amount is a whole number of at least 0.
+bool IsDigits(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
@@ -75,8 +70,8 @@ std::string TextField(const platform::Json& j, const char* key) {
 }  // namespace
 
 void OptionManager::BtnOnOff(engine::GameObject* on, engine::GameObject* off) {
-  SetActive(on, true);
-  SetActive(off, false);
+  Show(on, true);
+  Show(off, false);
 }
 
 void OptionManager::AwakeInit_OptionData() {
@@ -107,7 +102,7 @@ void OptionManager::OnShow() {
     Text_UserCode->richText = false;
     Text_UserCode->text = DataManager::TempPlayerCode;
   }
-  SetActive(obj_GoogleLogin, LoginManager::iLoginIndex != 1);
+  Show(obj_GoogleLogin, LoginManager::iLoginIndex != 1);
 }
 
 void OptionManager::SetOption(int& option, const IntProperty& key, int value, const std::array<engine::GameObject*, 2>& pair) {
@@ -122,7 +117,7 @@ void OptionManager::OptionBtnClick(int val) {
     case 0: case 1: SetOption(effect_chk, DataManager::EFFECT_CHK, val, Objs_EffectBtnChk); break;
     case 2: case 3: SetOption(damage_chk, DataManager::DAMAGE_CHK, val - 2, Objs_DamageBtnChk); break;
     case 4: case 5: SetOption(push_chk, DataManager::PUSH_CHK, val - 4, Objs_PushBtnChk); break;
-    case 6: platform::Device::OpenURL(SupportMailURL()); break;
+    case 6: Toast(SupportMailToast(platform::Device::OpenURL(SupportMailURL()))); break;
     case 7:
       if (auto* save = engine::FindObjectOfType<SaveDataManager>()) save->DataSaveBtn();
       break;
@@ -171,6 +166,27 @@ void OptionManager::SafeTimeSet() {
   BatterySafeModeManager::fSafeAutoModeTimer = 0;
 }
 
+bool OptionManager::CouponRewards(const platform::Json& body, std::vector<int>& codes, std::vector<std::string>& counts) {
+  codes.clear();
+  counts.clear();
+  if (!body.is_object() || !body.contains("itemObject") || !body["itemObject"].is_array() || body["itemObject"].empty())
+    return false;
+  const platform::Json& first = body["itemObject"][0];
+  if (!first.is_object() || !first.contains("item")) return false;
+  const platform::Json& item = first["item"];
+  if (TextField(item, "name") != "coupon") return false;
+  std::string ids = TextField(item, "itemID"), amounts = TextField(item, "amount");
+  if (ids.empty() || amounts.empty()) return true;
+  std::vector<std::string> idTexts = SplitComma(ids), amountTexts = SplitComma(amounts);
+  for (size_t i = 0; i < idTexts.size() && i < amountTexts.size(); ++i) {
+    int code = 0;
+    if (!ParseInt(idTexts[i], code) || !IsDigits(amountTexts[i])) continue;  // a bad pair grants nothing
+    codes.push_back(code);
+    counts.push_back(amountTexts[i]);
+  }
+  return true;
+}
+
 void OptionManager::couponConfirmBtn() {
   if (!input_coupon || input_coupon->text.empty()) return;
   platform::ServiceResult r = platform::Service().CouponUse(input_coupon->text);
@@ -179,32 +195,16 @@ void OptionManager::couponConfirmBtn() {
     else BackendErrorRule::Apply("CouponUse", r, BackendErrorRule::Variant::Coupon);
     return;
   }
-  const platform::Json& body = r.body;
-  if (!body.is_object() || !body.contains("itemObject") || !body["itemObject"].is_array() || body["itemObject"].empty())
-    return;
-  const platform::Json& first = body["itemObject"][0];
-  if (!first.is_object() || !first.contains("item")) return;
-  const platform::Json& item = first["item"];
-  if (TextField(item, "name") != "coupon") return;
-  std::string ids = TextField(item, "itemID"), amounts = TextField(item, "amount");
-  if (!ids.empty() && !amounts.empty()) {
-    std::vector<std::string> idTexts = SplitComma(ids), amountTexts = SplitComma(amounts);
-    std::vector<int> codes;
-    std::vector<std::string> counts;
-    for (size_t i = 0; i < idTexts.size() && i < amountTexts.size(); ++i) {
-      int code = 0;
-      if (!ParseInt(idTexts[i], code) || !IsAmount(amountTexts[i])) continue;  // a bad pair grants nothing
-      codes.push_back(code);
-      counts.push_back(amountTexts[i]);
-    }
-    if (!codes.empty() && _RewardManager) _RewardManager->RewardPopUpSet(codes, counts, 1);
-  }
-  SetActive(obj_couponPopUp, false);
+  std::vector<int> codes;
+  std::vector<std::string> counts;
+  if (!CouponRewards(r.body, codes, counts)) return;
+  if (!codes.empty() && _RewardManager) _RewardManager->RewardPopUpSet(codes, counts, 1);
+  Show(obj_couponPopUp, false);
   // The prompt is the field's placeholder; the field itself is emptied.
   input_coupon->SetText("", false);
 }
 
-void OptionManager::FederationConnectPopUp() { SetActive(obj_FederationConnectPopUp, true); }
+void OptionManager::FederationConnectPopUp() { Show(obj_FederationConnectPopUp, true); }
 
 void OptionManager::FederationConnectBtn() {
   if (LoginManager::iLoginIndex == 1 || bLinkPending_) return;
@@ -234,7 +234,7 @@ void OptionManager::LinkWithToken() {
   }
   if (check.IsStatus("200")) {
     // The existing account: signed in here, taken into use after the title reloads.
-    if (service.FederatedSignIn(token).IsSuccess()) SetActive(obj_alreadySignUpPopUp, true);
+    if (service.FederatedSignIn(token).IsSuccess()) Show(obj_alreadySignUpPopUp, true);
   } else if (check.IsStatus("204")) {
     platform::ServiceResult link = service.AccountLinkFederated(token);
     if (!link.IsSuccess()) {
@@ -244,14 +244,14 @@ void OptionManager::LinkWithToken() {
     LoginManager::iLoginIndex = 1;
     DataManager::LOGIN_INDEX = 1;
     if (text_FederationPopUpState) text_FederationPopUpState->text = kLinked;
-    SetActive(obj_GoogleLogin, false);
+    Show(obj_GoogleLogin, false);
   }
 }
 
 void OptionManager::AlreadySignUpConfirmBtn() {
   LoginManager::iLoginIndex = 1;
   DataManager::LOGIN_INDEX = 1;
-  SetActive(obj_alreadySignUpPopUp, false);
+  Show(obj_alreadySignUpPopUp, false);
   // The title signs in to the account and reads its save, through the loading screen as after
   // a cloud load.
   if (SceneLoading::instance) SceneLoading::instance->LoadingScene(1);
@@ -259,8 +259,8 @@ void OptionManager::AlreadySignUpConfirmBtn() {
 }
 
 void OptionManager::LogOutBtn() {
-  if (LoginManager::iLoginIndex == 2) SetActive(obj_GuestLogOutPopUp, true);
-  else if (LoginManager::iLoginIndex == 1) SetActive(obj_GoogleLogOutPopUp, true);
+  if (LoginManager::iLoginIndex == 2) Show(obj_GuestLogOutPopUp, true);
+  else if (LoginManager::iLoginIndex == 1) Show(obj_GoogleLogOutPopUp, true);
 }
 
 void OptionManager::GuestLogOutBtn() {
@@ -271,6 +271,11 @@ void OptionManager::GuestLogOutBtn() {
 void OptionManager::GoogleLogOutBtn() {
   platform::Prefs().DeleteAll();
   platform::Device::Quit();
+}
+
+std::string OptionManager::SupportMailToast(bool opened) {
+  const std::string& to = platform::Settings::Get().supportMail;
+  return opened ? "메일 앱에서 문의 메일을 엽니다: " + to : "메일 앱을 열 수 없습니다. 문의: " + to;
 }
 
 std::string OptionManager::SupportMailURL() {

@@ -52,11 +52,16 @@ std::array<GameObject*, 2> Switch(GameObject* row, OptionManager* om, int onVal,
     int val = onVal + i;
     engine::Button* b = Widgets::MakeButton(row, i == 0 ? "OnBtn" : "OffBtn", labels[i], r, ButtonKind::Small,
                                             [om, val] { om->OptionBtnClick(val); });
+    // The side not chosen is an inset with secondary text; the chosen one is filled and framed.
     if (auto* look = b->gameObject->GetComponent<engine::Image>()) look->color = Style::kInset;
+    if (engine::Text* t = Widgets::ButtonLabel(b)) t->color = Style::kTextSecondary, t->bold = false;
     engine::Image* sel = Widgets::Panel(b->gameObject, "Selected", Layout::Area(b->gameObject), Style::kAccent, false);
     sel->cornerRadius = Style::kButtonRadius;
+    sel->outlineColor = Style::kText;
+    sel->outlineWidth = Style::kEdgeWidth;
     sel->raycastTarget = false;
-    Widgets::Label(sel->gameObject, "Text", labels[i], Layout::Area(sel->gameObject), Style::kFontSmall, Style::kText);
+    Widgets::Label(sel->gameObject, "Text", labels[i], Layout::Area(sel->gameObject), Style::kFontSmall, Style::kText,
+                   engine::TextAnchor::MiddleCenter, true);
     sel->gameObject->SetActive(i == 0);
     marks[static_cast<size_t>(i)] = sel->gameObject;
   }
@@ -64,8 +69,11 @@ std::array<GameObject*, 2> Switch(GameObject* row, OptionManager* om, int onVal,
 }
 
 engine::Slider* VolumeSlider(GameObject* row, float w, std::function<void()> changed) {
-  Rect r{kLabelW, (kRowH - 24) / 2, w - kLabelW, 24};
-  engine::Image* track = Widgets::Panel(row, "Slider", r, Style::kInset, false);
+  const float knob = 40;  // the knob, centred on the value, stays inside the row at both ends
+  Rect r{kLabelW + knob / 2, (kRowH - 24) / 2, w - kLabelW - knob, 24};
+  // A plain track, not a bounded panel: the knob stands out of it at both ends.
+  auto* track = Widgets::Node(row, "Slider", r)->AddComponent<engine::Image>();
+  track->color = Style::kInset;
   track->cornerRadius = 12;
   auto* s = track->gameObject->AddComponent<engine::Slider>();
   engine::Image* fill = Widgets::Panel(track->gameObject, "Fill", Layout::Area(track->gameObject), Style::kAccent, false);
@@ -73,6 +81,14 @@ engine::Slider* VolumeSlider(GameObject* row, float w, std::function<void()> cha
   fill->type = engine::ImageType::Filled;
   fill->raycastTarget = false;
   s->fillRect = fill->gameObject;
+  // The knob sits on the value, a little taller than the track, so the slider reads as one.
+  GameObject* handle = Widgets::Node(track->gameObject, "Handle", Layout::Place(Layout::Area(track->gameObject), knob, knob, 0, 0.5f));
+  handle->rect->pivot.x = 0.5f;
+  auto* handleImg = handle->AddComponent<engine::Image>();
+  handleImg->color = Style::kText;
+  handleImg->cornerRadius = knob / 2;
+  handleImg->raycastTarget = false;
+  s->handleRect = handle;
   s->onValueChanged.Add([changed](float) { changed(); });
   return s;
 }
@@ -142,7 +158,10 @@ void BuildOptionScreen(OptionManager* om, UIManager* ui, GameObject* popups) {
 
   GameObject* safe = Row(body, "SafeTimeRow", "절전 모드", area);
   {
+    // A stepper: the choice between a back and a forward arrow (the choice itself steps on).
     Rect r{kLabelW, (kRowH - Style::kSmallButtonHeight) / 2, w - kLabelW, Style::kSmallButtonHeight};
+    const float arrow = Style::kSmallButtonHeight;
+    Rect back = Layout::CutLeft(r, arrow, Style::kGap / 2), fwd = Layout::CutRight(r, arrow, Style::kGap / 2);
     engine::Image* bg = Widgets::Panel(safe, "Dropdown", r, Style::kInset);
     auto* d = bg->gameObject->AddComponent<engine::Dropdown>();
     d->options = {"5분", "10분", "30분", "60분", "사용 안 함"};
@@ -150,6 +169,9 @@ void BuildOptionScreen(OptionManager* om, UIManager* ui, GameObject* popups) {
                                     Style::kFontSmall, Style::kText);
     d->onValueChanged.Add([om](int) { om->SafeTimeChagedBtn(); });
     om->dropdown_safetime = d;
+    const int n = static_cast<int>(d->options.size());
+    Widgets::MakeButton(safe, "SafeTimeBack", "◀", back, ButtonKind::Small, [d, n] { d->SetValue((d->value + n - 1) % n); });
+    Widgets::MakeButton(safe, "SafeTimeForward", "▶", fwd, ButtonKind::Small, [d, n] { d->SetValue((d->value + 1) % n); });
   }
 
   GameObject* nick = Row(body, "NickRow", "닉네임", area);

@@ -23,7 +23,6 @@
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
 #include "economy/SummonManager.h"
-#include "growth/CharacterLevelRewardManager.h"
 #include "growth/InventoryManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -35,6 +34,8 @@ using platform::BigInteger;
 
 namespace {
 
+using view::Toast;
+
 void SetTexts(const std::vector<engine::Text*>& texts, const std::string& s) {
   for (engine::Text* t : texts)
     if (t) t->text = s;
@@ -42,10 +43,6 @@ void SetTexts(const std::vector<engine::Text*>& texts, const std::string& s) {
 
 void SetUnitTexts(const std::vector<engine::Text*>& texts, const BigInteger& amount) {
   SetTexts(texts, Utility::GetUnitText(amount.ToString()));
-}
-
-void Toast(const std::string& s) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(s);
 }
 
 // A stored amount as a big integer; a text that does not parse counts as 0.
@@ -222,8 +219,9 @@ void UIManager::InventoryMenuBtn() {
     DevelopTaost();
     return;
   }
-  if (_InventoryManager->obj_Inventory->activeSelf()) _InventoryManager->InventoryClose();
-  else _InventoryManager->InventoryOpen();
+  if (_InventoryManager->obj_Inventory->activeSelf()) return _InventoryManager->InventoryClose();
+  CloseOtherMenuScreens(_InventoryManager->obj_Inventory);
+  _InventoryManager->InventoryOpen();
 }
 
 void UIManager::SkillMenuBtn() {
@@ -231,8 +229,9 @@ void UIManager::SkillMenuBtn() {
     DevelopTaost();
     return;
   }
-  if (_UISkillManager->obj_SkillScreen->activeSelf()) _UISkillManager->CloseSkill();
-  else _UISkillManager->OpenSkill();
+  if (_UISkillManager->obj_SkillScreen->activeSelf()) return _UISkillManager->CloseSkill();
+  CloseOtherMenuScreens(_UISkillManager->obj_SkillScreen);
+  _UISkillManager->OpenSkill();
 }
 
 void UIManager::ShopMenuBtn() {
@@ -240,11 +239,13 @@ void UIManager::ShopMenuBtn() {
     DevelopTaost();
     return;
   }
+  CloseOtherMenuScreens(_ShopManager->obj_ShopPopUp);
   _ShopManager->ShopOpen();
 }
 
 void UIManager::QuestMenuBtn() {
   if (!_QuestManager || !_QuestManager->obj_QuestScreen) return DevelopTaost();
+  CloseOtherMenuScreens(_QuestManager->obj_QuestScreen);
   _QuestManager->QuestScreenOpen();
 }
 
@@ -254,6 +255,7 @@ void UIManager::DungeonMenuBtn() {
     return;
   }
   engine::GameObject* screen = _DungeonManager->obj_DungeonScreen;
+  if (!screen->activeSelf()) CloseOtherMenuScreens(screen);
   screen->SetActive(!screen->activeSelf());
 }
 
@@ -262,7 +264,18 @@ void UIManager::SummonMenuBtn() {
     DevelopTaost();
     return;
   }
+  CloseOtherMenuScreens(_SummonManager->obj_SummonPopUp);
   _SummonManager->SummonOpen();
+}
+
+void UIManager::CloseOtherMenuScreens(const engine::GameObject* opening) {
+  auto open = [opening](const engine::GameObject* screen) { return screen && screen != opening && screen->activeSelf(); };
+  if (_UISkillManager && open(_UISkillManager->obj_SkillScreen)) _UISkillManager->CloseSkill();
+  if (_InventoryManager && open(_InventoryManager->obj_Inventory)) _InventoryManager->InventoryClose();
+  if (_SummonManager && open(_SummonManager->obj_SummonPopUp)) _SummonManager->SummonClose();
+  if (_ShopManager && open(_ShopManager->obj_ShopPopUp)) _ShopManager->ShopClose();
+  if (_DungeonManager && open(_DungeonManager->obj_DungeonScreen)) _DungeonManager->obj_DungeonScreen->SetActive(false);
+  if (_QuestManager && open(_QuestManager->obj_QuestScreen)) _QuestManager->QuestScreenClose();
 }
 
 void UIManager::GcCllectTest() {

@@ -115,6 +115,9 @@ class UIManager : public engine::Component {
   void QuestMenuBtn();
   // "던전": opens the dungeon screen, or closes it when it is open.
   void DungeonMenuBtn();
+  // One menu screen at a time: closes the menu bar's open screens other than `opening`, so
+  // the one just opened is the one on top.
+  void CloseOtherMenuScreens(const engine::GameObject* opening);
   // The menu bar's 소환: opens the summon screen.
   void SummonMenuBtn();
   // The extra menu's 옵션 and 절전: the options screen and the battery saver.
@@ -159,4 +162,7 @@ struct MainScreen {
 class PromotionManager;
 MainScreen BuildMainScreen(engine::GameObject* canvas, engine::GameObject* popups, StageManager* stage,
                            PromotionManager* promotion = nullptr);
+// A currency chip (icon and amount) at the top left of a popup panel, redrawn with the top
+// bar's chips: the screens that spend a currency the top bar leaves out show its balance.
+void AddBalanceChip(UIManager* ui, engine::GameObject* popupPanel, Currency c);
 

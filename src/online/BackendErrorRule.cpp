@@ -16,12 +16,8 @@ constexpr size_t kShownMax = 300;  // bytes of a shown service text
 
 bool Has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-void Toast(std::string_view text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(BackendErrorRule::ShownText(text));
-}
-void ToastIndex(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
+// A service text as the toast shows it (cut to its shown length).
+void ToastShown(std::string_view text) { view::Toast(BackendErrorRule::ShownText(text)); }
 
 void BlockIfNamed(std::string_view message) {
   if (!Has(message, BackendErrorRule::kBlockedUser) && !Has(message, BackendErrorRule::kBlockedDevice)) return;
@@ -52,7 +48,7 @@ void Unauthorised(const ServiceResult& r, Variant v) {
   }
   if (v == Variant::GuestSignIn && Has(m, BackendErrorRule::kBadCustomId)) {
     platform::Service().GuestForget();
-    Toast("다시 시도해 주시기 바랍니다");
+    ToastShown("다시 시도해 주시기 바랍니다");
   }
 }
 
@@ -60,16 +56,16 @@ void Unauthorised(const ServiceResult& r, Variant v) {
 bool NicknameCase(const ServiceResult& r, Variant v) {
   const std::string& m = r.message;
   if (r.IsStatus("409")) {
-    if (Has(m, "Duplicated nickname")) Toast("중복된 닉네임입니다");
+    if (Has(m, "Duplicated nickname")) ToastShown("중복된 닉네임입니다");
     return true;
   }
   if (!r.IsStatus("400")) return false;
   if (Has(m, "not be blank"))
-    Toast("공백이 있습니다");
+    ToastShown("공백이 있습니다");
   else if (Has(m, "bad nickname"))
-    Toast("닉네임 길이가 초과되었습니다");
+    ToastShown("닉네임 길이가 초과되었습니다");
   else if (v == Variant::NicknameCreate && Has(m, "undefined nickname"))
-    Toast("올바른 닉네임이 아닙니다");
+    ToastShown("올바른 닉네임이 아닙니다");
   return true;
 }
 
@@ -93,25 +89,25 @@ std::string BackendErrorRule::ShownText(std::string_view text) {
   return out;
 }
 
-void BackendErrorRule::ShowException(std::string_view text) { Toast(text); }
+void BackendErrorRule::ShowException(std::string_view text) { ToastShown(text); }
 
 void BackendErrorRule::Apply(std::string_view label, const ServiceResult& r, Variant v) {
   if (v != Variant::Silent && v != Variant::Coupon)
     platform::LogWarn(std::string(label) + " Error Message : " + ShownText(r.message));
-  if (v == Variant::GuestSignIn || v == Variant::GamesSignIn) Toast(r.message);
+  if (v == Variant::GuestSignIn || v == Variant::GamesSignIn) ToastShown(r.message);
 
   if (!r.HasStatus()) {
-    Toast(r.message);
+    ToastShown(r.message);
   } else if ((v == Variant::NicknameCheck || v == Variant::NicknameCreate) && NicknameCase(r, v)) {
   } else if (v == Variant::Coupon && r.IsStatus("404")) {
-    Toast("유효하지 않는 쿠폰입니다");
+    ToastShown("유효하지 않는 쿠폰입니다");
   } else if (r.IsStatus("401")) {
     Unauthorised(r, v);
   } else if (r.IsStatus("403")) {
     BlockIfNamed(r.message);
   } else if (ServerUnstable(r)) {
-    ToastIndex(96);
+    view::Toast(96);
   } else {
-    Toast(r.message);
+    ToastShown(r.message);
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "ui/ViewSteps.h"
 
 using platform::Json;
 using platform::Service;
@@ -47,9 +48,7 @@ std::string TextField(const Json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-void Show(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+using view::Show;
 
 }  // namespace
 

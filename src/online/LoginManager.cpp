@@ -23,6 +23,7 @@
 #include "ui/GlobalToast.h"
 #include "ui/SceneLoading.h"
 #include "ui/SoundManager.h"
+#include "ui/ViewSteps.h"
 
 using platform::Json;
 using platform::ServiceResult;
@@ -30,17 +31,11 @@ using Variant = BackendErrorRule::Variant;
 
 namespace {
 
+using view::Toast;
+
 const std::string kEmptyText;
 
-void Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
-void Toast(int index) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
-}
-void Show(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+using view::Show;
 
 bool ServerUnstable(const ServiceResult& r) {
   return r.IsStatus("408") || r.IsStatus("500") || r.IsStatus("502") || r.IsStatus("503");
@@ -53,15 +48,6 @@ std::optional<int64_t> IntOf(const Json& j) {
   return std::nullopt;
 }
 
-// A typed text cell row[col]["S"]; nullopt when missing or not text.
-std::optional<std::string> TextCell(const Json& row, const char* col) {
-  if (!row.is_object()) return std::nullopt;
-  auto c = row.find(col);
-  if (c == row.end() || !c->is_object()) return std::nullopt;
-  auto s = c->find("S");
-  if (s == c->end() || !s->is_string()) return std::nullopt;
-  return s->get<std::string>();
-}
 
 // Weapon and costume of another player's board "info" ({"t":[...]}: t[1] weapon, t[2] costume).
 // The text is written by that player's client: anything malformed or out of range reads as 0.
@@ -341,8 +327,8 @@ void LoginManager::RankDataLoading() {
   const Json& rows = r.Rows();
   const size_t n = std::min<size_t>(rows.size(), 3);
   for (size_t i = 0; i < n; ++i) {
-    sTopRankNickName[i] = TextCell(rows[i], "nickname").value_or("");
-    BoardLook(TextCell(rows[i], "info").value_or(""), iTopRankWeaponIndex[i], iTopRankCostumeIndex[i]);
+    sTopRankNickName[i] = platform::CellText(rows[i], "nickname").value_or("");
+    BoardLook(platform::CellText(rows[i], "info").value_or(""), iTopRankWeaponIndex[i], iTopRankCostumeIndex[i]);
   }
   if (_IntroRankManager) _IntroRankManager->RankSet(sTopRankNickName, iTopRankWeaponIndex, iTopRankCostumeIndex);
 }
@@ -362,7 +348,7 @@ bool LoginManager::GetUserData(int table) {
     Invoke("DelayStartGroup", kStartGroupDelay, [this] { DelayStartGroup(); });
     return true;
   }
-  std::optional<std::string> inDate = TextCell((*rows)[0], "inDate");
+  std::optional<std::string> inDate = platform::CellText((*rows)[0], "inDate");
   if (!inDate) return ExecuteErrorCase("GetUserData: the row has no inDate");
   RankManager::sUserInDate = *inDate;
   StartCoroutine(Cou_GetUserDataSort(table, *rows));
@@ -376,7 +362,7 @@ engine::Routine LoginManager::Cou_GetUserDataSort(int table, Json rows) {
   bool restored = false;
   std::string why;
   std::optional<std::string> text = rows.is_array() && !rows.empty()
-                                        ? TextCell(rows[0], SaveDataManager::sDataColumnName(table, 0).c_str())
+                                        ? platform::CellText(rows[0], SaveDataManager::sDataColumnName(table, 0).c_str())
                                         : std::nullopt;
   std::optional<cloudsave::LoginValues> login = text ? cloudsave::ParseLoginData(*text, why) : std::nullopt;
   if (!text) why = "the row has no LoginData";
@@ -401,8 +387,8 @@ bool LoginManager::AutoLoadData(int table, int column, const Json& rows) {
   std::string why = "the row has no LoginData or PlayerData";
   std::optional<cloudsave::ParsedRow> row;
   if (rows.is_array() && !rows.empty()) {
-    std::optional<std::string> loginText = TextCell(rows[0], SaveDataManager::sDataColumnName(table, 0).c_str());
-    std::optional<std::string> playerText = TextCell(rows[0], SaveDataManager::sDataColumnName(table, column).c_str());
+    std::optional<std::string> loginText = platform::CellText(rows[0], SaveDataManager::sDataColumnName(table, 0).c_str());
+    std::optional<std::string> playerText = platform::CellText(rows[0], SaveDataManager::sDataColumnName(table, column).c_str());
     std::optional<cloudsave::LoginValues> login = loginText ? cloudsave::ParseLoginData(*loginText, why) : std::nullopt;
     if (login && playerText) row = cloudsave::ParsePlayerData(*login, *playerText, why);
   }

@@ -149,12 +149,10 @@ void BuildChat(GameObject* main, GameObject* popups, ChatManager* cm) {
     cm->_ChatSlot.push_back(BuildChatRow(Layout::AddRow(list, "ChatSlot" + std::to_string(i), kChatRowH)));
   cm->KeepNewestLineInView();  // bottom-up from the first line
 
-  // The mini-chat line over the battle view, under its top strip.
-  // A passing line like the item feed on the left (so it may cross floating feedback), on the
-  // right half, clear of the feed.
-  const float miniX = Style::kCanvasW * 0.42f;
+  // The mini-chat line at the bottom of the battle view's right lane: a passing line like the
+  // item feed (so it may cross floating feedback), clear of the feed and the notice banners.
   engine::Image* mini = Widgets::Panel(main, "MiniChat",
-                                       Rect{miniX, Style::kQuickSlotY - 56, Style::kCanvasW - Style::kMargin - miniX, 44},
+                                       Rect{Style::kLaneRightX, Style::kChatLineY, Style::kLaneRightW, Style::kChatLineH},
                                        engine::Color(0, 0, 0, 0.45f), false);
   mini->gameObject->AddComponent<Layout::Floating>();
   cm->text_miniChat = Widgets::Label(mini->gameObject, "Text", ChatManager::kMiniChatIdle,
@@ -190,7 +188,7 @@ NoticeManager* BuildPost(GameObject* popups, PostManager* pm) {
   Rect area = Layout::Area(f.body);
   Rect notices = Layout::CutTop(area, Style::kSmallButtonHeight);
   Rect bottom = Layout::CutBottom(area, Style::kButtonHeight);
-  Widgets::MakeButton(f.body, "PostAllReceiveBtn", "모두 받기", Layout::Center(bottom, 300, Style::kButtonHeight), ButtonKind::Confirm,
+  pm->allReceiveButton_ = Widgets::MakeButton(f.body, "PostAllReceiveBtn", "모두 받기", Layout::Center(bottom, 300, Style::kButtonHeight), ButtonKind::Confirm,
                       [pm] { pm->PostAllReceiveBtn(); });
 
   // Mail rows: the newbie gift first, then the service's mail, rows made on demand.

@@ -12,7 +12,6 @@
 #include "platform/ScriptedGameService.h"
 #include "platform/Log.h"
 #include "platform/PurchaseStores.h"
-#include "platform/Settings.h"
 
 namespace {
 std::string g_notice;

@@ -12,6 +12,8 @@
 #include "platform/GameService.h"
 #include "platform/Log.h"
 #include "ui/GlobalToast.h"
+#include "ui/ViewSteps.h"
+#include "ui/Widgets.h"
 
 using platform::Json;
 using platform::MailKind;
@@ -20,9 +22,7 @@ using Variant = BackendErrorRule::Variant;
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+using view::Show;
 
 std::vector<std::string> SplitComma(const std::string& s) {
   std::vector<std::string> out;
@@ -120,6 +120,7 @@ void PostManager::PostPopUpClose() {
 
 void PostManager::EmptyBox(bool empty) {
   Show(obj_EmptyText, empty);
+  Widgets::ShowEnabled(allReceiveButton_, !empty);
   if (_UiManager) _UiManager->NoticeSet(RedDot::kMail, !empty);
 }
 
@@ -201,7 +202,7 @@ void PostManager::PostAllReceiveBtn() { PostAllReceive(); }
 
 void PostManager::PostAllReceive() {
   if (obj_EmptyText && obj_EmptyText->activeSelf()) {
-    if (GlobalToast::instance) GlobalToast::instance->ShowToast(std::string(kNothingToClaim));
+    view::Toast(kNothingToClaim);
     return;
   }
   bool anyShown = false;

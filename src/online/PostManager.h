@@ -55,6 +55,7 @@ class PostManager : public engine::Component {
   std::function<PostSlot*(engine::GameObject* parent)> _PostSlotPrefab;
   engine::GameObject* trs_ListParent = nullptr;
   engine::GameObject* obj_EmptyText = nullptr;
+  engine::Button* allReceiveButton_ = nullptr;  // drawn disabled while the box is empty
   engine::GameObject* obj_PostPopUp = nullptr;
   int iPostCount = 0;
 

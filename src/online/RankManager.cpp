@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "platform/GameService.h"
 #include "platform/Log.h"
+#include "ui/ViewSteps.h"
 
 using platform::BigInteger;
 using platform::Json;
@@ -56,9 +57,7 @@ int IndexIn(const Json& t, size_t i, int64_t limit) {
   return v && *v >= 0 && *v < limit ? static_cast<int>(*v) : 0;
 }
 
-void Show(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+using view::Show;
 
 }  // namespace
 

@@ -29,22 +29,13 @@ using platform::ServiceResult;
 
 namespace {
 
-void Toast(const std::string& text) {
-  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
-}
+using view::Toast;
+
 
 void Indicator(bool on) {
   if (SceneLoading::instance) SceneLoading::instance->LoadingBarActive(on);
 }
 
-std::optional<std::string> TextCell(const Json& row, const char* column) {
-  if (!row.is_object()) return std::nullopt;
-  auto c = row.find(column);
-  if (c == row.end() || !c->is_object()) return std::nullopt;
-  auto s = c->find("S");
-  if (s == c->end() || !s->is_string()) return std::nullopt;
-  return s->get<std::string>();
-}
 
 // The lists that failed to load this run, by stored key. Such a list was loaded empty (and is
 // kept from being saved over locally): uploading it would overwrite a good cloud copy with the
@@ -127,14 +118,14 @@ void SaveDataManager::UpdateDataTry(int table, int column) {
     if (InsertData(table, column)) ++iColumnsWritten_;
     return;
   }
-  std::optional<std::string> inDate = TextCell((*rows)[0], "inDate");
+  std::optional<std::string> inDate = platform::CellText((*rows)[0], "inDate");
   if (!inDate) {
     bSaveSuccess = false;
     ExecuteErrorCase("UpdateDataTry: the row has no inDate");
     return;
   }
   RankManager::sUserInDate = *inDate;
-  sOwnerId_ = TextCell((*rows)[0], "owner_inDate").value_or("");
+  sOwnerId_ = platform::CellText((*rows)[0], "owner_inDate").value_or("");
   if (UpdateData(table, column)) ++iColumnsWritten_;
 }
 

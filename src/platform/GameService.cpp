@@ -198,4 +198,13 @@ std::optional<MonthDay> ServiceLocalMonthDay(std::string_view text) {
   return MonthDay{d->month, d->day};
 }
 
+std::optional<std::string> CellText(const Json& row, const char* column) {
+  if (!row.is_object()) return std::nullopt;
+  auto c = row.find(column);
+  if (c == row.end() || !c->is_object()) return std::nullopt;
+  auto s = c->find("S");
+  if (s == c->end() || !s->is_string()) return std::nullopt;
+  return s->get<std::string>();
+}
+
 }  // namespace platform

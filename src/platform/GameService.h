@@ -293,4 +293,7 @@ struct MonthDay {
 };
 std::optional<MonthDay> ServiceLocalMonthDay(std::string_view text);
 
+// The text of a row's typed text cell row[column]["S"]; nullopt when missing or not text.
+std::optional<std::string> CellText(const Json& row, const char* column);
+
 }  // namespace platform

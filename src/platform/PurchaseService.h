@@ -58,9 +58,24 @@ class PurchaseListener {
   virtual void OnPurchaseFailed(const PurchaseProduct& product, PurchaseFailureReason reason) = 0;
 };
 
+// The answer sheet of a store that asks the player inside the game (the desktop and test
+// stores): the purchase it waits on, and the player's two answers.
+class PurchaseSheet {
+ public:
+  virtual ~PurchaseSheet() = default;
+  // The purchase waiting for the player's answer, or null.
+  virtual const PurchaseProduct* Awaiting() const = 0;
+  // The player pays: a new transaction, delivered at the next poll.
+  virtual void Approve() = 0;
+  // The player cancels (or the payment fails).
+  virtual void Decline(PurchaseFailureReason reason) = 0;
+};
+
 class PurchaseService {
  public:
   virtual ~PurchaseService() = default;
+  // The sheet the game draws for this store; null for a store that asks the player itself.
+  virtual PurchaseSheet* Sheet() { return nullptr; }
   virtual bool InitializeServices(const std::string& environment) = 0;
   virtual void Initialize(std::vector<PurchaseProduct> catalogue, PurchaseListener* listener) = 0;
   virtual const PurchaseProduct* WithID(const std::string& id) const = 0;

@@ -10,8 +10,9 @@
 
 namespace platform {
 
-class QueuedStore : public PurchaseService {
+class QueuedStore : public PurchaseService, public PurchaseSheet {
  public:
+  PurchaseSheet* Sheet() override { return this; }
   bool InitializeServices(const std::string& environment) override;
   void Initialize(std::vector<PurchaseProduct> catalogue, PurchaseListener* listener) override;
   const PurchaseProduct* WithID(const std::string& id) const override;
@@ -20,12 +21,9 @@ class QueuedStore : public PurchaseService {
   void Poll() override;
   void Detach(PurchaseListener* listener) override;
 
-  // The purchase waiting for the player's answer (the sheet), or null.
-  const PurchaseProduct* Awaiting() const { return awaiting_.empty() ? nullptr : WithID(awaiting_); }
-  // The player pays: a new transaction, delivered at the next poll.
-  void Approve();
-  // The player cancels (or the payment fails).
-  void Decline(PurchaseFailureReason reason = PurchaseFailureReason::UserCancelled);
+  const PurchaseProduct* Awaiting() const override { return awaiting_.empty() ? nullptr : WithID(awaiting_); }
+  void Approve() override;
+  void Decline(PurchaseFailureReason reason = PurchaseFailureReason::UserCancelled) override;
 
   const std::vector<Purchase>& Unconfirmed() const { return unconfirmed_; }
   const std::vector<std::string>& Confirmed() const { return confirmed_; }

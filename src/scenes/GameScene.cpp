@@ -42,7 +42,7 @@
 #include "online/RankManager.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Scenes.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "ui/SmallWidgets.h"
 #include "ui/Style.h"
 #include "mainscreen/UICharacterManager.h"
@@ -102,6 +102,8 @@ void BuildGameScene() {
     BuildCollectionScreen(s.get<CollectionManager>(), popups);
     BuildCostumeScreen(s.get<CostumeManager>(), popups);
     BuildLevelRewardScreen(s.get<CharacterLevelRewardManager>(), popups);
+    AddBalanceChip(s.get<UIManager>(), popups->Find("ShopPopUp/Panel"), Currency::Mileage);
+    AddBalanceChip(s.get<UIManager>(), popups->Find("Collection/Panel"), Currency::Medal);
     s.Put(BuildCommonPopUp(popups));
   };
   BuildPlayScene(setup);

@@ -33,8 +33,16 @@ void IdlePlayer::Act() {
   }
 }
 
-// The title's start button once signed in; the scene's one press starts its one load.
+// The title's start button once signed in; the scene's one press starts its one load. A save
+// notice (a restored backup, refused settings) lies over the title: it is read and closed first.
 void IdlePlayer::PressGameStart() {
+  engine::GameObject* notice = engine::FindObject("IntroCanvas/SaveNoticePopUp");
+  if (notice && notice->activeInHierarchy()) {
+    bool settled = noticeTappedAt_ < 0 || engine::Time::frameCount - noticeTappedAt_ >= kRetryFrames;
+    if (settled && Tap(notice->Find("Panel/Body/Confirm")))
+      noticeTappedAt_ = engine::Time::frameCount;
+    return;
+  }
   if (!signIn_.Step()) return;
   gameStartPressed_ = Tap(engine::FindObject("IntroCanvas/GameStartBtn"));
 }

@@ -1,6 +1,6 @@
 // An idle player, for the headless program, its screenshots and the determinism test. Before
 // each frame it looks at the screen and taps as a player who only wants the hero to grow:
-//   1. on the title: signs in as a guest (a nickname the first time), then presses Game Start,
+//   1. on the title: closes the save notice when one shows, signs in as a guest (a nickname the first time), then presses Game Start,
 //      once;
 //   2. once the play scene runs: switches on the automatic boss challenge, once (left alone
 //      when the stored switch is already on);
@@ -31,4 +31,5 @@ class IdlePlayer {
   bool autoSkillsOn_ = false;
   int64_t bossAutoTappedAt_ = -1;  // frame of the last tap on the switch
   int64_t autoTappedAt_ = -1;      // frame of the last tap on the auto-skill switch
+  int64_t noticeTappedAt_ = -1;  // frame of the last tap on the save notice's 확인
 };

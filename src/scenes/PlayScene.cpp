@@ -55,7 +55,7 @@
 #include "online/RankManager.h"
 #include "platform/Log.h"
 #include "scenes/GameManager.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UICharacterManager.h"
 #include "mainscreen/UIManager.h"
 #include "ui/BatterySafeModeManager.h"
@@ -342,6 +342,22 @@ void Link(Linker& l, CommonPopUpManager& o) {
   LINK(_PromotionManager);
   LINK(_DragonAltarManager);
   LINK(_UpgradeManager);
+  // Each kind's owner, read through the links when the popup asks (a stand-in linked later
+  // is the one asked).
+  using P = CommonPopUpManager::POPUP_TYPE;
+  auto slot = [&o](P t) -> CommonPopUpManager::Owner& { return o.owners[static_cast<size_t>(t)]; };
+  if (l.clearing()) {
+    o.owners = {};
+    return;
+  }
+  CommonPopUpManager* p = &o;
+  slot(P::SHOP) = {[p](int) { return p->_ShopManager->BuyAskName(); }, nullptr, [p](int) { p->_ShopManager->BuyTry(); }};
+  slot(P::SKILL_QUICKSLOT) = {[p](int i) { return p->_QuickSlotSkillManager->sSkillSlotAddDescription(i); },
+                              [p](int i) { return p->_QuickSlotSkillManager->SkillSlotOpenPrice(i); },
+                              [p](int i) { p->_QuickSlotSkillManager->SkillQuickSlotAddTry(i); }};
+  slot(P::PROMOTION_CHANGE_STOP).confirm = [p](int) { p->_PromotionManager->PromotionStatChange(true); };
+  slot(P::DRAGON_ALTAR_OPTION_CHANGE_STOP).confirm = [p](int) { p->_DragonAltarManager->OptionStatChange(true); };
+  slot(P::UPGRADE_STAT_INIT).confirm = [p](int) { p->_UpgradeManager->StatInit(); };
 }
 
 void Link(Linker& l, PromotionManager& o) {

@@ -10,10 +10,11 @@
 //   harudan-admin [--data-dir DIR] block PLAYER | unblock PLAYER
 //   harudan-admin [--data-dir DIR] maintenance on|off
 //
-// Exit codes: 0 done, 1 the service file failed, 2 bad arguments, 3 no such player,
+// Exit codes: 0 done, 1 the service file failed or the folder does not exist, 2 bad arguments, 3 no such player,
 // 4 exists already. Player texts are printed with control characters replaced.
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -228,6 +229,13 @@ int main(int argc, char** argv) {
   }
   if (args.empty()) return Usage("no command");
   if (dataDir.empty()) dataDir = DefaultDataDir();
+  // A mistyped folder would otherwise become a new, empty service that answers "no players".
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dataDir, ec)) {
+    std::fprintf(stderr, "harudan-admin: the data folder %s does not exist (the game creates it at its first start)\n",
+                 Printable(dataDir).c_str());
+    return kFailed;
+  }
   ServiceOpenReport report;
   auto admin = LocalServiceAdmin::Open(dataDir, &report);
   if (!admin) {

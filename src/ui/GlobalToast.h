@@ -124,6 +124,16 @@ class GlobalToast : public engine::Component {
   static inline std::string (*challengeText)() = nullptr;
 };
 
+namespace view {
+// Shows a toast when the overlay service is up; scenes and tests built without it stay quiet.
+inline void Toast(int index) {
+  if (GlobalToast::instance) GlobalToast::instance->ShowToast(index);
+}
+inline void Toast(const std::string& text) {
+  if (GlobalToast::instance) GlobalToast::instance->ShowToast(text);
+}
+}  // namespace view
+
 // Builds the overlay canvas (toast pill, fade curtain and its block, quit popup, blocked-account
 // popup) and its GlobalToast. Returns the service object's component.
 GlobalToast* BuildGlobalToast();

@@ -2,8 +2,10 @@
 #include "ui/LayoutCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "engine/Render.h"
 #include "engine/TextMetrics.h"
 #include "ui/Layout.h"
 #include "ui/Widgets.h"
@@ -66,7 +68,67 @@ float ImageAlpha(const engine::Image& img) {
 
 bool Breakable(char c) { return c == ' ' || c == '\n'; }
 
+bool UnderDisabledControl(const GameObject* o) {
+  for (const GameObject* p = o; p; p = p->parent()) {
+    if (auto* sel = p->GetComponent<engine::Selectable>()) {
+      if (!sel->IsInteractable()) return true;
+      auto* img = p->GetComponent<engine::Image>();
+      return img && img->sprite.empty() && img->color == Style::kDisabledFill;
+    }
+  }
+  return false;
+}
+
+engine::Color Over(engine::Color under, engine::Color c, float a) {
+  return {under.r + (c.r - under.r) * a, under.g + (c.g - under.g) * a, under.b + (c.b - under.b) * a, 1};
+}
+
+// The plain-colour part of an image that a point sees (a linear fill only where it is filled).
+bool PaintsAt(const engine::Image& img, const Rect& world, engine::Vec2 p) {
+  if (!img.sprite.empty() || !world.Contains(p)) return false;
+  if (img.type != engine::ImageType::Filled) return true;
+  float f = engine::Clamp01(img.fillAmount);
+  switch (img.fillMethod) {
+    case engine::FillMethod::Horizontal:
+      return img.fillOrigin == 1 ? p.x >= world.x + world.w * (1 - f) : p.x < world.x + world.w * f;
+    case engine::FillMethod::Vertical:
+      return img.fillOrigin == 1 ? p.y < world.y + world.h * f : p.y >= world.y + world.h * (1 - f);
+    case engine::FillMethod::Radial360: return f >= 1;
+  }
+  return true;
+}
+
+// True where a point of the canvas shows the battle world (no opaque UI under it).
+bool OverWorld(engine::Vec2 p) {
+  engine::Camera* cam = engine::Camera::main;
+  return cam && cam->gameObject && cam->isActiveAndEnabled() && cam->viewport.Contains(p);
+}
+
 }  // namespace
+
+float Luminance(engine::Color c) {
+  // sRGB to linear light, in double: a measurement, not a game formula.
+  auto lin = [](float v) {
+    return static_cast<float>(v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+float ContrastRatio(engine::Color a, engine::Color b) {
+  float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+engine::Color ReadableOn(engine::Color ink, engine::Color back, float need) {
+  engine::Color c = ink;
+  for (int k = 1; k <= 20 && ContrastRatio(c, back) < need; ++k) c = Over(ink, engine::Color::White(), k * 0.05f);
+  c.a = ink.a;
+  return c;
+}
+
+bool IsLargeText(const engine::Text& t) {
+  return t.fontSize >= Style::kLargeText || (t.bold && t.fontSize >= Style::kFontBody);
+}
 
 std::vector<std::string> DrawnLines(const engine::Text& t) {
   std::string plain = t.PlainText();
@@ -78,6 +140,13 @@ std::vector<std::string> DrawnLines(const engine::Text& t) {
   size_t s = 0;
   for (size_t nl; (nl = plain.find('\n', s)) != std::string::npos; s = nl + 1) lines.push_back(plain.substr(s, nl - s));
   lines.push_back(plain.substr(s));
+  if (!t.richText && t.gameObject && t.gameObject->rect) {  // the renderer cuts a one-line text with dots
+    const GameObject* p = t.gameObject->parent();
+    auto* in = p ? p->GetComponent<engine::InputField>() : nullptr;
+    for (auto& ln : lines)
+      ln = engine::TextMetrics::Ellipsize(ln, t.fontSize, t.bold, t.gameObject->rect->Size().x + 0.5f,
+                                          in && in->textComponent == &t);
+  }
   return lines;
 }
 
@@ -191,7 +260,7 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
       size_t at = plain.find(ln, pos);
       if (at == std::string::npos) at = pos;
       size_t end = at + ln.size();
-      if (k + 1 < lines.size()) {
+      if (k + 1 < lines.size() && t.wrap) {
         bool atBreak = (end < plain.size() && Breakable(plain[end])) || (!ln.empty() && Breakable(ln.back()));
         if (!atBreak)
           add("fits", t.gameObject, "\"" + plain + "\" breaks inside a word after \"" + ln + "\" (width " +
@@ -222,6 +291,89 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
       add("covered", ic.obj, "icon " + Fmt(ic.rect) + " overlaps text " + tx.obj->Path() + " " + Fmt(tx.rect));
     }
 
+  // contrast: the text's colours against the plain images under it, both seen through the
+  // translucent ones drawn over it, at three points along its middle.
+  struct Layer {
+    size_t index;
+    const engine::Image* img;
+    Rect rect;
+    float alpha;
+  };
+  std::vector<Layer> layers;
+  for (size_t i = 0; i < order.size(); ++i) {
+    GameObject* o = order[i];
+    if (!o->rect || o->destroyed()) continue;
+    for (auto& c : o->components())
+      if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && !c->dead_ && c->enabled() && img->sprite.empty()) {
+        float a = ImageAlpha(*img);
+        if (a > opt.visibleAlpha) layers.push_back({i, img, Rect::Intersect(o->rect->WorldRect(), ClipOf(o)), a});
+      }
+  }
+  for (size_t i = 0; i < shownTexts.size(); ++i) {
+    const engine::Text& t = *shownTextOf[i];
+    const Drawn& d = shownTexts[i];
+    if (!inScope(t.gameObject) || t.outlineColor.a > 0) continue;  // an outline carries its own backdrop
+    std::vector<engine::Color> inks;
+    if (t.gradient) {
+      inks = {t.gradientTop, t.gradientBottom};
+    } else if (t.richText) {
+      for (const engine::TextRun& run : engine::ParseColorMarkup(t.DrawnText()))
+        if (!run.text.empty()) inks.push_back(run.hasColor ? run.color : t.color);
+    } else {
+      inks = {t.color};
+    }
+    const float textAlpha = engine::GroupAlpha(t.gameObject);
+    const bool disabled = UnderDisabledControl(t.gameObject);
+    bool dimmed = false, behind = false;
+    float worst = 1e9f;
+    std::string worstDetail;
+    for (float fx : {1.0f / 6, 0.5f, 5.0f / 6}) {
+      engine::Vec2 p{d.rect.x + d.rect.w * fx, d.rect.y + d.rect.h * 0.5f};
+      engine::Color back = Style::kBackground;
+      bool opaque = false;
+      for (const Layer& l : layers) {
+        if (l.index >= d.index) break;
+        if (!PaintsAt(*l.img, l.rect, p)) continue;
+        const engine::Color& c = l.img->color;
+        back = Over(back, c, l.alpha);
+        opaque = opaque || l.alpha >= opt.opaqueAlpha;
+      }
+      if (!opaque && OverWorld(p)) continue;  // the world behind: no known colour
+      for (const engine::Color& ink0 : inks) {
+        engine::Color ink = Over(back, ink0, ink0.a * (t.color.a > 0 ? textAlpha / t.color.a : textAlpha));
+        engine::Color b = back;
+        for (const Layer& l : layers) {
+          if (l.index <= d.index || !PaintsAt(*l.img, l.rect, p)) continue;
+          if (!IsUnder(l.img->gameObject, t.gameObject->parent())) {  // behind another screen's dim
+            behind = true;
+            break;
+          }
+          const engine::Color& c = l.img->color;
+          ink = Over(ink, c, l.alpha);
+          b = Over(b, c, l.alpha);
+          dimmed = true;
+        }
+        float ratio = ContrastRatio(ink, b);
+        if (ratio < worst) {
+          worst = ratio;
+          char buf[160];
+          std::snprintf(buf, sizeof buf, "#%02X%02X%02X on #%02X%02X%02X", int(std::lround(ink.r * 255)),
+                        int(std::lround(ink.g * 255)), int(std::lround(ink.b * 255)), int(std::lround(b.r * 255)),
+                        int(std::lround(b.g * 255)), int(std::lround(b.b * 255)));
+          worstDetail = buf;
+        }
+      }
+    }
+    if (worst > 1e8f || behind) continue;
+    const bool relaxed = IsLargeText(t) || disabled || dimmed;
+    const float need = relaxed ? Style::kContrastLarge : Style::kContrastBody;
+    if (worst + 0.005f < need) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, " is %.2f:1, needs %.1f:1", worst, need);
+      add("contrast", t.gameObject, "\"" + t.PlainText() + "\" " + worstDetail + buf);
+    }
+  }
+
   // inside
   for (GameObject* p : order) {
     if (!p->GetComponent<Layout::PanelBounds>()) continue;
@@ -248,6 +400,39 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
       add("button", o, "button is " + std::to_string(h) + " high, needs " + std::to_string(opt.minButtonHeight));
   }
   return out;
+}
+
+const GameObject* TopmostAt(engine::Vec2 p) {
+  std::vector<GameObject*> order;
+  engine::CollectUIDrawOrder(order);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const GameObject* o = *it;
+    if (!o->rect || o->destroyed() || !o->activeInHierarchy() || !ClipOf(o).Contains(p)) continue;
+    if (!o->rect->WorldRect().Contains(p)) continue;
+    for (auto& c : o->components()) {
+      if (c->dead_ || !c->enabled()) continue;
+      if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && ImageAlpha(*img) > 0.02f) return o;
+      if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && !t->PlainText().empty() && engine::GroupAlpha(o) > 0.02f)
+        return o;
+    }
+  }
+  return nullptr;
+}
+
+bool IsOnTop(const GameObject* root) {
+  if (!root || !root->activeInHierarchy() || !root->rect) return false;
+  const GameObject* at = root;
+  if (Rect r = root->rect->WorldRect(); r.w >= Layout::kCanvas.w && r.h >= Layout::kCanvas.h) {
+    std::vector<GameObject*> order;
+    engine::CollectUIDrawOrder(order);
+    for (GameObject* o : order)
+      if (o != root && IsUnder(o, root) && o->activeInHierarchy() && o->GetComponent<Layout::PanelBounds>()) {
+        at = o;
+        break;
+      }
+  }
+  const GameObject* top = TopmostAt(at->rect->WorldRect().Center());
+  return top && IsUnder(top, root);
 }
 
 std::string Describe(const std::vector<Problem>& problems) {

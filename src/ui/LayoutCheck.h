@@ -19,6 +19,10 @@
 //             (engine::TextMetrics): no line wider than the rect, no break inside a word
 //             (only at a space or newline), all lines within the rect's height.
 //   button    every shown button or toggle is at least Options::minButtonHeight high.
+//   contrast  every shown text against the plain images drawn under it (seen through the
+//             translucent ones drawn over it) is at least Style::kContrastBody, or
+//             Style::kContrastLarge for large text and for disabled or dimmed controls.
+//             Texts with an outline and texts over the battle world are not measured.
 // A button in the middle of its press pop is read at rest (scale 1).
 // "Shown" means active in the hierarchy, effective alpha above Options::visibleAlpha, inside
 // its scroll clip and not wholly hidden under an opaque image drawn later.
@@ -27,11 +31,12 @@
 #include <vector>
 
 #include "engine/UI.h"
+#include "ui/Style.h"
 
 namespace LayoutCheck {
 
 struct Problem {
-  std::string rule;    // "inside", "overlap", "covered", "fits", "button"
+  std::string rule;    // "inside", "overlap", "covered", "fits", "button", "contrast"
   std::string object;  // path of the object at fault
   std::string detail;  // what was found, in canvas units
 };
@@ -48,6 +53,22 @@ struct Options {
 std::vector<Problem> Check(const engine::GameObject* root = nullptr, const Options& options = {});
 // One line per problem, for a test's failure message.
 std::string Describe(const std::vector<Problem>& problems);
+
+// WCAG relative luminance and contrast ratio (1..21) of two opaque sRGB colours.
+float Luminance(engine::Color c);
+float ContrastRatio(engine::Color a, engine::Color b);
+// `ink` lightened toward white just enough to reach `need` against `back` (a grade colour that
+// would not read on its row); unchanged when it already does.
+engine::Color ReadableOn(engine::Color ink, engine::Color back, float need = Style::kContrastBody);
+// Large text: Style::kLargeText and over, or bold from Style::kFontBody.
+bool IsLargeText(const engine::Text& text);
+
+// The object drawn last at a canvas point among the shown images and texts (nullptr where
+// nothing is): what a player sees on top there.
+const engine::GameObject* TopmostAt(engine::Vec2 canvasPoint);
+// True when `root` is shown and drawn over everything else at the centre of its rect (or of
+// its first panel, for a root that fills the canvas).
+bool IsOnTop(const engine::GameObject* root);
 
 // The box a text's lines take as drawn, in canvas coordinates (empty for an empty text).
 engine::Rect InkRect(const engine::Text& text);

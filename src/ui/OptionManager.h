@@ -11,8 +11,10 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
+#include "platform/Json.h"
 #include "platform/Statics.h"
 
 namespace engine {
@@ -69,6 +71,8 @@ class OptionManager : public engine::Component {
   static constexpr const char* kLinked = "로그인 됨";
   static constexpr const char* kNotLinked = "구글플레이 로그인";
   static constexpr const char* kMailSubject = "I have a question for 「하루단 키우기」";
+  // What 문의하기 did: the desktop may have no mail program behind the link.
+  static std::string SupportMailToast(bool opened);
 
   void AwakeInit_OptionData();
   void OnShow();
@@ -77,6 +81,9 @@ class OptionManager : public engine::Component {
   void SafeTimeChagedBtn();
   void SafeTimeSet();
   void couponConfirmBtn();
+  // The rewards a coupon answer grants, each code with its amount (a bad pair is left out);
+  // false when the answer is not a coupon's, and nothing happens.
+  static bool CouponRewards(const platform::Json& body, std::vector<int>& codes, std::vector<std::string>& counts);
   void FederationConnectPopUp();
   void FederationConnectBtn();
   void AlreadySignUpConfirmBtn();

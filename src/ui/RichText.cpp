@@ -189,7 +189,7 @@ std::string RichText::GetOutputText() {
   while (RE2::FindAndConsume(&in, HrefRegex(), &whole, &href, &inner, &close)) {
     size_t at = static_cast<size_t>(whole.data() - text.data());
     s_TextBuilder.append(text, last, at - last);
-    s_TextBuilder += "<color=blue>";
+    s_TextBuilder += "<color=#4DA3FF>";  // the sapphire blue: pure blue does not read on the dark panels
     HrefInfo info;
     info.name = std::string(href);
     m_HrefInfos.push_back(std::move(info));

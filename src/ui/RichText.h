@@ -2,7 +2,7 @@
 // game's own texts only:
 //   <quad name=atlas#sprite size=32 width=1/>   an inline image (size in canvas units, or "50%"
 //                                               of the font size) over a blanked placeholder
-//   <a href=name>text</a>                       a link drawn in blue; a click on it raises
+//   <a href=name>text</a>                       a link drawn in light blue; a click on it raises
 //                                               onHrefClick(name)
 // Player and service texts go through SetPlayerText: drawn literally, no quads, links or colour.
 //

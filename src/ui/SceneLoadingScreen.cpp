@@ -1,4 +1,5 @@
-// The loader's canvas: a waiting indicator (spinning ring and text) and the scene progress bar.
+// The loader's canvas: a waiting indicator (a turning open ring and its text on a dark backing)
+// and the scene progress bar.
 #include "ui/Layout.h"
 #include "ui/SceneLoading.h"
 #include "ui/SmallWidgets.h"
@@ -18,7 +19,13 @@ SceneLoading* BuildSceneLoading() {
   GameObject* bar = dim->gameObject;
   const float ringSize = Style::kIconDetail, ringY = 600;
   Rect ringBox = Layout::Center(Layout::Band(ringY - ringSize / 2, ringSize), ringSize, ringSize);
-  engine::Image* ring = Widgets::Icon(bar, "Ring", "fx_ring", ringBox);
+  // A backing under the ring and its text, so the rows below never read through the text.
+  const float backW = 420, backH = ringSize + 100;
+  engine::Image* back = Widgets::Panel(bar, "Backing", Rect{(Style::kCanvasW - backW) / 2, ringBox.y - 20, backW, backH},
+                                       Style::kToastPill, false);
+  back->raycastTarget = false;
+  engine::Image* ring = Widgets::Icon(bar, "Ring", "fx_spinner", ringBox);
+  ring->color = Style::kText;
   ring->gameObject->rect->SetCentered(ringBox.Center().x, ringBox.Center().y, ringSize, ringSize);  // spins about its centre
   auto* spin = bar->AddComponent<Pingpong>();
   spin->PPtype = Pingpong::PPTYPE::ROTATION;

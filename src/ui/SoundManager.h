@@ -97,6 +97,13 @@ class PlaySoundButton : public engine::Component {
   void PlaySound() { PlaySound(soundIndex); }
 };
 
+namespace view {
+// Plays one of the named cues when the sound service is up.
+inline void Cue(const AudioClip* SoundManager::*clip) {
+  if (SoundManager* s = SoundManager::instance) s->SoundSfxPlay(s->*clip);
+}
+}  // namespace view
+
 // Builds the persistent sound object: its sources, the named cues and the effect-clip list
 // (the clips are synthesised by the audio backend from their names). Returns the manager;
 // a copy built while one is registered stays inert.

@@ -15,7 +15,8 @@ inline constexpr Color kInset = Color::Hex(0x1F2342);
 
 inline constexpr Color kText = Color::Hex(0xF4F4F8);
 inline constexpr Color kTextSecondary = Color::Hex(0xA9AED6);
-inline constexpr Color kTextDisabled = Color::Hex(0x6B7099);
+// Dim text still readable on every fill (the darker #6B7099 read 2:1 on the panel edge).
+inline constexpr Color kTextDisabled = Color::Hex(0x9AA0C8);
 
 inline constexpr Color kGold = Color::Hex(0xFFC93C);
 inline constexpr Color kRuby = Color::Hex(0xFF4D6D);
@@ -28,11 +29,25 @@ inline constexpr Color kMedal = Color::Hex(0xE0C068);
 // stone, mileage, medal.
 inline constexpr Color kCurrency[7] = {kGold, kRuby, kDragonCrystal, kSapphire, kEnchantStone, kMileage, kMedal};
 
-inline constexpr Color kAccent = Color::Hex(0x5B6CFF);
-inline constexpr Color kAccentPressed = Color::Hex(0x4352D6);
-inline constexpr Color kConfirm = Color::Hex(0x3CCF7A);
-inline constexpr Color kDanger = Color::Hex(0xE5484D);
+// Button fills: white text on each is at least 4.5:1.
+inline constexpr Color kAccent = Color::Hex(0x4A5AE8);
+inline constexpr Color kAccentPressed = Color::Hex(0x3A48C4);
+inline constexpr Color kConfirm = Color::Hex(0x1B7F46);
+inline constexpr Color kDanger = Color::Hex(0xC9363B);
 inline constexpr Color kRedDot = Color::Hex(0xFF3B30);
+// Brighter tones for icons, edges and gauges only, never behind text.
+inline constexpr Color kAccentBright = Color::Hex(0x5B6CFF);
+inline constexpr Color kConfirmBright = Color::Hex(0x3CCF7A);
+inline constexpr Color kDangerBright = Color::Hex(0xE5484D);
+// A disabled control: readable, only inactive-looking.
+inline constexpr Color kDisabledFill = Color::Hex(0x30365E);
+inline constexpr Color kDisabledText = Color::Hex(0x9AA0C8);
+
+// Contrast the layout check requires of a text against what is drawn behind it.
+inline constexpr float kContrastBody = 4.5f;
+inline constexpr float kContrastLarge = 3.0f;  // large text and disabled controls
+inline constexpr int kLargeText = 32;          // and over; bold from kFontBody
+
 
 // Item grades 하급 고급 희귀 영웅 전설 신화, where a screen has no table of its own.
 inline constexpr Color kGrade[6] = {Color::Hex(0xB0B4C8), Color::Hex(0x5BD16E), Color::Hex(0x4DA3FF),
@@ -52,6 +67,14 @@ inline constexpr float kPanelAreaY = 860, kPanelAreaH = 320;
 inline constexpr float kMenuBarY = 1180, kMenuBarH = 100;
 inline constexpr float kFullPopupY = 40, kFullPopupH = 1200;
 inline constexpr float kToastY = 900;
+// Lanes of the battle view's overlays, under its top strip, so none covers another: the left
+// column holds the mission banner and, from the bottom up, the gain feed; the right column
+// the notices ("STAGE CLEAR", "LEVEL UP!", the promotion), then the notice banners stacked
+// above the mini-chat line at its bottom.
+inline constexpr float kLaneLeftX = 8, kLaneLeftW = 224;
+inline constexpr float kLaneRightX = kLaneLeftX + kLaneLeftW + 8, kLaneRightW = kCanvasW - 8 - kLaneRightX;
+inline constexpr float kChatLineH = 40, kChatLineY = kQuickSlotY - 4 - kChatLineH;
+inline constexpr float kNoticeBannerH = 48;
 inline constexpr float kMargin = 24;  // inner padding of panels
 inline constexpr float kGap = 12;     // between rows and controls
 

@@ -25,7 +25,7 @@ constexpr float kSparkTime = 0.2f;
 constexpr float kFeedShow = 1.5f;
 constexpr float kFeedFade = 0.5f;
 constexpr float kFloatW = 320, kFloatH = 48;
-constexpr float kFeedW = 260, kFeedLineH = 28, kFeedStep = 30;
+constexpr float kFeedW = Style::kLaneLeftW, kFeedLineH = 28, kFeedStep = 30;
 // A floating text's centre never rises above this: at the top of its rise it still clears the
 // battle top (stage label, kill gauge, boss timer).
 constexpr float kFloatMinY = Style::kBattleY + Style::kBattleTopH + kRiseHeight + kFloatH / 2;
@@ -76,7 +76,7 @@ void BuildRing(UITextPoolManager& ring, GameObject* parent, const std::string& n
 
 // The feed sits at the left over the battle view; lines stack upward from its bottom.
 UIItemGetObjectPoolManager* BuildFeed(GameObject* canvas) {
-  const float bottom = Style::kQuickSlotY - 40, left = 16;
+  const float bottom = Style::kQuickSlotY - 4, left = Style::kLaneLeftX;
   Rect box = Layout::Place(Layout::Inset(Layout::Band(bottom - kFeedStep, kFeedStep), left, 0), kFeedW, kFeedStep, 0, 0);
   GameObject* feed = Widgets::Node(canvas, "ItemGetFeed", box);
   feed->rect->pivot = Vec2(0, 1);  // grows in from its bottom line

@@ -106,6 +106,46 @@ engine::Text* ButtonLabel(engine::Button* b) {
   return t ? t->GetComponent<engine::Text>() : nullptr;
 }
 
+void PriceIcon(engine::Button* b, const std::string& sprite) {
+  if (!b || !b->gameObject->rect) return;
+  const engine::Vec2 size = b->gameObject->rect->Size();
+  const float icon = std::min(32.0f, size.y - 16), pad = 8;
+  Icon(b->gameObject, "PriceIcon", sprite, Rect{pad, (size.y - icon) / 2, icon, icon});
+  if (engine::Text* t = ButtonLabel(b)) t->gameObject->rect->Stretch(pad + icon + 2, 0, 4, 0);
+}
+
+namespace {
+// The colours a button had before it was first drawn disabled.
+class EnabledLook : public engine::Component {
+ public:
+  Color fill, edge;
+  std::vector<std::pair<engine::Text*, Color>> texts;
+};
+}  // namespace
+
+void ShowEnabled(engine::Button* b, bool enabled) {
+  if (!b) return;
+  auto* img = b->gameObject->GetComponent<engine::Image>();
+  auto* look = b->gameObject->GetComponent<EnabledLook>();
+  if (!look) {
+    if (enabled) return;  // never disabled: its own colours are still on
+    look = b->gameObject->AddComponent<EnabledLook>();
+    if (img) look->fill = img->color, look->edge = img->outlineColor;
+    std::vector<GameObject*> todo{b->gameObject};
+    while (!todo.empty()) {
+      GameObject* o = todo.back();
+      todo.pop_back();
+      if (auto* t = o->GetComponent<engine::Text>()) look->texts.emplace_back(t, t->color);
+      for (GameObject* c : o->children()) todo.push_back(c);
+    }
+  }
+  if (img) {
+    img->color = enabled ? look->fill : Style::kDisabledFill;
+    img->outlineColor = enabled ? look->edge : Color::Clear();
+  }
+  for (auto& [t, own] : look->texts) t->color = enabled ? own : Style::kDisabledText;
+}
+
 PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,
                      bool closeButton) {
   PopupFrame f;

@@ -43,6 +43,11 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
                            Rect r, ButtonKind kind = ButtonKind::Primary,
                            std::function<void()> onClick = {}, int clickSound = 1);
 engine::Text* ButtonLabel(engine::Button* b);
+// A currency icon at the left of a price or reward button; the label keeps to the room beside it.
+void PriceIcon(engine::Button* b, const std::string& sprite);
+// Draws a button as usable or not (the disabled fill and text) and back in its own colours.
+// Only the look changes: a press still reaches the handler, which says why nothing happens.
+void ShowEnabled(engine::Button* b, bool enabled);
 
 // A popup: dimmed backdrop filling the parent, centred panel of w x h with the title at the
 // top, the close button top right (hides the root) and a body area under the title. The

@@ -68,8 +68,8 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   EXPECT_EQ(TextAt((std::string(kAttackRow) + "/BuyBtn/Text").c_str())->text, Utility::GetUnitText("20"));
   Save("harudan-growth-gold.png");
 
-  // Held for 2 s: the first repeat 0.525 s after the press, then one every 0.025 s, plus the
-  // release's click.
+  // Held for 2 s: the first repeat 0.525 s after the press, then one every 0.025 s; the
+  // release that ends the hold buys nothing more.
   const std::string buy = std::string(kAttackRow) + "/BuyBtn";
   Mouse(SDL_MOUSEBUTTONDOWN, buy.c_str());
   Frames(119);
@@ -145,4 +145,33 @@ TEST_F(GrowthWindow, LearnASkillFromTheSkillScreen) {
   Click("PopupCanvas/SkillScreen/Close");
   EXPECT_FALSE(Shown("PopupCanvas/SkillScreen"));
   EXPECT_EQ(UIManager::iPopUpActiveCount, 0);
+}
+
+// The panel area never goes blank: 캐릭터 over the open menu brings the character panel up,
+// and a screen opened from the menu closes onto a panel even when the character panel had
+// been put away.
+TEST_F(GrowthWindow, ThePanelAreaAlwaysShowsAPanel) {
+  Open();
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  const char* panel = "GameCanvas/CharacterPanel";
+  const char* menu = "GameCanvas/ExtraMenu";
+  ASSERT_TRUE(Shown(panel));
+  Click("GameCanvas/MenuBar/MenuBtn");
+  ASSERT_TRUE(Shown(menu));
+  Click("GameCanvas/MenuBar/CharacterBtn");
+  EXPECT_TRUE(Shown(panel));
+  EXPECT_FALSE(Shown(menu));
+  Save("harudan-panel-after-character.png");
+  // The panel put away, then a screen from the menu: closing it shows the panel.
+  Click("GameCanvas/MenuBar/CharacterBtn");
+  ASSERT_FALSE(Shown(panel));
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/OptionBtn");
+  ASSERT_TRUE(Shown("PopupCanvas/OptionPopUp"));
+  Click("PopupCanvas/OptionPopUp/Panel/Close");
+  Frames(3);
+  EXPECT_TRUE(Shown(panel) || Shown(menu));
+  EXPECT_TRUE(Shown(panel));
+  Save("harudan-panel-after-option.png");
 }

@@ -3,12 +3,16 @@
 // the reward popup, and a notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/GameWindowFixture.h"
 #include "engine/Engine.h"
 #include "online/ChatManager.h"
 #include "online/PostManager.h"
 #include "online/RankManager.h"
 #include "platform/Settings.h"
+#include "support/LayoutAssert.h"
+#include "ui/Style.h"
 
 namespace {
 
@@ -138,4 +142,135 @@ TEST_F(OnlineWindow, AShortChatSitsAtTheBottomOfTheList) {
   EXPECT_LT(first.y, own.y);
   EXPECT_GT(first.y, view.y + view.h / 2);
   Save("harudan-chat-short.png");
+}
+
+namespace {
+
+engine::Rect RectOf(const std::string& path) {
+  engine::GameObject* o = engine::FindObject(path);
+  return o ? o->rect->WorldRect() : engine::Rect{};
+}
+
+}  // namespace
+
+// A mail of 24 rewards: every one has its slot, the grid scrolls with the wheel until the 24th
+// is in view; claim-all then shows every reward it granted; a lone reward sits in the middle.
+TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
+  std::string codes, amounts;
+  for (int i = 0; i < 24; ++i) {
+    codes += (i ? "," : "") + std::to_string(i % 3 == 0 ? 200 + i : i % 3 == 1 ? 101 : 600 + (i % 20));
+    amounts += (i ? "," : "") + std::to_string(1000 * (i + 1));
+  }
+  const int64_t now = online_.service->ServerNow();
+  online_.service->AddMail("대량 보상", "24개의 보상", codes, amounts, now + 86400);
+  ToGame();
+  Click("GameCanvas/MenuBar/MenuBtn");
+  Click("GameCanvas/ExtraMenu/PostBtn");
+  Frames(5);
+  auto* post = engine::FindObjectOfType<PostManager>(true);
+  ASSERT_NE(post, nullptr);
+  PostSlot* big = nullptr;
+  for (PostSlot* row : post->_PostList)
+    if (row->gameObject->activeSelf() && row->text_title && row->text_title->text == "대량 보상") big = row;
+  ASSERT_NE(big, nullptr);
+  const int grantsLeft = static_cast<int>(PostManager::kNewbieCodes.size()) + 2;  // gift and the two-item mail
+  // Mail rows share one name: press a row's own button where it is drawn.
+  auto receive = [&](PostSlot* row) {
+    engine::GameObject* button = row->gameObject->Find("Panel/ReceiveBtn");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 at = app_.CanvasToWindow(button->rect->WorldRect().Center());
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(at.x);
+      e.button.y = static_cast<int>(at.y);
+      e.button.windowID = SDL_GetWindowID(app_.window());
+      SDL_PushEvent(&e);
+      Frames(1);
+    }
+    Frames(5);
+  };
+  auto titled = [&](const char* title) -> PostSlot* {
+    for (PostSlot* row : post->_PostList)
+      if (row->gameObject->activeSelf() && row->text_title && row->text_title->text == title) return row;
+    return nullptr;
+  };
+  receive(big);
+  const std::string popup = "PopupCanvas/RewardPopUp", content = popup + "/Panel/Body/Slots/Content";
+  ASSERT_TRUE(Shown(popup.c_str()));
+  int shown = 0;
+  for (engine::GameObject* c : engine::FindObject(content)->children()) shown += c->activeSelf();
+  EXPECT_EQ(shown, 24);
+  EXPECT_LAYOUT_OK(engine::FindObject(popup));
+  Save("harudan-reward-24-top.png");
+  const engine::Rect view = RectOf(popup + "/Panel/Body/Slots");
+  const std::string last = content + "/Reward23";
+  EXPECT_GT(RectOf(last).y + RectOf(last).h, view.y + view.h) << "the 24th starts below the view";
+  for (int i = 0; i < 20 && RectOf(last).y + RectOf(last).h > view.y + view.h + 0.5f; ++i) {
+    engine::Vec2 w = app_.CanvasToWindow(view.Center());
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    wheel.wheel.mouseX = static_cast<int>(w.x);
+    wheel.wheel.mouseY = static_cast<int>(w.y);
+    wheel.wheel.windowID = SDL_GetWindowID(app_.window());
+    SDL_PushEvent(&wheel);
+    Frames(2);
+  }
+  const engine::Rect r23 = RectOf(last);
+  EXPECT_GE(r23.y, view.y - 0.5f);
+  EXPECT_LE(r23.y + r23.h, view.y + view.h + 0.5f) << "the 24th reward is reachable";
+  ASSERT_NE(engine::FindObject(last + "/Amount"), nullptr);
+  EXPECT_EQ(engine::FindObject(last + "/Amount")->GetComponent<engine::Text>()->text, "2만 4000");
+  EXPECT_LAYOUT_OK(engine::FindObject(popup));
+  Save("harudan-reward-24-bottom.png");
+  Click((popup + "/Panel/Body/ConfirmBtn").c_str());
+  Frames(5);
+
+  // A short row of rewards sits in the middle of the popup.
+  auto centredRow = [&](int expect) {
+    int n = 0;
+    float left = 1e9f, right = -1e9f;
+    for (engine::GameObject* c : engine::FindObject(content)->children())
+      if (c->activeSelf()) {
+        ++n;
+        left = std::min(left, c->rect->WorldRect().x);
+        right = std::max(right, c->rect->WorldRect().x + c->rect->WorldRect().w);
+      }
+    EXPECT_EQ(n, expect);
+    const engine::Rect panel = RectOf(popup + "/Panel");
+    EXPECT_NEAR((left + right) / 2, panel.x + panel.w / 2, 1.0f) << "a short row is centred";
+  };
+  // The new weapons offer themselves one after another; close each offer.
+  for (int i = 0; i < 30 && Shown("PopupCanvas/BetterEquipPopUp"); ++i) {
+    Click("PopupCanvas/BetterEquipPopUp/Panel/Close");
+    Frames(3);
+  }
+  ASSERT_FALSE(Shown("PopupCanvas/BetterEquipPopUp"));
+  PostSlot* one = titled("출석 보상");
+  ASSERT_NE(one, nullptr);
+  receive(one);
+  ASSERT_TRUE(Shown(popup.c_str()));
+  centredRow(1);
+  EXPECT_LAYOUT_OK(engine::FindObject(popup));
+  Save("harudan-reward-one-centred.png");
+  Click((popup + "/Panel/Body/ConfirmBtn").c_str());
+  Frames(5);
+  // Claim-all: the gift and the last mail, every reward shown in one row.
+  Click("PopupCanvas/PostPopUp/Panel/Body/PostAllReceiveBtn");
+  Frames(5);
+  ASSERT_TRUE(Shown(popup.c_str()));
+  centredRow(grantsLeft);
+  EXPECT_LAYOUT_OK(engine::FindObject(popup));
+  Save("harudan-reward-claim-all.png");
+  Click((popup + "/Panel/Body/ConfirmBtn").c_str());
+  Frames(5);
+  // The box is empty now: 모두 받기 looks disabled.
+  EXPECT_TRUE(post->obj_EmptyText->activeSelf());
+  auto* all = engine::FindObject("PopupCanvas/PostPopUp/Panel/Body/PostAllReceiveBtn");
+  EXPECT_EQ(all->GetComponent<engine::Image>()->color, Style::kDisabledFill);
+  Save("harudan-mailbox-empty.png");
 }

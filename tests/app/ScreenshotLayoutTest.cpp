@@ -92,15 +92,15 @@ TEST_F(PlayScreenshot, RightAfterAStageClear) {
   ASSERT_TRUE(shot);
   EXPECT_LAYOUT_OK();
   Rect lane = clear->rect->WorldRect();
-  EXPECT_GT(Pixels(shot.get(), Ink(clear), Style::kConfirm), 150u) << "STAGE CLEAR is drawn";
+  EXPECT_GT(Pixels(shot.get(), Ink(clear), Style::kConfirmBright), 150u) << "STAGE CLEAR is drawn";
   Rect levelLane = stage->obj_LevelUpNotice->rect->WorldRect();
-  EXPECT_EQ(Pixels(shot.get(), levelLane, Style::kConfirm, 30), 0u) << "the clear notice keeps to its lane";
+  EXPECT_EQ(Pixels(shot.get(), levelLane, Style::kConfirmBright, 30), 0u) << "the clear notice keeps to its lane";
 
   Play(2);
   EXPECT_FALSE(clear->activeInHierarchy());
   Shot later = Take("harudan-stage-clear-later.png");
   ASSERT_TRUE(later);
-  EXPECT_EQ(Pixels(later.get(), lane, Style::kConfirm, 30), 0u) << "the notice is gone";
+  EXPECT_EQ(Pixels(later.get(), lane, Style::kConfirmBright, 30), 0u) << "the notice is gone";
 }
 
 // The stage popup opened by a click: its layout checks out, its move button is drawn inside

@@ -146,6 +146,24 @@ INSTANTIATE_TEST_SUITE_P(Letterbox, WindowSizes,
                          ::testing::Values(SizeCase{540, 960, false}, SizeCase{800, 960, true}, SizeCase{720, 1280, false}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
+// Below half the reference canvas nothing can be read: a smaller request or resize is grown.
+TEST_F(Window, WindowKeepsAReadableMinimumSize) {
+  Open(200, 300);
+  auto size = [&] {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(app_.window(), &w, &h);
+    return std::pair{w, h};
+  };
+  EXPECT_GE(size().first, engine::sdl::kMinWindowWidth);
+  EXPECT_GE(size().second, engine::sdl::kMinWindowHeight);
+  SDL_SetWindowSize(app_.window(), 540, 960);
+  Steps(2);
+  SDL_SetWindowSize(app_.window(), 200, 300);
+  Steps(2);
+  EXPECT_GE(size().first, engine::sdl::kMinWindowWidth);
+  EXPECT_GE(size().second, engine::sdl::kMinWindowHeight);
+}
+
 TEST_F(Window, KoreanTextRendersWithItsMeasuredWidthAndGradient) {
   Open(720, 1280);
   Surface s = Capture();

@@ -20,7 +20,7 @@
 #include "economy/MissionManager.h"
 #include "engine/HeadlessHost.h"
 #include "growth/UISkillManager.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -211,6 +211,24 @@ TEST_F(SkillScene, BalloonShowsTheLatestNameForAFullSecond) {
   EXPECT_FALSE(balloon->activeSelf());
 }
 
+// Skill 2 tapped out of reach just after skill 1: the toast answers, no cooldown starts, and
+// skill 1's balloon goes rather than reading as skill 2's.
+TEST_F(SkillScene, ARefusedTapDoesNotShowTheLastSkillsName) {
+  Start({1, 2}, 1);
+  auto* balloon = engine::GameObject::Create("Balloon");
+  skills->obj_SkillBalloon = balloon;
+  skills->text_SkillBalloon = engine::GameObject::Create("Text", balloon)->AddComponent<engine::Text>();
+  Step(1);
+  skills->SkillAttack(0, 1, false);
+  EXPECT_TRUE(balloon->activeSelf());
+  StepSeconds(0.3f);
+  skills->SkillAttack(1, 2, false);
+  EXPECT_EQ(toast->Text_Toast->text, "대상이 너무 멀리 있습니다");
+  EXPECT_EQ(SkillManager::fSkillDelayTimer[1], 0);
+  EXPECT_GT(SkillManager::fSkillDelayTimer[0], 0);
+  EXPECT_FALSE(balloon->activeSelf());
+}
+
 TEST_F(SkillScene, AutoUseStopsWhileADeadBossIsUpOrADungeonIsLeft) {
   Start({9, 2}, 1, true);
   SpawnAhead(1.0f);
@@ -361,8 +379,10 @@ TEST_F(SkillScene, EquippingMovesADuplicateAndRestartsTheCooldown) {
   EXPECT_EQ(GuardedStore::GetInt("QUICK_SKILL_INDEX_01_01"), 0);
   EXPECT_FLOAT_EQ(SkillManager::fSkillDelayTimer[2], 7);
   EXPECT_EQ(SkillManager::fSkillCoolTime[0], 0);
+  EXPECT_FALSE(UISkillManager::bQuickSkillEquipFlag) << "a slot chosen ends equip mode";
   // Into the slot that already holds it: the full cooldown again.
   SkillManager::fSkillDelayTimer[2] = 1;
+  UISkillManager::bQuickSkillEquipFlag = true;
   Slot(2)->SkillBtn();
   EXPECT_FLOAT_EQ(SkillManager::fSkillDelayTimer[2], 7);
 }

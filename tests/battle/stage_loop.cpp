@@ -60,6 +60,8 @@ TEST(StageLoop, StageOneBossBarHasNoNaN) {
   ASSERT_TRUE(StageManager::bNormalBossChallengeFlag);
   EXPECT_EQ(s.boss->biBossHPorg, BigInteger(0));  // stage 1's boss has no hit points
   s.host.Step(30);
+  // Half a second in, the bar reads "0": the first boss's own hit points, not a fault.
+  EXPECT_EQ(s.sm->text_StageClearPer->text, "0");
   EXPECT_FALSE(std::isnan(StageManager::iBossHPFillPer));
   EXPECT_FALSE(std::isnan(s.sm->image_StageClearFill->fillAmount));
   EXPECT_GE(s.sm->image_StageClearFill->fillAmount, 0.0f);

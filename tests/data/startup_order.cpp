@@ -28,7 +28,7 @@
 #include "engine/HeadlessHost.h"
 #include "online/ChatManager.h"
 #include "platform/ScriptedGameService.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UICharacterManager.h"
 #include "mainscreen/UIManager.h"
 

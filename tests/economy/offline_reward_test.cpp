@@ -352,3 +352,18 @@ TEST_F(OfflineLocalServiceTest, DeviceClockMovedBetweenStartsPaysNoExtraMinute) 
   }
   platform::SetService(nullptr);
 }
+
+// The reward of a start adds to the stored amounts: the record holds them before any start step
+// of the scene runs (a grant before the load once replaced 36543 stones by the reward).
+TEST_F(OfflineRewardTest, AddsToTheStoredAmountsAtTheScenesFirstFrame) {
+  DataManager::PLAYER_GOLD = "5000";
+  DataManager::PLAYER_ENCHANTSTONE = "36543";
+  DataManager::OFFLINE_REWARD_GET_TIME = LocalText(kNow - 3600);
+  Start();
+  Run();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(info->CurrentGold(), BigInteger(5000 + 33 * 70 * 3600 / 100));
+  EXPECT_EQ(info->CurrentEnchantStone(), BigInteger(36543 + 1));
+  EXPECT_EQ(DataManager::PLAYER_GOLD.get(), info->CurrentGold().ToString());
+  EXPECT_EQ(DataManager::PLAYER_ENCHANTSTONE.get(), "36544");
+}

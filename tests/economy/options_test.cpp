@@ -287,6 +287,11 @@ TEST_F(OptionsScene, TheMailLinkIsEncoded) {
                          platform::PercentEncode("I have a question for 「하루단 키우기」") + "&body=" +
                          platform::PercentEncode(body));
   EXPECT_EQ(urls[0].find('&', urls[0].find("&body=") + 1), std::string::npos);  // the nickname's '&' is encoded
+  // The press says what it did and names the address, also when no mail program answers.
+  EXPECT_EQ(ToastText(), "메일 앱에서 문의 메일을 엽니다: support@harudan.local");
+  platform::Device::SetOpenURLHook([](const std::string&) { return false; });
+  options->OptionBtnClick(6);
+  EXPECT_EQ(ToastText(), "메일 앱을 열 수 없습니다. 문의: support@harudan.local");
   EXPECT_EQ(urls[0].rfind("mailto:support@harudan.local?subject=I%20have%20a%20question%20for%20"
                           "%E3%80%8C%ED%95%98%EB%A3%A8%EB%8B%A8%20%ED%82%A4%EC%9A%B0%EA%B8%B0%E3%80%8D"
                           "&body=%0A%0Anick%20%3A%20%ED%95%98%EB%A3%A8%26%EB%8B%A8%2C%20userCode%20%3A%20C0DE",
@@ -395,13 +400,16 @@ TEST_F(SaverScene, RefreshEveryFiveRealSecondsAndNotWhenFull) {
   platform::Device::SetNow(platform::DateTime{2026, 12, 27, 7, 5, 0});
   write("37", "Discharging");
   saver->gameObject->SetActive(true);
-  engine::Time::timeScale = 0;
-  Step(299);
-  EXPECT_EQ(saver->text_SaveCrrentTime->text, "");
-  Step(2);
+  // Shown from the first frame, then refreshed every 5 s of real time.
   EXPECT_EQ(saver->text_SaveCrrentTime->text, "07 : 05");
   EXPECT_FLOAT_EQ(saver->image_SaveBattery->fillAmount, 0.37f);
   EXPECT_EQ(saver->text_SaveBattery->text, "37%");
+  platform::Device::SetNow(platform::DateTime{2026, 12, 27, 7, 6, 0});
+  engine::Time::timeScale = 0;
+  Step(299);
+  EXPECT_EQ(saver->text_SaveCrrentTime->text, "07 : 05");
+  Step(2);
+  EXPECT_EQ(saver->text_SaveCrrentTime->text, "07 : 06");
   write("80", "Charging");
   saver->BatterySavingUISet();
   EXPECT_FLOAT_EQ(saver->image_SaveBattery->fillAmount, 1);

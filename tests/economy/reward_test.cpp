@@ -1,6 +1,7 @@
 // Reward codes: every family as a table (state, stored key, silent, amounts added), the popup
 // slots (packing, captions, pictures, placement), the skill-learned popup, and refused input.
 #include "battle/BuffManager.h"
+#include "data/Utility.h"
 #include "economy/PassSystemManager.h"
 #include "growth/inventory_fixture.h"
 
@@ -166,6 +167,43 @@ TEST_F(RewardScene, SlotsShowWhatWasGranted) {
   EXPECT_EQ(reward->v3_ItemScale(50), (RewardManager::Vec3{1, 1, 1}));
   EXPECT_EQ(reward->v3_ItemPos(501), reward->v3_RewardAritifactPos[0]);
   EXPECT_EQ(reward->sprt_BG(0), "frame_grade_0");
+}
+
+// With the screen's slot maker a long list shows every shown reward; the screen lays out the
+// number shown each time the popup opens.
+TEST_F(RewardScene, ALongListGrowsTheSlotsAndEveryRewardIsShown) {
+  int made = 0;
+  std::vector<int> arranged;
+  reward->_RewardSlotPrefab = [this, &made](int i) {
+    ++made;
+    engine::GameObject* o = engine::GameObject::Create("Slot" + std::to_string(i), popup);
+    auto* s = o->AddComponent<InventoryItemInfo>();
+    s->obj_Item = engine::GameObject::Create("Item", o);
+    s->image_icon = engine::GameObject::Create("Icon", s->obj_Item)->AddComponent<engine::Image>();
+    s->text_amount = engine::GameObject::Create("Amount", o)->AddComponent<engine::Text>();
+    o->SetActive(false);
+    return s;
+  };
+  reward->_RewardSlotsArrange = [&arranged](int shown) { arranged.push_back(shown); };
+  std::vector<int> codes;
+  std::vector<std::string> amounts;
+  for (int i = 0; i < 24; ++i) codes.push_back(i % 2 ? 101 : 200 + i), amounts.push_back(std::to_string(i + 1));
+  codes.insert(codes.begin() + 5, 700);  // a silent code takes no slot
+  amounts.insert(amounts.begin() + 5, "1");
+  reward->RewardPopUpSet(codes, amounts, 1);
+  EXPECT_EQ(made, 20) << "four slots were there";
+  ASSERT_EQ(reward->iteminfo_Reward.size(), 24u);
+  for (int i = 0; i < 24; ++i) EXPECT_TRUE(Shown(i)) << i;
+  EXPECT_EQ(Slot(23)->text_amount->text, Utility::GetUnitText("24"));
+  EXPECT_EQ(Slot(23)->image_icon->sprite, "icon_gold");
+  EXPECT_EQ(arranged, std::vector<int>{24});
+  // A single reward afterwards: one slot shown, laid out as one; no slot is made again.
+  reward->RewardPopUpSet(102, "5", 1);
+  EXPECT_TRUE(Shown(0));
+  for (int i = 1; i < 24; ++i) EXPECT_FALSE(Shown(i)) << i;
+  EXPECT_EQ(arranged, (std::vector<int>{24, 1}));
+  EXPECT_EQ(made, 20);
+  EXPECT_EQ(player->CurrentGold(), BigInteger(2 + 4 + 6 + 8 + 10 + 12 + 14 + 16 + 18 + 20 + 22 + 24));
 }
 
 TEST_F(RewardScene, SilentCodesNeverOpenThePopup) {

@@ -9,7 +9,7 @@
 #include "economy/PassSystemManager.h"
 #include "economy/ShopManager.h"
 #include "growth/inventory_fixture.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "platform/Device.h"
 #include "platform/GameService.h"
 #include "platform/Log.h"

@@ -4,6 +4,7 @@
 #include "economy/summon_fixture.h"
 #include "scenes/IntroManager.h"
 #include "support/LayoutAssert.h"
+#include "ui/Widgets.h"
 
 using platform::BigInteger;
 
@@ -404,6 +405,35 @@ TEST_F(SummonTest, AdSlotFiveADayWithCooldownsBetween) {
   summon->SummonDayChk();
   EXPECT_EQ(Slot(0), "(0/5)");
   EXPECT_EQ(DataManager::SUMMON_ADS_GACHA_COUNT_1.get(), 0);
+}
+
+// A watched ad is counted under the button once its cooldown has run out, and the button
+// looks disabled for exactly as long as it cannot be used.
+TEST_F(SummonTest, WatchedAdIsCountedAndTheButtonLooksDisabledWhileCooling) {
+  BuildSummon();
+  summon->SummonOpen();
+  engine::Button* button = summon->adsButtons_[0];
+  ASSERT_NE(button, nullptr);
+  auto* fill = button->gameObject->GetComponent<engine::Image>();
+  const engine::Color enabled = fill->color;
+  ads->outcomes.push_back(platform::ScriptedAdOutcome::Watched);
+  summon->WeaponSummonBtn(0);
+  Step(4);
+  Settle();
+  summon->SummonConfirm(0);
+  EXPECT_EQ(Slot(0), "(10:00)");
+  EXPECT_EQ(fill->color, Style::kDisabledFill);
+  EXPECT_EQ(Widgets::ButtonLabel(button)->color, Style::kDisabledText);
+  summon->iSummonAdsGachaTime[0] = 2;
+  Tick(130);
+  EXPECT_EQ(Slot(0), "(1/5)") << "the watched ad counts";
+  EXPECT_EQ(fill->color, enabled);
+  // Used up for the day: disabled again, and a press says why.
+  SummonManager::iSummonAdsGachaCount[0] = 5;
+  summon->SummonAdsInfoSet(0);
+  EXPECT_EQ(fill->color, Style::kDisabledFill);
+  summon->WeaponSummonBtn(0);
+  EXPECT_EQ(ToastText(), "오늘의 광고 소환을 모두 사용했습니다");
 }
 
 TEST_F(SummonTest, CooldownCountsDownAndSurvivesARestart) {

@@ -20,7 +20,7 @@
 #include "growth/DragonAltarManager.h"
 #include "growth/InventoryManager.h"
 #include "growth/PromotionManager.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"

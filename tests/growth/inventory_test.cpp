@@ -316,8 +316,10 @@ TEST_F(InventoryScene, CombiningFives) {
   EXPECT_TRUE(inventory->list_BetterEquipType.empty());  // ring 5 was owned already
   EXPECT_EQ(Played("ButtonBase02"), 1);
   EXPECT_NE(DataManager::RING_DATA.get().find("[4,1,2,7]"), std::string::npos);
-  inventory->CombineBtn(1, 4);  // two copies: nothing, no cue
+  inventory->CombineBtn(1, 4);  // two copies: nothing but the reason, no cue
   EXPECT_EQ(Played("ButtonBase02"), 1);
+  EXPECT_EQ(ToastText(), "합성에는 5개가 필요합니다 (2/5)");
+  EXPECT_EQ(Item(1, 4).iAmount, 2);
 
   // Into a never-owned item above the best: owned, the best raised, offered.
   Item(1, 5).iAmount = 10;

@@ -52,6 +52,10 @@ TEST_F(GrowthScene, GoldPricesBulkAmountsAndTheArtifactCut) {
   const BigInteger step4 = UpgradeManager::biUpgradePrice(0, 4, 1);
   upgrade->EnchantAmountIndexBtn(2);
   EXPECT_EQ(UpgradeManager::iEnchantAmountIndexValue(0, 4), 100);
+  // With x100 the price is the bulk's, the detail still the next level's value (one level on,
+  // whatever the bulk choice).
+  EXPECT_EQ(Label(std::string(kGold) + "0/BuyBtn/Text"), Utility::GetUnitText(BigInteger(20 * 100)));
+  EXPECT_EQ(Label(std::string(kGold) + "0/Detail"), "10 ▶ 20");
   Gold(1000000000000LL);
   const BigInteger before = CharacterInfo::instance->CurrentGold();
   upgrade->SetLevelUp(GoldRow(4));

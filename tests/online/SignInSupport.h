@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
+#include "engine/Scene.h"
 #include "platform/GameService.h"
 #include "platform/GamesSignIn.h"
 #include "platform/ScriptedGameService.h"
@@ -70,6 +71,17 @@ inline bool SignInToGameStart(engine::HeadlessHost& host, const std::string& nic
   }
   if (Shown(host, kNickPopup)) EnterNickname(host, nick);
   return host.StepUntil([&] { return Shown(host, kGameStartBtn); }, 5);
+}
+
+// From a fresh engine with the game's scenes registered: the title, a guest sign-in and Game
+// Start, then a second of the play scene. True when the play scene runs.
+inline bool StartPlayScene(engine::HeadlessHost& host) {
+  host.LoadScene(1);
+  host.Step(30);
+  if (!SignInToGameStart(host) || !host.Click(title::kGameStartBtn)) return false;
+  if (!host.StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 2; }, 5)) return false;
+  host.StepSeconds(1);
+  return true;
 }
 
 }  // namespace testing_support

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UICharacterManager.h"
 #include "mainscreen/UIManager.h"
 #include "platform/Log.h"

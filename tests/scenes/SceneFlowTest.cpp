@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "online/SignInSupport.h"
 #include "scenes/Scenes.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "ui/GlobalToast.h"
 #include "ui/LogoManager.h"
 #include "ui/SceneLoading.h"

@@ -17,7 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "scenes/Scenes.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "ui/GlobalToast.h"
 #include "mainscreen/UIManager.h"
 

@@ -8,12 +8,14 @@
 
 #include <functional>
 
+#include "battle/DungeonManager.h"
 #include "battle/StageManager.h"
 #include "data/Kinds.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Scene.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "mainscreen/UIManager.h"
+#include "online/ChatManager.h"
 #include "online/SignInSupport.h"
 #include "platform/BigInteger.h"
 #include "platform/PrefStore.h"
@@ -238,6 +240,64 @@ TEST_F(ScreenLayout, NoticesShowForTheirTimeInTheirOwnLanes) {
   EXPECT_TRUE(Shown(stage->obj_ClearNotice));
   host.StepSeconds(0.6f);
   EXPECT_FALSE(Shown(stage->obj_ClearNotice));
+}
+
+// Each overlay of the battle view keeps to its lane: the notices with every part, the mission
+// banner, the gain feed at every line position, both notice banners, the mini-chat line and
+// the kill gauge never overlap another, all shown at once.
+TEST_F(ScreenLayout, TheBattleViewsOverlaysEachKeepTheirOwnLane) {
+  ToGame();
+  stage->ClearNotice();
+  stage->LevelUpNotice();
+  stage->PromotionSuccessNotice();
+  auto* dungeon = engine::FindObjectOfType<DungeonManager>(true);
+  auto* chat = engine::FindObjectOfType<ChatManager>(true);
+  auto* pool = engine::FindObjectOfType<UIPoolManager>(true);
+  ASSERT_TRUE(dungeon && chat && pool && pool->_UIItemGetPoolManager);
+  ASSERT_EQ(dungeon->obj_ObjPool.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    dungeon->obj_ObjPool[i]->SetActive(true);
+    dungeon->text_ObjPool[i]->text = "[모험] 검은숲 10 오픈";
+  }
+  chat->text_miniChat->text = "아주 긴 채팅 한 줄이 미니 채팅 칸을 넘어서도 칸 안에 머뭅니다";
+  host.Step();
+
+  struct Part {
+    std::string lane;
+    Rect rect;
+  };
+  std::vector<Part> parts;
+  auto add = [&](const std::string& lane, const GameObject* o) {
+    ASSERT_TRUE(Shown(o)) << lane;
+    parts.push_back({lane, o->rect->WorldRect()});
+  };
+  for (GameObject* n : {stage->obj_ClearNotice, stage->obj_LevelUpNotice, stage->obj_PromotionNotice}) {
+    add(n->name, n);
+    for (GameObject* c : n->children())
+      if (Shown(c)) parts.push_back({n->name, c->rect->WorldRect()});
+  }
+  add("MissionBanner", engine::FindObject("HudCanvas/MissionBanner"));
+  for (size_t i = 0; i < 2; ++i) add("NoticeBanner" + std::to_string(i), dungeon->obj_ObjPool[i]);
+  add("MiniChat", chat->text_miniChat->gameObject->parent());
+  add("KillGauge", engine::FindObject("GameCanvas/StageTop/StageGauge"));
+  // Every place a feed line takes as lines stack.
+  for (const auto& line : pool->_UIItemGetPoolManager->_ItemGetObjectPool) {
+    Rect r = line.obj->rect->WorldRect();
+    const engine::Vec2 at = line.obj->rect->anchoredPosition();
+    for (engine::Vec2 p : line.v3_ObjectPoolPosition) parts.push_back({"Feed", {r.x + p.x - at.x, r.y + p.y - at.y, r.w, r.h}});
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Rect& r = parts[i].rect;
+    EXPECT_GE(r.y, Style::kBattleY - 0.5f) << parts[i].lane;
+    EXPECT_LE(r.y + r.h, Style::kBattleY + Style::kBattleH + 0.5f) << parts[i].lane << " stays in the battle view";
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      if (parts[i].lane == parts[j].lane) continue;
+      Rect both = Rect::Intersect(parts[i].rect, parts[j].rect);
+      EXPECT_TRUE(both.w <= 0.5f || both.h <= 0.5f) << parts[i].lane << " and " << parts[j].lane << " overlap at ("
+                                                     << both.x << ", " << both.y << ", " << both.w << " x " << both.h << ")";
+    }
+  }
+  EXPECT_LAYOUT_OK();
 }
 
 TEST_F(ScreenLayout, TheTabWhosePageIsShownLooksSelected) {

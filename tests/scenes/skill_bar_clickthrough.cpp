@@ -103,8 +103,9 @@ TEST_F(SkillBarClicks, BuysSlotOne) {
 }
 
 // Equip mode from the skill screen: the bar moves above the skill screen onto its dark
-// background; a slot tap equips the selected skill there; a tap on the background, or closing
-// the screen, puts the bar back in its own place among the main screen's parts.
+// background; a slot tap equips the selected skill there and ends the mode; a tap on the
+// background, or closing the screen, also puts the bar back in its own place among the main
+// screen's parts.
 TEST_F(SkillBarClicks, EquipModeLiftsTheBarAboveTheSkillScreen) {
   DataManager::ACTIVE_SKILL_LEVEL = "0,1,0,0,0,0,0,0,0,0,0";
   ToGame();
@@ -123,20 +124,26 @@ TEST_F(SkillBarClicks, EquipModeLiftsTheBarAboveTheSkillScreen) {
   ASSERT_EQ(lifted, bar) << "the bar sits above the skill screen";
   EXPECT_TRUE(host.Find("PopupCanvas/EquipQuickSkillParent/QuickSkillBlackBG")->activeInHierarchy());
   EXPECT_LAYOUT_OK();
-  // A slot tap equips the selected skill (slot 0 shows it); the mode stays for more taps.
+  // A slot tap equips the selected skill (slot 0 shows it) and ends the mode: no dim, no hint,
+  // the bar back in its place.
   Click("PopupCanvas/EquipQuickSkillParent/QuickSlotBar/Slot0/SkillBtn");
   EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(0), 1);
   EXPECT_EQ(DataManager::QUICK_SKILL_INDEX_01_01.get(), 1);
-  EXPECT_TRUE(UISkillManager::bQuickSkillEquipFlag);
-  // The background leaves equip mode: the bar is back where it was.
+  EXPECT_FALSE(UISkillManager::bQuickSkillEquipFlag);
+  EXPECT_FALSE(host.Find("PopupCanvas/EquipQuickSkillParent/QuickSkillBlackBG")->activeSelf());
+  EXPECT_EQ(bar->parent(), normal);
+  // Release empties the slot and enters equip mode; the background leaves it: the bar is
+  // back where it was.
+  Click("PopupCanvas/SkillDetailPopUp/Panel/Body/ReleaseBtn");
+  EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(0), 0);
+  ASSERT_TRUE(UISkillManager::bQuickSkillEquipFlag);
   Click("PopupCanvas/EquipQuickSkillParent/QuickSkillBlackBG");
   EXPECT_FALSE(UISkillManager::bQuickSkillEquipFlag);
   EXPECT_EQ(bar->parent(), normal);
   EXPECT_EQ(bar->GetSiblingIndex(), place);
   EXPECT_FALSE(host.Find("PopupCanvas/EquipQuickSkillParent/QuickSkillBlackBG")->activeSelf());
   // Into equip mode again (the detail popup still shows skill 1), then the screen closes.
-  Click("PopupCanvas/SkillDetailPopUp/Panel/Body/ReleaseBtn");
-  EXPECT_EQ(QuickSlotSkillManager::iEquipedSkillIndex(0), 0);
+  Click("PopupCanvas/SkillDetailPopUp/Panel/Body/EquipBtn");
   ASSERT_EQ(bar->parent(), host.Find("PopupCanvas/EquipQuickSkillParent"));
   UISkillManager::instance->CloseSkill();
   host.Step();

@@ -10,7 +10,7 @@
 #include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "scenes/PlayScene.h"
 #include "ui/GlobalToast.h"
 

@@ -67,8 +67,11 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
       {"a text taller than its rect", [](GameObject* c) {
          Widgets::Label(c, "L", "게임을 종료합니다.\n정말로", Rect{0, 0, 400, 40});
        }, {"fits"}},
-      {"a line wider than a text that does not wrap", [](GameObject* c) {
+      {"a one-line text wider than its rect is cut with dots", [](GameObject* c) {
          Widgets::Label(c, "L", "게임을 종료하시겠습니까?", Rect{0, 0, 100, 40})->wrap = false;
+       }, {}},
+      {"a one-line label that wraps", [](GameObject* c) {
+         Widgets::Label(c, "L", "5280만 / 9500", Rect{0, 0, 100, 40}, Style::kFontSmall);
        }, {"fits"}},
       {"an icon over a text", [](GameObject* c) {
          Widgets::Label(c, "Grade", "하급", Rect{0, 84, 180, 30}, Style::kFontSmall);
@@ -77,6 +80,49 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
       {"a short button", [](GameObject* c) {
          Widgets::MakeButton(c, "B", "자동", Rect{0, 0, 110, 40}, Widgets::ButtonKind::Small);
        }, {"button"}},
+      {"white labels on every button kind", [](GameObject* c) {
+         using K = Widgets::ButtonKind;
+         const K kinds[] = {K::Primary, K::Small, K::Confirm, K::Danger, K::Plain};
+         for (int i = 0; i < 5; ++i)
+           Widgets::MakeButton(c, "B" + std::to_string(i), "확인", Rect{20, 20 + 90.0f * i, 200, 72}, kinds[i]);
+       }, {}},
+      {"a disabled button keeps its text readable", [](GameObject* c) {
+         Widgets::ShowEnabled(Widgets::MakeButton(c, "B", "받기", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small), false);
+       }, {}},
+      {"a gold amount on an accent button", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small);
+         Widgets::Label(b->gameObject, "Price", "1,000", Layout::Area(b->gameObject), Style::kFontSmall, Style::kGold);
+       }, {"contrast"}},
+      {"a dark veil drawn over a button's label", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "받기", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small);
+         Widgets::Panel(b->gameObject, "Veil", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.76f), false);
+       }, {"contrast"}},
+      {"the same veil under the label", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "받기", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small);
+         Widgets::Panel(b->gameObject, "Veil", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.76f), false)
+             ->gameObject->SetAsFirstSibling();
+       }, {}},
+      {"coloured small text on a like-coloured tab", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "NORMAL", Rect{20, 20, 160, 56}, Widgets::ButtonKind::Small);
+         Widgets::ButtonLabel(b)->bold = false;
+         Widgets::ButtonLabel(b)->color = engine::Color::Hex(0x0099FF);
+       }, {"contrast"}},
+      {"large text needs only 3:1", [](GameObject* c) {
+         Widgets::Panel(c, "P", Rect{0, 0, 720, 200}, Style::kAccent);  // gold on it is 3.49:1
+         Widgets::Label(c, "Big", "제목", Rect{20, 20, 300, 60}, Style::kFontHeading, Style::kGold);
+       }, {}},
+      {"small dim text on a panel (the old disabled grey)", [](GameObject* c) {
+         Widgets::Panel(c, "P", Rect{0, 0, 720, 200}, Style::kPanel);
+         Widgets::Label(c, "Small", "구매 완료", Rect{20, 20, 300, 60}, Style::kFontSmall, engine::Color::Hex(0x6B7099));
+       }, {"contrast"}},
+      {"a label over a bar reads its filled part", [](GameObject* c) {
+         engine::Image* back = Widgets::Panel(c, "Bar", Rect{20, 20, 400, 30}, Style::kInset, false);
+         auto* fill = Widgets::FillNode(back->gameObject, "Fill")->AddComponent<engine::Image>();
+         fill->type = engine::ImageType::Filled;
+         fill->color = Style::kConfirmBright;  // a bright gauge under white text
+         fill->fillAmount = 1;
+         Widgets::Label(back->gameObject, "Percent", "50.00%", Layout::Area(back->gameObject), Style::kFontSmall);
+       }, {"contrast"}},
   };
   for (const Case& k : cases) {
     engine::HeadlessHost host;
@@ -85,6 +131,44 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
     host.Step();
     EXPECT_EQ(Rules(), k.rules) << k.name << "\n" << LayoutCheck::Describe(LayoutCheck::Check());
   }
+}
+
+TEST(LayoutCheck, ContrastRatiosOfThePalette) {
+  EXPECT_NEAR(LayoutCheck::ContrastRatio(engine::Color::White(), engine::Color::Black()), 21, 0.01);
+  EXPECT_NEAR(LayoutCheck::ContrastRatio(engine::Color::Black(), engine::Color::White()), 21, 0.01);
+  // Every pair the palette gives for a text on a fill.
+  struct Pair {
+    const char* name;
+    engine::Color ink, fill;
+    float need;
+  };
+  const Pair pairs[] = {
+      {"white on accent", Style::kText, Style::kAccent, Style::kContrastBody},
+      {"white on pressed accent", Style::kText, Style::kAccentPressed, Style::kContrastBody},
+      {"white on confirm", Style::kText, Style::kConfirm, Style::kContrastBody},
+      {"white on danger", Style::kText, Style::kDanger, Style::kContrastBody},
+      {"disabled pair", Style::kDisabledText, Style::kDisabledFill, Style::kContrastBody},
+      {"secondary on inset", Style::kTextSecondary, Style::kInset, Style::kContrastBody},
+      {"gold on panel", Style::kGold, Style::kPanel, Style::kContrastBody},
+  };
+  for (const Pair& p : pairs) EXPECT_GE(LayoutCheck::ContrastRatio(p.ink, p.fill), p.need) << p.name;
+  EXPECT_LT(LayoutCheck::ContrastRatio(Style::kText, Style::kConfirmBright), Style::kContrastLarge)
+      << "the bright green is for gauges, not behind text";
+  EXPECT_LT(LayoutCheck::ContrastRatio(Style::kGold, Style::kAccent), Style::kContrastBody)
+      << "gold amounts sit on panels";
+}
+
+TEST(LayoutCheck, AContrastFailureNamesTheTextAndTheFigure) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  engine::Button* b = Widgets::MakeButton(canvas, "Buy", "", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small);
+  Widgets::Label(b->gameObject, "Price", "1,000", Layout::Area(b->gameObject), Style::kFontSmall, Style::kGold);
+  host.Step();
+  auto problems = LayoutCheck::Check();
+  ASSERT_EQ(problems.size(), 1u) << LayoutCheck::Describe(problems);
+  EXPECT_EQ(problems[0].object, "C/Buy/Price");
+  EXPECT_NE(problems[0].detail.find("3.49:1"), std::string::npos) << problems[0].detail;
+  EXPECT_NE(problems[0].detail.find("#FFC93C on #4A5AE8"), std::string::npos) << problems[0].detail;
 }
 
 TEST(LayoutCheck, ARootLimitsTheReportToProblemsInvolvingItsTree) {
@@ -111,6 +195,33 @@ TEST(LayoutCheck, AButtonInItsPressPopIsReadAtRest) {
   ASSERT_GT(b->gameObject->transform.localScale.x, 1.0f) << "mid-pop";
   EXPECT_LAYOUT_OK();
   EXPECT_GT(b->gameObject->transform.localScale.x, 1.0f) << "the check leaves the pop running";
+}
+
+TEST(LayoutCheck, OneLineTextsAreCutWithDotsInsideTheirRect) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  engine::Text* name = Widgets::Label(canvas, "Name", "아주아주긴닉네임의플레이어입니다", Rect{0, 0, 160, 40});
+  name->wrap = false;
+  GameObject* field = Widgets::Node(canvas, "Field", Rect{0, 100, 200, 56});
+  auto* in = field->AddComponent<engine::InputField>();
+  in->textComponent = Widgets::Label(field, "Text", "", Layout::Area(field), Style::kFontBody);
+  in->textComponent->wrap = false;
+  in->SetText("가나다라마바사아자차카타파하끝");
+  host.Step();
+  for (engine::Text* t : {name, in->textComponent}) {
+    std::vector<std::string> lines = LayoutCheck::DrawnLines(*t);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LE(engine::TextMetrics::Measure(lines[0], t->fontSize, t->bold).x, t->gameObject->rect->Size().x + 0.5f);
+    EXPECT_NE(lines[0].find("..."), std::string::npos) << lines[0];
+  }
+  EXPECT_EQ(LayoutCheck::DrawnLines(*name)[0].rfind("아주", 0), 0u) << "a label keeps its start";
+  const std::string typed = LayoutCheck::DrawnLines(*in->textComponent)[0];
+  const std::string end = "하끝";
+  ASSERT_GE(typed.size(), end.size());
+  EXPECT_EQ(typed.substr(typed.size() - end.size()), end) << "a field keeps the end being typed";
+  EXPECT_LAYOUT_OK();
+  name->text = "짧은이름";
+  EXPECT_EQ(LayoutCheck::DrawnLines(*name)[0], "짧은이름") << "a text that fits is left whole";
 }
 
 TEST(LayoutCheck, InkRectFollowsAlignment) {

@@ -61,7 +61,7 @@ TEST_F(RichTextTest, AWrappedLinkHasTwoBoxesAndEitherClickRaisesIt) {
   rich->gameObject->rect->sizeDelta.x = 200;
   rich->SetText("앞 <a href=shop>상점으로 가는 아주 긴 링크 글자</a> 뒤 <a href=mail>우편</a>");
   ASSERT_EQ(rich->m_HrefInfos.size(), 2u);
-  EXPECT_NE(rich->m_OutputText.find("<color=blue>상점으로"), std::string::npos);
+  EXPECT_NE(rich->m_OutputText.find("<color=#4DA3FF>상점으로"), std::string::npos);
   const RichText::HrefInfo& link = rich->m_HrefInfos[0];
   EXPECT_EQ(link.name, "shop");
   EXPECT_EQ(link.startIndex, 2);

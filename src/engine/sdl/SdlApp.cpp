@@ -32,7 +32,7 @@ bool App::Open(const AppOptions& opt, std::string* error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height, flags);
   if (!window_) return fail("cannot open a window");
-  SDL_SetWindowMinimumSize(window_, 180, 320);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdlRenderer_) {
@@ -88,6 +88,13 @@ Vec2 App::CanvasToWindow(Vec2 c) const {
 }
 
 // Phase (1) of the frame: SDL events into the engine's input queue.
+void App::KeepMinimumSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w >= kMinWindowWidth && h >= kMinWindowHeight) return;
+  SDL_SetWindowSize(window_, std::max(w, kMinWindowWidth), std::max(h, kMinWindowHeight));
+}
+
 void App::Poll() {
   UpdateTextInput();
   SDL_Event e;
@@ -96,7 +103,10 @@ void App::Poll() {
       case SDL_QUIT: platform::Device::Quit(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) platform::Device::Quit();
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer_->UpdateView();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          KeepMinimumSize();
+          renderer_->UpdateView();
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {

@@ -19,6 +19,10 @@
 
 namespace engine::sdl {
 
+// The smallest window: half the reference canvas, where the small type is still 11 px high.
+inline constexpr int kMinWindowWidth = 360;
+inline constexpr int kMinWindowHeight = 640;
+
 struct AppOptions {
   int width = 540;
   int height = 960;
@@ -72,6 +76,8 @@ class App {
   void Poll();
   void UpdateTextInput();
   void Pace(bool drawn);
+  // Window managers may ignore the size hint (or there is none); grow the window back.
+  void KeepMinimumSize();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

@@ -14,6 +14,12 @@
 namespace engine::sdl {
 namespace {
 constexpr Rect kNoClip{-1e6f, -1e6f, 2e6f, 2e6f};
+// The text of an input field: clipped to its box, showing the end being typed.
+bool IsInputText(const Text& t) {
+  const GameObject* p = t.gameObject ? t.gameObject->parent() : nullptr;
+  auto* in = p ? p->GetComponent<InputField>() : nullptr;
+  return in && in->textComponent == &t;
+}
 constexpr float kPi = 3.14159265f;
 const Color kBars = Color::Hex(0x0E1024);
 const Color kCanvasBg = Color::Hex(0x1B1F3B);
@@ -227,10 +233,8 @@ void SdlRenderer::DrawUI() {
     float dy = 0, tint = 1;
     for (const GameObject* p = obj; p; p = p->parent())
       if (auto* b = p->GetComponent<Button>(); b && b->pressed) dy += 2;
-    if (auto* sel = obj->GetComponent<Selectable>()) {
-      if (!sel->IsInteractable()) tint = 0.6f;
-      else if (sel->pressed) tint = 0.82f;
-    }
+    // A disabled control carries its own readable colours (not darkened further).
+    if (auto* sel = obj->GetComponent<Selectable>(); sel && sel->pressed && sel->IsInteractable()) tint = 0.82f;
     r.y += dy;
     bool clipped = clip.x > kNoClip.x;
     SetClip(clipped ? &clip : nullptr);
@@ -240,7 +244,12 @@ void SdlRenderer::DrawUI() {
         DrawImage(*img, r, GroupAlpha(obj), tint);
         if (!img->params.empty()) DrawShine(*img, r, GroupAlpha(obj));
       } else if (auto* txt = dynamic_cast<Text*>(c.get())) {
+        if (IsInputText(*txt)) {  // typed text never draws past its field
+          Rect own = Rect::Intersect(clip, r);
+          SetClip(&own);
+        }
         DrawText(*txt, r, GroupAlpha(obj));
+        SetClip(clipped ? &clip : nullptr);
       }
     }
   }
@@ -342,7 +351,7 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const Text& t, int px, int outlinePx
   Layout& L = layouts_[&t];
   L.seen = frame_;
   if (L.px == px && L.outlinePx == outlinePx && L.fontSize == t.fontSize && L.bold == t.bold &&
-      L.rich == t.richText && L.wrap == t.wrap && (!t.wrap || std::fabs(L.width - refWidth) < 0.01f) && L.text == t.DrawnText())
+      L.rich == t.richText && L.wrap == t.wrap && std::fabs(L.width - refWidth) < 0.01f && L.text == t.DrawnText())
     return L;
   L.text = t.DrawnText();
   L.px = px;
@@ -374,6 +383,13 @@ SdlRenderer::Layout& SdlRenderer::LayoutFor(const Text& t, int px, int outlinePx
     size_t s = 0;
     for (size_t nl; (nl = L.plain.find('\n', s)) != std::string::npos; s = nl + 1) lines.push_back(L.plain.substr(s, nl - s));
     lines.push_back(L.plain.substr(s));
+    if (!t.richText) {  // a one-line text is cut with dots where it is wider than its rect
+      for (auto& ln : lines) ln = TextMetrics::Ellipsize(ln, t.fontSize, t.bold, refWidth + 0.5f, IsInputText(t));
+      std::string joined;
+      for (size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
+      L.plain = std::move(joined);
+      runs.assign(1, {0, L.plain.size(), {}, false});
+    }
   }
   size_t pos = 0;
   for (auto& ln : lines) {

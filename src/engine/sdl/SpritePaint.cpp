@@ -562,6 +562,16 @@ bool PaintFx(Pixmap& pm, std::string_view n) {
     pm.Fill([&](P p) { return Circle(p, {cx, cy}, 36); }, RGrad({cx, cy}, 36, H(0xFFFFFF), H(0xFFF2A0, 0.6f)));
   } else if (n == "fx_ring") {
     pm.Fill([&](P p) { return std::fabs(Circle(p, {cx, cy}, 54)) - 6; }, kWhite);
+  } else if (n == "fx_spinner") {
+    // A ring with a quarter left out and a bright head, so that its turning shows.
+    auto arc = [&](P p) {
+      const float ring = std::fabs(Circle(p, {cx, cy}, 50)) - 8;
+      const float a = std::atan2(p.y - cy, p.x - cx);  // 0 right, pi/2 down
+      const float gap = a > -1.5708f && a < 0 ? std::min(-a, a + 1.5708f) * 50 : -1e9f;
+      return std::max(ring, gap);
+    };
+    pm.Fill(arc, kWhite.WithAlpha(0.55f));
+    pm.Fill([&](P p) { return Circle(p, {cx, cy - 50}, 11); }, kWhite);
   } else if (n == "fx_coin") {
     PaintCoin(pm, kGold, cx, cy, 20);
   } else return false;

@@ -1,5 +1,6 @@
 // harudan-admin run as a program against a data folder the game service reads.
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,4 +157,37 @@ TEST_F(AdminTool, BadArgumentsExitNonZeroWithAMessageAndChangeNothing) {
   EXPECT_TRUE(s->MailList(MailKind::Admin, 100).body["postList"].empty());
   EXPECT_EQ(Do({"version"}).out, "4\n");
   EXPECT_EQ(Admin({"--data-dir"}).exit, 2);
+}
+
+// Each command line with its exit code and the first line of what it prints, on stdout or on
+// stderr. A folder that does not exist is refused, not made into an empty service.
+TEST_F(AdminTool, CommandLinesAnswerWithTheirExitCodeAndFirstLine) {
+  const std::string missing = dir.path() + "/no-such-folder";
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    bool onStdout;
+    std::string first;
+  };
+  const std::vector<Case> cases{
+      {{"--help"}, 0, true, "usage: harudan-admin"},
+      {{"-h"}, 0, true, "usage: harudan-admin"},
+      {{"--data-dir"}, 2, false, "harudan-admin: --data-dir needs a folder"},
+      {{"--data-dir", ""}, 2, false, "harudan-admin: --data-dir needs a folder"},
+      {{"--data-dir", missing, "players"}, 1, false, "harudan-admin: the data folder " + missing + " does not exist"},
+      {{"--data-dir", dir.path() + "/save.db", "players"}, 1, false, "harudan-admin: the data folder "},
+      {{"--data-dir", dir.path()}, 2, false, "harudan-admin: no command"},
+  };
+  testutil::WriteFile(dir.File("save.db"), "not a folder");
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    ProgramRun r = Admin(c.args);
+    EXPECT_EQ(r.exit, c.exit);
+    const std::string& text = c.onStdout ? r.out : r.err;
+    EXPECT_EQ(text.substr(0, text.find('\n')).rfind(c.first, 0), 0u) << text;
+    EXPECT_TRUE((c.onStdout ? r.err : r.out).empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }

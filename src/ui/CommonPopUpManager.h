@@ -1,12 +1,15 @@
 // The one yes/no popup of the play scene shared by the shop, the quick-slot purchase, the two
 // rerolls that would replace a top-grade option and the stat reset. The caller names the kind
 // (and an index where needed); the popup writes its sentence and ruby price, and its confirm
-// button runs the owning manager's action. The popup is this component's own object.
+// button runs the owning manager's action. The popup is this component's own object. It knows
+// no feature: each kind's owner (sentence, price, action) is installed by the scene's
+// composition, which also fills the manager links below.
 //
 // Who closes it: SHOP and SKILL_QUICKSLOT leave closing to their action (the quick slot closes
 // only on success); the rerolls and the stat reset close after their action; NONE stays open.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/UI.h"
@@ -28,6 +31,15 @@ class CommonPopUpManager : public engine::Component {
     DRAGON_ALTAR_OPTION_CHANGE_STOP = 4,
     UPGRADE_STAT_INIT = 5,
   };
+
+  // What one kind's owner says and does, each given the popup's index: its sentence (unset: the
+  // popup's own, if it has one), the ruby price on the price row and the confirm action.
+  struct Owner {
+    std::function<std::string(int)> sentence;
+    std::function<int(int)> rubyPrice;
+    std::function<void(int)> confirm;
+  };
+  std::array<Owner, 6> owners{};  // by POPUP_TYPE
 
   // The play scene's popup, for owners that have no reference of their own.
   static inline CommonPopUpManager* instance = nullptr;

@@ -1,6 +1,6 @@
 // The confirmation popup: sentence, ruby price row, cancel and the two confirm buttons.
 #include "engine/UI.h"
-#include "mainscreen/CommonPopUpManager.h"
+#include "ui/CommonPopUpManager.h"
 #include "ui/Layout.h"
 #include "ui/Widgets.h"
 

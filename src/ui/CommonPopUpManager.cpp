@@ -1,12 +1,7 @@
-// Confirmation popup: sentence and price per kind, and the action its confirm runs.
-#include "mainscreen/CommonPopUpManager.h"
+// Confirmation popup: sentence and price per kind, and the owner's action its confirm runs.
+#include "ui/CommonPopUpManager.h"
 
-#include "battle/QuickSlotSkillManager.h"
 #include "data/Utility.h"
-#include "economy/ShopManager.h"
-#include "growth/DragonAltarManager.h"
-#include "growth/PromotionManager.h"
-#include "growth/UpgradeManager.h"
 
 using POPUP_TYPE = CommonPopUpManager::POPUP_TYPE;
 
@@ -20,11 +15,18 @@ void CommonPopUpManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+namespace {
+// The owner slot of a kind; nullptr for NONE and kinds outside the list.
+const CommonPopUpManager::Owner* OwnerOf(const CommonPopUpManager& p, POPUP_TYPE type) {
+  int i = static_cast<int>(type);
+  if (i <= 0 || i >= static_cast<int>(p.owners.size())) return nullptr;
+  return &p.owners[static_cast<size_t>(i)];
+}
+}  // namespace
+
 std::string CommonPopUpManager::sPopUpDescription(POPUP_TYPE type) {
+  if (const Owner* o = OwnerOf(*this, type); o && o->sentence) return o->sentence(iIndex);
   switch (type) {
-    case POPUP_TYPE::SHOP: return _ShopManager->BuyAskName();
-    case POPUP_TYPE::SKILL_QUICKSLOT:
-      return _QuickSlotSkillManager->sSkillSlotAddDescription(iIndex);
     case POPUP_TYPE::PROMOTION_CHANGE_STOP:
     case POPUP_TYPE::DRAGON_ALTAR_OPTION_CHANGE_STOP: return kTopOptionSentence;
     case POPUP_TYPE::UPGRADE_STAT_INIT: return "스탯을 초기화하시겠습니까??";
@@ -47,8 +49,7 @@ void CommonPopUpManager::PopUpActive(POPUP_TYPE temppopuptype, int index) {
   if (text_Description) text_Description->text = sPopUpDescription(temppopuptype);
   if (bRubyPrice()) {
     int price = kStatInitRubyPrice;
-    if (temppopuptype == POPUP_TYPE::SKILL_QUICKSLOT)
-      price = _QuickSlotSkillManager->SkillSlotOpenPrice(iIndex);
+    if (const Owner* o = OwnerOf(*this, temppopuptype); o && o->rubyPrice) price = o->rubyPrice(iIndex);
     if (obj_Ruby) obj_Ruby->SetActive(true);
     if (text_RubyPrice) text_RubyPrice->text = Utility::SetComma(price);
   } else if (obj_Ruby) {
@@ -60,28 +61,12 @@ void CommonPopUpManager::PopUpActive(POPUP_TYPE temppopuptype, int index) {
 void CommonPopUpManager::PopUpActive(POPUP_TYPE temppopuptype) { PopUpActive(temppopuptype, iIndex); }
 
 void CommonPopUpManager::ConfirmBtn() {
-  switch (_popup_type) {
-    case POPUP_TYPE::SHOP:
-      _ShopManager->BuyTry();
-      break;
-    case POPUP_TYPE::SKILL_QUICKSLOT:
-      _QuickSlotSkillManager->SkillQuickSlotAddTry(iIndex);
-      break;
-    case POPUP_TYPE::PROMOTION_CHANGE_STOP:
-      _PromotionManager->PromotionStatChange(true);
-      PopUpDisable();
-      break;
-    case POPUP_TYPE::DRAGON_ALTAR_OPTION_CHANGE_STOP:
-      _DragonAltarManager->OptionStatChange(true);
-      PopUpDisable();
-      break;
-    case POPUP_TYPE::UPGRADE_STAT_INIT:
-      _UpgradeManager->StatInit();
-      PopUpDisable();
-      break;
-    default:
-      break;
-  }
+  const POPUP_TYPE type = _popup_type;
+  const Owner* o = OwnerOf(*this, type);
+  if (!o || !o->confirm) return;
+  o->confirm(iIndex);
+  // The shop and the quick slot close it themselves (the quick slot only on success).
+  if (type != POPUP_TYPE::SHOP && type != POPUP_TYPE::SKILL_QUICKSLOT) PopUpDisable();
 }
 
 void CommonPopUpManager::PopUpDisable() {
