@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/Format.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
 
@@ -355,4 +356,19 @@ bool Utility::IsRegexMatch(int t, std::string_view text) {
   };
   if (t < 1 || t > 10 || text.empty()) return false;
   return platform::RegexPartialMatch(text, patterns[static_cast<size_t>(t - 1)]);
+}
+
+int Utility::StoredInRange(std::string_view key, int v, int lo, int hi) {
+  if (v >= lo && v <= hi) return v;
+  const int held = v < lo ? lo : hi;
+  platform::LogWarn("Stored " + std::string(key) + " = " + std::to_string(v) + " is out of range; " + std::to_string(held) +
+                    " is used");
+  return held;
+}
+
+int Utility::SaturatingAdd(int a, long long b) {
+  // b beyond +-2^62 cannot come from an int sum; held first so the add itself cannot wrap.
+  constexpr long long kWide = 1LL << 62;
+  const long long sum = static_cast<long long>(a) + std::clamp(b, -kWide, kWide);
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

@@ -37,6 +37,12 @@ class Utility {
   static int F0Int(float v);
   static int F0Int(double v);
 
+  // A stored int read at load, held to lo..hi (a damaged store or a hand-edited cloud row may
+  // hold any int); a value outside is logged under its key. The store itself is left as it is.
+  static int StoredInRange(std::string_view key, int v, int lo, int hi);
+  // a + b held to the int range, for counts that grow by rewards and purchases.
+  static int SaturatingAdd(int a, long long b);
+
   // The highest non-zero group of four digits with its unit, a blank, and the next lower
   // non-zero group with its unit ("1234만 5678", "1만 ", "1억 5"); "0" for zero.
   static std::string GetUnitText(std::string_view amount);

@@ -130,11 +130,7 @@ bool PassSystemManager::bNoAds() { return BuffManager::iBuffAdsBuy != 0; }
 void PassSystemManager::AwakeInit_PassSystemData() {
   iTabIndex = 0;
   iLevelPassPageIndex = iStagePassPageIndex = 0;
-  if (iAttendanceStep < 0 || iAttendanceStep > kAttendanceCells) {
-    const int c = std::clamp(iAttendanceStep, 0, kAttendanceCells);
-    platform::LogWarn(fmt::format("Stored ATTENDANCE_STEP = {} is out of range; {} is used", iAttendanceStep, c));
-    iAttendanceStep = c;
-  }
+  iAttendanceStep = Utility::StoredInRange("ATTENDANCE_STEP", iAttendanceStep, 0, kAttendanceCells);
   // Reach for the repair of a damaged list: the record's level may not be loaded yet.
   const int level = std::max(PlayerLevel(), static_cast<int>(DataManager::PLAYER_LEVEL));
   std::vector<int>* lists[kLists] = {&iAttendance_reward_free_get, &iAttendance_reward_paid_get, &iLevel_reward_free_get,

@@ -1,9 +1,12 @@
 #include "economy/ProbabilityTableManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "battle/BuffManager.h"
 #include "data/DataManager.h"
+#include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/RewardManager.h"
 #include "economy/SummonManager.h"
@@ -97,7 +100,7 @@ void ProbabilityTableManager::DataLoad_LevelUpRewardGet(int kind, int gettype) {
   if (!damaged) return;
   // The list cannot say which rows were taken: the rows unlocked now count as taken, so a
   // damaged list never pays a reward twice.
-  const int level = LevelOfExp(ExpProperty(kind)->get());
+  const int level = LevelOfExp(std::max(0, ExpProperty(kind)->get()));
   platform::LogWarn(std::string("Stored ") + prop->key + " is damaged; the rows unlocked now count as taken");
   for (int r = 0; r < kRows; ++r) flags[U(r)] = r < level ? 1 : 0;
   std::string joined;
@@ -111,7 +114,8 @@ void ProbabilityTableManager::AwakeInit_ProbabilityData() {
     for (int g = 0; g < 2; ++g) ListText(k, g) = ListProperty(k, g)->get();
   for (int k = 0; k < 3; ++k)
     for (int g = 0; g < 2; ++g) DataLoad_LevelUpRewardGet(k, g);
-  for (int k = 0; k < 3; ++k) iSummonExp[U(k)] = ExpProperty(k)->get();
+  // Experience only grows from 0; past the last level it keeps counting up to the int's top.
+  for (int k = 0; k < 3; ++k) iSummonExp[U(k)] = Utility::StoredInRange(ExpProperty(k)->key, ExpProperty(k)->get(), 0, INT_MAX);
   ProbabilityLevelUISet();
   iTableLevelIndex = iSummonLevel;
 }
@@ -123,14 +127,8 @@ void ProbabilityTableManager::SaveSummonExp(int kind) {
 // ---- Levels.
 
 void ProbabilityTableManager::ProbabilityLevelUISet() {
-  for (int k = 0; k < 3; ++k) {
-    const int exp = iSummonExp[U(k)];
-    for (int j = 0; j < 15; ++j)
-      if (exp < iSummonLevelUpNeedExp[U(j)]) {
-        iSummonLevel[U(k)] = j;
-        break;
-      }
-  }
+  // Experience past the last threshold is the last level (it was left as it was before).
+  for (int k = 0; k < 3; ++k) iSummonLevel[U(k)] = LevelOfExp(iSummonExp[U(k)]);
   const int current = _SummonManager ? _SummonManager->iSummonCurrentItemType() : -1;
   for (int k = 0; k < 3; ++k) {
     const int level = iSummonLevel[U(k)];

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "battle/BuffManager.h"
 #include "data/CharacterInfo.h"
@@ -161,7 +162,8 @@ void ShopManager::ShopBuyDayChk() {
     for (int j = 0; j < 12; ++j) {
       int* count = SlotCount(j);
       if (iBuyMonths[U(j)] == datetime_BuyTry.month && iBuyDays[U(j)] == datetime_BuyTry.day) {
-        *count = LoadInt(SlotCountKey(j));
+        const std::string key = SlotCountKey(j);
+        *count = Utility::StoredInRange(key, LoadInt(key), 0, INT_MAX);
         continue;
       }
       iBuyMonths[U(j)] = datetime_BuyTry.month;
@@ -485,7 +487,7 @@ void ShopManager::Grant(int tab, int index) {
   std::vector<std::string> amounts = p->amounts;
   if (tab == kTabPackage) {
     int& c = iPackageBuyCount[U(index)];
-    ++c;
+    c = Utility::SaturatingAdd(c, 1);  // a redelivered purchase is granted past the day's limit
     StoreInt(StoreKey("SHOP_PACKAGE_BUY_COUNT_", index + 1), c);
     if (index == 0) {
       if (_BuffManager) _BuffManager->BuffAdsBuySet();
@@ -500,7 +502,7 @@ void ShopManager::Grant(int tab, int index) {
     (index == 0 ? DataManager::SHOP_RUBY_FREE_TIME : DataManager::SHOP_RUBY_ADS_TIME) = sRubyTime[U(index)];
     datetime_RubyTime[U(index)] = platform::Device::Now();
     RubyCooldown(index) = index == 0 ? iFreeRubyDelayTime : iAdsRubyDelayTime;
-    ++iRubyBuyCount[U(index)];
+    iRubyBuyCount[U(index)] = Utility::SaturatingAdd(iRubyBuyCount[U(index)], 1);
     StoreInt(StoreKey("SHOP_RUBY_BUY_COUNT_", index + 1), iRubyBuyCount[U(index)]);
     StoreDaySlot(4 + index, datetime_BuyTry);
   } else if (tab == kTabPass) {
@@ -511,7 +513,7 @@ void ShopManager::Grant(int tab, int index) {
     codes.clear();
     amounts.clear();
   } else if (tab == kTabMileage) {
-    ++iMileageBuyCount[U(index)];
+    iMileageBuyCount[U(index)] = Utility::SaturatingAdd(iMileageBuyCount[U(index)], 1);
     StoreInt(StoreKey("SHOP_MILEAGE_BUY_COUNT_", index + 1), iMileageBuyCount[U(index)]);
     if (CharacterInfo* info = CharacterInfo::instance)
       info->CurrentMileage(info->CurrentMileage() - BigInteger(iMileageBuyPrice[U(index)]));

@@ -1,6 +1,7 @@
 #include "economy/SummonManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "battle/BuffManager.h"
 #include "data/CharacterInfo.h"
@@ -154,7 +155,7 @@ void SummonManager::SummonDayChk() {
   if (ReadServerTime("SummonDayChk")) {
     for (int k = 0; k < 3; ++k) {
       if (iSummonAdsMonths[U(k)] == datetime_AdsTry.month && iSummonAdsDays[U(k)] == datetime_AdsTry.day) {
-        iSummonAdsGachaCount[U(k)] = kAdsCount[k]->get();
+        iSummonAdsGachaCount[U(k)] = Utility::StoredInRange(kAdsCount[k]->key, kAdsCount[k]->get(), 0, INT_MAX);
         continue;
       }
       iSummonAdsMonths[U(k)] = datetime_AdsTry.month;
@@ -461,7 +462,7 @@ engine::Routine SummonManager::_setSummon_EQUIPMENT(int _index, bool _auto) {
     dealKind_ = kind;
     dealCount_ = iEquipSummonCount[U(_index)];
     dealt_ = 0;
-    ProbabilityTableManager::iSummonExp[U(kind)] += dealCount_;
+    ProbabilityTableManager::iSummonExp[U(kind)] = Utility::SaturatingAdd(ProbabilityTableManager::iSummonExp[U(kind)], dealCount_);
     ProbabilityTableManager::SaveSummonExp(kind);
 
     while (dealt_ < dealCount_) {

@@ -154,7 +154,7 @@ void CollectionManager::CollectionRewardBtn(int index) {
 
 void CollectionManager::CollectionStepData(int index, int amount) {
   if (index < 0 || index >= kRows) return;
-  iCollectionExp += iCollectionReward(0, index, amount);
+  iCollectionExp = Utility::SaturatingAdd(iCollectionExp, iCollectionReward(0, index, amount));
   DataManager::COLLECTION_EXP = iCollectionExp;
   iCollectionRewardStep[static_cast<size_t>(index)] += amount;
   StoreInt(fmt::format("COLLECTION_REWARD_STEP_{:02d}", index + 1), iCollectionRewardStep[static_cast<size_t>(index)]);
@@ -303,7 +303,7 @@ void CollectionManager::ShopBuyBtn(int index) {
       return;
     }
     info->CurrentMedal(info->CurrentMedal() - price);
-    iShopBuyCount[i] += 1;
+    iShopBuyCount[i] = Utility::SaturatingAdd(iShopBuyCount[i], 1);
     StoreInt(fmt::format("COLLECTION_TICKET_BUY_COUNT_{:02d}", i + 1), iShopBuyCount[i]);
     if (_RewardManager) _RewardManager->RewardPopUpSet(iShopTicketCode[i], "1", 0);
     StoreInt(fmt::format("COLLECTION_TICKET_BUY_MONTH_{:02d}", i + 1), datetime_BuyTry->month);

@@ -9,6 +9,7 @@
 #include "battle/SkillManager.h"
 #include "data/DataManager.h"
 #include "data/GuardedStore.h"
+#include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/RewardManager.h"
 #include "engine/SpriteNames.h"
@@ -153,7 +154,13 @@ void Load(int k) {
     l.values->fill(0);
     UISkillManager::bListDamaged[static_cast<size_t>(k)] = true;
     platform::LogWarn(std::string("Stored ") + l.stored->key + " is not a list of whole numbers; read as zeros and not saved over");
+    return;
   }
+  // Levels 0..the last level, books never below 0: a level past the int's top would wrap in L + 1.
+  const bool levels = k == 0 || k == 2;
+  for (size_t i = 0; i < l.values->size(); ++i)
+    (*l.values)[i] = Utility::StoredInRange(std::string(l.stored->key) + "[" + std::to_string(i) + "]", (*l.values)[i], 0,
+                                            levels ? UISkillManager::kMaxLevel : std::numeric_limits<int>::max());
 }
 
 void EnsureLoaded(int k) {

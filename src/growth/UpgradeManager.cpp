@@ -1,5 +1,6 @@
 #include "growth/UpgradeManager.h"
 
+#include <climits>
 #include <cmath>
 
 #include "battle/SkillManager.h"
@@ -168,22 +169,12 @@ std::string UpgradeManager::GetUpgradeDetail(int type, int index) {
 
 void UpgradeManager::LoadStoredLevels() {
   auto load = [](int type, int index) {
-    int v = TempGetUpgradeLevel(type, index);
-    const int top = iUpgradeMaxLevel(type, index) - 1;
-    if (v < 0 || v > top) {
-      platform::LogWarn(std::string("Stored ") + FindKind(type, index)->key + " = " + std::to_string(v) +
-                        " is outside 0.." + std::to_string(top) + "; using " + std::to_string(v < 0 ? 0 : top));
-      v = v < 0 ? 0 : top;
-    }
-    *StoredLevel(type, index) = v;
+    *StoredLevel(type, index) =
+        Utility::StoredInRange(FindKind(type, index)->key, TempGetUpgradeLevel(type, index), 0, iUpgradeMaxLevel(type, index) - 1);
   };
   for (int i = 0; i < 7; ++i) load(0, i);
   for (int i = 0; i < 8; ++i) load(1, i);
-  iStatPoint = DataManager::UPGRADE_STAT_POINT;
-  if (iStatPoint < 0) {
-    platform::LogWarn("Stored UPGRADE_STAT_POINT = " + std::to_string(iStatPoint) + " is negative; 0 is used");
-    iStatPoint = 0;
-  }
+  iStatPoint = Utility::StoredInRange(DataManager::UPGRADE_STAT_POINT.key, DataManager::UPGRADE_STAT_POINT, 0, INT_MAX);
   RefreshCaches();
 }
 

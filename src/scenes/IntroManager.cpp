@@ -14,6 +14,7 @@
 #include "battle/StageManager.h"
 #include "data/Currency.h"
 #include "data/DataManager.h"
+#include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/PassSystemManager.h"
 #include "economy/ShopManager.h"
@@ -54,11 +55,14 @@ std::array<int, N> Ints(const std::string& prefix, size_t first = 0) {
 }
 
 // A stored int used in arithmetic, held to the range that arithmetic allows; logged when not.
-int Clamped(const char* key, int v, int lo, int hi) {
-  if (v >= lo && v <= hi) return v;
-  int c = v < lo ? lo : hi;
-  platform::LogWarn(fmt::format("Stored {} = {} is out of range; {} is used", key, v, c));
-  return c;
+int Clamped(std::string_view key, int v, int lo, int hi) { return Utility::StoredInRange(key, v, lo, hi); }
+// A stored count: never below 0 (a negative count would let a limit be passed without end).
+int Count(const std::string& key) { return Clamped(key, Int(key), 0, INT_MAX); }
+template <size_t N>
+std::array<int, N> Counts(const std::string& prefix) {
+  std::array<int, N> out{};
+  for (size_t i = 0; i < N; ++i) out[i] = Count(fmt::format("{}{:02d}", prefix, i + 1));
+  return out;
 }
 
 }  // namespace
@@ -171,11 +175,11 @@ void IntroManager::AwakeInit_ShopData() {
   // Packages 1-4 and the ruby offers are daily counts: the shop's day check reads them. Until
   // then they are 0, also after a return to the title from play.
   ShopManager::iPackageBuyCount = {};
-  ShopManager::iPackageBuyCount[0] = Int("SHOP_PACKAGE_BUY_COUNT_01");
-  ShopManager::iPackageBuyCount[5] = Int("SHOP_PACKAGE_BUY_COUNT_06");
-  ShopManager::iPackageBuyCount[6] = Int("SHOP_PACKAGE_BUY_COUNT_07");
-  ShopManager::iPassBuyCount = Ints<8>("SHOP_PASS_BUY_COUNT_");
-  ShopManager::iMileageBuyCount = Ints<6>("SHOP_MILEAGE_BUY_COUNT_");
+  ShopManager::iPackageBuyCount[0] = Count("SHOP_PACKAGE_BUY_COUNT_01");
+  ShopManager::iPackageBuyCount[5] = Count("SHOP_PACKAGE_BUY_COUNT_06");
+  ShopManager::iPackageBuyCount[6] = Count("SHOP_PACKAGE_BUY_COUNT_07");
+  ShopManager::iPassBuyCount = Counts<8>("SHOP_PASS_BUY_COUNT_");
+  ShopManager::iMileageBuyCount = Counts<6>("SHOP_MILEAGE_BUY_COUNT_");
 }
 
 void IntroManager::AwakeInit_ArtifactData() {
@@ -206,7 +210,7 @@ void IntroManager::AwakeInit_InventoryData() {
 }
 
 void IntroManager::AwakeInit_BuffData() {
-  BuffManager::iBuffAdsBuy = DataManager::SHOP_PACKAGE_BUY_COUNT_01;
+  BuffManager::iBuffAdsBuy = Count("SHOP_PACKAGE_BUY_COUNT_01");
   BuffManager::iAdsBuff = Ints<3>("ADS_BUFF_");
   for (int i = 0; i < 3; ++i) {
     const std::string key = fmt::format("ADS_BUFF_TIME_{:02d}", i + 1);
@@ -218,8 +222,8 @@ void IntroManager::AwakeInit_BuffData() {
 void IntroManager::AwakeInit_SummonData() {
   SummonManager::sSummonAdsGachaTime = {DataManager::SUMMON_ADS_GACHA_TIME_01.get(), DataManager::SUMMON_ADS_GACHA_TIME_02.get(),
                                         DataManager::SUMMON_ADS_GACHA_TIME_03.get()};
-  SummonManager::iSummonAdsGachaCount = {DataManager::SUMMON_ADS_GACHA_COUNT_1, DataManager::SUMMON_ADS_GACHA_COUNT_2,
-                                         DataManager::SUMMON_ADS_GACHA_COUNT_3};
+  SummonManager::iSummonAdsGachaCount = {Count("SUMMON_ADS_GACHA_COUNT_1"), Count("SUMMON_ADS_GACHA_COUNT_2"),
+                                         Count("SUMMON_ADS_GACHA_COUNT_3")};
   SummonManager::iSummonAdsMonths = {DataManager::SUMMON_ADS_GACHA_MONTH_1, DataManager::SUMMON_ADS_GACHA_MONTH_2,
                                      DataManager::SUMMON_ADS_GACHA_MONTH_3};
   SummonManager::iSummonAdsDays = {DataManager::SUMMON_ADS_GACHA_DAY_1, DataManager::SUMMON_ADS_GACHA_DAY_2,
@@ -298,7 +302,7 @@ void IntroManager::AwakeInit_StageData() {
 void IntroManager::AwakeInit_CollectionData() {
   CollectionManager::iCollectionLevel =
       Clamped("COLLECTION_LEVEL", DataManager::COLLECTION_LEVEL, 0, CollectionManager::iCollectionLevelMax);
-  CollectionManager::iCollectionExp = DataManager::COLLECTION_EXP;
+  CollectionManager::iCollectionExp = Count("COLLECTION_EXP");
   CollectionManager::iCollectionCostumeGet = Ints<7>("COLLECTION_COSTUME_GET_");
   CollectionManager::iCollectionRewardStep = Ints<24>("COLLECTION_REWARD_STEP_");
   for (size_t i = 0; i < CollectionManager::iCollectionRewardStep.size(); ++i) {
@@ -306,12 +310,12 @@ void IntroManager::AwakeInit_CollectionData() {
     step = Clamped(fmt::format("COLLECTION_REWARD_STEP_{:02d}", i + 1).c_str(), step, 0,
                    CollectionManager::iCollectionRewardStepMaxLevel);
   }
-  CollectionManager::iShopBuyCount = Ints<4>("COLLECTION_TICKET_BUY_COUNT_");
+  CollectionManager::iShopBuyCount = Counts<4>("COLLECTION_TICKET_BUY_COUNT_");
   CollectionManager::iBuyMonth = Ints<4>("COLLECTION_TICKET_BUY_MONTH_");
   CollectionManager::iBuyDay = Ints<4>("COLLECTION_TICKET_BUY_DAY_");
-  CollectionManager::iCollectionWeaponAmount = Ints<24>("COLLECTION_WEAPON_AMOUNT_");
-  CollectionManager::iCollectionRingAmount = Ints<24>("COLLECTION_RING_AMOUNT_");
-  CollectionManager::iCollectionNeckAmount = Ints<24>("COLLECTION_NECK_AMOUNT_");
+  CollectionManager::iCollectionWeaponAmount = Counts<24>("COLLECTION_WEAPON_AMOUNT_");
+  CollectionManager::iCollectionRingAmount = Counts<24>("COLLECTION_RING_AMOUNT_");
+  CollectionManager::iCollectionNeckAmount = Counts<24>("COLLECTION_NECK_AMOUNT_");
   // A player past stage 99 owns the first costume.
   if (StageManager::iStageClearIndex >= 99 && CollectionManager::iCollectionCostumeGet[0] == 0) {
     CollectionManager::iCollectionCostumeGet[0] = 1;
@@ -332,7 +336,7 @@ void IntroManager::AwakeInit_MissionData() {
   MissionManager::iTutorialIndex = checked(DataManager::TUTORIAL_INDEX, step, step >= 0);
   MissionManager::iMissionStepIndex = checked(DataManager::MISSION_STEP, cycles, cycles >= 0);
   MissionManager::iMissionIndex = checked(DataManager::MISSION_INDEX, index, index >= 0 && index < MissionManager::kCycleMissions);
-  std::array<int, 7> counts = Ints<7>("MISSION_COUNT_");
+  std::array<int, 7> counts = Counts<7>("MISSION_COUNT_");
   MissionManager::iMissionCount.assign(counts.begin(), counts.end());
   MissionManager::iTutorialGachaGet = {DataManager::TUTORIAL_GACHA_GET_01, DataManager::TUTORIAL_GACHA_GET_02,
                                        DataManager::TUTORIAL_GACHA_GET_03, DataManager::TUTORIAL_GACHA_GET_04};
@@ -343,7 +347,9 @@ void IntroManager::AwakeInit_CharacterLevelRewardData() {
 }
 
 void IntroManager::AwakeInit_CostumeData() {
-  CharacterController::iCharacterCostumeIndex = DataManager::COSTUME_EQUIP_INDEX;
+  // 0 wears none, k wears costume k.
+  CharacterController::iCharacterCostumeIndex =
+      Clamped("COSTUME_EQUIP_INDEX", DataManager::COSTUME_EQUIP_INDEX, 0, CostumeManager::kCostumes);
   // Entry k holds costume k's enchant level; entry 0 is unused.
   CostumeManager::iCostumeEnchantStat = Ints<8>("COSTUME_ENCHANT_", 1);
   // A damaged level far past the last would grow the memo lists without bound.

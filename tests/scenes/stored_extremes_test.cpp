@@ -5,13 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "battle/CharacterController.h"
 #include "battle/CombatFormulas.h"
+#include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
 #include "data/GuardedStore.h"
+#include "data/Utility.h"
+#include "economy/MissionManager.h"
+#include "economy/ProbabilityTableManager.h"
+#include "economy/ShopManager.h"
 #include "economy/SummonManager.h"
 #include "growth/ArtifactManager.h"
+#include "growth/CollectionManager.h"
+#include "growth/CostumeManager.h"
+#include "growth/PromotionManager.h"
+#include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
@@ -79,4 +92,95 @@ TEST(StoredExtremes, StatPointsOfALevelGainSaturate) {
   info.CurrentLevel(5);
   EXPECT_EQ(UpgradeManager::iStatPoint, INT_MAX);
   EXPECT_EQ(DataManager::UPGRADE_STAT_POINT.get(), INT_MAX);
+}
+
+// Every stored count and level family at each hostile value, loaded through the title's load:
+// each reads back inside its range, and the formulas that add to them saturate.
+TEST(StoredExtremes, TheTitleLoadHoldsEveryCountAndLevelFamily) {
+  struct Family {
+    const char* key;
+    std::function<int()> loaded;
+    int lo, hi;
+  };
+  const std::vector<Family> families{
+      {"SHOP_PACKAGE_BUY_COUNT_01", [] { return ShopManager::iPackageBuyCount[0]; }, 0, INT_MAX},
+      {"SHOP_PACKAGE_BUY_COUNT_07", [] { return ShopManager::iPackageBuyCount[6]; }, 0, INT_MAX},
+      {"SHOP_PASS_BUY_COUNT_03", [] { return ShopManager::iPassBuyCount[2]; }, 0, INT_MAX},
+      {"SHOP_MILEAGE_BUY_COUNT_06", [] { return ShopManager::iMileageBuyCount[5]; }, 0, INT_MAX},
+      {"SUMMON_ADS_GACHA_COUNT_2", [] { return SummonManager::iSummonAdsGachaCount[1]; }, 0, INT_MAX},
+      {"COLLECTION_EXP", [] { return CollectionManager::iCollectionExp; }, 0, INT_MAX},
+      {"COLLECTION_LEVEL", [] { return CollectionManager::iCollectionLevel; }, 0, CollectionManager::iCollectionLevelMax},
+      {"COLLECTION_REWARD_STEP_05", [] { return CollectionManager::iCollectionRewardStep[4]; }, 0,
+       CollectionManager::iCollectionRewardStepMaxLevel},
+      {"COLLECTION_WEAPON_AMOUNT_01", [] { return CollectionManager::iCollectionWeaponAmount[0]; }, 0, INT_MAX},
+      {"COLLECTION_RING_AMOUNT_01", [] { return CollectionManager::iCollectionRingAmount[0]; }, 0, INT_MAX},
+      {"COLLECTION_NECK_AMOUNT_01", [] { return CollectionManager::iCollectionNeckAmount[0]; }, 0, INT_MAX},
+      {"COLLECTION_TICKET_BUY_COUNT_02", [] { return CollectionManager::iShopBuyCount[1]; }, 0, INT_MAX},
+      {"MISSION_COUNT_04", [] { return MissionManager::iMissionCount[3]; }, 0, INT_MAX},
+      {"COSTUME_EQUIP_INDEX", [] { return CharacterController::iCharacterCostumeIndex; }, 0, CostumeManager::kCostumes},
+      {"COSTUME_ENCHANT_03", [] { return CostumeManager::iCostumeEnchantStat[3]; }, 0, CostumeManager::iCostumeEnchantMaxLevel},
+      {"PROMOTION_GRADE_INDEX", [] { return PromotionManager::iPromotionGradeIndex; }, 0, 7},
+      {"NORMAL_STAGE_CLEAR_INDEX", [] { return StageManager::iStageClearIndex; }, 0, StageManager::kMaxStageIndex},
+      {"UPGRADE_ENCHANT_LEVEL_02", [] { return UpgradeManager::GetUpgradeLevel(0, 1); }, 1, UpgradeManager::iUpgradeMaxLevel(0, 1)},
+      {"UPGRADE_STAT_LEVEL_08", [] { return UpgradeManager::GetUpgradeLevel(1, 7); }, 1, UpgradeManager::iUpgradeMaxLevel(1, 7)},
+      {"COLLECTION_NECK_AMOUNT_24", [] { return CollectionManager::iCollectionNeckAmount[23]; }, 0, INT_MAX},
+      {"UPGRADE_STAT_POINT", [] { return UpgradeManager::iStatPoint; }, 0, INT_MAX},
+  };
+  for (const int hostile : {INT_MIN, -1, INT_MAX}) {
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+    IntroManager::AwakeInit_All();  // the new player's set-up first, as a real first start
+    for (const Family& f : families) GuardedStore::SetInt(f.key, hostile);
+    for (const char* exp : {"WEAPON_SUMMON_EXP", "RING_SUMMON_EXP", "NECKLASE_SUMMON_EXP"}) GuardedStore::SetInt(exp, hostile);
+    IntroManager::AwakeInit_All();
+    for (const Family& f : families) {
+      const int v = f.loaded();
+      EXPECT_GE(v, f.lo) << f.key << " stored " << hostile;
+      EXPECT_LE(v, f.hi) << f.key << " stored " << hostile;
+      if (hostile >= f.lo && hostile <= f.hi) {
+        EXPECT_EQ(v, hostile) << f.key << " in range is kept";
+      }
+      EXPECT_EQ(GuardedStore::GetInt(f.key), hostile) << f.key << ": the store is left as it is";
+    }
+
+    // Skill levels and books: levels 0..the last, books never below 0, and the sums on them hold.
+    std::string list;
+    for (int i = 0; i < 11; ++i) list += (i ? "," : "") + std::to_string(hostile);
+    UISkillManager::sActiveSkill_LevelData = UISkillManager::sActiveSkill_AmountData = list;
+    UISkillManager::DataLoad_ActiveSkillLevel();
+    UISkillManager::DataLoad_ActiveSkillAmount();
+    for (int n = 1; n <= 10; ++n) {
+      EXPECT_EQ(UISkillManager::Level(0, n), hostile == INT_MAX ? UISkillManager::kMaxLevel : 0) << hostile;
+      EXPECT_EQ(UISkillManager::iActiveSkill_Amount[static_cast<size_t>(n)], hostile == INT_MAX ? INT_MAX : 0) << hostile;
+      EXPECT_EQ(UISkillManager::iEnchantMaterialAmount(0, n), UISkillManager::Level(0, n) + 1);
+    }
+
+    // The summon levels and their experience texts from the held experience.
+    ProbabilityTableManager table;
+    table.AwakeInit_ProbabilityData();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(ProbabilityTableManager::iSummonExp[static_cast<size_t>(k)], 0) << hostile;
+      EXPECT_EQ(table.iSummonLevel[static_cast<size_t>(k)], hostile == INT_MAX ? 14 : 0) << hostile;
+    }
+    // Summon experience and collection experience grow by saturating adds.
+    EXPECT_EQ(Utility::SaturatingAdd(ProbabilityTableManager::iSummonExp[0], 35), hostile == INT_MAX ? INT_MAX : 35);
+    CollectionManager collection;
+    CollectionManager::iCollectionRewardStep[0] = 0;
+    collection.CollectionStepData(0, 3);
+    EXPECT_GT(CollectionManager::iCollectionExp, 0) << hostile;
+    if (hostile == INT_MAX) {
+      EXPECT_EQ(CollectionManager::iCollectionExp, INT_MAX);
+    }
+    // A claim from the held amounts: none from 0 copies, a bounded number from INT_MAX.
+    CollectionManager::iCollectionRewardStep[0] = 0;
+    EXPECT_EQ(collection.bClaimable(0), hostile == INT_MAX) << hostile;
+    EXPECT_LE(collection.iClaimSteps(0), CollectionManager::iCollectionRewardStepMaxLevel) << hostile;
+  }
+}
+
+TEST(StoredExtremes, SaturatingAddHoldsBothEnds) {
+  EXPECT_EQ(Utility::SaturatingAdd(INT_MAX, 1), INT_MAX);
+  EXPECT_EQ(Utility::SaturatingAdd(INT_MIN, -1), INT_MIN);
+  EXPECT_EQ(Utility::SaturatingAdd(INT_MIN, LLONG_MAX), INT_MAX);
+  EXPECT_EQ(Utility::SaturatingAdd(INT_MAX, LLONG_MIN), INT_MIN);
+  EXPECT_EQ(Utility::SaturatingAdd(-5, 7), 2);
 }
