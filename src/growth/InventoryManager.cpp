@@ -479,7 +479,10 @@ void InventoryManager::InventoryOpen() {
 }
 
 // A scene that ends with the screen open gives its count back.
+void InventoryManager::Awake() { instance = this; }
+
 void InventoryManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
   if (bCounted_) --UIManager::iPopUpActiveCount;
   bCounted_ = false;
 }
@@ -681,7 +684,7 @@ void InventoryItemInfo::CombineBtn() {
 }
 
 void InventoryFeedLook(int type, int index, ItemFeedLook& out) {
-  out.owner = engine::FindObjectOfType<InventoryManager>(true);
+  out.owner = InventoryManager::instance ? InventoryManager::instance : engine::FindObjectOfType<InventoryManager>(true);
   if (out.owner) {
     out.sprite = out.owner->sprt_Item(type, index);
     out.rotation = out.owner->v3_DetailItemRot[static_cast<size_t>(type)];

@@ -79,6 +79,9 @@ class InventoryItemInfo : public engine::Component {
 
 class InventoryManager : public engine::Component {
  public:
+  // The scene's one inventory, for the item feed that shows a picture per gain.
+  static inline InventoryManager* instance = nullptr;
+
   static constexpr int kItems = 24;
   static constexpr int kCombineCopies = 5;
 
@@ -176,6 +179,7 @@ class InventoryManager : public engine::Component {
   void EquipBtn(int itemtype, int index);
   void InventorySlotBtn(int index);
   void TabSlotBtn(int index);
+  void Awake() override;
   void OnDestroy() override;
   void InventoryOpen();
   void InventoryClose();
