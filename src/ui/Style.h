@@ -41,7 +41,7 @@ inline constexpr Color kConfirmBright = Color::Hex(0x3CCF7A);
 inline constexpr Color kDangerBright = Color::Hex(0xE5484D);
 // A disabled control: readable, only inactive-looking.
 inline constexpr Color kDisabledFill = Color::Hex(0x30365E);
-inline constexpr Color kDisabledText = Color::Hex(0x9AA0C8);
+inline constexpr Color kDisabledText = kTextDisabled;  // one disabled text colour for labels and controls
 
 // Contrast the layout check requires of a text against what is drawn behind it.
 inline constexpr float kContrastBody = 4.5f;
