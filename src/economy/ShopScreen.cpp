@@ -5,6 +5,7 @@
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
 #include "platform/PurchaseService.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -115,6 +116,7 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
 void BuildOfflineRewardScreen(RewardManager* reward, GameObject* popups) {
   const float w = 560, h = 600;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "OffLineRewardPopUp", "오프라인 보상", w, h, false);
+  Widgets::RaiseWhenShown(f.root);
   reward->obj_OffLineRewardPopUp = f.root;
   Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap);
   Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);

@@ -6,6 +6,7 @@
 #include "economy/SummonManager.h"
 #include "engine/Tween.h"
 #include "growth/InventoryManager.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -246,6 +247,7 @@ void BuildMainPopup(SummonManager* summon, ProbabilityTableManager* table, GameO
 
 void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "EquipSummonResultPopUp", "소환 결과", kResultW, kResultH, false);
+  Widgets::RaiseWhenShown(f.root);
   summon->g_EquipSummonResultPopUp = f.root;
   Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap, 0);
   Rect header = Layout::CutTop(body, 72);
@@ -280,6 +282,7 @@ void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, Gam
 void BuildArtifactResult(SummonManager* summon, GameObject* popups) {
   const float w = 640, h = 900;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "ArtifactSummonResultPopUp", "유물 소환 결과", w, h, false);
+  Widgets::RaiseWhenShown(f.root);
   summon->g_ArtifactSummonResultPopUp = f.root;
   Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap, 0);
   Rect actions = Layout::CutBottom(body, Style::kButtonHeight);
