@@ -56,6 +56,7 @@ TEST_F(PassWindow, AttendanceAndLevelPageByClicks) {
   Frames(3);
   EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), before + platform::BigInteger(800));
   ASSERT_TRUE(Visible("PopupCanvas/RewardPopUp"));
+  EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the attendance reward over the pass screen";
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
   EXPECT_TRUE(Visible(At("/TabPage0/Day1/FreeBtn/Got").c_str()));
