@@ -205,7 +205,8 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
                                                     DungeonManager::color_AdventureDifficulty[0],
                                                     engine::TextAnchor::MiddleCenter, true);
 
-  std::vector<Rect> diff = Layout::Row(Layout::CutTop(area, Style::kSmallButtonHeight), 4, 8);
+  std::vector<Rect> diff = Layout::Row(Layout::CutTop(area, Style::kTabHeight), 4, 8);
+  auto* look = body->AddComponent<Widgets::TabLook>();  // the difficulty shown wears the selected-tab look
   for (int d = 0; d < DungeonManager::kDifficulties; ++d) {
     const auto k = static_cast<size_t>(d);
     engine::Button* b = Widgets::MakeButton(body, "DifficultyBtn" + std::to_string(d), DungeonManager::sAdventureDifficultyName[k],
@@ -216,6 +217,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     outline->raycastTarget = false;
     outline->gameObject->SetActive(d == 0);
     m->obj_AdventureDifficultyBtnOutLine[k] = outline->gameObject;
+    look->Add(b, outline->gameObject);
     engine::Image* cover = Widgets::Panel(b->gameObject, "Disable", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.65f), false);
     cover->cornerRadius = Style::kButtonRadius;
     cover->raycastTarget = false;
@@ -241,8 +243,8 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
 // icon's parent), a small second picture at its corner and the amount under the frame.
 StageGetItemInfo ResultCell(GameObject* content, int i) {
   StageGetItemInfo s;
-  GameObject* o = Widgets::Node(content, "Slot" + std::to_string(i), Rect{0, 0, Widgets::kRewardCellW, Widgets::kRewardCellH});
-  const Rect frame{0, 0, Widgets::kRewardFrame, Widgets::kRewardFrame};
+  GameObject* o = Widgets::Node(content, "Slot" + std::to_string(i), Rect{0, 0, Style::kRewardCellW, Style::kRewardCellH});
+  const Rect frame{0, 0, Style::kRewardFrame, Style::kRewardFrame};
   s.image_bg = Widgets::Icon(o, "Frame", "frame_grade_0", frame);
   s.image_bg->preserveAspect = false;
   const Rect icon = Layout::Center(frame, Style::kIconList, Style::kIconList);
@@ -272,7 +274,7 @@ class ResultButtons : public engine::Component {
 }  // namespace
 
 void BuildDungeonRewardPopup(DungeonManager* m, GameObject* popups) {
-  const float w = Widgets::kRewardPopupW, h = Widgets::kRewardPopupH;
+  const float w = Style::kRewardPopupW, h = Style::kRewardPopupH;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "AdventureRewardPopUp", "", w, h);
   Widgets::RaiseWhenShown(f.root);
   m->obj_AdventureRewardPopUp = f.root;
@@ -297,7 +299,7 @@ void BuildDungeonRewardPopup(DungeonManager* m, GameObject* popups) {
   look->confirm = ok->gameObject;
   look->others = {m->obj_AdventureRewardRetryBtn, m->obj_TrainingNextStageBtn};
   look->paired = row[1];
-  look->alone = Layout::Center(buttons, Widgets::kRewardConfirmW, Style::kButtonHeight);
+  look->alone = Layout::Center(buttons, Style::kRewardConfirmW, Style::kButtonHeight);
   f.root->SetActive(false);
 }
 

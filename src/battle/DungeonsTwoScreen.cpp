@@ -45,7 +45,7 @@ ScorePopup MakeScorePopup(GameObject* canvas, const std::string& name, const std
                           const std::string& icon, float h) {
   ScorePopup p;
   p.frame = Widgets::MakePopup(canvas, name, title, kPopupW, h);
-  Rect area = Layout::Inset(Layout::Area(p.frame.body), Style::kMargin, Style::kGap);
+  Rect area = Layout::PopupContent(p.frame.body, Style::kMargin);
   Rect bestR = Layout::CutTop(area, 40);
   p.best = Widgets::Label(p.frame.body, "BestScore", "", bestR, Style::kFontHeading, Style::kGold,
                           engine::TextAnchor::MiddleCenter, true);
@@ -75,7 +75,7 @@ void BattleSweepButtons(GameObject* body, Rect& area, std::function<void()> batt
 void BuildRoomPopup(DungeonManager* m, GameObject* canvas) {
   Widgets::PopupFrame f = Widgets::MakePopup(canvas, "DragonKingsRoomStagePopUp", "용왕의 방", kPopupW, 560);
   m->obj_DragonKingsRoomStagePopUp = f.root;
-  Rect area = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect area = Layout::PopupContent(f.body, Style::kMargin);
   Rect titleRow = Layout::CutTop(area, Style::kSmallButtonHeight);
   Rect back = Layout::CutLeft(titleRow, kStageBtnW);
   Rect fwd = Layout::CutRight(titleRow, kStageBtnW);

@@ -17,9 +17,9 @@ using Widgets::ButtonKind;
 
 namespace {
 
-using Widgets::kRewardCellH;
-using Widgets::kRewardCellW;
-constexpr float kFrame = Widgets::kRewardFrame;
+using Style::kRewardCellH;
+using Style::kRewardCellW;
+constexpr float kFrame = Style::kRewardFrame;
 
 engine::Image* CentredIcon(GameObject* parent, const std::string& name, float size) {
   GameObject* o = engine::CreateUIObject(name, parent);
@@ -70,7 +70,7 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   reward->v3_RewardArtifactScale = {item};
   reward->v3_RewardCostumeScale = {RewardManager::Vec3{0.5f, 0.5f, 1}};
 
-  const float w = 640, h = 720;
+  const float w = Style::kRewardPopupW, h = Style::kRewardPopupH;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "RewardPopUp", "보상 획득", w, h, false);
   Widgets::RaiseWhenShown(f.root);
   reward->obj_RewarPopUp = f.root;
@@ -86,7 +86,7 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   };
   for (int i = 0; i < kRewardSlots; ++i) reward->iteminfo_Reward.push_back(Slot(content, i));
   reward->_RewardSlotsArrange = [grid](int) { grid->Arrange(); };
-  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, Widgets::kRewardConfirmW, Style::kButtonHeight),
+  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, Style::kRewardConfirmW, Style::kButtonHeight),
                       ButtonKind::Confirm, [reward] { reward->RewardPopUpClose(); });
 
   // The skill-learned popup: one cell, the outline marking a passive skill.
@@ -99,7 +99,7 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   Rect sbody = Layout::Area(s.body);
   const Rect sconfirm = Layout::CutBottom(sbody, Style::kButtonHeight);
   const float sbw = sbody.w;
-  GameObject* cell = Widgets::Node(s.body, "Skill", Rect{(sbw - 140) / 2, 16, 140, 140});
+  GameObject* cell = Widgets::Node(s.body, "Skill", Rect{(sbw - 140) / 2, 0, 140, 140});
   auto* info = cell->AddComponent<InventoryItemInfo>();
   Widgets::Icon(cell, "Frame", "frame_slot", Rect{0, 0, 140, 140})->preserveAspect = false;
   engine::Image* outline = Widgets::Panel(cell, "OutLine", Rect{0, 0, 140, 140}, engine::Color::Clear(), false);
@@ -110,7 +110,7 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   info->obj_OutLine = outline->gameObject;
   info->image_icon = Widgets::Icon(cell, "Icon", "skill_1", Rect{22, 22, 96, 96});
   reward->iteminfo_RewardSkill = info;
-  Widgets::Label(s.body, "Text", "새로운 스킬을 배웠습니다", Rect{0, 172, sbw, 44}, Style::kFontBody, Style::kText);
+  Widgets::Label(s.body, "Text", "새로운 스킬을 배웠습니다", Rect{0, 156, sbw, 44}, Style::kFontBody, Style::kText);
   Widgets::MakeButton(s.body, "ConfirmBtn", "확인", Layout::Center(sconfirm, 240, Style::kButtonHeight),
                       ButtonKind::Confirm, [reward] { reward->RewardSkillPopUpClose(); });
 }

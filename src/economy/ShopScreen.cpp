@@ -118,7 +118,7 @@ void BuildOfflineRewardScreen(RewardManager* reward, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "OffLineRewardPopUp", "오프라인 보상", w, h, false);
   Widgets::RaiseWhenShown(f.root);
   reward->obj_OffLineRewardPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap);
+  Rect body = Layout::PopupContent(f.body, Style::kGap);
   Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
   reward->text_OfflineTime = Widgets::Label(f.body, "OfflineTime", "", Layout::CutTop(body, 44), Style::kFontBody,
                                             Style::kText, engine::TextAnchor::MiddleCenter);

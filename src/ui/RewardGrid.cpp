@@ -27,9 +27,9 @@ GameObject* RewardGrid::Cell(int index) {
 void RewardGrid::Arrange() {
   const int shown = Shown();
   const engine::Vec2 view = gameObject->rect->Size();
-  const int cols = std::clamp(shown, 1, kRewardColumns), rows = (std::max(shown, 1) + kRewardColumns - 1) / kRewardColumns;
-  grid->paddingLeft = (view.x - (cols * kRewardCellW + (cols - 1) * Style::kGap)) / 2;
-  const float h = rows * kRewardCellH + (rows - 1) * Style::kGap;
+  const int cols = std::clamp(shown, 1, Style::kRewardColumns), rows = (std::max(shown, 1) + Style::kRewardColumns - 1) / Style::kRewardColumns;
+  grid->paddingLeft = (view.x - (cols * Style::kRewardCellW + (cols - 1) * Style::kGap)) / 2;
+  const float h = rows * Style::kRewardCellH + (rows - 1) * Style::kGap;
   grid->paddingTop = std::max(Style::kGap, (view.y - h) / 2);
   grid->Apply();
   scroll->SetVerticalNormalizedPosition(1);
@@ -50,9 +50,9 @@ RewardGrid* MakeRewardGrid(GameObject* parent, engine::Rect r) {
   // The content spans the view (the scroll keeps it at the view's left); padding centres.
   GameObject* content = Node(view, "Content", engine::Rect{0, 0, r.w, r.h});
   auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-  grid->cellSize = {kRewardCellW, kRewardCellH};
+  grid->cellSize = {Style::kRewardCellW, Style::kRewardCellH};
   grid->cellSpacing = {Style::kGap, Style::kGap};
-  grid->constraintCount = kRewardColumns;
+  grid->constraintCount = Style::kRewardColumns;
   grid->paddingTop = Style::kGap;
   scroll->content = content;
   auto* g = view->AddComponent<RewardGrid>();
@@ -63,7 +63,7 @@ RewardGrid* MakeRewardGrid(GameObject* parent, engine::Rect r) {
 }
 
 engine::Text* RewardAmount(GameObject* cell, const std::string& text) {
-  engine::Text* t = Label(cell, "Amount", text, engine::Rect{-6, kRewardFrame + 4, kRewardCellW + 12, 32},
+  engine::Text* t = Label(cell, "Amount", text, engine::Rect{-6, Style::kRewardFrame + 4, Style::kRewardCellW + 12, 32},
                           Style::kFontSmall - 3, Style::kText, engine::TextAnchor::MiddleCenter, true);
   t->wrap = false;
   return t;

@@ -2,7 +2,7 @@
 // popup): square cells with the picture centred in a frame and the amount in Bold under it,
 // five to a row; a short list sits in the middle of the view, a long one starts at the top
 // and scrolls by wheel and drag. The screens make their own cell objects on `content` with the
-// cell geometry below; the grid lays out the shown ones, whoever shows them.
+// cell geometry of Style (kRewardCell...); the grid lays out the shown ones, whoever shows them.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,11 +11,6 @@
 #include "ui/Style.h"
 
 namespace Widgets {
-
-inline constexpr float kRewardCellW = 100, kRewardCellH = 136, kRewardFrame = 100;
-inline constexpr int kRewardColumns = 5;
-inline constexpr float kRewardPopupW = 640, kRewardPopupH = 720;  // every reward popup
-inline constexpr float kRewardConfirmW = 240;  // the one 확인, centred under the grid
 
 class RewardGrid : public engine::Component {
  public:
