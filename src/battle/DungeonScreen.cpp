@@ -242,17 +242,14 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
 // A result cell in the one reward look: the frame, the picture centred in it (the cell is the
 // icon's parent), a small second picture at its corner and the amount under the frame.
 StageGetItemInfo ResultCell(GameObject* content, int i) {
+  const Widgets::RewardCell c = Widgets::MakeRewardCell(content, "Slot" + std::to_string(i));
   StageGetItemInfo s;
-  GameObject* o = Widgets::Node(content, "Slot" + std::to_string(i), Rect{0, 0, Style::kRewardCellW, Style::kRewardCellH});
-  const Rect frame{0, 0, Style::kRewardFrame, Style::kRewardFrame};
-  s.image_bg = Widgets::Icon(o, "Frame", "frame_grade_0", frame);
-  s.image_bg->preserveAspect = false;
-  const Rect icon = Layout::Center(frame, Style::kIconList, Style::kIconList);
-  s.image_icon = Widgets::Icon(o, "Icon", "", icon);
-  s.image_icon_02 = Widgets::Icon(o, "Icon02", "", Layout::Place(icon, 34, 34, 1, 1));
+  s.image_bg = c.frame;
+  s.image_icon = c.icon;
+  s.text_amount = c.amount;
+  const Rect icon = Layout::Center(Rect{0, 0, Style::kRewardFrame, Style::kRewardFrame}, Style::kIconList, Style::kIconList);
+  s.image_icon_02 = Widgets::Icon(c.cell, "Icon02", "", Layout::Place(icon, 34, 34, 1, 1));
   s.image_icon_02->gameObject->SetActive(false);
-  s.text_amount = Widgets::RewardAmount(o);
-  o->SetActive(false);
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Layout.h"
 #include "ui/Widgets.h"
 
 namespace Widgets {
@@ -60,6 +61,18 @@ RewardGrid* MakeRewardGrid(GameObject* parent, engine::Rect r) {
   g->grid = grid;
   g->scroll = scroll;
   return g;
+}
+
+RewardCell MakeRewardCell(GameObject* content, const std::string& name, const std::string& sprite) {
+  RewardCell c;
+  c.cell = Node(content, name, engine::Rect{0, 0, Style::kRewardCellW, Style::kRewardCellH});
+  const engine::Rect frame{0, 0, Style::kRewardFrame, Style::kRewardFrame};
+  c.frame = Icon(c.cell, "Frame", "frame_grade_0", frame);
+  c.frame->preserveAspect = false;
+  c.icon = Icon(c.cell, "Icon", sprite, Layout::Center(frame, Style::kIconList, Style::kIconList));
+  c.amount = RewardAmount(c.cell);
+  c.cell->SetActive(false);
+  return c;
 }
 
 engine::Text* RewardAmount(GameObject* cell, const std::string& text) {

@@ -36,6 +36,15 @@ class RewardGrid : public engine::Component {
 
 // The scrolling grid at r of `parent` (a clear catcher under it takes the wheel between cells).
 RewardGrid* MakeRewardGrid(engine::GameObject* parent, engine::Rect r);
+// A plain cell of the grid on `content` (hidden until shown): the grade-0 frame, the picture
+// centred in it (a child of the cell) and the amount under it.
+struct RewardCell {
+  engine::GameObject* cell = nullptr;
+  engine::Image* frame = nullptr;
+  engine::Image* icon = nullptr;
+  engine::Text* amount = nullptr;
+};
+RewardCell MakeRewardCell(engine::GameObject* content, const std::string& name, const std::string& sprite = "");
 // A cell's amount line under its frame: Bold, one line, kept to the cell's width.
 engine::Text* RewardAmount(engine::GameObject* cell, const std::string& text = "");
 
