@@ -18,6 +18,13 @@
 //   fits      every shown text fits its rect at its size, measured with the game font
 //             (engine::TextMetrics): no line wider than the rect, no break inside a word
 //             (only at a space or newline), all lines within the rect's height.
+//   oneline   a one-line label (no line break of its own, and an amount fitted by
+//             Widgets::FitAmount, a button's or toggle's label, or a text in a rect too low
+//             for two lines) is drawn on one line; an amount is never cut with dots. Fitted
+//             amounts are read at the size the next frame draws them.
+//   clip      every shown text's lines lie inside the box it is drawn on: the nearest
+//             ancestor that is a control or a field or paints a plain backing (floating
+//             feedback and full-canvas backdrops aside).
 //   button    every shown button or toggle is at least Options::minButtonHeight high.
 //   contrast  every shown text against the plain images drawn under it (seen through the
 //             translucent ones drawn over it) is at least Style::kContrastBody, or
@@ -36,7 +43,7 @@
 namespace LayoutCheck {
 
 struct Problem {
-  std::string rule;    // "inside", "overlap", "covered", "fits", "button", "contrast"
+  std::string rule;    // "inside", "overlap", "covered", "fits", "oneline", "clip", "button", "contrast"
   std::string object;  // path of the object at fault
   std::string detail;  // what was found, in canvas units
 };
