@@ -359,7 +359,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     for (size_t k = 0; k < 2; ++k) {
       Rect line = rewards[k];
       const float ic = std::min(line.h, 28.0f);
-      Widgets::Icon(row, k == 0 ? "MedalIcon" : "RubyIcon", rewardIcons[k], Layout::CutLeft(line, ic, 4));
+      Widgets::Icon(row, k == 0 ? "MedalIcon" : "RubyIcon", rewardIcons[k], Layout::CutLeft(line, ic, Style::kIconGap));
       rewards[k] = line;
     }
     info->text_CollectionRewardAmount[0] =

@@ -253,6 +253,25 @@ void ClipProblems(const std::vector<Drawn>& texts, const std::function<bool(cons
   }
 }
 
+// touch: an icon and a text on one line drawn with less than Options::minIconGap between them
+// (a coin pressed against its amount). Overlaps are the covered rule's.
+void TouchProblems(const std::vector<Drawn>& icons, const std::vector<Drawn>& texts,
+                   const std::function<bool(const GameObject*)>& inScope, const Options& opt, const AddProblem& add) {
+  for (const Drawn& ic : icons)
+    for (const Drawn& tx : texts) {
+      if ((!inScope(ic.obj) && !inScope(tx.obj)) || (ic.floating && tx.floating)) continue;
+      const Rect &a = ic.rect, &b = tx.rect;
+      const float shared = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+      if (shared < 0.5f * std::min(a.h, b.h)) continue;  // not side by side
+      const float gap = b.x >= a.x ? b.x - (a.x + a.w) : a.x - (b.x + b.w);
+      if (gap >= -opt.tolerance && gap + opt.tolerance < opt.minIconGap) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %.1f apart, needs %.1f", gap, opt.minIconGap);
+        add("touch", ic.obj, "icon " + Fmt(a) + " and text " + tx.obj->Path() + " " + Fmt(b) + buf);
+      }
+    }
+}
+
 }  // namespace
 
 std::vector<Problem> Check(const GameObject* root, const Options& opt) {
@@ -344,6 +363,7 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
 
   OneLineProblems(shownTextOf, inScope, add);
   ClipProblems(shownTexts, inScope, opt, add);
+  TouchProblems(shownIcons, shownTexts, inScope, opt, add);
 
   // overlap and covered
   for (size_t i = 0; i < shownTexts.size(); ++i)

@@ -90,6 +90,18 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
          Widgets::Label(c->Find("P"), "Body", "하루에 한 번 받을 수 있는 보상입니다. 매일 자정에 다시 열립니다.",
                         Rect{20, 20, 360, 200}, Style::kFontBody);
        }, {}},
+      {"a coin pressed against its amount", [](GameObject* c) {
+         Widgets::Icon(c, "Coin", "icon_gold", Rect{20, 20, 32, 32});
+         Widgets::Label(c, "Amount", "1,000", Rect{52, 16, 200, 40}, Style::kFontSmall, Style::kGold,
+                        engine::TextAnchor::MiddleLeft, true);
+       }, {"touch"}},
+      {"a coin and its amount a gap apart, and an icon over a caption below", [](GameObject* c) {
+         Widgets::Icon(c, "Coin", "icon_gold", Rect{20, 20, 32, 32});
+         Widgets::Label(c, "Amount", "1,000", Rect{52 + Style::kIconGap, 16, 200, 40}, Style::kFontSmall, Style::kGold,
+                        engine::TextAnchor::MiddleLeft, true);
+         Widgets::Icon(c, "Item", "icon_ruby", Rect{300, 20, 64, 64});
+         Widgets::Label(c, "Name", "루비", Rect{280, 86, 104, 30}, Style::kFontSmall);
+       }, {}},
       {"a label drawn past its button", [](GameObject* c) {
          engine::Button* b = Widgets::MakeButton(c, "B", "", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small);
          Widgets::Label(b->gameObject, "Price", "1,000,000", Rect{150, 0, 200, 56}, Style::kFontSmall, Style::kText,
