@@ -78,8 +78,7 @@ RewardCell MakeRewardCell(GameObject* content, const std::string& name, const st
 engine::Text* RewardAmount(GameObject* cell, const std::string& text) {
   engine::Text* t = Label(cell, "Amount", text, engine::Rect{-6, Style::kRewardFrame + 4, Style::kRewardCellW + 12, 32},
                           Style::kFontSmall - 3, Style::kText, engine::TextAnchor::MiddleCenter, true);
-  t->wrap = false;
-  return t;
+  return FitAmount(t);
 }
 
 }  // namespace Widgets

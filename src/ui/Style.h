@@ -86,6 +86,9 @@ inline constexpr int kFontBody = 26;
 inline constexpr int kFontSmall = 22;
 inline constexpr int kFontDamage = 30;
 inline constexpr int kFontDamageStrong = 36;  // critical and stronger hits
+// The smallest size a fitted amount or price shrinks to before it would be cut: still read at
+// a glance on a small button.
+inline constexpr int kFontFitMin = 16;
 
 // Widgets.
 inline constexpr float kPanelRadius = 16;
@@ -106,6 +109,7 @@ inline constexpr float kRewardCellW = 100, kRewardCellH = 136, kRewardFrame = 10
 inline constexpr int kRewardColumns = 5;
 inline constexpr float kRewardPopupW = 640, kRewardPopupH = 720;
 inline constexpr float kRewardConfirmW = 240;  // the one 확인, centred under the grid
+inline constexpr float kIconGap = 6;      // between a currency icon and its amount
 inline constexpr float kPopPeak = 1.08f;  // scale pop on press and on gained labels
 inline constexpr float kPopTime = 0.12f;
 
