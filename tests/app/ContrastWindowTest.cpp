@@ -71,7 +71,9 @@ void RichSave() {
   DataManager::ACTIVE_SKILL_AMOUNT = "0,20,20,20,20,20,20,20,20,20,20";
   DataManager::PASSIVE_SKILL_AMOUNT = "0,20,20,20,20,20,20,20,20,20,20";
   DataManager::ARTIFACT_COUNT_01 = 20;
-  DataManager::COLLECTION_WEAPON_AMOUNT_01 = 20;
+  DataManager::COLLECTION_WEAPON_AMOUNT_01 = 20;  // the first row's three items: its 받기 enabled
+  DataManager::COLLECTION_RING_AMOUNT_01 = 1;
+  DataManager::COLLECTION_NECK_AMOUNT_01 = 1;
   DataManager::COLLECTION_EXP = 100000;
   DataManager::DRAGON_DUNGEON_CLEAR_STAGE = 3;
   DataManager::MOUNTAINDESTROYD_CLEAR_STAGE = 20;
