@@ -25,13 +25,6 @@ using engine::GameObject;
 
 constexpr int64_t kNow = 1798372800;  // 2026-12-27 12:00 UTC
 
-std::vector<LayoutCheck::Problem> ContrastProblems() {
-  std::vector<LayoutCheck::Problem> out;
-  for (LayoutCheck::Problem& p : LayoutCheck::Check())
-    if (p.rule == "contrast") out.push_back(std::move(p));
-  return out;
-}
-
 // Buttons with a selected look: the tab rows ("TabBtn0", "LeftBtn1", the collection's
 // "Tab1"), the adventure's difficulties, the presets and the options' ON/OFF pairs.
 bool IsTab(const GameObject* o) {
@@ -95,8 +88,7 @@ class ContrastWindow : public testing_support::GameWindowFixture {
     Frames(3);
     if (Visible("GlobalToast/Toast")) Frames(30);  // a toast read once it has faded in
     SCOPED_TRACE(save_ + ": " + state);
-    auto problems = ContrastProblems();
-    EXPECT_TRUE(problems.empty()) << LayoutCheck::Describe(problems);
+    EXPECT_CONTRAST_OK();
     if (std::getenv("HARUDAN_SCREENSHOT_DIR")) {  // every state kept for a look
       char name[64];
       std::snprintf(name, sizeof name, "harudan-contrast-%s-%03d.png", save_.substr(0, save_.find(' ')).c_str(), ++shots_);
