@@ -16,8 +16,10 @@
 #include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "mainscreen/UIManager.h"
+#include "platform/RewardedAds.h"
 #include "scenes/IntroManager.h"
 #include "support/LayoutAssert.h"
+#include "ui/AdOverlay.h"
 
 namespace {
 
@@ -83,10 +85,16 @@ class ContrastWindow : public testing_support::GameWindowFixture {
     GameWindowFixture::SetUp();
     if (IsSkipped()) return;
     online_.service->SetServerTime(kNow);
+    platform::SetAds(ui_ads::MakeDesktopRewardedAds());  // the ad overlay is a state too
+  }
+  void TearDown() override {
+    platform::SetAds(nullptr);
+    GameWindowFixture::TearDown();
   }
   void ExpectReadable(const std::string& state) {
     Frames(3);
-    if (Visible("GlobalToast/Toast")) Frames(30);  // a toast read once it has faded in
+    const bool toast = Visible("GlobalToast/Toast");
+    if (toast) Frames(30);  // a toast read once it has faded in
     SCOPED_TRACE(save_ + ": " + state);
     EXPECT_CONTRAST_OK();
     if (std::getenv("HARUDAN_SCREENSHOT_DIR")) {  // every state kept for a look
@@ -95,6 +103,8 @@ class ContrastWindow : public testing_support::GameWindowFixture {
       Save(name);
       std::printf("%s: %s\n", name, state.c_str());
     }
+    // Gone before the next state, which would otherwise catch it mid-fade.
+    for (int i = 0; toast && i < 60 && Visible("GlobalToast/Toast"); ++i) Play(0.1f);
   }
   // The shown UI, then again with each reachable tab selected in turn (tabs a page brings
   // into view are selected in the next round).
@@ -119,7 +129,7 @@ class ContrastWindow : public testing_support::GameWindowFixture {
     const GameObject* top = LayoutCheck::TopmostAt({360, 640});
     for (const GameObject* o = top; o; o = o->parent()) {
       if (o->name.find("Canvas") != std::string::npos && !o->parent()) break;
-      for (const char* c : {"Panel/Close", "Close"})
+      for (const char* c : {"Panel/Close", "Close", "Panel/CloseBtn", "Panel/CancelBtn"})
         if (GameObject* b = const_cast<GameObject*>(o)->Find(c); Reachable(b)) {
           ClickObject(b);
           Frames(3);
@@ -139,6 +149,7 @@ class ContrastWindow : public testing_support::GameWindowFixture {
   using Presses = std::vector<std::vector<const char*>>;
   void CheckPopups(const std::string& screen, const Presses& popups) {
     for (const auto& presses : popups) {
+      const GameObject* before = LayoutCheck::TopmostAt({360, 640});
       bool pressed = true;
       for (const char* p : presses) {
         GameObject* b = engine::FindObject(p);
@@ -154,7 +165,8 @@ class ContrastWindow : public testing_support::GameWindowFixture {
       }
       if (!pressed) continue;
       CheckWithTabs(screen + " / " + presses.back());
-      CloseTop();
+      for (int i = 0; i < 4 && LayoutCheck::TopmostAt({360, 640}) != before && CloseTop(); ++i) {
+      }
     }
   }
 
@@ -166,6 +178,7 @@ class ContrastWindow : public testing_support::GameWindowFixture {
     if (Visible("PopupCanvas/OffLineRewardPopUp")) Click("PopupCanvas/OffLineRewardPopUp/Panel/Body/ConfirmBtn");
     CheckPopups("main screen", {{"GameCanvas/StageTop/StageLabel"},
                                 {"GameCanvas/BuffIcon0"},
+                                {"GameCanvas/BuffIcon0", "PopupCanvas/BuffPopUp/Panel/Body/Buff0/AdsBtn"},
                                 {"GameCanvas/CharacterPanel/TabPage0/LeftBtn2",
                                  "GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn"}});
     CheckWithTabs("main screen");
@@ -179,7 +192,9 @@ class ContrastWindow : public testing_support::GameWindowFixture {
         {"GameCanvas/MenuBar/EquipBtn", {{"PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell0"}}},
         {"GameCanvas/MenuBar/SummonBtn",
          {{"PopupCanvas/SummonPopUp/Panel/Body/Tab0/Kind0/BoardBtn"}, {"PopupCanvas/SummonPopUp/Panel/Body/Tab0/Kind0/OddsBtn"}}},
-        {"GameCanvas/MenuBar/ShopBtn", {}},
+        {"GameCanvas/MenuBar/ShopBtn",
+         {{"PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/BuyBtn"},
+          {"PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/BuyBtn", "PopupCanvas/CommonPopUp/Panel/Body/Confirm_0"}}},
         {"GameCanvas/MenuBar/DungeonBtn", {{"PopupCanvas/DungeonScreen/Panel/Body/TabSlot0/MapBtn0"}}},
         {"GameCanvas/MenuBar/QuestBtn", {}},
     };
