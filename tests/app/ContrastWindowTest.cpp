@@ -16,7 +16,9 @@
 #include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "mainscreen/UIManager.h"
+#include "platform/PurchaseStores.h"
 #include "platform/RewardedAds.h"
+#include "platform/TempDir.h"
 #include "scenes/IntroManager.h"
 #include "support/LayoutAssert.h"
 #include "ui/AdOverlay.h"
@@ -85,11 +87,14 @@ class ContrastWindow : public testing_support::GameWindowFixture {
     GameWindowFixture::SetUp();
     if (IsSkipped()) return;
     online_.service->SetServerTime(kNow);
-    platform::SetAds(ui_ads::MakeDesktopRewardedAds());  // the ad overlay is a state too
+    // The ad overlay and the purchase sheet are states too.
+    platform::SetAds(ui_ads::MakeDesktopRewardedAds());
+    platform::SetPurchases(std::make_unique<platform::LocalTestStore>(dir_.File("test_store.json")));
   }
   void TearDown() override {
-    platform::SetAds(nullptr);
     GameWindowFixture::TearDown();
+    platform::SetAds(nullptr);
+    platform::SetPurchases(nullptr);
   }
   void ExpectReadable(const std::string& state) {
     Frames(3);
@@ -242,6 +247,7 @@ class ContrastWindow : public testing_support::GameWindowFixture {
 
   std::string save_;
   int shots_ = 0;
+  testutil::TempDir dir_;
 };
 
 TEST_F(ContrastWindow, EveryScreenOnAFreshSave) {
