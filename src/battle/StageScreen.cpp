@@ -96,10 +96,20 @@ void BuildBattleTop(StageManager* m, GameObject* canvas) {
 
   engine::Button* autoBtn = Widgets::MakeButton(top, "BossAutoBtn", "자동", Layout::CutLeft(buttons, kAutoW),
                                                 Widgets::ButtonKind::Plain, [m] { m->BossAutoBtn(); });
-  Rect checkArea = Layout::Inset(Layout::Area(autoBtn->gameObject), 8, 0);
-  engine::Image* check = Widgets::Panel(autoBtn->gameObject, "Check",
-                                        Layout::Place(checkArea, 20, 20, 0, 0.5f), Style::kConfirm, false);
+  // A switch: the slot always drawn at the left, the mark lit inside it, the label beside it
+  // (centred over the whole button it touched the mark).
+  const float mark = 20, slotSize = 26;
+  Rect checkArea = Layout::Inset(Layout::Area(autoBtn->gameObject), 10, 0);
+  const Rect slotRect = Layout::Place(checkArea, slotSize, slotSize, 0, 0.5f);
+  engine::Image* slot = Widgets::Panel(autoBtn->gameObject, "CheckSlot", slotRect, Style::kInset, true);
+  slot->cornerRadius = slotSize / 2;
+  slot->raycastTarget = false;
+  engine::Image* check = Widgets::Panel(slot->gameObject, "Check", Layout::Center(Layout::Area(slot->gameObject), mark, mark),
+                                        Style::kConfirmBright, false);
+  check->cornerRadius = mark / 2;
   check->raycastTarget = false;
+  Layout::CutLeft(checkArea, slotSize, 6);
+  Widgets::ButtonLabel(autoBtn)->gameObject->rect->SetRect(checkArea.x, checkArea.y, checkArea.w, checkArea.h);
   m->obj_BossAutoCheck = check->gameObject;
   m->obj_BossAutoCheck->SetActive(false);
 

@@ -127,8 +127,7 @@ Summon_ItemInfo* Card(GameObject* parent, const std::string& name, Rect r, Summo
   const float pic = artifact ? a.w * 0.5f : a.w * 0.62f;
   c->image_item = Picture(c->obj_Card, "Item", Rect{0, artifact ? 4.f : 10.f, a.w, a.h - (artifact ? 44.f : 30.f)}, pic);
   for (int s = 0; s < 3; ++s) {
-    engine::Image* star = Widgets::Panel(c->obj_Card, N("Star", s), Rect{a.w / 2 - 27 + 20 * s, 6, 14, 14}, Style::kGold, false);
-    star->cornerRadius = 7;
+    engine::Image* star = Widgets::Icon(c->obj_Card, N("Star", s), "icon_star", Rect{a.w / 2 - 29 + 20 * s, 5, 18, 18});
     star->raycastTarget = false;
     c->obj_star[static_cast<size_t>(s)] = star->gameObject;
   }
@@ -383,8 +382,7 @@ void BuildBoard(ProbabilityTableManager* table, GameObject* popups) {
     info->image_grade = PlainImage(cell, "Frame", Layout::Area(cell), engine::Color::White());
     info->image_icon = Picture(cell, "Icon", Layout::Area(cell), a.h * 0.7f);
     for (int s = 0; s < 3; ++s) {
-      engine::Image* star = PlainImage(cell, N("Star", s), Rect{a.h / 2 - 22 + 16 * s, 4, 12, 12}, Style::kGold);
-      star->cornerRadius = 6;
+      engine::Image* star = Widgets::Icon(cell, N("Star", s), "icon_star", Rect{a.h / 2 - 24 + 16 * s, 3, 16, 16});
       star->raycastTarget = false;
       info->obj_Star[static_cast<size_t>(s)] = star->gameObject;
     }

@@ -222,7 +222,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   m->text_StageTitle = Widgets::Label(f.body, "StageTitle", "여의주 0단계", Layout::CutTop(stone, 40), Style::kFontBody,
                                       Style::kDragonCrystal, engine::TextAnchor::MiddleCenter, true);
   Rect gauge = Layout::CutTop(stone, 32);
-  m->image_StoneGauge = Bar(f.body, "StoneGauge", gauge, Style::kDragonCrystal);
+  m->image_StoneGauge = Bar(f.body, "StoneGauge", gauge, Style::kDragonCrystalDeep);
   m->text_StoneGauge = Widgets::FitAmount(Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
                                                 Layout::Area(m->image_StoneGauge->gameObject->parent()),
                                                 engine::TextAnchor::MiddleCenter));
@@ -315,7 +315,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
                                  engine::TextAnchor::MiddleLeft, true);
   m->text_LevelReward =
       Widgets::FitAmount(Small(level->gameObject, "Reward", "+100", top[1], engine::TextAnchor::MiddleRight, Style::kRuby));
-  m->image_ExpFill = Bar(level->gameObject, "ExpBar", Layout::Inset(lines[1], 0, 4), Style::kMedal);
+  m->image_ExpFill = Bar(level->gameObject, "ExpBar", Layout::Inset(lines[1], 0, 4), Style::kMedalDeep);
   m->text_Exp = Widgets::FitAmount(Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80",
                                          Layout::Area(m->image_ExpFill->gameObject->parent()), engine::TextAnchor::MiddleCenter));
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);

@@ -26,8 +26,9 @@ class CollectionManager;
 class CostumeManager;
 class CharacterLevelRewardManager;
 
-// The promotion page is built into `page`; `screen` is what a trial's start closes (the growth
-// panel holding the page), which the stage shows again after a won trial.
+// The promotion page is built into `page`; `screen`, when given, is what a trial's start closes.
+// Without it the page alone closes and the panel shows "승급전 진행 중" in its place, so the
+// panel area never goes blank during a trial.
 void BuildPromotionScreen(PromotionManager* m, engine::GameObject* page, engine::GameObject* screen,
                           engine::GameObject* popups);
 void BuildDragonAltarScreen(DragonAltarManager* m, engine::GameObject* popups);

@@ -162,6 +162,11 @@ void BuildPopup(UISkillManager* skill, GameObject* popups) {
     star = nullptr;
   }
   skill->iteminfo_EnchantMaterial[1]->gameObject->transform.localPosition = {38.66f, 0};
+  // The book is a whole picture, not a framed cell: its count bar sits under it, not over it.
+  if (InventoryItemInfo* book = skill->iteminfo_EnchantMaterial[1]; book->image_Amount) {
+    engine::RectTransform* bar = book->image_Amount->gameObject->parent()->rect;
+    bar->SetRect(2, 64 + 2, 64 - 4, 16);
+  }
 
   const float by = h - (Style::kMargin + 48 + Style::kGap) - Style::kMargin - Style::kButtonHeight;
   const float half = (bw - Style::kGap) / 2;

@@ -237,14 +237,11 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
                                         &UIManager::QuestMenuBtn,
                                         &UIManager::MainMenuBtn};
   for (int i = 0; i < 8; ++i) {
-    // 캐릭터 over the open menu brings the panel up rather than closing it out of sight.
+    // 캐릭터 brings the panel up, over the open menu too; it never puts the panel away, which
+    // would leave the panel area blank.
     std::function<void()> fn = i == 0 ? std::function<void()>([ui, character] {
-      if (ui->obj_MenuBar && ui->obj_MenuBar->activeSelf()) {
-        ui->obj_MenuBar->SetActive(false);
-        character->PanelOpen();
-      } else {
-        character->PanelToggle();
-      }
+      if (ui->obj_MenuBar && ui->obj_MenuBar->activeSelf()) ui->obj_MenuBar->SetActive(false);
+      character->PanelOpen();
     })
                                       : [ui, o = open[i]] { (ui->*o)(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);

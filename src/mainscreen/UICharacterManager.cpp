@@ -32,21 +32,8 @@ void UICharacterManager::PromotionPageShown() {
   _PromotionManager->PromotionScreenOpen();
 }
 
-void UICharacterManager::PanelToggle() {
-  if (gameObject->activeSelf())
-    PanelClose();
-  else
-    PanelOpen();
-}
-
 void UICharacterManager::PanelOpen() {
   if (!gameObject->activeSelf()) gameObject->SetActive(true);
   _UpgradeManager->OpenUpgrade();
   PromotionPageShown();
-}
-
-void UICharacterManager::PanelClose() {
-  _UpgradeManager->CloseUpgrade();
-  if (_ArtifactManager) _ArtifactManager->CloseArtifact();  // absent in tab-only fixtures
-  if (gameObject->activeSelf()) gameObject->SetActive(false);
 }

@@ -24,10 +24,9 @@ class UICharacterManager : public engine::Component {
 
   void tabBtn(int index);
   void LefttabBtn(int index);
-  // The menu bar's 캐릭터 button: opens or closes the panel with the growth screens' steps.
-  void PanelToggle();
+  // The panel shown with the growth screens' opening steps (the menu bar's 캐릭터). Nothing
+  // puts it away: the panel area would be left blank.
   void PanelOpen();
-  void PanelClose();
 
  private:
   void ShowPage(std::vector<engine::GameObject*>& pages, int index);

@@ -96,8 +96,8 @@ void BuildGameScene() {
     BuildRewardScreen(s.get<RewardManager>(), popups);
     BuildOfflineRewardScreen(s.get<RewardManager>(), popups);
     if (auto* cm = s.get<UICharacterManager>(); cm && cm->obj_LeftSlot.size() > 2)
-      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[UICharacterManager::kPromotionTab],
-                           cm->gameObject, popups);
+      BuildPromotionScreen(s.get<PromotionManager>(), cm->obj_LeftSlot[UICharacterManager::kPromotionTab], nullptr,
+                           popups);
     BuildDragonAltarScreen(s.get<DragonAltarManager>(), popups);
     BuildCollectionScreen(s.get<CollectionManager>(), popups);
     BuildCostumeScreen(s.get<CostumeManager>(), popups);

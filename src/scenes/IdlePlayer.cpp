@@ -47,7 +47,7 @@ void IdlePlayer::PressGameStart() {
   gameStartPressed_ = Tap(engine::FindObject("IntroCanvas/GameStartBtn"));
 }
 
-// The 자동 switch beside the boss button (its check mark's parent).
+// The 자동 switch beside the boss button (the button holding its check mark).
 void IdlePlayer::TurnOnBossAuto() {
   StageManager* stage = StageManager::instance;
   if (stage->bBossAutoFlag) {
@@ -55,8 +55,9 @@ void IdlePlayer::TurnOnBossAuto() {
     return;
   }
   if (bossAutoTappedAt_ >= 0 && engine::Time::frameCount - bossAutoTappedAt_ < kRetryFrames) return;
-  engine::GameObject* check = stage->obj_BossAutoCheck;
-  if (check && Tap(check->parent())) bossAutoTappedAt_ = engine::Time::frameCount;
+  engine::GameObject* button = stage->obj_BossAutoCheck;
+  while (button && !button->GetComponent<engine::Button>()) button = button->parent();
+  if (Tap(button)) bossAutoTappedAt_ = engine::Time::frameCount;
 }
 
 // The bar's AUTO switch, once (left alone when the stored switch is already on); a tap that

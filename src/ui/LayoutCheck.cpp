@@ -254,12 +254,18 @@ void ClipProblems(const std::vector<Drawn>& texts, const std::function<bool(cons
 }
 
 // touch: an icon and a text on one line drawn with less than Options::minIconGap between them
-// (a coin pressed against its amount). Overlaps are the covered rule's.
+// (a coin pressed against its amount). Overlaps are the covered rule's. A pair parted by an
+// opaque image drawn between them over the later one (a popup's panel over a label under the
+// popup) is not side by side.
 void TouchProblems(const std::vector<Drawn>& icons, const std::vector<Drawn>& texts,
-                   const std::function<bool(const GameObject*)>& inScope, const Options& opt, const AddProblem& add) {
+                   const std::function<bool(const GameObject*)>& inScope,
+                   const std::function<bool(size_t, size_t, const Rect&)>& coveredBetween, const Options& opt,
+                   const AddProblem& add) {
   for (const Drawn& ic : icons)
     for (const Drawn& tx : texts) {
       if ((!inScope(ic.obj) && !inScope(tx.obj)) || (ic.floating && tx.floating)) continue;
+      const Drawn& later = ic.index > tx.index ? ic : tx;
+      if (coveredBetween(std::min(ic.index, tx.index), later.index, later.rect)) continue;
       const Rect &a = ic.rect, &b = tx.rect;
       const float shared = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
       if (shared < 0.5f * std::min(a.h, b.h)) continue;  // not side by side
@@ -363,7 +369,7 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
 
   OneLineProblems(shownTextOf, inScope, add);
   ClipProblems(shownTexts, inScope, opt, add);
-  TouchProblems(shownIcons, shownTexts, inScope, opt, add);
+  TouchProblems(shownIcons, shownTexts, inScope, coveredBetween, opt, add);
 
   // overlap and covered
   for (size_t i = 0; i < shownTexts.size(); ++i)

@@ -39,6 +39,10 @@ inline constexpr Color kRedDot = Color::Hex(0xFF3B30);
 inline constexpr Color kAccentBright = Color::Hex(0x5B6CFF);
 inline constexpr Color kConfirmBright = Color::Hex(0x3CCF7A);
 inline constexpr Color kDangerBright = Color::Hex(0xE5484D);
+// Gauge fills in a currency's hue that carry a white label over them (the bright tones read
+// 1.6:1 and 3:1 under it).
+inline constexpr Color kMedalDeep = Color::Hex(0x7A5F10);
+inline constexpr Color kDragonCrystalDeep = Color::Hex(0x7A3FD0);
 // A disabled control: readable, only inactive-looking.
 inline constexpr Color kDisabledFill = Color::Hex(0x30365E);
 inline constexpr Color kDisabledText = kTextDisabled;  // one disabled text colour for labels and controls

@@ -13,7 +13,13 @@
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
 #include "mainscreen/UIManager.h"
+#include "battle/StageManager.h"
 #include "support/LayoutAssert.h"
+#include "ui/LayoutCheck.h"
+#include "ui/Style.h"
+
+#include <string>
+#include <vector>
 
 class GrowthWindow : public testing_support::GameWindowFixture {
  protected:
@@ -57,10 +63,8 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   ArtifactManager::SetArtifactCount(2, 1);
   for (ArtifactList* row : artifact->artifactLists) row->SetList();
 
-  // The panel is shown from the start; the first press closes it, the second opens it.
+  // The panel is shown from the start and a press keeps it (the panel area is never blank).
   ASSERT_TRUE(Shown(kGoldPage));
-  Click("GameCanvas/MenuBar/CharacterBtn");
-  EXPECT_FALSE(Shown(kGoldPage));
   Click("GameCanvas/MenuBar/CharacterBtn");
   ASSERT_TRUE(Shown(kGoldPage));
   EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
@@ -105,8 +109,8 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   Save("harudan-growth-artifact.png");
 
   Click("GameCanvas/MenuBar/CharacterBtn");
-  EXPECT_FALSE(Shown("GameCanvas/CharacterPanel"));
-  EXPECT_EQ(UIManager::iPopUpActiveCount, 0);
+  EXPECT_TRUE(Shown("GameCanvas/CharacterPanel"));
+  EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
 }
 
 TEST_F(GrowthWindow, LearnASkillFromTheSkillScreen) {
@@ -148,33 +152,74 @@ TEST_F(GrowthWindow, LearnASkillFromTheSkillScreen) {
   EXPECT_EQ(UIManager::iPopUpActiveCount, 0);
 }
 
-// The panel area never goes blank: 캐릭터 over the open menu brings the character panel up,
-// and a screen opened from the menu closes onto a panel even when the character panel had
-// been put away.
+// What the panel area shows at its centre, as drawn: the character panel or the extra menu
+// (or a popup over both), never the bare background.
+namespace {
+std::string PanelAreaShows() {
+  const engine::GameObject* top = LayoutCheck::TopmostAt({Style::kCanvasW / 2, Style::kPanelAreaY + Style::kPanelAreaH / 2});
+  for (const engine::GameObject* o = top; o; o = o->parent())
+    if (o->name == "CharacterPanel" || o->name == "ExtraMenu" || o->name == "PopupCanvas") return o->name;
+  return top ? "nothing but " + top->Path() : "nothing";
+}
+bool PanelShown(const std::string& shows) { return shows == "CharacterPanel" || shows == "ExtraMenu"; }
+}  // namespace
+
+// Every order of 캐릭터, 메뉴 and a menu screen opened and closed, in play and during a
+// promotion trial: the panel area always shows the character panel or the menu, and during
+// the trial the promotion page says why it is hidden.
 TEST_F(GrowthWindow, ThePanelAreaAlwaysShowsAPanel) {
   Open();
   ToGame();
   ASSERT_FALSE(HasFatalFailure());
-  const char* panel = "GameCanvas/CharacterPanel";
-  const char* menu = "GameCanvas/ExtraMenu";
-  ASSERT_TRUE(Shown(panel));
-  Click("GameCanvas/MenuBar/MenuBtn");
-  ASSERT_TRUE(Shown(menu));
-  Click("GameCanvas/MenuBar/CharacterBtn");
-  EXPECT_TRUE(Shown(panel));
-  EXPECT_FALSE(Shown(menu));
-  Save("harudan-panel-after-character.png");
-  // The panel put away, then a screen from the menu: closing it shows the panel.
-  Click("GameCanvas/MenuBar/CharacterBtn");
-  ASSERT_FALSE(Shown(panel));
-  Click("GameCanvas/MenuBar/MenuBtn");
-  Click("GameCanvas/ExtraMenu/OptionBtn");
-  ASSERT_TRUE(Shown("PopupCanvas/OptionPopUp"));
-  Click("PopupCanvas/OptionPopUp/Panel/Close");
-  Frames(3);
-  EXPECT_TRUE(Shown(panel) || Shown(menu));
-  EXPECT_TRUE(Shown(panel));
-  Save("harudan-panel-after-option.png");
+  CharacterInfo::instance->CurrentLevel(40);
+  struct Step {
+    const char* what;
+    std::vector<const char*> clicks;
+  };
+  const Step steps[] = {
+      {"캐릭터 on the open panel", {"GameCanvas/MenuBar/CharacterBtn"}},
+      {"캐릭터 again", {"GameCanvas/MenuBar/CharacterBtn"}},
+      {"메뉴", {"GameCanvas/MenuBar/MenuBtn"}},
+      {"캐릭터 over the menu", {"GameCanvas/MenuBar/CharacterBtn"}},
+      {"스킬 opened and closed", {"GameCanvas/MenuBar/SkillBtn", "PopupCanvas/SkillScreen/Close"}},
+      {"메뉴, 캐릭터, then 옵션 from the menu, closed",
+       {"GameCanvas/MenuBar/MenuBtn", "GameCanvas/MenuBar/CharacterBtn", "GameCanvas/MenuBar/MenuBtn",
+        "GameCanvas/ExtraMenu/OptionBtn", "PopupCanvas/OptionPopUp/Panel/Close"}},
+      {"메뉴 closed by 메뉴", {"GameCanvas/MenuBar/MenuBtn", "GameCanvas/MenuBar/MenuBtn"}},
+      {"장비 opened and closed", {"GameCanvas/MenuBar/EquipBtn", "PopupCanvas/InventoryScreen/Close"}},
+  };
+  auto walk = [&](const std::string& when) {
+    for (const Step& s : steps) {
+      for (const char* c : s.clicks) {
+        Click(c);
+        Frames(3);
+      }
+      const std::string shows = PanelAreaShows();
+      EXPECT_TRUE(PanelShown(shows)) << when << ": after " << s.what << " the panel area shows " << shows;
+    }
+  };
+  walk("in play");
+  Save("harudan-panel-in-play.png");
+
+  // A promotion trial: its page gives way to a caption while the boss fight runs.
+  if (!Shown("GameCanvas/CharacterPanel")) Click("GameCanvas/MenuBar/CharacterBtn");
+  Click("GameCanvas/CharacterPanel/TabBtn0");
+  Click("GameCanvas/CharacterPanel/TabPage0/LeftBtn2");
+  Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/Trial0/ChallengeBtn");
+  Play(0.3f);
+  ASSERT_TRUE(StageManager::bPromotionBossChallengeFlag);
+  EXPECT_TRUE(PanelShown(PanelAreaShows())) << "trial started: " << PanelAreaShows();
+  EXPECT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage0/TrialCaption"));
+  Save("harudan-panel-trial.png");
+  walk("during the trial");
+  // Lost at its time limit: the stage comes back and so does the page.
+  for (int i = 0; i < 150 && StageManager::bPromotionBossChallengeFlag; ++i) Play(0.1f);
+  ASSERT_FALSE(StageManager::bPromotionBossChallengeFlag);
+  Click("GameCanvas/CharacterPanel/TabBtn0");
+  Click("GameCanvas/CharacterPanel/TabPage0/LeftBtn2");
+  EXPECT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage0/LeftPage2"));
+  EXPECT_FALSE(Shown("GameCanvas/CharacterPanel/TabPage0/TrialCaption"));
+  Save("harudan-panel-trial-after.png");
 }
 
 // Late prices on the 골드 page: "5280만 9500" and longer stay on one line beside their coin.

@@ -10,6 +10,7 @@
 #include "online/APIManager.h"
 #include "online/LoginManager.h"
 #include "online/RankManager.h"
+#include "support/LayoutAssert.h"
 
 namespace {
 
@@ -48,10 +49,16 @@ TEST_F(TitleWindow, SignInButtonsNicknamePopupAndClickThroughToPlay) {
   ASSERT_TRUE(Visible(title::kLoginGroup));
   Frames(2);
   Save("harudan-title-signin.png");
+  EXPECT_CONTRAST_OK();
   EXPECT_GT(PixelsOver(engine::FindObject(title::kGuestBtn), 200), 100u) << "the button's label is drawn";
 
   Click(title::kGuestBtn);
   ASSERT_TRUE(Visible(title::kNickPopup));
+  Frames(2);
+  {
+    SCOPED_TRACE("nickname popup, empty");
+    EXPECT_CONTRAST_OK();
+  }
   Click(title::kNickInput);
   TypeText("하루");
   TypeText("단");
@@ -59,12 +66,21 @@ TEST_F(TitleWindow, SignInButtonsNicknamePopupAndClickThroughToPlay) {
   auto* input = engine::FindObject(title::kNickInput)->GetComponent<engine::InputField>();
   EXPECT_EQ(input->text, "하루단");
   Save("harudan-title-nickname.png");
+  {
+    SCOPED_TRACE("nickname popup, typed");
+    EXPECT_CONTRAST_OK();
+  }
   EXPECT_GT(PixelsOver(input->textComponent->gameObject, 200), 40u) << "the typed Korean is drawn";
 
   Click(title::kNickOk);
   EXPECT_FALSE(Visible(title::kNickPopup));
   for (int i = 0; i < 40 && !Visible(title::kGameStartBtn); ++i) Play(0.1f);
   ASSERT_TRUE(Visible(title::kGameStartBtn));
+  Frames(2);
+  {
+    SCOPED_TRACE("game start");
+    EXPECT_CONTRAST_OK();
+  }
   Click(title::kGameStartBtn);
   for (int i = 0; i < 100 && ActiveScene() != 2; ++i) Play(0.1f);
   ASSERT_EQ(ActiveScene(), 2);
@@ -89,12 +105,20 @@ TEST_F(TitleWindow, UpdatePopupAndTopThree) {
   ASSERT_TRUE(Visible(title::kUpdatePopup));
   Frames(2);
   Save("harudan-title-update.png");
+  {
+    SCOPED_TRACE("update popup");
+    EXPECT_CONTRAST_OK();
+  }
   Click("IntroPopupCanvas/UpdatePopUp/Panel/Close");
   EXPECT_FALSE(Visible(title::kUpdatePopup));
 
   Play(3);  // the figures land
   Frames(2);
   Save("harudan-title-top3.png");
+  {
+    SCOPED_TRACE("top three");
+    EXPECT_CONTRAST_OK();
+  }
   EXPECT_EQ(engine::FindObject("IntroCanvas/RankName_2")->GetComponent<engine::Text>()->text, "<b>삼등</b>");
   EXPECT_TRUE(Visible(title::kGameStartBtn));
 }

@@ -109,7 +109,7 @@ TEST_F(SceneWindow, MainScreenButtonsAnswerClicks) {
   EXPECT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage1"));
   EXPECT_FALSE(Shown("GameCanvas/CharacterPanel/TabPage0"));
   Click("GameCanvas/MenuBar/CharacterBtn");
-  EXPECT_FALSE(Shown("GameCanvas/CharacterPanel"));
+  EXPECT_TRUE(Shown("GameCanvas/CharacterPanel"));  // 캐릭터 never leaves the panel area blank
   Frames(10);
   Save("harudan-main-buttons.png");
 }

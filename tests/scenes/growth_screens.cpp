@@ -136,10 +136,10 @@ TEST_F(GrowthScreens, PromotionPageAndOptionPopup) {
   EXPECT_LAYOUT_OK(m->obj_OptionPopUp);
 }
 
-// A trial started from the 승급 page by a click: the growth panel closes for the fight and,
-// once the boss falls, comes back on the promotion page with the grade won; the profile
-// shows the new emblem beside the moved nickname.
-TEST_F(GrowthScreens, WonTrialBringsTheGrowthPanelBack) {
+// A trial started from the 승급 page by a click: the page closes for the fight (the panel
+// stays, saying why its page is gone) and, once the boss falls, comes back with the grade
+// won; the profile shows the new emblem beside the moved nickname.
+TEST_F(GrowthScreens, WonTrialBringsThePromotionPageBack) {
   constexpr const char* kPanel = "GameCanvas/CharacterPanel";
   constexpr const char* kPage = "GameCanvas/CharacterPanel/TabPage0/LeftPage2";
   player->CurrentLevel(30);
@@ -159,20 +159,26 @@ TEST_F(GrowthScreens, WonTrialBringsTheGrowthPanelBack) {
 
   Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/Trial0/ChallengeBtn");
   EXPECT_TRUE(StageManager::bPromotionBossChallengeFlag);
-  EXPECT_FALSE(panel->activeInHierarchy());  // closed for the fight
+  engine::GameObject* page = host.Find(kPage);
+  engine::GameObject* caption = host.Find("GameCanvas/CharacterPanel/TabPage0/TrialCaption");
+  ASSERT_TRUE(caption);
+  host.Step();
+  EXPECT_TRUE(panel->activeInHierarchy());  // the panel area keeps its panel
+  EXPECT_FALSE(page->activeInHierarchy());  // the page closed for the fight
+  EXPECT_TRUE(caption->activeInHierarchy());
   auto* boss = Get<BossController>();
   ASSERT_TRUE(boss && boss->gameObject->activeInHierarchy());
   ASSERT_EQ(boss->iBossType, BossKind::kPromotion);
   boss->biBossHP = BigInteger(1);
   ASSERT_TRUE(boss->TakeDamage(0, 0, true, 0, 0));
   host.StepSeconds(0.5f);
-  EXPECT_FALSE(panel->activeInHierarchy());  // the boss fades, then the clear notice
-  ASSERT_TRUE(host.StepUntil([&] { return panel->activeInHierarchy(); }, 4));
+  EXPECT_FALSE(page->activeInHierarchy());  // the boss fades, then the clear notice
+  ASSERT_TRUE(host.StepUntil([&] { return page->activeInHierarchy(); }, 4));
+  EXPECT_FALSE(caption->activeInHierarchy());
 
   EXPECT_EQ(PromotionManager::iPromotionGradeIndex, 1);
   EXPECT_FALSE(StageManager::bPromotionBossChallengeFlag);
   ASSERT_TRUE(panel->activeInHierarchy());
-  EXPECT_TRUE(host.Find(kPage)->activeInHierarchy());
   EXPECT_FALSE(m->obj_ChallengeBtn[0]->activeInHierarchy());
   EXPECT_TRUE(m->obj_ChallengeComplete[0]->activeInHierarchy());
   EXPECT_TRUE(m->obj_ChallengeBtn[1]->activeInHierarchy());

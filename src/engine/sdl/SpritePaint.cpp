@@ -296,8 +296,8 @@ void PaintItem(Pixmap& pm, int kind, int index) {
       return sub % 2 ? Polygon(p, {{48, 48}, {62, 62}, {48, 82}, {34, 62}}) : Circle(p, {48, 64}, 13.f + sub);
     }, VGrad(Shade(g, 1.5f), g, 46, 82), dark, 2);
   }
-  for (int i = 0; i <= sub; ++i)  // level pips
-    pm.Fill([&](P p) { return Circle(p, {14.f + i * 9, 84}, 3); }, kWhite);
+  // No level marks in the art: the cells draw the item's stars over it (the old white pips
+  // read as dots and counted one more than the stars).
 }
 
 // The weapon the hero holds: blade up, grip at the bottom centre (the hand). The blade grows
