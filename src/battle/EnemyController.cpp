@@ -184,10 +184,15 @@ int EnemyController::iMoveLogic() const { return tempMoveLogic[std::clamp(iEnemy
 float EnemyController::fRayOrg() const { return tempRayOrg[std::clamp(iEnemyType, 0, 2)]; }
 float EnemyController::fRayDistance() const { return tempRayDistance[std::clamp(iEnemyType, 0, 2)]; }
 
-engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir) const {
+engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, RayMemo& memo) const {
+  const uint64_t version = engine::Physics2D::RayVersion();
+  if (version != 0 && memo.version == version && memo.origin == origin && memo.dir == dir &&
+      (!memo.hit || memo.hit.collider->isActiveAndEnabled()))
+    return memo.hit;
   float len = dir.Length();
-  if (len == 0) return {};
-  return engine::Physics2D::Raycast(origin, dir / len, kRayLength, gameObject);
+  engine::RaycastHit2D hit = len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(origin, dir / len, kRayLength, gameObject);
+  memo = {origin, dir, version, hit};
+  return hit;
 }
 
 void EnemyController::EnemyMove() {
@@ -218,17 +223,17 @@ void EnemyController::EnemyMove() {
     if (!h) return false;
     return h.collider->gameObject->tag == "Enemy" ? true : bEnemyStopFlag;
   };
-  Hit_forward = CastRay(pos + kRight * o, kRight * l);
+  Hit_forward = CastRay(pos + kRight * o, kRight * l, rayMemo_[0]);
   Hit_up = Hit_down = {};
   forwardFlag = blocked(Hit_forward);
   upFlag = downFlag = false;
   const bool logic0 = iMoveLogic() == 0;
   if (logic0 ? forwardFlag && hero.y > pos.y : !forwardFlag) {
-    Hit_up = CastRay(pos + diagUp * o, diagUp * l);
+    Hit_up = CastRay(pos + diagUp * o, diagUp * l, rayMemo_[1]);
     upFlag = blocked(Hit_up);
   }
   if (logic0 && forwardFlag && !(!upFlag && hero.y > pos.y) && hero.y < pos.y) {
-    Hit_down = CastRay(pos + diagDown * o, diagDown * l);
+    Hit_down = CastRay(pos + diagDown * o, diagDown * l, rayMemo_[2]);
     downFlag = blocked(Hit_down);
   }
 
