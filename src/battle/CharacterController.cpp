@@ -169,10 +169,12 @@ void CharacterController::CharacterEnemyUpdate() {
   } else if (fTargetDistance > fStopDistance) {
     Walk();
   }
-  if (InReach() && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
+  // Starting the swing changes neither the distance nor the speeds the reach is made of.
+  const bool reach = InReach();
+  if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
     if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger) CharacterAnimationSet(0);
   }
-  if (InReach() && !target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
+  if (reach && !target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
       !SkillManager::bSkill_10_AttackTrigger)
     _SkillManager->Skill_08_Attack();
 }
@@ -186,13 +188,14 @@ void CharacterController::CharacterBossUpdate() {
   Vec2 bpos = boss->trs_Boss ? boss->trs_Boss->position() : boss->transform()->position();
   fTargetDistance = Vec2::Distance(trs_Character->position(), bpos);
   if (fTargetDistance > fStopDistance) MoveTowards(bpos, MoveSpeed() * engine::Time::deltaTime);
-  if (InReach() && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
+  const bool reach = InReach();
+  if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
     if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger && !boss->bBossDie) {
       SkillManager::bAwakeSkillAttack = true;
       CharacterAnimationSet(0);
     }
   }
-  if (InReach() && !boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
+  if (reach && !boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
       !SkillManager::bSkill_10_AttackTrigger)
     _SkillManager->Skill_08_Attack();
 }

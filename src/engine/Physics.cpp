@@ -181,25 +181,19 @@ void SortSpans() {
 // Recomputes the spans in place; false when a collider it held is no longer live.
 bool RefreshSpans() {
   const auto& all = RT().colliders;
-  bool changed = false, finite = true;
+  bool changed = false;
   for (Span& sp : g_spans) {
     Collider2D* c = sp.collider;
     if (sp.id >= all.size() || all[sp.id] != c || !Live(c)) return false;
-    if (SameInputs(sp, *c)) {
-      finite = finite && std::isfinite(sp.lo) && std::isfinite(sp.hi);
-      continue;
-    }
+    if (SameInputs(sp, *c)) continue;
     const Span now = SpanOf(c);
-    finite = finite && std::isfinite(now.lo) && std::isfinite(now.hi);
-    if (SameSpan(now, sp)) {
-      sp = now;  // the new inputs made the same shape
-      continue;
-    }
+    changed = changed || !SameSpan(now, sp);
     sp = now;
-    changed = true;
   }
-  if (!changed) return true;
+  if (!changed) return true;  // the same bounds: as finite as before
   g_pairsStale = g_raysStale = true;
+  bool finite = true;
+  for (const Span& sp : g_spans) finite = finite && std::isfinite(sp.lo) && std::isfinite(sp.hi);
   if (finite != g_spansFinite) return false;  // the order rule changes: gather afresh
   if (finite) SortSpans();
   return true;
