@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "battle/BuffManager.h"
 #include "battle/DungeonManager.h"
@@ -221,7 +222,8 @@ void EnemyController::EnemyMove() {
   const Vec2 diagUp = (kRight + kUp) * 0.7f, diagDown = (kRight - kUp) * 0.7f;
   auto blocked = [this](const engine::RaycastHit2D& h) {
     if (!h) return false;
-    return h.collider->gameObject->tag == "Enemy" ? true : bEnemyStopFlag;
+    // A view compares the length first and the five letters inline, without a library call.
+    return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
   };
   Hit_forward = CastRay(pos + kRight * o, kRight * l, rayMemo_[0]);
   Hit_up = Hit_down = {};
