@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "battle/ActorPosition.h"
 #include "battle/BossController.h"
 #include "battle/CharacterCloneManager.h"
 #include "battle/DungeonManager.h"
@@ -141,7 +142,7 @@ void CharacterController::CloudLayerUpdate(std::array<engine::Transform*, 3>& la
 void CharacterController::Walk() { trs_Character->localPosition.x += MoveSpeed() * engine::Time::deltaTime; }
 
 void CharacterController::MoveTowards(Vec2 target, float step) {
-  trs_Character->SetPosition(Vec2::MoveTowards(trs_Character->position(), target, step));
+  trs_Character->SetPosition(Vec2::MoveTowards(ActorPosition(*trs_Character), target, step));
 }
 
 void CharacterController::CharacterEnemyUpdate() {
@@ -151,7 +152,7 @@ void CharacterController::CharacterEnemyUpdate() {
       fCreateXAxis = trs_Character->position().x;
       fCharacterMoveDistance = 0;
     } else {
-      fCharacterMoveDistance = std::fabs(trs_Character->position().x - fCreateXAxis);
+      fCharacterMoveDistance = std::fabs(ActorPosition(*trs_Character).x - fCreateXAxis);
     }
     if (trs_Character->localPosition.x >= 1000) AllPositionReset(0);
   }
@@ -162,8 +163,8 @@ void CharacterController::CharacterEnemyUpdate() {
   }
   SkillManager::bAwakeSkillAttack = true;
   auto* target = targets[0];
-  Vec2 tpos = target->transform()->position();
-  fTargetDistance = Vec2::Distance(trs_Character->position(), tpos);
+  Vec2 tpos = ActorPosition(*target->transform());
+  fTargetDistance = Vec2::Distance(ActorPosition(*trs_Character), tpos);
   if (fTargetDistance < fMoveDistance) {
     if (fTargetDistance > fStopDistance) MoveTowards(tpos, MoveSpeed() * engine::Time::deltaTime);
   } else if (fTargetDistance > fStopDistance) {
@@ -185,8 +186,8 @@ void CharacterController::CharacterBossUpdate() {
     Walk();
     return;
   }
-  Vec2 bpos = boss->trs_Boss ? boss->trs_Boss->position() : boss->transform()->position();
-  fTargetDistance = Vec2::Distance(trs_Character->position(), bpos);
+  Vec2 bpos = ActorPosition(boss->trs_Boss ? *boss->trs_Boss : *boss->transform());
+  fTargetDistance = Vec2::Distance(ActorPosition(*trs_Character), bpos);
   if (fTargetDistance > fStopDistance) MoveTowards(bpos, MoveSpeed() * engine::Time::deltaTime);
   const bool reach = InReach();
   if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
@@ -526,7 +527,7 @@ void WeaponAbility::OnDisable() { gameObject->transform.localRotation = v3_Weapo
 void CameraController::LateUpdate() {
   if (!trs_CameraGroup || !trs_Character) return;
   Vec2 p = trs_CameraGroup->position();
-  p.x = trs_Character->position().x;
+  p.x = ActorPosition(*trs_Character).x;
   trs_CameraGroup->SetPosition(p);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "battle/ActorPosition.h"
 #include "battle/BuffManager.h"
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"
@@ -198,8 +199,8 @@ engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, RayMemo& me
 
 void EnemyController::EnemyMove() {
   if (bEnemyDie || !trs_Character || !_EnemyContainer) return;
-  const Vec2 hero = trs_Character->position();
-  Vec2 pos = trs_Enemy->position();
+  const Vec2 hero = ActorPosition(*trs_Character);
+  Vec2 pos = ActorPosition(*trs_Enemy);
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
   if (fCharacterDistance >= fEnemyTargetDistance) return;

@@ -37,7 +37,11 @@ struct Span {
   uint32_t id;
   int group;
   const GameObject* obj;
-  // What the shape was made from: the same transform stamp and settings make the same shape.
+  // What the shape was made from: the same settings and the same transform (for a root
+  // object its local position and scale, which are its world ones bit for bit; else the
+  // transform's stamp) make the same shape.
+  bool root;
+  Vec2 localPos, localScale;
   uint64_t stamp;
   Vec2 offset, size;
   float radius;
@@ -133,16 +137,24 @@ Span SpanOf(Collider2D* c) {
   const Shape sh = ShapeOf(*c);
   const float ext = sh.circle ? sh.r : sh.h.x, extY = sh.circle ? sh.r : sh.h.y;
   const float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + extY);
-  return {sh.c.x - ext - m, sh.c.x + ext + m, sh.c.y - extY - my, sh.c.y + extY + my, sh, c, c->id_, c->ignoreGroup,
-          c->gameObject, c->gameObject->transform.stamp(), c->offset, c->size, c->radius, c->shape};
+  const GameObject* o = c->gameObject;
+  const bool root = o->parent() == nullptr;
+  return {sh.c.x - ext - m, sh.c.x + ext + m, sh.c.y - extY - my, sh.c.y + extY + my, sh, c, c->id_, c->ignoreGroup, o, root,
+          o->transform.localPosition, o->transform.localScale, root ? 0 : o->transform.stamp(), c->offset, c->size, c->radius,
+          c->shape};
 }
 
-// Same transform stamp and same settings: the shape cannot have changed.
+bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// The same transform and the same settings: the shape cannot have changed.
 bool SameInputs(const Span& sp, const Collider2D& c) {
-  return sp.stamp == c.gameObject->transform.stamp() && sp.group == c.ignoreGroup && sp.kind == c.shape &&
-         std::bit_cast<uint32_t>(sp.radius) == std::bit_cast<uint32_t>(c.radius) &&
-         std::bit_cast<uint64_t>(sp.offset) == std::bit_cast<uint64_t>(c.offset) &&
-         std::bit_cast<uint64_t>(sp.size) == std::bit_cast<uint64_t>(c.size);
+  const Transform& t = c.gameObject->transform;
+  const bool root = c.gameObject->parent() == nullptr;
+  if (root != sp.root) return false;
+  if (root ? !SameBits(t.localPosition, sp.localPos) || !SameBits(t.localScale, sp.localScale) : sp.stamp != t.stamp())
+    return false;
+  return sp.group == c.ignoreGroup && sp.kind == c.shape && std::bit_cast<uint32_t>(sp.radius) == std::bit_cast<uint32_t>(c.radius) &&
+         SameBits(sp.offset, c.offset) && SameBits(sp.size, c.size);
 }
 
 // Same bits in everything a step or a ray reads from the span.

@@ -44,6 +44,11 @@ TEST(PhysicsKeptSpans, EveryKindOfChangeBetweenStepsStartsTheContact) {
          c->size = {5.2f, 1};
        }},
       {"parent moved", [](GameObject* o) { o->parent()->transform.localPosition = {-2.5f, 0}; }},
+      {"made a root", [](GameObject* o) {
+         o->parent()->transform.localPosition = {-2.5f, 0};
+         o->SetParent(nullptr, false);
+         o->transform.localPosition = {0.5f, 0};
+       }},
   };
   for (const Case& c : cases) {
     HeadlessHost host;
