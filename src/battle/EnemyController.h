@@ -126,6 +126,7 @@ class EnemyController : public engine::Component {
     engine::RaycastHit2D hit;
   };
   engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir, RayMemo& memo) const;
+  engine::RaycastHit2D CastNewRay(engine::Vec2 origin, engine::Vec2 dir, uint64_t version, RayMemo& memo) const;
   std::array<RayMemo, 3> rayMemo_{};
 
   DeathStep deathStep_ = DeathStep::None;
