@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "battle/ActorPosition.h"
 #include "battle/BossController.h"
 #include "battle/CharacterCloneManager.h"
 #include "battle/DungeonManager.h"
@@ -68,7 +69,7 @@ void CharacterController::Awake() {
   record(trs_CloudMap_02, 6);
   record(trs_CloudMap_03, 9);
   fMoveSpeed = 12;
-  fAttackSpeed = anim_Character ? anim_Character->GetFloat("attack_speed") : HeroAnimTable::BaseAttackSpeed();
+  fAttackSpeed = anim_Character ? anim_Character->GetFloat(HeroAnimTable::Ids().attack_speed) : HeroAnimTable::BaseAttackSpeed();
   fStopDistance = 1.5f;
   fMoveDistance = 15;
   fCreateXAxis = trs_Character->position().x;
@@ -86,7 +87,8 @@ void CharacterController::Update() {
 
 void CharacterController::LateUpdate() {
   // The attack clip's own speed applies to that clip only.
-  if (anim_Character && !anim_Character->IsInState("attack") && anim_Character->speed != 1) anim_Character->speed = 1;
+  if (anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack) && anim_Character->speed != 1)
+    anim_Character->speed = 1;
   SwingPose();
 }
 
@@ -140,7 +142,7 @@ void CharacterController::CloudLayerUpdate(std::array<engine::Transform*, 3>& la
 void CharacterController::Walk() { trs_Character->localPosition.x += MoveSpeed() * engine::Time::deltaTime; }
 
 void CharacterController::MoveTowards(Vec2 target, float step) {
-  trs_Character->SetPosition(Vec2::MoveTowards(trs_Character->position(), target, step));
+  trs_Character->SetPosition(Vec2::MoveTowards(ActorPosition(*trs_Character), target, step));
 }
 
 void CharacterController::CharacterEnemyUpdate() {
@@ -150,7 +152,7 @@ void CharacterController::CharacterEnemyUpdate() {
       fCreateXAxis = trs_Character->position().x;
       fCharacterMoveDistance = 0;
     } else {
-      fCharacterMoveDistance = std::fabs(trs_Character->position().x - fCreateXAxis);
+      fCharacterMoveDistance = std::fabs(ActorPosition(*trs_Character).x - fCreateXAxis);
     }
     if (trs_Character->localPosition.x >= 1000) AllPositionReset(0);
   }
@@ -161,17 +163,19 @@ void CharacterController::CharacterEnemyUpdate() {
   }
   SkillManager::bAwakeSkillAttack = true;
   auto* target = targets[0];
-  Vec2 tpos = target->transform()->position();
-  fTargetDistance = Vec2::Distance(trs_Character->position(), tpos);
+  Vec2 tpos = ActorPosition(*target->transform());
+  fTargetDistance = Vec2::Distance(ActorPosition(*trs_Character), tpos);
   if (fTargetDistance < fMoveDistance) {
     if (fTargetDistance > fStopDistance) MoveTowards(tpos, MoveSpeed() * engine::Time::deltaTime);
   } else if (fTargetDistance > fStopDistance) {
     Walk();
   }
-  if (InReach() && anim_Character && !anim_Character->IsInState("attack")) {
+  // Starting the swing changes neither the distance nor the speeds the reach is made of.
+  const bool reach = InReach();
+  if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
     if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger) CharacterAnimationSet(0);
   }
-  if (InReach() && !target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
+  if (reach && !target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
       !SkillManager::bSkill_10_AttackTrigger)
     _SkillManager->Skill_08_Attack();
 }
@@ -182,16 +186,17 @@ void CharacterController::CharacterBossUpdate() {
     Walk();
     return;
   }
-  Vec2 bpos = boss->trs_Boss ? boss->trs_Boss->position() : boss->transform()->position();
-  fTargetDistance = Vec2::Distance(trs_Character->position(), bpos);
+  Vec2 bpos = ActorPosition(boss->trs_Boss ? *boss->trs_Boss : *boss->transform());
+  fTargetDistance = Vec2::Distance(ActorPosition(*trs_Character), bpos);
   if (fTargetDistance > fStopDistance) MoveTowards(bpos, MoveSpeed() * engine::Time::deltaTime);
-  if (InReach() && anim_Character && !anim_Character->IsInState("attack")) {
+  const bool reach = InReach();
+  if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
     if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger && !boss->bBossDie) {
       SkillManager::bAwakeSkillAttack = true;
       CharacterAnimationSet(0);
     }
   }
-  if (InReach() && !boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
+  if (reach && !boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
       !SkillManager::bSkill_10_AttackTrigger)
     _SkillManager->Skill_08_Attack();
 }
@@ -205,7 +210,8 @@ float CharacterController::AttackSpeed() const { return fAttackSpeed * AttackMul
 void CharacterController::AttackSpeedSet() {
   if (!anim_Character) return;
   float a = AttackSpeed();
-  if (anim_Character->GetFloat("attack_speed") != a) anim_Character->SetFloat("attack_speed", a);
+  const engine::AnimId param = HeroAnimTable::Ids().attack_speed;
+  if (anim_Character->GetFloat(param) != a) anim_Character->SetFloat(param, a);
 }
 
 float CharacterController::fAttackMotionDistance() const {
@@ -228,10 +234,10 @@ void CharacterController::CharacterAnimationSet(int index) {
   if (!anim_Character) return;
   if (index == 0) {
     AttackSpeedSet();
-    anim_Character->Play("attack");
-    anim_Character->speed = anim_Character->GetFloat("attack_speed");
+    anim_Character->Play(HeroAnimTable::Ids().attack);
+    anim_Character->speed = anim_Character->GetFloat(HeroAnimTable::Ids().attack_speed);
   } else if (index == 1) {
-    anim_Character->Play("idle");
+    anim_Character->Play(HeroAnimTable::Ids().idle);
     anim_Character->speed = 1;
   } else {
     return;
@@ -242,11 +248,12 @@ void CharacterController::CharacterAnimationSet(int index) {
 void CharacterController::CharacterSkillAnimationSet(int skill) {
   if (!anim_Character) return;
   if (skill == 1 || skill == 4 || skill == 8) {
-    anim_Character->Play(skill == 1 ? "skill_01" : skill == 4 ? "skill_04" : "skill_08");
+    const auto& ids = HeroAnimTable::Ids();
+    anim_Character->Play(skill == 1 ? ids.skill_01 : skill == 4 ? ids.skill_04 : ids.skill_08);
     anim_Character->speed = 1;
     ShowWeaponHideLeftArm();
   } else if (skill == 10) {
-    anim_Character->Play("idle");
+    anim_Character->Play(HeroAnimTable::Ids().idle);
     anim_Character->speed = 1;
     int c = ClampCostume(iCharacterCostumeIndex);
     if (trs_CharacterCostume_Arm_Left) {
@@ -266,9 +273,10 @@ void CharacterController::CharacterSkillAnimationSet(int skill) {
 bool CharacterController::bCharacterAnimationFlag(int index) const {
   // Index 3 is skill 4's swing state: the swing test must see it, or a fight that starts mid
   // skill-4 swing would leave the hero swinging at nothing.
-  static constexpr const char* kNames[5] = {"idle", "attack", "skill_01", "skill_04", "skill_08"};
   if (index < 0 || index > 4 || !anim_Character) return false;
-  return anim_Character->CurrentState() == kNames[index];
+  const auto& ids = HeroAnimTable::Ids();
+  const engine::AnimId names[5] = {ids.idle, ids.attack, ids.skill_01, ids.skill_04, ids.skill_08};
+  return anim_Character->IsInState(names[index]);
 }
 
 bool CharacterController::bCharacterAnimationSwingAttackFlag() const {
@@ -386,14 +394,15 @@ void CharacterController::SwingPose() {
   float rot = kRest;
   float lunge = 0;
   bool slash = false;
-  if (anim_Character->IsInState("attack") || anim_Character->IsInState("skill_01") ||
-      anim_Character->IsInState("skill_04")) {
+  const auto& ids = HeroAnimTable::Ids();
+  const engine::AnimId state = anim_Character->CurrentStateId();
+  if (state == ids.attack || state == ids.skill_01 || state == ids.skill_04) {
     float t = anim_Character->NormalizedTime();
     t -= std::floor(t);
     rot = t < 0.5f ? 70 - 260 * t : -60 + 2 * (kRest + 60) * (t - 0.5f);
     slash = t > 0.4f && t < 0.8f;
     lunge = 0.18f * std::sin(3.14159265f * t);
-  } else if (anim_Character->IsInState("skill_08")) {
+  } else if (state == ids.skill_08) {
     rot = std::fmod(engine::Time::time * 900.0f, 360.0f);
   }
   obj_WeaponParent->transform.localRotation = rot;
@@ -404,17 +413,58 @@ void CharacterController::SwingPose() {
 
 // ---- companions ------------------------------------------------------------------------------
 
-void CharacterAnimInfo::OnAnimationEvent(const std::string& event) {
+namespace {
+enum class HeroEvent : uint8_t { Other, Swing, Middle, SkillEffectStart, SkillEnd };
+struct ParsedEvent {
+  HeroEvent kind = HeroEvent::Other;
   int arg = -1;
-  std::string_view name = HeroAnimTable::SplitEvent(event, arg);
-  if (name == "CharacterAttackSwing") {
-    if (_CharacterController) _CharacterController->CharacterAttackSwing();
-  } else if (name == "CharacterAttackMiddle") {
-    if (_CharacterController) _CharacterController->CharacterAttackMiddle(0);
-  } else if (name == "CharacterAttackSkillEffectStart") {
-    CharacterAttackSkillEffectStart(arg);
-  } else if (name == "CharacterAttackSkillEnd") {
-    CharacterAttackSkillEnd(arg);
+};
+// The hero's events by id, each name split once for the run (ids are never reused).
+const ParsedEvent& Parsed(engine::AnimId id) {
+  static std::vector<ParsedEvent> parsed;
+  static std::vector<bool> known;
+  if (id >= parsed.size()) {
+    parsed.resize(id + 1);
+    known.resize(id + 1);
+  }
+  if (!known[id]) {
+    known[id] = true;
+    ParsedEvent& p = parsed[id];
+    std::string_view name = HeroAnimTable::SplitEvent(engine::AnimNameOf(id), p.arg);
+    p.kind = name == "CharacterAttackSwing"              ? HeroEvent::Swing
+             : name == "CharacterAttackMiddle"           ? HeroEvent::Middle
+             : name == "CharacterAttackSkillEffectStart" ? HeroEvent::SkillEffectStart
+             : name == "CharacterAttackSkillEnd"         ? HeroEvent::SkillEnd
+                                                         : HeroEvent::Other;
+  }
+  return parsed[id];
+}
+}  // namespace
+
+void CharacterAnimInfo::Awake() {
+  anim_ = gameObject->GetComponent<engine::Animator>();
+  if (anim_) subscription_ = anim_->onEventId.Add([this](engine::AnimId e) {
+    if (isActiveAndEnabled()) OnAnimEvent(e);
+  });
+}
+
+void CharacterAnimInfo::OnDestroy() {
+  if (anim_) anim_->onEventId.Remove(subscription_);
+  anim_ = nullptr;
+}
+
+void CharacterAnimInfo::OnAnimEvent(engine::AnimId event) {
+  const ParsedEvent& e = Parsed(event);
+  switch (e.kind) {
+    case HeroEvent::Swing:
+      if (_CharacterController) _CharacterController->CharacterAttackSwing();
+      break;
+    case HeroEvent::Middle:
+      if (_CharacterController) _CharacterController->CharacterAttackMiddle(0);
+      break;
+    case HeroEvent::SkillEffectStart: CharacterAttackSkillEffectStart(e.arg); break;
+    case HeroEvent::SkillEnd: CharacterAttackSkillEnd(e.arg); break;
+    case HeroEvent::Other: break;
   }
 }
 
@@ -477,7 +527,7 @@ void WeaponAbility::OnDisable() { gameObject->transform.localRotation = v3_Weapo
 void CameraController::LateUpdate() {
   if (!trs_CameraGroup || !trs_Character) return;
   Vec2 p = trs_CameraGroup->position();
-  p.x = trs_Character->position().x;
+  p.x = ActorPosition(*trs_Character).x;
   trs_CameraGroup->SetPosition(p);
 }
 

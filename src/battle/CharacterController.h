@@ -4,7 +4,8 @@
 //                        units outside challenges, targets and reaches, starts the attack clip,
 //                        routes the clip's hit to the attack list or the boss, rebases the scene
 //                        at local x 1000, equips costumes, answers the skill runtime's use test.
-//   CharacterAnimInfo    receives the hero clips' events and forwards them.
+//   CharacterAnimInfo    receives the hero clips' events (by id, from the animator on its
+//                        object) and forwards them.
 //   CharacterColliderInfo  the hero's trigger that crumbles a destroyed mountain.
 //   WeaponInfo           one drawn weapon: scale by weapon index, pivot per costume.
 //   WeaponAbility        turns a weapon-effect object slowly about z.
@@ -120,9 +121,16 @@ class CharacterAnimInfo : public engine::Component {
   engine::RoutineHandle cou_skillend_01 = 0;
   engine::RoutineHandle cou_skillend_04 = 0;
 
-  void OnAnimationEvent(const std::string& name) override;
+  void Awake() override;
+  void OnDestroy() override;
+  // An event of the animator on this object (taken while this component is enabled).
+  void OnAnimEvent(engine::AnimId event);
   void CharacterAttackSkillEffectStart(int index);
   void CharacterAttackSkillEnd(int index);
+
+ private:
+  engine::Animator* anim_ = nullptr;
+  int subscription_ = 0;
 };
 
 class CharacterColliderInfo : public engine::Component {

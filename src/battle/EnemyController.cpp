@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "battle/ActorPosition.h"
 #include "battle/BuffManager.h"
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"
@@ -174,7 +176,7 @@ void EnemyController::OnDisable() {
 // ---- per frame -------------------------------------------------------------------------------
 
 void EnemyController::Update() {
-  StepTimers();
+  if (stunLeft_ > 0 || deathStep_ != DeathStep::None) StepTimers();  // most frames run no timer
   if (gameObject->activeInHierarchy()) EnemyMove();
 }
 
@@ -184,16 +186,26 @@ int EnemyController::iMoveLogic() const { return tempMoveLogic[std::clamp(iEnemy
 float EnemyController::fRayOrg() const { return tempRayOrg[std::clamp(iEnemyType, 0, 2)]; }
 float EnemyController::fRayDistance() const { return tempRayDistance[std::clamp(iEnemyType, 0, 2)]; }
 
-engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir) const {
+// The memo's test is small and inlined where the three rays are cast; a new answer is not.
+inline engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, RayMemo& memo) const {
+  const uint64_t version = engine::Physics2D::RayVersion();
+  if (version != 0 && memo.version == version && memo.origin == origin && memo.dir == dir &&
+      (!memo.hit || memo.hit.collider->isActiveAndEnabled()))
+    return memo.hit;
+  return CastNewRay(origin, dir, version, memo);
+}
+
+engine::RaycastHit2D EnemyController::CastNewRay(Vec2 origin, Vec2 dir, uint64_t version, RayMemo& memo) const {
   float len = dir.Length();
-  if (len == 0) return {};
-  return engine::Physics2D::Raycast(origin, dir / len, kRayLength, gameObject);
+  engine::RaycastHit2D hit = len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(origin, dir / len, kRayLength, gameObject);
+  memo = {origin, dir, version, hit};
+  return hit;
 }
 
 void EnemyController::EnemyMove() {
   if (bEnemyDie || !trs_Character || !_EnemyContainer) return;
-  const Vec2 hero = trs_Character->position();
-  Vec2 pos = trs_Enemy->position();
+  const Vec2 hero = ActorPosition(*trs_Character);
+  Vec2 pos = ActorPosition(*trs_Enemy);
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
   if (fCharacterDistance >= fEnemyTargetDistance) return;
@@ -216,19 +228,20 @@ void EnemyController::EnemyMove() {
   const Vec2 diagUp = (kRight + kUp) * 0.7f, diagDown = (kRight - kUp) * 0.7f;
   auto blocked = [this](const engine::RaycastHit2D& h) {
     if (!h) return false;
-    return h.collider->gameObject->tag == "Enemy" ? true : bEnemyStopFlag;
+    // A view compares the length first and the five letters inline, without a library call.
+    return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
   };
-  Hit_forward = CastRay(pos + kRight * o, kRight * l);
+  Hit_forward = CastRay(pos + kRight * o, kRight * l, rayMemo_[0]);
   Hit_up = Hit_down = {};
   forwardFlag = blocked(Hit_forward);
   upFlag = downFlag = false;
   const bool logic0 = iMoveLogic() == 0;
   if (logic0 ? forwardFlag && hero.y > pos.y : !forwardFlag) {
-    Hit_up = CastRay(pos + diagUp * o, diagUp * l);
+    Hit_up = CastRay(pos + diagUp * o, diagUp * l, rayMemo_[1]);
     upFlag = blocked(Hit_up);
   }
   if (logic0 && forwardFlag && !(!upFlag && hero.y > pos.y) && hero.y < pos.y) {
-    Hit_down = CastRay(pos + diagDown * o, diagDown * l);
+    Hit_down = CastRay(pos + diagDown * o, diagDown * l, rayMemo_[2]);
     downFlag = blocked(Hit_down);
   }
 

@@ -118,7 +118,16 @@ class EnemyController : public engine::Component {
   void StartStun();
   void StopStun();
   void StepTimers();
-  engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir) const;
+  // A ray's last answer, kept while the ray and what rays see stay the same: a blocked enemy
+  // asks the same three questions every frame.
+  struct RayMemo {
+    engine::Vec2 origin{}, dir{};
+    uint64_t version = 0;
+    engine::RaycastHit2D hit;
+  };
+  engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir, RayMemo& memo) const;
+  engine::RaycastHit2D CastNewRay(engine::Vec2 origin, engine::Vec2 dir, uint64_t version, RayMemo& memo) const;
+  std::array<RayMemo, 3> rayMemo_{};
 
   DeathStep deathStep_ = DeathStep::None;
   float deathWait_ = 0;

@@ -123,6 +123,12 @@ const AnimatorController& Dragon() {
   return c;
 }
 
+const HeroIds& Ids() {
+  static const HeroIds ids{engine::AnimIdOf("idle"),     engine::AnimIdOf("attack"),   engine::AnimIdOf("skill_01"),
+                           engine::AnimIdOf("skill_04"), engine::AnimIdOf("skill_08"), engine::AnimIdOf("attack_speed")};
+  return ids;
+}
+
 std::string_view SplitEvent(std::string_view event, int& arg) {
   arg = -1;
   size_t colon = event.find(':');

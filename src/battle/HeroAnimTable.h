@@ -35,4 +35,10 @@ const engine::AnimatorController& Dragon();
 // Splits "Name:3" into "Name" and 3 (no colon: the whole name and -1).
 std::string_view SplitEvent(std::string_view event, int& arg);
 
+// The interned names the hero's controller plays and tests every frame.
+struct HeroIds {
+  engine::AnimId idle, attack, skill_01, skill_04, skill_08, attack_speed;
+};
+const HeroIds& Ids();
+
 }  // namespace HeroAnimTable

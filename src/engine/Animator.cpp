@@ -1,10 +1,66 @@
-// State machine playback with clip-time events.
+// State machine playback with clip-time events. Playback works on interned ids: a frame
+// compares numbers only, and a state change looks its definition up by id (a small per-animator
+// memo in front of the override table and the controller).
 #include "engine/Animator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
+#include <unordered_map>
 
 namespace engine {
+
+namespace {
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct Names {
+  std::deque<std::string> byId{std::string()};  // a deque: references to names stay valid
+  std::unordered_map<std::string_view, AnimId, NameHash, std::equal_to<>> ids;
+};
+Names& Registry() {
+  static Names n;
+  return n;
+}
+}  // namespace
+
+AnimId AnimIdOf(std::string_view name) {
+  if (name.empty()) return 0;
+  Names& r = Registry();
+  auto it = r.ids.find(name);
+  if (it != r.ids.end()) return it->second;
+  const AnimId id = static_cast<AnimId>(r.byId.size());
+  r.byId.emplace_back(name);
+  r.ids.emplace(r.byId.back(), id);
+  return id;
+}
+
+const std::string& AnimNameOf(AnimId id) {
+  const Names& r = Registry();
+  return id < r.byId.size() ? r.byId[id] : r.byId[0];
+}
+
+void AnimStateDef::Intern() const {
+  id = AnimIdOf(name);
+  nextId = AnimIdOf(next);
+  for (const auto& e : events) e.id = AnimIdOf(e.name);
+  interned = true;
+}
+
+void AnimatorController::Intern() const {
+  defaultId = AnimIdOf(defaultState);
+  for (const auto& s : states) s.Intern();
+  for (const auto& t : transitions) {
+    t.fromId = AnimIdOf(t.from);
+    t.toId = AnimIdOf(t.to);
+    t.triggerId = AnimIdOf(t.trigger);
+    t.boolId = AnimIdOf(t.boolParam);
+    t.floatId = AnimIdOf(t.floatParam);
+  }
+  interned = true;
+}
 
 const AnimStateDef* AnimatorController::Find(const std::string& name) const {
   for (auto& s : states)
@@ -12,20 +68,33 @@ const AnimStateDef* AnimatorController::Find(const std::string& name) const {
   return nullptr;
 }
 
+const AnimStateDef* AnimatorController::Find(AnimId state) const {
+  if (!interned) Intern();
+  for (auto& s : states)
+    if (s.id == state) return &s;
+  return nullptr;
+}
+
+const AnimStateDef* Animator::Lookup(AnimId state) const {
+  const AnimStateDef* def = nullptr;
+  if (overrides_ && state != 0) {
+    auto it = overrides_->find(AnimNameOf(state));
+    if (it != overrides_->end()) def = &it->second;
+  }
+  if (!def && controller) def = controller->Find(state);
+  if (def && !def->interned) def->Intern();
+  return def;
+}
+
 const AnimStateDef* Animator::Current() const {
   if (resolved_ && resolvedFor_ == controller) return current_;
-  current_ = nullptr;
-  if (overrides_) {
-    auto it = overrides_->find(state_);
-    if (it != overrides_->end()) current_ = &it->second;
-  }
-  if (!current_ && controller) current_ = controller->Find(state_);
+  current_ = Lookup(state_);
   resolvedFor_ = controller;
   resolved_ = true;
   return current_;
 }
 
-void Animator::Enter(const std::string& state, float t) {
+void Animator::Enter(AnimId state, float t) {
   if (state_ != state) {
     state_ = state;
     resolved_ = false;
@@ -35,35 +104,55 @@ void Animator::Enter(const std::string& state, float t) {
 
 void Animator::OnEnable() {
   // Like the phone engine, an animator starts over in its default state when shown.
-  if (controller) Enter(controller->defaultState, 0);
+  if (controller) {
+    if (!controller->interned) controller->Intern();
+    Enter(controller->defaultId, 0);
+  }
   triggers_.clear();
 }
 
-void Animator::Play(const std::string& state, float normalizedTime) {
-  std::string name = state;  // the argument may alias state_
-  const AnimStateDef* def = nullptr;
-  if (overrides_) {
-    auto it = overrides_->find(name);
-    if (it != overrides_->end()) def = &it->second;
+void Animator::Play(AnimId state, float normalizedTime) {
+  const AnimStateDef* def = Lookup(state);
+  Enter(state, def ? normalizedTime * def->length : 0);
+  if (state_ == state && def) {
+    // The definition just found is the one Current() would find.
+    current_ = def;
+    resolvedFor_ = controller;
+    resolved_ = true;
   }
-  if (!def && controller) def = controller->Find(name);
-  Enter(name, def ? normalizedTime * def->length : 0);
   ++generation_;
 }
 
-void Animator::SetTrigger(const std::string& name) {
+void Animator::SetTrigger(AnimId name) {
   if (std::find(triggers_.begin(), triggers_.end(), name) == triggers_.end()) triggers_.push_back(name);
 }
-void Animator::ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
-void Animator::SetBool(const std::string& name, bool v) { bools_[name] = v; }
-void Animator::SetFloat(const std::string& name, float v) { floats_[name] = v; }
-bool Animator::GetBool(const std::string& name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+void Animator::ResetTrigger(AnimId name) { std::erase(triggers_, name); }
+
+void Animator::SetBool(AnimId name, bool v) {
+  for (auto& [k, value] : bools_)
+    if (k == name) {
+      value = v;
+      return;
+    }
+  bools_.emplace_back(name, v);
 }
-float Animator::GetFloat(const std::string& name) const {
-  auto it = floats_.find(name);
-  return it != floats_.end() ? it->second : 0;
+void Animator::SetFloat(AnimId name, float v) {
+  for (auto& [k, value] : floats_)
+    if (k == name) {
+      value = v;
+      return;
+    }
+  floats_.emplace_back(name, v);
+}
+bool Animator::GetBool(AnimId name) const {
+  for (const auto& [k, value] : bools_)
+    if (k == name) return value;
+  return false;
+}
+float Animator::GetFloat(AnimId name) const {
+  for (const auto& [k, value] : floats_)
+    if (k == name) return value;
+  return 0;
 }
 
 float Animator::NormalizedTime() const {
@@ -72,66 +161,69 @@ float Animator::NormalizedTime() const {
 }
 
 void Animator::CheckTransitions() {
-  if (!controller) return;
+  if (!controller->interned) controller->Intern();
   for (auto& tr : controller->transitions) {
-    if (!tr.from.empty() && tr.from != state_) continue;
+    if (tr.fromId != 0 && tr.fromId != state_) continue;
     bool fire = false;
-    if (!tr.trigger.empty()) {
-      auto it = std::find(triggers_.begin(), triggers_.end(), tr.trigger);
+    if (tr.triggerId != 0) {
+      auto it = std::find(triggers_.begin(), triggers_.end(), tr.triggerId);
       if (it != triggers_.end()) {
         triggers_.erase(it);
         fire = true;
       }
-    } else if (!tr.boolParam.empty()) {
-      fire = GetBool(tr.boolParam) == tr.boolValue && tr.to != state_;
-    } else if (!tr.floatParam.empty()) {
-      float v = GetFloat(tr.floatParam);
-      fire = (tr.greater ? v > tr.threshold : v < tr.threshold) && tr.to != state_;
+    } else if (tr.boolId != 0) {
+      fire = GetBool(tr.boolId) == tr.boolValue && tr.toId != state_;
+    } else if (tr.floatId != 0) {
+      float v = GetFloat(tr.floatId);
+      fire = (tr.greater ? v > tr.threshold : v < tr.threshold) && tr.toId != state_;
     }
     if (fire) {
-      Enter(tr.to, 0);
+      Enter(tr.toId, 0);
       ++generation_;
       return;
     }
   }
 }
 
+// Events in [from, to) of this pass; the clip's end event (time == length) fires on reaching
+// it. False when a handler changed the state or hid the animator.
+bool Animator::FireEvents(const AnimStateDef& s, float from, float to, bool includeEnd) {
+  const uint64_t gen = generation_;
+  for (size_t i = 0; i < s.events.size(); ++i) {
+    const AnimEventDef& e = s.events[i];
+    const float et = e.time;
+    if (!(et >= from && (et < to || (includeEnd && et <= to)))) continue;
+    // State tables outlive playback, so the name can be passed without a copy.
+    onEvent.Invoke(e.name);
+    onEventId.Invoke(e.id);
+    if (gen != generation_ || dead_ || !enabledInScene_) return false;
+  }
+  return true;
+}
+
 void Animator::Advance(float dt) {
   if (!controller) return;
-  if (state_.empty()) Enter(controller->defaultState, 0);
-  CheckTransitions();
+  if (state_ == 0) {
+    if (!controller->interned) controller->Intern();
+    Enter(controller->defaultId, 0);
+  }
+  if (!controller->transitions.empty()) CheckTransitions();
   const AnimStateDef* s = Current();
   if (!s) return;
   float prev = t_;
   t_ += dt * speed;
-  uint64_t gen = generation_;
-  // Events in [prev, t_) of this pass; the clip's end event (time == length) fires on reaching it.
-  auto fireRange = [&](float from, float to, bool includeEnd) {
-    for (size_t i = 0; i < s->events.size(); ++i) {
-      float et = s->events[i].time;
-      bool in = et >= from && (et < to || (includeEnd && et <= to));
-      if (!in) continue;
-      // State tables outlive playback, so the name can be passed without a copy.
-      const std::string& name = s->events[i].name;
-      onEvent.Invoke(name);
-      auto& comps = gameObject->components();
-      for (size_t k = 0; k < comps.size(); ++k)
-        if (!comps[k]->dead_ && comps[k]->enabledInScene_) comps[k]->OnAnimationEvent(name);
-      if (gen != generation_ || dead_ || !enabledInScene_) return false;  // state changed by a handler
-    }
-    return true;
-  };
+  const bool events = !s->events.empty();
   if (t_ < s->length || s->length <= 0) {
-    fireRange(prev, t_, false);
+    if (events) FireEvents(*s, prev, t_, false);
     return;
   }
-  if (!fireRange(prev, s->length, true)) return;
+  if (events && !FireEvents(*s, prev, s->length, true)) return;
   if (s->loop) {
     float len = s->length;
     t_ = std::fmod(t_, len);
-    fireRange(0, t_, false);
-  } else if (!s->next.empty()) {
-    Enter(s->next, 0);
+    if (events) FireEvents(*s, 0, t_, false);
+  } else if (s->nextId != 0) {
+    Enter(s->nextId, 0);
   } else {
     t_ = s->length;
   }

@@ -1,9 +1,17 @@
 // Animator: named states with clip lengths, parameters, transitions, and events at clip times.
-// Events are delivered in frame phase 7 to every component of the object (OnAnimationEvent)
-// and to onEvent. State tables are data (one table per character).
+// Events are delivered in frame phase 7 to onEvent (by name) and onEventId (by id). State
+// tables are data (one table per character).
+//
+// Names of states, parameters and events are interned: each distinct name gets one small id
+// for the whole run (AnimIdOf), so playback compares and passes numbers; the names stay in the
+// tables and in the logs. A table's ids are taken at its first playback: its names are fixed
+// from then on.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Event.h"
@@ -11,9 +19,14 @@
 
 namespace engine {
 
+using AnimId = uint32_t;  // 0 is the empty name
+AnimId AnimIdOf(std::string_view name);
+const std::string& AnimNameOf(AnimId id);  // the empty name for an id never handed out
+
 struct AnimEventDef {
   float time;        // seconds into the clip
   std::string name;  // handler name
+  mutable AnimId id = 0;  // internal: the interned name
 };
 
 struct AnimStateDef {
@@ -22,6 +35,9 @@ struct AnimStateDef {
   bool loop = true;
   std::string next;         // state entered when a non-looping clip ends (empty: hold)
   std::vector<AnimEventDef> events;
+  mutable AnimId id = 0, nextId = 0;  // internal: the interned names
+  mutable bool interned = false;
+  void Intern() const;
 };
 
 struct AnimTransition {
@@ -33,35 +49,51 @@ struct AnimTransition {
   std::string floatParam;   // or when this float is above (greater=true) or below threshold
   float threshold = 0;
   bool greater = true;
+  mutable AnimId fromId = 0, toId = 0, triggerId = 0, boolId = 0, floatId = 0;  // internal
 };
 
 struct AnimatorController {
   std::string defaultState;
   std::vector<AnimStateDef> states;
   std::vector<AnimTransition> transitions;
+  mutable AnimId defaultId = 0;  // internal: the interned names, taken at first playback
+  mutable bool interned = false;
   const AnimStateDef* Find(const std::string& name) const;
+  const AnimStateDef* Find(AnimId state) const;
+  void Intern() const;
 };
 
 class Animator : public Component {
  public:
+  using StateOverrides = std::map<std::string, AnimStateDef>;
   const AnimatorController* controller = nullptr;
   float speed = 1;
   bool unscaledTime = false;
-  Event<const std::string&> onEvent;
+  Event<const std::string&> onEvent;  // by name (logs, tools)
+  Event<AnimId> onEventId;            // the same events by id (game handlers)
 
-  void Play(const std::string& state, float normalizedTime = 0);
-  void SetTrigger(const std::string& name);
-  void ResetTrigger(const std::string& name);
-  void SetBool(const std::string& name, bool v);
-  void SetFloat(const std::string& name, float v);
-  bool GetBool(const std::string& name) const;
-  float GetFloat(const std::string& name) const;
-  const std::string& CurrentState() const { return state_; }
-  bool IsInState(const std::string& name) const { return state_ == name; }
+  void Play(AnimId state, float normalizedTime = 0);
+  void Play(const std::string& state, float normalizedTime = 0) { Play(AnimIdOf(state), normalizedTime); }
+  void SetTrigger(AnimId name);
+  void SetTrigger(const std::string& name) { SetTrigger(AnimIdOf(name)); }
+  void ResetTrigger(AnimId name);
+  void ResetTrigger(const std::string& name) { ResetTrigger(AnimIdOf(name)); }
+  void SetBool(AnimId name, bool v);
+  void SetBool(const std::string& name, bool v) { SetBool(AnimIdOf(name), v); }
+  void SetFloat(AnimId name, float v);
+  void SetFloat(const std::string& name, float v) { SetFloat(AnimIdOf(name), v); }
+  bool GetBool(AnimId name) const;
+  bool GetBool(const std::string& name) const { return GetBool(AnimIdOf(name)); }
+  float GetFloat(AnimId name) const;
+  float GetFloat(const std::string& name) const { return GetFloat(AnimIdOf(name)); }
+  const std::string& CurrentState() const { return AnimNameOf(state_); }
+  AnimId CurrentStateId() const { return state_; }
+  bool IsInState(AnimId state) const { return state_ == state; }
+  bool IsInState(const std::string& name) const { return CurrentState() == name; }
   float StateTime() const { return t_; }
   float NormalizedTime() const;
   // Per-costume override: replaces clip lengths and event times of named states.
-  void SetOverride(const std::map<std::string, AnimStateDef>* overrides) {
+  void SetOverride(const StateOverrides* overrides) {
     overrides_ = overrides;
     resolved_ = false;
   }
@@ -72,14 +104,16 @@ class Animator : public Component {
 
  private:
   const AnimStateDef* Current() const;
-  void Enter(const std::string& state, float t);
+  const AnimStateDef* Lookup(AnimId state) const;
+  void Enter(AnimId state, float t);
   void CheckTransitions();
-  std::string state_;
+  bool FireEvents(const AnimStateDef& s, float from, float to, bool includeEnd);
+  AnimId state_ = 0;
   float t_ = 0;
-  std::map<std::string, float> floats_;
-  std::map<std::string, bool> bools_;
-  std::vector<std::string> triggers_;
-  const std::map<std::string, AnimStateDef>* overrides_ = nullptr;
+  std::vector<std::pair<AnimId, float>> floats_;
+  std::vector<std::pair<AnimId, bool>> bools_;
+  std::vector<AnimId> triggers_;
+  const StateOverrides* overrides_ = nullptr;
   uint64_t generation_ = 0;  // bumped on every state change
   // The current state's definition, looked up once per state change instead of by name
   // every frame; a change of table or override drops it.

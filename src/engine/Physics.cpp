@@ -1,8 +1,10 @@
 // Trigger contacts by overlap tests after a sweep-and-prune broad phase, and raycasts against
-// the shapes of the last sync.
+// the shapes of the last sync. A step in which no collider moved, changed or came or went
+// rebuilds nothing: it compares each collider's span with the last one and stops there.
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -35,6 +37,15 @@ struct Span {
   uint32_t id;
   int group;
   const GameObject* obj;
+  // What the shape was made from: the same settings and the same transform (for a root
+  // object its local position and scale, which are its world ones bit for bit; else the
+  // transform's stamp) make the same shape.
+  bool root;
+  Vec2 localPos, localScale;
+  uint64_t stamp;
+  Vec2 offset, size;
+  float radius;
+  ColliderShape kind;
 };
 // Sorted by (lo, id) when every bound is finite. Colliders move little from one step to the
 // next, so the last step's order, sorted again by insertion, costs about one pass.
@@ -81,6 +92,7 @@ bool g_raysSorted = true;
 float g_rayMaxWidth = 0;
 std::vector<uint32_t> g_rayFresh;
 uint32_t g_raySync = 1;
+uint64_t g_rayVersion = 1;  // changes whenever what rays see may have changed
 
 RayEntry EntryOf(const Shape& sh, uint32_t id) {
   const Vec2 ext = sh.circle ? Vec2{sh.r, sh.r} : sh.h;
@@ -88,7 +100,12 @@ RayEntry EntryOf(const Shape& sh, uint32_t id) {
   return {sh.c.x - ext.x - mx, sh.c.x + ext.x + mx, sh.c.y - ext.y - my, sh.c.y + ext.y + my, sh, id};
 }
 
+// Set by every change the spans do not show (a target joining or leaving): the next sync rebuilds.
+bool g_rayEdits = true;
+
 void ForgetRayEntry(Collider2D* c) {
+  ++g_rayVersion;
+  g_rayEdits = true;
   if (c->rayCache_ >= 0 && c->raySync_ == g_raySync && static_cast<size_t>(c->rayCache_) < g_rays.size())
     g_rays[static_cast<size_t>(c->rayCache_)].id = kGone;
   c->rayCache_ = -1;
@@ -98,6 +115,8 @@ void ForgetRayEntry(Collider2D* c) {
 // Rebuilds what rays see from the step's spans (`sorted`: in order of their left bound).
 void SyncRays(bool sorted) {
   ++g_raySync;  // every entry index handed out before is stale now
+  ++g_rayVersion;
+  g_rayEdits = false;
   g_rays.clear();
   g_rayFresh.clear();
   g_raysSorted = sorted;
@@ -114,40 +133,114 @@ void SyncRays(bool sorted) {
 
 bool SpanBefore(const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.id < b.id); }
 
-// The live colliders' spans, sorted by left bound when all bounds are finite (returned).
-bool GatherShapes() {
+Span SpanOf(Collider2D* c) {
+  const Shape sh = ShapeOf(*c);
+  const float ext = sh.circle ? sh.r : sh.h.x, extY = sh.circle ? sh.r : sh.h.y;
+  const float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + extY);
+  const GameObject* o = c->gameObject;
+  const bool root = o->parent() == nullptr;
+  return {sh.c.x - ext - m, sh.c.x + ext + m, sh.c.y - extY - my, sh.c.y + extY + my, sh, c, c->id_, c->ignoreGroup, o, root,
+          o->transform.localPosition, o->transform.localScale, root ? 0 : o->transform.stamp(), c->offset, c->size, c->radius,
+          c->shape};
+}
+
+bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// The same transform and the same settings: the shape cannot have changed.
+bool SameInputs(const Span& sp, const Collider2D& c) {
+  const Transform& t = c.gameObject->transform;
+  const bool root = c.gameObject->parent() == nullptr;
+  if (root != sp.root) return false;
+  if (root ? !SameBits(t.localPosition, sp.localPos) || !SameBits(t.localScale, sp.localScale) : sp.stamp != t.stamp())
+    return false;
+  return sp.group == c.ignoreGroup && sp.kind == c.shape && std::bit_cast<uint32_t>(sp.radius) == std::bit_cast<uint32_t>(c.radius) &&
+         SameBits(sp.offset, c.offset) && SameBits(sp.size, c.size);
+}
+
+// Same bits in everything a step or a ray reads from the span.
+bool SameSpan(const Span& a, const Span& b) {
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return bits(a.lo) == bits(b.lo) && bits(a.hi) == bits(b.hi) && bits(a.loY) == bits(b.loY) && bits(a.hiY) == bits(b.hiY) &&
+         bits(a.shape.c.x) == bits(b.shape.c.x) && bits(a.shape.c.y) == bits(b.shape.c.y) && bits(a.shape.r) == bits(b.shape.r) &&
+         bits(a.shape.h.x) == bits(b.shape.h.x) && bits(a.shape.h.y) == bits(b.shape.h.y) && a.shape.circle == b.shape.circle &&
+         a.group == b.group && a.obj == b.obj;
+}
+
+// Most steps find every collider where the last one left it, so the spans are kept between
+// steps: while no collider joins or leaves the live list, each span is recomputed in place and
+// compared, and the pairs and what rays see are rebuilt only after a change.
+uint64_t g_liveEdits = 0;               // bumped whenever a collider joins or leaves the live list
+uint64_t g_gatheredAt = UINT64_MAX;     // g_liveEdits at the last gather
+bool g_spansFinite = true;
+bool g_pairsStale = true, g_raysStale = true;
+
+void SyncRaysIfStale() {
+  if (!g_raysStale && !g_rayEdits) return;
+  g_raysStale = false;
+  SyncRays(g_spansFinite);
+}
+
+void SortSpans() {
+  for (size_t i = 1; i < g_spans.size(); ++i) {
+    if (!SpanBefore(g_spans[i], g_spans[i - 1])) continue;
+    Span moving = g_spans[i];
+    size_t j = i;
+    for (; j > 0 && SpanBefore(moving, g_spans[j - 1]); --j) g_spans[j] = g_spans[j - 1];
+    g_spans[j] = moving;
+  }
+}
+
+// Recomputes the spans in place; false when a collider it held is no longer live.
+bool RefreshSpans() {
+  const auto& all = RT().colliders;
+  bool changed = false;
+  for (Span& sp : g_spans) {
+    Collider2D* c = sp.collider;
+    if (sp.id >= all.size() || all[sp.id] != c || !Live(c)) return false;
+    if (SameInputs(sp, *c)) continue;
+    const Span now = SpanOf(c);
+    changed = changed || !SameSpan(now, sp);
+    sp = now;
+  }
+  if (!changed) return true;  // the same bounds: as finite as before
+  g_pairsStale = g_raysStale = true;
+  bool finite = true;
+  for (const Span& sp : g_spans) finite = finite && std::isfinite(sp.lo) && std::isfinite(sp.hi);
+  if (finite != g_spansFinite) return false;  // the order rule changes: gather afresh
+  if (finite) SortSpans();
+  return true;
+}
+
+// All live colliders' spans, in the last order first, then the ones new to the step; sorted
+// by left bound when every bound is finite.
+void GatherAll() {
   auto& rt = RT();
   ++g_stepStamp;
+  g_sweepIds.clear();
+  for (const Span& sp : g_spans) g_sweepIds.push_back(sp.id);
   g_spans.clear();
   bool finite = true;
   auto add = [&](Collider2D* c) {
     c->stepStamp_ = g_stepStamp;
-    const Shape sh = ShapeOf(*c);
-    const float ext = sh.circle ? sh.r : sh.h.x, extY = sh.circle ? sh.r : sh.h.y;
-    const float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + extY);
-    const float lo = sh.c.x - ext - m, hi = sh.c.x + ext + m;
-    finite = finite && std::isfinite(lo) && std::isfinite(hi);
-    g_spans.push_back({lo, hi, sh.c.y - extY - my, sh.c.y + extY + my, sh, c, c->id_, c->ignoreGroup, c->gameObject});
+    g_spans.push_back(SpanOf(c));
+    finite = finite && std::isfinite(g_spans.back().lo) && std::isfinite(g_spans.back().hi);
   };
-  // The last order first, then the colliders new to the step.
   for (uint32_t id : g_sweepIds) {
     Collider2D* c = id < rt.colliders.size() ? rt.colliders[id] : nullptr;
     if (Live(c) && c->stepStamp_ != g_stepStamp) add(c);
   }
   for (Collider2D* c : rt.liveColliderList)
     if (Live(c) && c->stepStamp_ != g_stepStamp) add(c);
-  if (finite) {
-    for (size_t i = 1; i < g_spans.size(); ++i) {
-      if (!SpanBefore(g_spans[i], g_spans[i - 1])) continue;
-      Span moving = g_spans[i];
-      size_t j = i;
-      for (; j > 0 && SpanBefore(moving, g_spans[j - 1]); --j) g_spans[j] = g_spans[j - 1];
-      g_spans[j] = moving;
-    }
-  }
-  g_sweepIds.clear();
-  for (const Span& sp : g_spans) g_sweepIds.push_back(sp.id);
-  return finite;
+  if (finite) SortSpans();
+  g_spansFinite = finite;
+  g_pairsStale = g_raysStale = true;
+}
+
+// Brings the spans up to where the colliders are now.
+void GatherShapes() {
+  if (g_gatheredAt == g_liveEdits && RefreshSpans()) return;
+  GatherAll();
+  g_gatheredAt = g_liveEdits;
 }
 
 // Distance along the unit ray to the shape, or -1.
@@ -213,8 +306,13 @@ void Collider2D::JoinLive(bool on) {
   auto& live = RT().liveColliderList;
   auto at = std::lower_bound(live.begin(), live.end(), this, [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
   const bool listed = at != live.end() && *at == this;
-  if (on && !listed) live.insert(at, this);
-  else if (!on && listed) live.erase(at);
+  if (on && !listed) {
+    live.insert(at, this);
+    ++g_liveEdits;
+  } else if (!on && listed) {
+    live.erase(at);
+    ++g_liveEdits;
+  }
 }
 
 void Collider2D::SetRaycastTarget(bool on) {
@@ -252,14 +350,26 @@ void Reset() {
   g_rayFresh.clear();
   g_raysSorted = true;
   g_rayMaxWidth = 0;
+  g_gatheredAt = UINT64_MAX;
+  g_spansFinite = true;
+  g_pairsStale = g_raysStale = g_rayEdits = true;
+  ++g_rayVersion;
 }
 
-void SyncTransforms() { SyncRays(GatherShapes()); }
+uint64_t RayVersion() { return g_rayFresh.empty() ? g_rayVersion : 0; }
+
+void SyncTransforms() {
+  GatherShapes();
+  SyncRaysIfStale();
+}
 
 void Step() {
   auto& all = RT().colliders;
-  const bool finite = GatherShapes();
-  SyncRays(finite);
+  GatherShapes();
+  SyncRaysIfStale();
+  if (!g_pairsStale) return;  // the same spans make the same pairs: nothing began or ended
+  g_pairsStale = false;
+  const bool finite = g_spansFinite;
   g_cur.clear();
   auto test = [](const Span& a, const Span& b) {
     if (b.loY > a.hiY || b.hiY < a.loY) return;  // apart in y (NaN bounds reject nothing)

@@ -7,6 +7,7 @@
 // rays at the next step, so rays cast in one Update do not depend on which object moved
 // first. A collider enabled or made a ray target since then is seen where it is now.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -63,6 +64,11 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, const GameObje
 void Step();
 // Syncs the colliders rays see with where their objects are now (after moving many at once).
 void SyncTransforms();
+// Changes whenever what rays see may have changed (a sync that found a change, a ray target
+// joining or leaving); 0 while a target that joined since the last sync is seen where it is
+// now. While it holds one value, a ray with the same arguments gives the same hit, as long as
+// that hit's collider is still enabled and no tag a ray filters by changed.
+uint64_t RayVersion();
 void Reset();
 }  // namespace Physics2D
 

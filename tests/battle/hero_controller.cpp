@@ -241,7 +241,7 @@ TEST_F(HeroTest, SkillEndEventFreesTheSwingAndStopsTheSkillLater) {
   auto* info = hero->gameObject->GetComponent<CharacterAnimInfo>();
   SkillManager::bSwingAttackSkillTrigger = true;
   SkillManager::bSkill_AttackTrigger[4] = true;
-  info->OnAnimationEvent("CharacterAttackSkillEnd:4");
+  info->OnAnimEvent(engine::AnimIdOf("CharacterAttackSkillEnd:4"));
   EXPECT_FALSE(SkillManager::bSwingAttackSkillTrigger);
   StepSeconds(1.9f);
   EXPECT_TRUE(SkillManager::bSkill_AttackTrigger[4]);
