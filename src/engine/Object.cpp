@@ -90,15 +90,16 @@ void Component::LateUpdate() {
 
 void PhaseEnter(Component* c, FramePhase phase) {
   uint8_t bit = static_cast<uint8_t>(1u << phase);
-  if ((c->phaseIn_ & bit) || (c->phaseSkip_ & bit)) return;
+  if ((c->phaseIn_ & bit) || ((c->phaseSkip_ | c->phaseSleep_) & bit)) return;
   c->phaseIn_ |= bit;
   auto& list = RT().phases[phase];
   auto& v = list.items;
-  if (v.empty() || v.back()->order_ < c->order_)
+  const uint64_t key = PhaseKey(c, phase);
+  if (v.empty() || PhaseKey(v.back(), phase) < key)
     v.push_back(c);
   else
-    v.insert(std::upper_bound(v.begin(), v.end(), c->order_,
-                              [](uint64_t o, const Component* x) { return o < x->order_; }),
+    v.insert(std::upper_bound(v.begin(), v.end(), key,
+                              [phase](uint64_t k, const Component* x) { return k < PhaseKey(x, phase); }),
              c);
   ++list.version;
 }
@@ -110,6 +111,8 @@ void JoinPhases(Component* c) {
     PhaseEnter(c, kPhaseUpdate);
     PhaseEnter(c, kPhaseLateUpdate);
   }
+  PhaseEnter(c, kPhaseAnimate);
+  PhaseEnter(c, kPhaseLayout);
 }
 
 void LeavePhases() {
@@ -119,7 +122,37 @@ void LeavePhases() {
 static bool StaysIn(const Component* c, int phase) {
   if (c->dead_ || !c->enabledInScene_) return false;
   if (phase == kPhaseStart) return !c->started_;
-  return c->started_ && !(c->phaseSkip_ & (1u << phase));
+  if (phase == kPhaseAnimate || phase == kPhaseLayout) return true;
+  return c->started_ && !((c->phaseSkip_ | c->phaseSleep_) & (1u << phase));
+}
+
+void Component::Sleep(int phase, bool asleep) {
+  uint8_t bit = static_cast<uint8_t>(1u << phase);
+  if (asleep == ((phaseSleep_ & bit) != 0)) return;
+  if (asleep) {
+    phaseSleep_ |= bit;
+    RT().phases[phase].dirty = true;
+  } else {
+    phaseSleep_ &= static_cast<uint8_t>(~bit);
+    if (awoken_ && !dead_ && enabledInScene_ && started_) PhaseEnter(this, static_cast<FramePhase>(phase));
+  }
+}
+
+void SetKept(GameObject* obj, bool kept) {
+  if (obj->dontDestroyOnLoad_ == kept) return;
+  obj->dontDestroyOnLoad_ = kept;
+  bool listed = false;
+  for (auto& c : obj->components_) {
+    c->kept_ = kept;
+    listed = listed || (c->phaseIn_ & ((1u << kPhaseUpdate) | (1u << kPhaseLateUpdate)));
+  }
+  if (!listed) return;
+  for (int p : {kPhaseUpdate, kPhaseLateUpdate}) {
+    auto& list = RT().phases[p];
+    std::sort(list.items.begin(), list.items.end(),
+              [p](const Component* a, const Component* b) { return PhaseKey(a, p) < PhaseKey(b, p); });
+    ++list.version;
+  }
 }
 
 void CompactPhases(bool force) {
@@ -208,13 +241,20 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject = this;
   raw->order_ = ++rt.nextComponentOrder;
+  raw->kept_ = dontDestroyOnLoad_;
   components_.push_back(std::move(c));
   rt.components.push_back(raw);
   if (auto* r = dynamic_cast<RectTransform*>(raw)) rect = r;
-  if (auto* a = dynamic_cast<Animator*>(raw)) rt.animators.push_back(a);
+  if (auto* a = dynamic_cast<Animator*>(raw))
+    rt.animators.push_back(a);
+  else
+    raw->phaseSkip_ |= 1u << kPhaseAnimate;
   if (auto* s = dynamic_cast<SpriteRenderer*>(raw)) rt.sprites.push_back(s);
   if (auto* cv = dynamic_cast<Canvas*>(raw)) rt.canvases.push_back(cv);
-  if (auto* l = dynamic_cast<LayoutGroup*>(raw)) rt.layouts.push_back(l);
+  if (auto* l = dynamic_cast<LayoutGroup*>(raw))
+    rt.layouts.push_back(l);
+  else
+    raw->phaseSkip_ |= 1u << kPhaseLayout;
   if (auto* col = dynamic_cast<Collider2D*>(raw)) {
     col->id_ = static_cast<uint32_t>(rt.colliders.size());
     rt.colliders.push_back(col);
@@ -297,7 +337,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
-    if (p->dontDestroyOnLoad_) dontDestroyOnLoad_ = true;
+    if (p->dontDestroyOnLoad_) SetKept(this, true);
   } else {
     rt.roots.push_back(this);
   }
@@ -392,7 +432,7 @@ void Destroy(GameObject* obj) {
 void DestroyImmediate(GameObject* obj) { DestroyNow(obj); }
 
 static void MarkKept(GameObject* obj) {
-  obj->dontDestroyOnLoad_ = true;
+  SetKept(obj, true);
   for (auto* ch : obj->children_) MarkKept(ch);
 }
 

@@ -10,6 +10,8 @@
 //               list per phase of the components that take part in it; a class that does
 //               not override Update or LateUpdate runs the base body once and leaves that
 //               list for good (the base bodies are private, so no override can call them).
+//               A component with nothing to do until one of its own calls can sleep in a
+//               phase (SleepUpdate): it leaves that list, staying enabled, until it wakes.
 //   OnDisable   each time it stops being active; its object's routines stop for good
 //   OnDestroy   once, when its object is destroyed (after OnDisable if it was active)
 // Inactive objects get no Update; delayed calls (Invoke) still fire on them.
@@ -115,6 +117,13 @@ class Component {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
 
+  // Sleep: the frame skips this component's Update (LateUpdate) until it wakes; only for a
+  // component whose body would do nothing meanwhile. Enabling and disabling do not wake it.
+  void SleepUpdate() { Sleep(1, true); }
+  void WakeUpdate() { Sleep(1, false); }
+  void SleepLateUpdate() { Sleep(2, true); }
+  void WakeLateUpdate() { Sleep(2, false); }
+
   // Routines: run synchronously up to the first wait; stopped when the object is hidden or
   // destroyed (and not resumed when shown again).
   RoutineHandle StartCoroutine(Routine r);
@@ -134,12 +143,15 @@ class Component {
   bool started_ = false;
   bool enabledInScene_ = false;  // OnEnable ran and OnDisable has not
   bool dead_ = false;
-  uint64_t order_ = 0;           // creation order
+  bool kept_ = false;            // its object is kept across scene loads (runs first)
   uint8_t phaseIn_ = 0;          // phase lists that hold this component (bit per phase)
-  uint8_t phaseSkip_ = 0;        // phases this class does not override
+  uint8_t phaseSkip_ = 0;        // phases this class does not take part in
+  uint8_t phaseSleep_ = 0;       // phases it sleeps in
+  uint64_t order_ = 0;           // creation order
 
  private:
   friend struct PhaseRunner;
+  void Sleep(int phase, bool asleep);
   // Found not overridden when the base body runs: the component leaves that phase's list.
   virtual void Update();
   virtual void LateUpdate();
