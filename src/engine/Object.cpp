@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
@@ -76,6 +78,17 @@ void Transform::SetPosition(Vec2 world) {
 
 // ---- Component ----
 
+// By the address of the type's record first (one per class in a program); a class seen
+// through a second record is still one class, found by its name.
+uint16_t ComponentTypeIndex(const std::type_info& type) {
+  static std::unordered_map<const std::type_info*, uint16_t> byRecord;
+  static std::unordered_map<std::type_index, uint16_t> byType;
+  if (auto it = byRecord.find(&type); it != byRecord.end()) return it->second;
+  auto [it, added] = byType.try_emplace(type, static_cast<uint16_t>(byType.size() + 1));
+  byRecord.emplace(&type, it->second);
+  return it->second;
+}
+
 void Component::Update() {
   phaseSkip_ |= 1u << kPhaseUpdate;
   RT().phases[kPhaseUpdate].dirty = true;
@@ -115,8 +128,9 @@ void JoinPhases(Component* c) {
   PhaseEnter(c, kPhaseLayout);
 }
 
-void LeavePhases() {
-  for (auto& l : RT().phases) l.dirty = true;
+void LeavePhases(const Component* c) {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (c->phaseIn_ & (1u << p)) RT().phases[p].dirty = true;
 }
 
 static bool StaysIn(const Component* c, int phase) {
@@ -184,7 +198,7 @@ void Component::SetEnabled(bool on) {
     OnEnable();
   } else if (!on && enabledInScene_) {
     enabledInScene_ = false;
-    LeavePhases();
+    LeavePhases(this);
     OnDisable();
   }
 }
@@ -242,20 +256,21 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject = this;
   raw->order_ = ++rt.nextComponentOrder;
   raw->kept_ = dontDestroyOnLoad_;
+  raw->typeIndex_ = ComponentTypeIndex(typeid(*raw));
   components_.push_back(std::move(c));
   rt.components.push_back(raw);
-  if (auto* r = dynamic_cast<RectTransform*>(raw)) rect = r;
-  if (auto* a = dynamic_cast<Animator*>(raw))
+  if (auto* r = ComponentAs<RectTransform>(raw)) rect = r;
+  if (auto* a = ComponentAs<Animator>(raw))
     rt.animators.push_back(a);
   else
     raw->phaseSkip_ |= 1u << kPhaseAnimate;
-  if (auto* s = dynamic_cast<SpriteRenderer*>(raw)) rt.sprites.push_back(s);
-  if (auto* cv = dynamic_cast<Canvas*>(raw)) rt.canvases.push_back(cv);
-  if (auto* l = dynamic_cast<LayoutGroup*>(raw))
+  if (auto* s = ComponentAs<SpriteRenderer>(raw)) rt.sprites.push_back(s);
+  if (auto* cv = ComponentAs<Canvas>(raw)) rt.canvases.push_back(cv);
+  if (auto* l = ComponentAs<LayoutGroup>(raw))
     rt.layouts.push_back(l);
   else
     raw->phaseSkip_ |= 1u << kPhaseLayout;
-  if (auto* col = dynamic_cast<Collider2D*>(raw)) {
+  if (auto* col = ComponentAs<Collider2D>(raw)) {
     col->id_ = static_cast<uint32_t>(rt.colliders.size());
     rt.colliders.push_back(col);
   }
@@ -315,7 +330,7 @@ void GameObject::RefreshActive(bool parentActive) {
       Component* c = components_[i].get();
       if (c->enabledInScene_) {
         c->enabledInScene_ = false;
-        LeavePhases();
+        LeavePhases(c);
         c->OnDisable();
       }
     }

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -33,6 +34,13 @@ class GameObject;
 class Component;
 class RectTransform;
 class Collider2D;
+
+template <class T>
+T* ComponentAs(Component* c);
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 // World values are cached: a read recomputes a transform only when its own local values
 // (compared bit for bit), its parent or the parent's world values changed since the last
@@ -147,6 +155,7 @@ class Component {
   uint8_t phaseIn_ = 0;          // phase lists that hold this component (bit per phase)
   uint8_t phaseSkip_ = 0;        // phases this class does not take part in
   uint8_t phaseSleep_ = 0;       // phases it sleeps in
+  uint16_t typeIndex_ = 0;       // of its class, for ComponentAs; 0 before Attach
   uint64_t order_ = 0;           // creation order
 
  private:
@@ -197,7 +206,7 @@ class GameObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->dead_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   // This object's component of type T, else the nearest parent's.
@@ -220,7 +229,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (!c->dead_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -242,6 +251,23 @@ class GameObject {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// A component as T, or nullptr: dynamic_cast's answer, asked once per pair of classes and
+// then read from a table by the component's class index.
+uint16_t ComponentTypeIndex(const std::type_info& type);  // 1, 2, ... in order of first sight
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, std::remove_cv_t<T>>) {
+    return dynamic_cast<T*>(c);  // a side cast: no table
+  } else {
+    static std::vector<int8_t> known;  // by class index: 1 is a T, -1 is not, 0 not asked yet
+    const uint16_t k = c ? c->typeIndex_ : 0;
+    if (k == 0) return dynamic_cast<T*>(c);
+    if (k >= known.size()) known.resize(k + 16u, 0);
+    if (known[k] == 0) known[k] = dynamic_cast<T*>(c) ? 1 : -1;
+    return known[k] > 0 ? static_cast<T*>(c) : nullptr;
+  }
+}
 
 // Destroyed at the end of the frame (OnDisable, then OnDestroy, children first).
 void Destroy(GameObject* obj);

@@ -104,7 +104,7 @@ void DestroyNow(GameObject* obj);
 // Phase lists: a component that just became active in the scene joins the lists it belongs to.
 void PhaseEnter(Component* c, FramePhase phase);
 void JoinPhases(Component* c);
-void LeavePhases();  // a component stopped being active: lists are trimmed at frame end
+void LeavePhases(const Component* c);  // it stopped being active: its lists are trimmed at frame end
 void SetKept(GameObject* obj, bool kept);  // the object's flag and its components' order
 void CompactPhases(bool force);
 
