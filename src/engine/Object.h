@@ -45,12 +45,21 @@ const T* ComponentAs(const Component* c) {
 // World values are cached: a read recomputes a transform only when its own local values
 // (compared bit for bit), its parent or the parent's world values changed since the last
 // read, so a deep object costs one comparison per level instead of a recomputation.
+// Member order: what a read compares fills the first 64 bytes, which start a cache line of
+// the object (GameObject is aligned and begins with its transform).
 class Transform {
  public:
   Vec2 localPosition{};
   Vec2 localScale{1, 1};
   float localRotation = 0;  // degrees, counter-clockwise
 
+ private:
+  mutable Vec2 seenPos_{}, seenScale_{};
+  mutable float seenRot_ = 0;
+  mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
+  mutable uint64_t seenParentGen_ = 0;
+
+ public:
   GameObject* gameObject = nullptr;
 
   Vec2 position() const { return Refresh().worldPos_; }  // world position
@@ -73,13 +82,9 @@ class Transform {
 
  private:
   const Transform& Refresh() const;
+  mutable const Transform* seenParent_ = nullptr;
   mutable Vec2 worldPos_{}, worldScale_{1, 1};
   mutable float worldRot_ = 0;
-  mutable Vec2 seenPos_{}, seenScale_{};
-  mutable float seenRot_ = 0;
-  mutable const Transform* seenParent_ = nullptr;
-  mutable uint64_t seenParentGen_ = 0;
-  mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
 };
 
 struct PointerEvent {
@@ -167,16 +172,23 @@ class Component {
   bool enabled_ = true;
 };
 
-class GameObject {
+// Aligned, with the fields a frame reads most (transform, parent, rect, flags) first, so a
+// transform or rect read touches two cache lines of its object.
+class alignas(64) GameObject {
  public:
   // Creates an object owned by the runtime, as the last child of parent (or a root).
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
 
+  Transform transform;
+  GameObject* parent_ = nullptr;  // internal
+  RectTransform* rect = nullptr;  // set when the object is a UI element
+  bool activeSelf_ = true;        // internal, with the three below
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool dontDestroyOnLoad_ = false;
+  int layer = 0;
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
-  Transform transform;
-  RectTransform* rect = nullptr;  // set when the object is a UI element
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -242,12 +254,7 @@ class GameObject {
   void Attach(std::unique_ptr<Component> c);
   void RemoveChild(GameObject* ch);
   void RefreshActive(bool parentActive);
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroyed_ = false;
-  bool dontDestroyOnLoad_ = false;
   uint64_t id_ = 0;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
