@@ -33,7 +33,7 @@ GameObject* Plain(GameObject* parent, const std::string& name, Rect r, engine::C
   return o;
 }
 
-// A gold ring around its parent button (the highlight of a claimable side or the page shown).
+// A gold ring around its parent button (the highlight of a claimable side).
 GameObject* Ring(GameObject* parent, const std::string& name) {
   GameObject* o = Widgets::FillNode(parent, name);
   auto* img = o->AddComponent<engine::Image>();
@@ -57,9 +57,10 @@ RewardButton MakeRewardButton(GameObject* parent, const std::string& name, Rect 
   engine::Button* b = Widgets::MakeButton(parent, name, "", r, kind, std::move(fn));
   GameObject* o = b->gameObject;
   Rect a = Layout::Inset(Layout::Area(o), 8, 0);
-  Rect icon = Layout::CutLeft(a, kIcon, 4);
+  Rect icon = Layout::CutLeft(a, kIcon, Style::kIconGap);
   Widgets::Icon(o, "Icon", "icon_ruby", Layout::Center(icon, kIcon, kIcon));
-  out.amount = Widgets::Label(o, "Amount", "", a, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  out.amount = Widgets::FitAmount(
+      Widgets::Label(o, "Amount", "", a, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true));
   out.effect = Ring(o, "Effect");
   out.effect->SetActive(false);
   out.got = Plain(o, "Got", Layout::Area(o), kClaimed);
@@ -131,16 +132,20 @@ void BuildPassPage(PassSystemManager* m, GameObject* page, int pass) {
   auto& slots = level ? m->slot_LevelPass : m->slot_StagePass;
 
   Rect a = Layout::Area(page);
-  std::vector<Rect> pages = Layout::Row(Layout::CutTop(a, Style::kSmallButtonHeight), PassSystemManager::kPages, 8);
+  // The page buttons are a tab row: the page shown wears the one selected-tab look.
+  std::vector<Rect> pages = Layout::Row(Layout::CutTop(a, Style::kTabHeight), PassSystemManager::kPages, 8);
+  auto* look = page->AddComponent<Widgets::TabLook>();
   for (int p = 0; p < PassSystemManager::kPages; ++p) {
     engine::Button* b = Widgets::MakeButton(page, "PageBtn" + std::to_string(p), (level ? "레벨 " : "스테이지 ") + std::to_string(p + 1),
-                                            pages[static_cast<size_t>(p)], ButtonKind::Plain, [m, p] { m->PassPageBtn(p); });
+                                            pages[static_cast<size_t>(p)], ButtonKind::Small, [m, p] { m->PassPageBtn(p); });
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
-    GameObject* ring = Ring(b->gameObject, "Enable");
-    ring->SetActive(p == 0);
-    pageEnable.push_back(ring);
+    GameObject* shown = Widgets::FillNode(b->gameObject, "Enable");  // the mark of the page shown; draws nothing
+    shown->SetActive(p == 0);
+    pageEnable.push_back(shown);
+    look->Add(b, shown);
     badges.push_back(MakeBadge(b->gameObject));
   }
+  look->Refresh();
 
   // Header: name, the rich line, bonus mileage; the buy button (price) or the bought mark.
   GameObject* head = Widgets::Panel(page, "Header", Layout::CutTop(a, 170), Style::kInset)->gameObject;
@@ -154,12 +159,12 @@ void BuildPassPage(PassSystemManager* m, GameObject* page, int pass) {
   Widgets::Icon(head, "MileageIcon", "icon_mileage", Layout::CutLeft(bonus, 24, 6));
   Widgets::Label(head, "BonusCaption", "보너스 마일리지", Layout::CutLeft(bonus, 170, 6), Style::kFontSmall,
                  Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
-  header.push_back(Widgets::Label(head, "Mileage", "", bonus, Style::kFontSmall, Style::kMileage,
-                                  engine::TextAnchor::MiddleLeft, true));
+  header.push_back(Widgets::FitAmount(Widgets::Label(head, "Mileage", "", bonus, Style::kFontSmall, Style::kMileage,
+                                                     engine::TextAnchor::MiddleLeft, true)));
   Widgets::Label(head, "PriceCaption", "가격 (원)", Layout::CutTop(right, 30, 6), Style::kFontSmall, Style::kTextSecondary);
   Rect buy = Layout::Place(right, right.w, Style::kButtonHeight, 0.5f, 0);
   engine::Button* buyBtn = Widgets::MakeButton(head, "BuyBtn", "", buy, ButtonKind::Confirm, [m] { m->PassTicketBuyBtn(); });
-  header.push_back(Widgets::ButtonLabel(buyBtn));
+  header.push_back(Widgets::FitAmount(Widgets::ButtonLabel(buyBtn)));
   GameObject* bought = Plain(head, "BoughtBtn", buy, kClaimed, true);
   Widgets::Label(bought, "Text", "구매 완료", Layout::Area(bought), Style::kFontBody, Style::kTextDisabled,
                  engine::TextAnchor::MiddleCenter, true);
@@ -201,7 +206,7 @@ void BuildPassScreen(PassSystemManager* m, UIManager* ui, GameObject* popups) {
   if (!m) return;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "PassScreen", "패스", kPopupW, Style::kFullPopupH);
   m->obj_PassScreen = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   Rect tabs = Layout::CutTop(b, Style::kTabHeight);
   std::vector<Rect> cells = Layout::Row(tabs, 3, 6);
   const char* labels[3] = {"출석", "레벨 패스", "스테이지 패스"};

@@ -5,7 +5,9 @@
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
 #include "platform/PurchaseService.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
+#include "ui/RewardGrid.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
@@ -94,7 +96,7 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
       engine::Text* count = Widgets::Label(row, "Count", "", r, Style::kFontSmall - 2, Style::kTextSecondary,
                                            engine::TextAnchor::UpperLeft);
       auto* image = b->gameObject->GetComponent<engine::Image>();
-      engine::Text* label = Widgets::ButtonLabel(b);
+      engine::Text* label = Widgets::FitAmount(Widgets::ButtonLabel(b));
       if (t == 0) {
         shop->text_PackageBuyCount.push_back(count), shop->text_PackageBuyBtn.push_back(label), shop->image_PackageBuyBtn.push_back(image);
       } else if (t == 1) {
@@ -112,26 +114,25 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
   shop->sprt_BuyBtn = {"", "frame_slot"};  // sold out: the dull slot frame over the button colour
 }
 
+// In the one reward look: the time away over the reward grid's three cells, one 확인 centred.
 void BuildOfflineRewardScreen(RewardManager* reward, GameObject* popups) {
-  const float w = 560, h = 600;
+  const float w = Style::kRewardPopupW, h = Style::kRewardPopupH;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "OffLineRewardPopUp", "오프라인 보상", w, h, false);
+  Widgets::RaiseWhenShown(f.root);
   reward->obj_OffLineRewardPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap);
+  Rect body = Layout::PopupContent(f.body);
   Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
   reward->text_OfflineTime = Widgets::Label(f.body, "OfflineTime", "", Layout::CutTop(body, 44), Style::kFontBody,
                                             Style::kText, engine::TextAnchor::MiddleCenter);
+  Widgets::RewardGrid* grid = Widgets::MakeRewardGrid(f.body, body);
   const char* icons[3] = {"icon_gold", "icon_exp", "icon_enchantstone"};
-  std::vector<Rect> rows = Layout::Column(body, 3);
   for (int i = 0; i < 3; ++i) {
-    Rect r = rows[static_cast<size_t>(i)];
-    Rect icon = Layout::CutLeft(r, Style::kIconList);
-    Widgets::Icon(f.body, std::string("Icon") + std::to_string(i), icons[i], Layout::Center(icon, Style::kIconList, Style::kIconList));
-    reward->text_OffLineRewardAmount[static_cast<size_t>(i)] =
-        Widgets::Label(f.body, std::string("Amount") + std::to_string(i), "", r, Style::kFontBody, Style::kText,
-                       engine::TextAnchor::MiddleLeft, true);
+    Widgets::RewardCell c = Widgets::MakeRewardCell(grid->content, std::string("Reward") + std::to_string(i), icons[i]);
+    c.cell->SetActive(true);
+    reward->text_OffLineRewardAmount[static_cast<size_t>(i)] = c.amount;
   }
-  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, 240, Style::kButtonHeight), ButtonKind::Confirm,
-                      [reward] { reward->OffLineRewardPopUpClose(); });
+  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, Style::kRewardConfirmW, Style::kButtonHeight),
+                      ButtonKind::Confirm, [reward] { reward->OffLineRewardPopUpClose(); });
 }
 
 void BuildPurchaseSheet() {
@@ -149,8 +150,8 @@ void BuildPurchaseSheet() {
   c->sheet = sheet;
   c->title = Widgets::Label(panel->gameObject, "Product", "", Layout::CutTop(body, 96), Style::kFontBody, Style::kText,
                             engine::TextAnchor::MiddleCenter);
-  c->price = Widgets::Label(panel->gameObject, "Price", "", Layout::CutTop(body, 48), Style::kFontHeading, Style::kGold,
-                            engine::TextAnchor::MiddleCenter, true);
+  c->price = Widgets::FitAmount(Widgets::Label(panel->gameObject, "Price", "", Layout::CutTop(body, 48), Style::kFontHeading,
+                                               Style::kGold, engine::TextAnchor::MiddleCenter, true));
   std::vector<Rect> cells = Layout::Row(buttons, 2);
   auto store = [] { return platform::Purchases().Sheet(); };
   Widgets::MakeButton(panel->gameObject, "CancelBtn", "취소", cells[0], ButtonKind::Plain, [store] {

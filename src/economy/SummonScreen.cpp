@@ -6,6 +6,7 @@
 #include "economy/SummonManager.h"
 #include "engine/Tween.h"
 #include "growth/InventoryManager.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -105,8 +106,8 @@ SummonButton MakeSummonButton(GameObject* parent, const std::string& name, const
   Rect a = Layout::Inset(Layout::Area(s.button->gameObject), 6);
   Rect top = Layout::CutTop(a, a.h / 2, 0);
   Widgets::Label(s.button->gameObject, "What", what, top, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
-  s.paid = Widgets::Label(s.button->gameObject, "Price", price, a, Style::kFontSmall, Style::kGold,
-                          engine::TextAnchor::MiddleCenter, true);
+  s.paid = Widgets::FitAmount(Widgets::Label(s.button->gameObject, "Price", price, a, Style::kFontSmall, Style::kGold,
+                                             engine::TextAnchor::MiddleCenter, true));
   s.free = Widgets::Label(s.button->gameObject, "Free", "무료", a, Style::kFontSmall, Style::kConfirmBright,
                           engine::TextAnchor::MiddleCenter, true);
   s.free->gameObject->SetActive(false);
@@ -181,7 +182,8 @@ void BuildKindSection(SummonManager* summon, ProbabilityTableManager* table, Gam
   Rect bar = Layout::Place(a, a.w, 30, 0.5f, 0.3f);
   table->image_SummonExp[static_cast<size_t>(kind)] = Bar(p, "ExpBar", bar);
   table->text_SummonExp[static_cast<size_t>(kind)] =
-      Widgets::Label(p, "Exp", "0/100", bar, Style::kFontSmall - 2, Style::kText, engine::TextAnchor::MiddleCenter, true);
+      Widgets::FitAmount(Widgets::Label(p, "Exp", "0/100", bar, Style::kFontSmall - 2, Style::kText,
+                                        engine::TextAnchor::MiddleCenter, true));
   std::vector<Rect> cells = Layout::Row(Layout::CutTop(buttons, kSummonBtnH, 4), 3);
   auto press = [summon, kind](int index) {
     if (kind == 0) summon->WeaponSummonBtn(index);
@@ -246,8 +248,9 @@ void BuildMainPopup(SummonManager* summon, ProbabilityTableManager* table, GameO
 
 void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "EquipSummonResultPopUp", "소환 결과", kResultW, kResultH, false);
+  Widgets::RaiseWhenShown(f.root);
   summon->g_EquipSummonResultPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap, 0);
+  Rect body = Layout::PopupContent(f.body, Style::kGap);
   Rect header = Layout::CutTop(body, 72);
   Rect headTop = Layout::CutTop(header, 34, 6);
   table->text_ResultSummonTitle = Widgets::Label(f.body, "SummonTitle", "", Layout::CutLeft(headTop, 300), Style::kFontBody,
@@ -255,8 +258,9 @@ void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, Gam
   table->text_ResultSummonLevel =
       Widgets::Label(f.body, "SummonLevel", "", headTop, Style::kFontBody, Style::kGold, engine::TextAnchor::MiddleRight, true);
   table->image_ResultSummonExp = Bar(f.body, "ExpBar", Layout::Center(header, header.w, 30));
-  table->text_ResultSummonExp = Widgets::Label(f.body, "SummonExp", "", Layout::Center(header, header.w, 30), Style::kFontSmall - 2,
-                                               Style::kText, engine::TextAnchor::MiddleCenter, true);
+  table->text_ResultSummonExp = Widgets::FitAmount(Widgets::Label(f.body, "SummonExp", "", Layout::Center(header, header.w, 30),
+                                                                  Style::kFontSmall - 2, Style::kText,
+                                                                  engine::TextAnchor::MiddleCenter, true));
   Rect actions = Layout::CutBottom(body, Style::kButtonHeight);
   Rect options = Layout::CutBottom(body, Style::kSmallButtonHeight);
   std::vector<Rect> cells = Layout::Grid(body, kCardColumns, SummonManager::kEquipCards, {kCard, kCard}, kCardGap);
@@ -280,8 +284,9 @@ void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, Gam
 void BuildArtifactResult(SummonManager* summon, GameObject* popups) {
   const float w = 640, h = 900;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "ArtifactSummonResultPopUp", "유물 소환 결과", w, h, false);
+  Widgets::RaiseWhenShown(f.root);
   summon->g_ArtifactSummonResultPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap, 0);
+  Rect body = Layout::PopupContent(f.body, Style::kGap);
   Rect actions = Layout::CutBottom(body, Style::kButtonHeight);
   Rect options = Layout::CutBottom(body, Style::kSmallButtonHeight);
   std::vector<Rect> cells = Layout::Grid(body, kArtifactColumns, SummonManager::kArtifactCards, {kArtifactCard, kArtifactCard});
@@ -301,7 +306,8 @@ void BuildArtifactResult(SummonManager* summon, GameObject* popups) {
     Rect left = Layout::CutLeft(ba, 56, 0);
     Widgets::Label(b->gameObject, "What", what[i], left, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleRight, true);
     summon->text_ArtifactPrice[static_cast<size_t>(i)] =
-        Widgets::Label(b->gameObject, "Price", "", ba, Style::kFontSmall, Style::kGold, engine::TextAnchor::MiddleCenter, true);
+        Widgets::FitAmount(Widgets::Label(b->gameObject, "Price", "", ba, Style::kFontSmall, Style::kGold,
+                                          engine::TextAnchor::MiddleCenter, true));
   }
   Widgets::MakeButton(f.body, "ConfirmBtn", "확인", act[2], ButtonKind::Confirm, [summon] { summon->SummonConfirm(1); });
 }
@@ -312,7 +318,7 @@ void BuildOddsPopup(ProbabilityTableManager* table, GameObject* popups) {
   const float w = 520, h = 680;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "ProbabilityPopUp", "소환 확률", w, h, false);
   table->obj_ProbabilityPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kMargin, 0);
+  Rect body = Layout::PopupContent(f.body, Style::kMargin);
   Rect head = Layout::CutTop(body, Style::kSmallButtonHeight);
   Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
   Rect down = Layout::CutLeft(head, 72), up = Layout::CutRight(head, 72);
@@ -337,8 +343,8 @@ void BuildOddsPopup(ProbabilityTableManager* table, GameObject* popups) {
 }
 
 // A claim button with its glow, its taken check and the cover over both that blocks it.
-void ClaimPart(GameObject* row, const std::string& name, const std::string& label, Rect r, std::function<void()> fn,
-               GameObject*& cover, GameObject*& check, GameObject*& glow) {
+engine::Button* ClaimPart(GameObject* row, const std::string& name, const std::string& label, Rect r, std::function<void()> fn,
+                          GameObject*& cover, GameObject*& check, GameObject*& glow) {
   engine::Button* b = Widgets::MakeButton(row, name, label, r, ButtonKind::Confirm, std::move(fn));
   engine::Image* g = PlainImage(row, name + "Glow", r, engine::Color::Clear());
   g->outlineColor = Style::kGold;
@@ -351,7 +357,7 @@ void ClaimPart(GameObject* row, const std::string& name, const std::string& labe
   cover = c->gameObject;
   check = Widgets::Label(cover, "Taken", "완료", Layout::Area(cover), Style::kFontSmall, Style::kConfirmBright,
                          engine::TextAnchor::MiddleCenter, true)->gameObject;
-  (void)b;
+  return b;
 }
 
 void BuildBoard(ProbabilityTableManager* table, GameObject* popups) {
@@ -392,9 +398,11 @@ void BuildBoard(ProbabilityTableManager* table, GameObject* popups) {
               [table, r] { table->LevelUpRewardBtn(r + 1); }, table->obj_ItemRewardDisable[i], table->obj_ItemRewardGetChk[i],
               table->obj_ItemRewardEffect[i]);
     const std::string rubies = "루비 " + std::to_string(ProbabilityTableManager::iSummonLevelUpRewardRuby[i]);
-    ClaimPart(row, "RubyBtn", rubies, Layout::Center(ruby, 200, Style::kSmallButtonHeight),
-              [table, r] { table->LevelUpRewardBtn(r + 101); }, table->obj_RubyRewardDisable[i], table->obj_RubyRewardGetChk[i],
-              table->obj_RubyRewardEffect[i]);
+    engine::Button* rubyBtn =
+        ClaimPart(row, "RubyBtn", rubies, Layout::Center(ruby, 200, Style::kSmallButtonHeight),
+                  [table, r] { table->LevelUpRewardBtn(r + 101); }, table->obj_RubyRewardDisable[i],
+                  table->obj_RubyRewardGetChk[i], table->obj_RubyRewardEffect[i]);
+    Widgets::FitAmount(Widgets::ButtonLabel(rubyBtn));
   }
 }
 

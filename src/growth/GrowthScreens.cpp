@@ -149,7 +149,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
   // The option popup.
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "PromotionOptionPopUp", "승급 옵션", kPopupW, 900);
   m->obj_OptionPopUp = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   std::vector<Rect> presets = Layout::Row(Layout::CutTop(b, Style::kSmallButtonHeight), 3);
   for (int p = 0; p < 3; ++p) {
     engine::Button* pb = SmallButton(f.body, "Preset" + std::to_string(p), "프리셋 " + std::to_string(p + 1),
@@ -180,7 +180,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     m->obj_SlotRow[static_cast<size_t>(i)] = row->gameObject;
   }
   std::vector<Rect> act = Layout::Row(bottom, 2);
-  m->text_OptionChangePrice = Widgets::Label(f.body, "Price", "20", act[0], Style::kFontBody, Style::kSapphire);
+  m->text_OptionChangePrice = Widgets::FitAmount(Widgets::Label(f.body, "Price", "20", act[0], Style::kFontBody, Style::kSapphire));
   engine::Button* reroll = Widgets::MakeButton(f.body, "OptionChangeBtn", "옵션 변경", act[1], ButtonKind::Primary);
   reroll->onClick.Add([m] { m->OptionChangeBtnClick(); });
   reroll->onDown.Add([m] { m->OptionChangeBtnDown(); });
@@ -193,7 +193,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "DragonAltar", "용의 제단", kPopupW, kPopupH);
   m->obj_DragonAltarScreen = f.root;
   f.close->onClick.Add([m] { m->DragonAltarScreenClose(); });
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   Rect stone = Layout::CutTop(b, 150);
   Rect figure = Layout::CutLeft(stone, 150);
   // Inset so the breathing pulse stays inside the figure's box.
@@ -223,12 +223,13 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
                                       Style::kDragonCrystal, engine::TextAnchor::MiddleCenter, true);
   Rect gauge = Layout::CutTop(stone, 32);
   m->image_StoneGauge = Bar(f.body, "StoneGauge", gauge, Style::kDragonCrystal);
-  m->text_StoneGauge = Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
-                             Layout::Area(m->image_StoneGauge->gameObject->parent()), engine::TextAnchor::MiddleCenter);
+  m->text_StoneGauge = Widgets::FitAmount(Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
+                                                Layout::Area(m->image_StoneGauge->gameObject->parent()),
+                                                engine::TextAnchor::MiddleCenter));
   m->obj_MergeTextAnchor = Widgets::Node(f.body, "MergeTextAnchor", {gauge.x + gauge.w / 2, gauge.y, 1, 1});
   std::vector<Rect> merge = Layout::Row(stone, 2);
-  m->text_MergePrice = Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody, Style::kDragonCrystal,
-                                      engine::TextAnchor::MiddleCenter, true);
+  m->text_MergePrice = Widgets::FitAmount(Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody,
+                                                         Style::kDragonCrystal, engine::TextAnchor::MiddleCenter, true));
   engine::Button* mb = Widgets::MakeButton(f.body, "MergeBtn", "합성", merge[1], ButtonKind::Primary);
   mb->onClick.Add([m] { m->MergeBtnClick(); });
   mb->onDown.Add([m] { m->MergeBtnDown(); });
@@ -261,7 +262,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
     m->obj_SlotCover[static_cast<size_t>(i)] = cover->gameObject;
   }
   std::vector<Rect> act = Layout::Row(bottom, 2);
-  m->text_OptionChangePrice = Widgets::Label(f.body, "Price", "40", act[0], Style::kFontBody, Style::kSapphire);
+  m->text_OptionChangePrice = Widgets::FitAmount(Widgets::Label(f.body, "Price", "40", act[0], Style::kFontBody, Style::kSapphire));
   engine::Button* reroll = Widgets::MakeButton(f.body, "OptionChangeBtn", "옵션 변경", act[1], ButtonKind::Primary);
   reroll->onClick.Add([m] { m->OptionChangeBtnClick(); });
   reroll->onDown.Add([m] { m->OptionChangeBtnDown(); });
@@ -283,7 +284,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
 void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "Collection", "컬렉션", kPopupW, kPopupH);
   m->obj_CollectionScreen = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   std::vector<Rect> tabs = Layout::Row(Layout::CutTop(b, Style::kTabHeight), 2);
   auto* look = f.body->AddComponent<Widgets::TabLook>();
   const char* names[2] = {"도감", "메달 상점"};
@@ -312,10 +313,11 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   std::vector<Rect> top = Layout::Row(lines[0], 2);
   m->text_Level = Widgets::Label(level->gameObject, "LevelText", "LV.1", top[0], Style::kFontBody, Style::kText,
                                  engine::TextAnchor::MiddleLeft, true);
-  m->text_LevelReward = Small(level->gameObject, "Reward", "+100", top[1], engine::TextAnchor::MiddleRight, Style::kRuby);
+  m->text_LevelReward =
+      Widgets::FitAmount(Small(level->gameObject, "Reward", "+100", top[1], engine::TextAnchor::MiddleRight, Style::kRuby));
   m->image_ExpFill = Bar(level->gameObject, "ExpBar", Layout::Inset(lines[1], 0, 4), Style::kMedal);
-  m->text_Exp = Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80", Layout::Area(m->image_ExpFill->gameObject->parent()),
-                      engine::TextAnchor::MiddleCenter);
+  m->text_Exp = Widgets::FitAmount(Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80",
+                                         Layout::Area(m->image_ExpFill->gameObject->parent()), engine::TextAnchor::MiddleCenter));
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
   // The level-up notice: a banner over the level panel with the new level, the rubies paid
   // and the new bonus; it holds a moment, fades and hides itself.
@@ -328,7 +330,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   std::vector<Rect> head = Layout::Row(nl[0], 2);
   m->text_LevelUpNoticeLevel = Widgets::Label(n, "Level", "", head[0], Style::kFontHeading, Style::kGold,
                                               engine::TextAnchor::MiddleLeft, true);
-  m->text_LevelUpNoticeReward = Small(n, "Reward", "", head[1], engine::TextAnchor::MiddleRight, Style::kRuby);
+  m->text_LevelUpNoticeReward = Widgets::FitAmount(Small(n, "Reward", "", head[1], engine::TextAnchor::MiddleRight, Style::kRuby));
   m->text_LevelUpNoticeAbility = Small(n, "Ability", "", nl[1], engine::TextAnchor::MiddleLeft);
   engine::Tween* fade = engine::Tween::Add(n, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.4f);
   fade->delay = 1.2f;
@@ -348,7 +350,8 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
       Rect icon = Layout::CutTop(it, 56, 2);
       info->image_RewardItemBg[k] = Widgets::Icon(row, "Frame" + std::to_string(k), "frame_grade_0", Layout::Center(icon, 56, 56));
       info->image_RewardItem[k] = Widgets::Icon(row, "Item" + std::to_string(k), "", Layout::Center(icon, 44, 44));
-      info->text_CollectionAmount[k] = Small(row, "Amount" + std::to_string(k), "0/1", it, engine::TextAnchor::MiddleCenter);
+      info->text_CollectionAmount[k] =
+          Widgets::FitAmount(Small(row, "Amount" + std::to_string(k), "0/1", it, engine::TextAnchor::MiddleCenter));
     }
     std::vector<Rect> rewards = Layout::Column(ra, 3, 0);
     // Each step pays medals and rubies (their icons say which); "x n" is the steps to claim.
@@ -356,14 +359,16 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     for (size_t k = 0; k < 2; ++k) {
       Rect line = rewards[k];
       const float ic = std::min(line.h, 28.0f);
-      Widgets::Icon(row, k == 0 ? "MedalIcon" : "RubyIcon", rewardIcons[k], Layout::CutLeft(line, ic, 4));
+      Widgets::Icon(row, k == 0 ? "MedalIcon" : "RubyIcon", rewardIcons[k], Layout::CutLeft(line, ic, Style::kIconGap));
       rewards[k] = line;
     }
-    info->text_CollectionRewardAmount[0] = Small(row, "Medal", "+10", rewards[0], engine::TextAnchor::MiddleLeft, Style::kMedal);
-    info->text_CollectionRewardAmount[1] = Small(row, "Ruby", "+100", rewards[1], engine::TextAnchor::MiddleLeft, Style::kRuby);
+    info->text_CollectionRewardAmount[0] =
+        Widgets::FitAmount(Small(row, "Medal", "+10", rewards[0], engine::TextAnchor::MiddleLeft, Style::kMedal));
+    info->text_CollectionRewardAmount[1] =
+        Widgets::FitAmount(Small(row, "Ruby", "+100", rewards[1], engine::TextAnchor::MiddleLeft, Style::kRuby));
     Rect steps = rewards[2];
     Small(row, "StepsCaption", "보상", Layout::CutLeft(steps, 48, 4), engine::TextAnchor::MiddleLeft, Style::kTextSecondary);
-    info->text_RewardAmount = Small(row, "Steps", "x1", steps, engine::TextAnchor::MiddleLeft);
+    info->text_RewardAmount = Widgets::FitAmount(Small(row, "Steps", "x1", steps, engine::TextAnchor::MiddleLeft));
     engine::Button* claim = SmallButton(row, "RewardBtn", "받기", Layout::Center(button, 150, 56),
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
@@ -381,7 +386,9 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     Rect c = Layout::Inset(Layout::Area(cell->gameObject), Style::kGap, 8);
     Small(cell->gameObject, "Name", labels[i], Layout::CutTop(c, 30, 4), engine::TextAnchor::MiddleCenter);
     Rect info = Layout::CutTop(c, 30, 4);
-    if (i < 4) m->text_ShopLimit[static_cast<size_t>(i)] = Small(cell->gameObject, "Limit", "0/0", info, engine::TextAnchor::MiddleCenter);
+    if (i < 4)
+      m->text_ShopLimit[static_cast<size_t>(i)] =
+          Widgets::FitAmount(Small(cell->gameObject, "Limit", "0/0", info, engine::TextAnchor::MiddleCenter));
     engine::Button* buy = SmallButton(cell->gameObject, "BuyBtn",
                                       "메달 " + Utility::SetComma(CollectionManager::iShopBuyPrice[static_cast<size_t>(i)]),
                                       Layout::Center(c, 220, 56), [m, i] { m->ShopBuyBtn(i); });
@@ -401,7 +408,7 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "Costume", "코스튬", kPopupW, kPopupH);
   m->obj_CostumeScreen = f.root;
   f.close->onClick.Add([m] { m->CostumeScreenClose(); });
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   Rect grid = Layout::CutTop(b, Layout::GridHeight(4, 7, 150));
   std::vector<Rect> cells = Layout::Grid(grid, 4, 7, {140, 150});
   for (int i = 0; i < CostumeManager::kCostumes; ++i) {
@@ -460,8 +467,9 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
     const float ic = 24;
     const float priceW = 110;
     Rect price = Layout::Center(ba, ic + 4 + priceW, ba.h);
-    Widgets::Icon(eb->gameObject, "PriceIcon", "icon_ruby", Layout::CutLeft(price, ic, 4));
-    m->text_Detail_EnchantPrice = Small(eb->gameObject, "Price", "", price, engine::TextAnchor::MiddleLeft, Style::kText);
+    Widgets::Icon(eb->gameObject, "PriceIcon", "icon_ruby", Layout::CutLeft(price, ic, Style::kIconGap));
+    m->text_Detail_EnchantPrice =
+        Widgets::FitAmount(Small(eb->gameObject, "Price", "", price, engine::TextAnchor::MiddleLeft, Style::kText));
   }
   engine::Image* effect = Widgets::Panel(d, "EnchantEffect", Layout::Area(d), engine::Color(1, 1, 0.6f, 0.12f), false);
   effect->raycastTarget = false;
@@ -475,7 +483,7 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
 void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "LevelReward", "레벨 보상", kPopupW, kPopupH);
   m->obj_LevelRewardScreen = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   m->text_AllBonusStat = Widgets::Label(f.body, "AllBonus", "최종 공격력 0%증가", Layout::CutTop(b, 40), Style::kFontBody,
                                         Style::kGold);
   Layout::ScrollList list = Layout::MakeScrollList(f.body, "Rows", b);

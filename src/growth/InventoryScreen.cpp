@@ -68,8 +68,8 @@ void CopiesBar(InventoryItemInfo* v, GameObject* parent, Rect r, int fontSize) {
   v->image_Amount->cornerRadius = r.h / 2;
   v->image_Amount->fillAmount = 0;
   v->image_Amount->raycastTarget = false;
-  v->text_amount = Widgets::Label(back->gameObject, "Copies", "0/5", Rect{0, 0, r.w, r.h}, fontSize, Style::kText,
-                                  engine::TextAnchor::MiddleCenter, true);
+  v->text_amount = Widgets::FitAmount(Widgets::Label(back->gameObject, "Copies", "0/5", Rect{0, 0, r.w, r.h}, fontSize,
+                                                     Style::kText, engine::TextAnchor::MiddleCenter, true));
 }
 
 InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, int index, Rect r) {
@@ -166,8 +166,10 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   Widgets::Label(price->gameObject, "Title", "강화 비용", Rect{16, 0, 200, 64}, Style::kFontSmall, Style::kTextSecondary,
                  engine::TextAnchor::MiddleLeft);
   Widgets::Icon(price->gameObject, "StoneIcon", "icon_enchantstone", Rect{bw - 220, 12, 40, 40});
-  inv->text_EnchantNeedAmount = Widgets::Label(price->gameObject, "Amount", "0", Rect{bw - 176, 0, 160, 64},
-                                               Style::kFontBody, Style::kEnchantStone, engine::TextAnchor::MiddleRight, true);
+  inv->text_EnchantNeedAmount = Widgets::FitAmount(Widgets::Label(price->gameObject, "Amount", "0",
+                                                                  Rect{bw - 180 + Style::kIconGap, 0, 164 - Style::kIconGap, 64},
+                                                                  Style::kFontBody, Style::kEnchantStone,
+                                                                  engine::TextAnchor::MiddleRight, true));
 
   // Actions: equip, enchant (held repeats), combine (hidden for the last item).
   Rect actions = Layout::Area(body);
@@ -194,16 +196,16 @@ void BuildBetterPopup(InventoryManager* inv, GameObject* popups) {
   auto* v = body->AddComponent<InventoryItemInfo>();
   v->_inventoryManager = inv;
   inv->_betteriteminfo = v;
-  GameObject* pic = Widgets::Node(body, "Picture", Rect{(bw - 140) / 2, 8, 140, 140});
+  GameObject* pic = Widgets::Node(body, "Picture", Rect{(bw - 140) / 2, 0, 140, 140});
   v->image_grade = Widgets::Icon(pic, "Frame", inv->sprt_Grade[0], Rect{0, 0, 140, 140});
   v->image_grade->preserveAspect = false;
   v->image_icon = CentredIcon(pic, "Icon", inv->sprt_Item(0, 0), Style::kIconDetail);
   Stars(v, pic, 8, 8, 24);
-  v->text_grade = Widgets::Label(body, "Grade", "", Rect{0, 160, bw, 36}, Style::kFontBody, Style::kText,
+  v->text_grade = Widgets::Label(body, "Grade", "", Rect{0, 152, bw, 36}, Style::kFontBody, Style::kText,
                                  engine::TextAnchor::MiddleCenter, true);
-  v->text_DetailEquipName = Widgets::Label(body, "Name", "", Rect{0, 198, bw, 44}, Style::kFontHeading, Style::kText,
+  v->text_DetailEquipName = Widgets::Label(body, "Name", "", Rect{0, 190, bw, 44}, Style::kFontHeading, Style::kText,
                                            engine::TextAnchor::MiddleCenter, true);
-  Widgets::Label(body, "Ask", "지금 장착하시겠습니까?", Rect{0, 250, bw, 40}, Style::kFontBody, Style::kTextSecondary);
+  Widgets::Label(body, "Ask", "지금 장착하시겠습니까?", Rect{0, 242, bw, 40}, Style::kFontBody, Style::kTextSecondary);
   Widgets::ActionRow row = Widgets::MakeActionRow(body, "닫기", "장착");
   row.cancel->onClick.Add([inv] { inv->BetterEquipPopUpDisableBtn(); });
   row.confirm->onClick.Add([inv] { inv->BetterEquipBtn(); });
