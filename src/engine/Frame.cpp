@@ -69,19 +69,19 @@ void VisitPhase(FramePhase phase, Eligible&& eligible, F&& f) {
     if (list.version != version) {
       version = list.version;
       i = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), cursor,
-                                               [](uint64_t o, const Component* x) { return o < x->order_; }) -
+                                               [phase](uint64_t k, const Component* x) { return k < PhaseKey(x, phase); }) -
                               list.items.begin());
     }
     if (i >= list.items.size()) break;
     Component* c = list.items[i++];
-    if (c->order_ > bound) break;
-    cursor = c->order_;
-    if (eligible(c)) f(c);
+    cursor = PhaseKey(c, phase);
+    if (c->order_ <= bound && eligible(c)) f(c);
   }
 }
 
-bool Running(const Component* c, bool keptPass) {
-  return !c->dead_ && c->enabledInScene_ && c->started_ && c->gameObject->dontDestroyOnLoad_ == keptPass;
+template <FramePhase phase>
+bool Running(const Component* c) {
+  return !c->dead_ && c->enabledInScene_ && c->started_ && !(c->phaseSleep_ & (1u << phase));
 }
 }  // namespace
 
@@ -100,18 +100,22 @@ struct PhaseRunner {
         });
     if (any) RT().phases[kPhaseStart].dirty = true;
   }
-  static void Update(bool keptPass) {
-    VisitPhase(
-        kPhaseUpdate, [&](const Component* c) { return Running(c, keptPass); },
-        [](Component* c) {
-          c->Update();
-          ++g_stats.updates;
-        });
+  static void Update() {
+    VisitPhase(kPhaseUpdate, Running<kPhaseUpdate>, [](Component* c) {
+      c->Update();
+      ++g_stats.updates;
+    });
   }
-  static void LateUpdate(bool keptPass) {
+  static void LateUpdate() {
+    VisitPhase(kPhaseLateUpdate, Running<kPhaseLateUpdate>, [](Component* c) { c->LateUpdate(); });
+  }
+  static void Animate() {
     VisitPhase(
-        kPhaseLateUpdate, [&](const Component* c) { return Running(c, keptPass); },
-        [](Component* c) { c->LateUpdate(); });
+        kPhaseAnimate, [](const Component* c) { return !c->dead_ && c->enabledInScene_; },
+        [](Component* c) {
+          auto* a = static_cast<Animator*>(c);
+          a->Advance(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        });
   }
 };
 
@@ -137,8 +141,7 @@ void Run(float unscaledDelta) {
   // (3) Start
   PhaseRunner::Start();
   // (4) Update: objects kept across loads first
-  PhaseRunner::Update(true);
-  PhaseRunner::Update(false);
+  PhaseRunner::Update();
   // (5) UI events
   ApplyLayouts();
   DispatchInput();
@@ -147,17 +150,9 @@ void Run(float unscaledDelta) {
   RunInvokes();
   g_stats.routines = static_cast<int>(rt.tasks.size());
   // (7) animators
-  {
-    size_t n = rt.animators.size();
-    for (size_t i = 0; i < n; ++i) {
-      Animator* a = rt.animators[i];
-      if (a->dead_ || !a->enabledInScene_) continue;
-      a->Advance(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-    }
-  }
+  PhaseRunner::Animate();
   // (8) LateUpdate
-  PhaseRunner::LateUpdate(true);
-  PhaseRunner::LateUpdate(false);
+  PhaseRunner::LateUpdate();
   // end of frame
   while (!rt.destroyQueue.empty()) {
     std::vector<GameObject*> q;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
@@ -76,6 +78,17 @@ void Transform::SetPosition(Vec2 world) {
 
 // ---- Component ----
 
+// By the address of the type's record first (one per class in a program); a class seen
+// through a second record is still one class, found by its name.
+uint16_t ComponentTypeIndex(const std::type_info& type) {
+  static std::unordered_map<const std::type_info*, uint16_t> byRecord;
+  static std::unordered_map<std::type_index, uint16_t> byType;
+  if (auto it = byRecord.find(&type); it != byRecord.end()) return it->second;
+  auto [it, added] = byType.try_emplace(type, static_cast<uint16_t>(byType.size() + 1));
+  byRecord.emplace(&type, it->second);
+  return it->second;
+}
+
 void Component::Update() {
   phaseSkip_ |= 1u << kPhaseUpdate;
   RT().phases[kPhaseUpdate].dirty = true;
@@ -90,15 +103,16 @@ void Component::LateUpdate() {
 
 void PhaseEnter(Component* c, FramePhase phase) {
   uint8_t bit = static_cast<uint8_t>(1u << phase);
-  if ((c->phaseIn_ & bit) || (c->phaseSkip_ & bit)) return;
+  if ((c->phaseIn_ & bit) || ((c->phaseSkip_ | c->phaseSleep_) & bit)) return;
   c->phaseIn_ |= bit;
   auto& list = RT().phases[phase];
   auto& v = list.items;
-  if (v.empty() || v.back()->order_ < c->order_)
+  const uint64_t key = PhaseKey(c, phase);
+  if (v.empty() || PhaseKey(v.back(), phase) < key)
     v.push_back(c);
   else
-    v.insert(std::upper_bound(v.begin(), v.end(), c->order_,
-                              [](uint64_t o, const Component* x) { return o < x->order_; }),
+    v.insert(std::upper_bound(v.begin(), v.end(), key,
+                              [phase](uint64_t k, const Component* x) { return k < PhaseKey(x, phase); }),
              c);
   ++list.version;
 }
@@ -110,16 +124,49 @@ void JoinPhases(Component* c) {
     PhaseEnter(c, kPhaseUpdate);
     PhaseEnter(c, kPhaseLateUpdate);
   }
+  PhaseEnter(c, kPhaseAnimate);
+  PhaseEnter(c, kPhaseLayout);
 }
 
-void LeavePhases() {
-  for (auto& l : RT().phases) l.dirty = true;
+void LeavePhases(const Component* c) {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (c->phaseIn_ & (1u << p)) RT().phases[p].dirty = true;
 }
 
 static bool StaysIn(const Component* c, int phase) {
   if (c->dead_ || !c->enabledInScene_) return false;
   if (phase == kPhaseStart) return !c->started_;
-  return c->started_ && !(c->phaseSkip_ & (1u << phase));
+  if (phase == kPhaseAnimate || phase == kPhaseLayout) return true;
+  return c->started_ && !((c->phaseSkip_ | c->phaseSleep_) & (1u << phase));
+}
+
+void Component::Sleep(int phase, bool asleep) {
+  uint8_t bit = static_cast<uint8_t>(1u << phase);
+  if (asleep == ((phaseSleep_ & bit) != 0)) return;
+  if (asleep) {
+    phaseSleep_ |= bit;
+    RT().phases[phase].dirty = true;
+  } else {
+    phaseSleep_ &= static_cast<uint8_t>(~bit);
+    if (awoken_ && !dead_ && enabledInScene_ && started_) PhaseEnter(this, static_cast<FramePhase>(phase));
+  }
+}
+
+void SetKept(GameObject* obj, bool kept) {
+  if (obj->dontDestroyOnLoad_ == kept) return;
+  obj->dontDestroyOnLoad_ = kept;
+  bool listed = false;
+  for (auto& c : obj->components_) {
+    c->kept_ = kept;
+    listed = listed || (c->phaseIn_ & ((1u << kPhaseUpdate) | (1u << kPhaseLateUpdate)));
+  }
+  if (!listed) return;
+  for (int p : {kPhaseUpdate, kPhaseLateUpdate}) {
+    auto& list = RT().phases[p];
+    std::sort(list.items.begin(), list.items.end(),
+              [p](const Component* a, const Component* b) { return PhaseKey(a, p) < PhaseKey(b, p); });
+    ++list.version;
+  }
 }
 
 void CompactPhases(bool force) {
@@ -151,7 +198,7 @@ void Component::SetEnabled(bool on) {
     OnEnable();
   } else if (!on && enabledInScene_) {
     enabledInScene_ = false;
-    LeavePhases();
+    LeavePhases(this);
     OnDisable();
   }
 }
@@ -208,14 +255,22 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject = this;
   raw->order_ = ++rt.nextComponentOrder;
+  raw->kept_ = dontDestroyOnLoad_;
+  raw->typeIndex_ = ComponentTypeIndex(typeid(*raw));
   components_.push_back(std::move(c));
   rt.components.push_back(raw);
-  if (auto* r = dynamic_cast<RectTransform*>(raw)) rect = r;
-  if (auto* a = dynamic_cast<Animator*>(raw)) rt.animators.push_back(a);
-  if (auto* s = dynamic_cast<SpriteRenderer*>(raw)) rt.sprites.push_back(s);
-  if (auto* cv = dynamic_cast<Canvas*>(raw)) rt.canvases.push_back(cv);
-  if (auto* l = dynamic_cast<LayoutGroup*>(raw)) rt.layouts.push_back(l);
-  if (auto* col = dynamic_cast<Collider2D*>(raw)) {
+  if (auto* r = ComponentAs<RectTransform>(raw)) rect = r;
+  if (auto* a = ComponentAs<Animator>(raw))
+    rt.animators.push_back(a);
+  else
+    raw->phaseSkip_ |= 1u << kPhaseAnimate;
+  if (auto* s = ComponentAs<SpriteRenderer>(raw)) rt.sprites.push_back(s);
+  if (auto* cv = ComponentAs<Canvas>(raw)) rt.canvases.push_back(cv);
+  if (auto* l = ComponentAs<LayoutGroup>(raw))
+    rt.layouts.push_back(l);
+  else
+    raw->phaseSkip_ |= 1u << kPhaseLayout;
+  if (auto* col = ComponentAs<Collider2D>(raw)) {
     col->id_ = static_cast<uint32_t>(rt.colliders.size());
     rt.colliders.push_back(col);
   }
@@ -275,7 +330,7 @@ void GameObject::RefreshActive(bool parentActive) {
       Component* c = components_[i].get();
       if (c->enabledInScene_) {
         c->enabledInScene_ = false;
-        LeavePhases();
+        LeavePhases(c);
         c->OnDisable();
       }
     }
@@ -297,7 +352,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
-    if (p->dontDestroyOnLoad_) dontDestroyOnLoad_ = true;
+    if (p->dontDestroyOnLoad_) SetKept(this, true);
   } else {
     rt.roots.push_back(this);
   }
@@ -392,7 +447,7 @@ void Destroy(GameObject* obj) {
 void DestroyImmediate(GameObject* obj) { DestroyNow(obj); }
 
 static void MarkKept(GameObject* obj) {
-  obj->dontDestroyOnLoad_ = true;
+  SetKept(obj, true);
   for (auto* ch : obj->children_) MarkKept(ch);
 }
 

@@ -10,6 +10,8 @@
 //               list per phase of the components that take part in it; a class that does
 //               not override Update or LateUpdate runs the base body once and leaves that
 //               list for good (the base bodies are private, so no override can call them).
+//               A component with nothing to do until one of its own calls can sleep in a
+//               phase (SleepUpdate): it leaves that list, staying enabled, until it wakes.
 //   OnDisable   each time it stops being active; its object's routines stop for good
 //   OnDestroy   once, when its object is destroyed (after OnDisable if it was active)
 // Inactive objects get no Update; delayed calls (Invoke) still fire on them.
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -32,15 +35,31 @@ class Component;
 class RectTransform;
 class Collider2D;
 
+template <class T>
+T* ComponentAs(Component* c);
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
+
 // World values are cached: a read recomputes a transform only when its own local values
 // (compared bit for bit), its parent or the parent's world values changed since the last
 // read, so a deep object costs one comparison per level instead of a recomputation.
+// Member order: what a read compares fills the first 64 bytes, which start a cache line of
+// the object (GameObject is aligned and begins with its transform).
 class Transform {
  public:
   Vec2 localPosition{};
   Vec2 localScale{1, 1};
   float localRotation = 0;  // degrees, counter-clockwise
 
+ private:
+  mutable Vec2 seenPos_{}, seenScale_{};
+  mutable float seenRot_ = 0;
+  mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
+  mutable uint64_t seenParentGen_ = 0;
+
+ public:
   GameObject* gameObject = nullptr;
 
   Vec2 position() const { return Refresh().worldPos_; }  // world position
@@ -63,13 +82,9 @@ class Transform {
 
  private:
   const Transform& Refresh() const;
+  mutable const Transform* seenParent_ = nullptr;
   mutable Vec2 worldPos_{}, worldScale_{1, 1};
   mutable float worldRot_ = 0;
-  mutable Vec2 seenPos_{}, seenScale_{};
-  mutable float seenRot_ = 0;
-  mutable const Transform* seenParent_ = nullptr;
-  mutable uint64_t seenParentGen_ = 0;
-  mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
 };
 
 struct PointerEvent {
@@ -115,6 +130,13 @@ class Component {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
 
+  // Sleep: the frame skips this component's Update (LateUpdate) until it wakes; only for a
+  // component whose body would do nothing meanwhile. Enabling and disabling do not wake it.
+  void SleepUpdate() { Sleep(1, true); }
+  void WakeUpdate() { Sleep(1, false); }
+  void SleepLateUpdate() { Sleep(2, true); }
+  void WakeLateUpdate() { Sleep(2, false); }
+
   // Routines: run synchronously up to the first wait; stopped when the object is hidden or
   // destroyed (and not resumed when shown again).
   RoutineHandle StartCoroutine(Routine r);
@@ -134,28 +156,39 @@ class Component {
   bool started_ = false;
   bool enabledInScene_ = false;  // OnEnable ran and OnDisable has not
   bool dead_ = false;
-  uint64_t order_ = 0;           // creation order
+  bool kept_ = false;            // its object is kept across scene loads (runs first)
   uint8_t phaseIn_ = 0;          // phase lists that hold this component (bit per phase)
-  uint8_t phaseSkip_ = 0;        // phases this class does not override
+  uint8_t phaseSkip_ = 0;        // phases this class does not take part in
+  uint8_t phaseSleep_ = 0;       // phases it sleeps in
+  uint16_t typeIndex_ = 0;       // of its class, for ComponentAs; 0 before Attach
+  uint64_t order_ = 0;           // creation order
 
  private:
   friend struct PhaseRunner;
+  void Sleep(int phase, bool asleep);
   // Found not overridden when the base body runs: the component leaves that phase's list.
   virtual void Update();
   virtual void LateUpdate();
   bool enabled_ = true;
 };
 
-class GameObject {
+// Aligned, with the fields a frame reads most (transform, parent, rect, flags) first, so a
+// transform or rect read touches two cache lines of its object.
+class alignas(64) GameObject {
  public:
   // Creates an object owned by the runtime, as the last child of parent (or a root).
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
 
+  Transform transform;
+  GameObject* parent_ = nullptr;  // internal
+  RectTransform* rect = nullptr;  // set when the object is a UI element
+  bool activeSelf_ = true;        // internal, with the three below
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool dontDestroyOnLoad_ = false;
+  int layer = 0;
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
-  Transform transform;
-  RectTransform* rect = nullptr;  // set when the object is a UI element
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -185,7 +218,7 @@ class GameObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->dead_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   // This object's component of type T, else the nearest parent's.
@@ -208,7 +241,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (!c->dead_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -221,15 +254,27 @@ class GameObject {
   void Attach(std::unique_ptr<Component> c);
   void RemoveChild(GameObject* ch);
   void RefreshActive(bool parentActive);
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroyed_ = false;
-  bool dontDestroyOnLoad_ = false;
   uint64_t id_ = 0;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// A component as T, or nullptr: dynamic_cast's answer, asked once per pair of classes and
+// then read from a table by the component's class index.
+uint16_t ComponentTypeIndex(const std::type_info& type);  // 1, 2, ... in order of first sight
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, std::remove_cv_t<T>>) {
+    return dynamic_cast<T*>(c);  // a side cast: no table
+  } else {
+    static std::vector<int8_t> known;  // by class index: 1 is a T, -1 is not, 0 not asked yet
+    const uint16_t k = c ? c->typeIndex_ : 0;
+    if (k == 0) return dynamic_cast<T*>(c);
+    if (k >= known.size()) known.resize(k + 16u, 0);
+    if (known[k] == 0) known[k] = dynamic_cast<T*>(c) ? 1 : -1;
+    return known[k] > 0 ? static_cast<T*>(c) : nullptr;
+  }
+}
 
 // Destroyed at the end of the frame (OnDisable, then OnDestroy, children first).
 void Destroy(GameObject* obj);

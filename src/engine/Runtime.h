@@ -36,15 +36,26 @@ struct InvokeEntry {
   std::function<void()> fn;
 };
 
-// Components taking part in one frame phase, in creation order. Entries are added when a
-// component becomes eligible and dropped lazily at the end of a frame, so a visit checks
-// eligibility when it reaches an entry; `version` changes on every insertion.
-enum FramePhase : uint8_t { kPhaseStart = 0, kPhaseUpdate = 1, kPhaseLateUpdate = 2, kPhaseCount = 3 };
+// Components taking part in one frame phase, in the phase's order (PhaseKey). Entries are
+// added when a component becomes eligible and dropped lazily at the end of a frame, so a visit
+// checks eligibility when it reaches an entry; `version` changes on every insertion and
+// reordering. Animate holds the enabled animators (they advance whether started or not),
+// Layout the layout groups active in the scene.
+enum FramePhase : uint8_t {
+  kPhaseStart = 0, kPhaseUpdate = 1, kPhaseLateUpdate = 2, kPhaseAnimate = 3, kPhaseLayout = 4, kPhaseCount = 5
+};
 struct PhaseList {
   std::vector<Component*> items;
   uint64_t version = 0;
   bool dirty = false;
 };
+// Update and LateUpdate run objects kept across scene loads first, each part in creation
+// order; the other phases run in creation order alone.
+inline uint64_t PhaseKey(const Component* c, int phase) {
+  constexpr uint64_t kSceneBit = uint64_t{1} << 63;
+  bool split = phase == kPhaseUpdate || phase == kPhaseLateUpdate;
+  return split && !c->kept_ ? c->order_ | kSceneBit : c->order_;
+}
 
 struct RuntimeState {
   std::vector<std::unique_ptr<GameObject>> objects;
@@ -93,7 +104,8 @@ void DestroyNow(GameObject* obj);
 // Phase lists: a component that just became active in the scene joins the lists it belongs to.
 void PhaseEnter(Component* c, FramePhase phase);
 void JoinPhases(Component* c);
-void LeavePhases();  // a component stopped being active: lists are trimmed at frame end
+void LeavePhases(const Component* c);  // it stopped being active: its lists are trimmed at frame end
+void SetKept(GameObject* obj, bool kept);  // the object's flag and its components' order
 void CompactPhases(bool force);
 
 }  // namespace engine

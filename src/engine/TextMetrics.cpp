@@ -164,7 +164,8 @@ Vec2 Measure(std::string_view utf8, int size, bool bold) {
   if (utf8.empty()) return {0, static_cast<float>(LineHeight(size, bold))};
   if (TTF_Font* f = Font(size, bold)) {
     int w = 0, h = 0;
-    std::string tmp(utf8);
+    thread_local std::string tmp;  // the font wants a terminated text; kept to allocate once
+    tmp.assign(utf8);
     if (TTF_SizeUTF8(f, tmp.c_str(), &w, &h) == 0)
       return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(f))};
   }

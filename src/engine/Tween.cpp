@@ -37,15 +37,21 @@ void Tween::Sample(float n) {
   }
 }
 
+// The remainder of p >= 0 by a power of two m, bit for bit what std::fmod gives (each step
+// is exact in float) without its slow loop over the exponent.
+static float WrapPow2(float p, float m) { return p - std::trunc(p / m) * m; }
+
 void Tween::ResetToBeginning() {
   t_ = 0;
   finished_ = false;
+  WakeUpdate();
   Sample(0);
 }
 
 void Tween::PlayForward() {
   playing = true;
   finished_ = false;
+  WakeUpdate();
 }
 
 void Tween::OnEnable() {
@@ -56,7 +62,11 @@ void Tween::OnEnable() {
 }
 
 void Tween::Update() {
-  if (!playing || finished_) return;
+  if (finished_) {
+    SleepUpdate();  // until played again
+    return;
+  }
+  if (!playing) return;
   t_ += ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
   if (t_ < delay) return;
   float d = duration > 0 ? duration : 1e-6f;
@@ -71,9 +81,9 @@ void Tween::Update() {
       }
       Sample(p);
       break;
-    case TweenStyle::Loop: Sample(std::fmod(p, 1.0f)); break;
+    case TweenStyle::Loop: Sample(WrapPow2(p, 1.0f)); break;
     case TweenStyle::PingPong: {
-      float m = std::fmod(p, 2.0f);
+      float m = WrapPow2(p, 2.0f);
       Sample(m <= 1 ? m : 2 - m);
       break;
     }

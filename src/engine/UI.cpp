@@ -449,10 +449,11 @@ void LayoutGroup::Relayout() {
   seenStamps_.push_back(gameObject->rect->stamp());
 }
 
+// The phase list holds the groups active in the scene, in creation order.
 void ApplyLayouts() {
-  auto& ls = RT().layouts;
+  auto& ls = RT().phases[kPhaseLayout].items;
   for (size_t i = 0; i < ls.size(); ++i)
-    if (!ls[i]->dead_ && ls[i]->gameObject->activeInHierarchy()) ls[i]->Relayout();
+    if (!ls[i]->dead_ && ls[i]->gameObject->activeInHierarchy()) static_cast<LayoutGroup*>(ls[i])->Relayout();
 }
 
 // ---- ScrollRect ----

@@ -1,6 +1,9 @@
 #include "scenes/WorldSnapshot.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -19,10 +22,17 @@ namespace Snapshot {
 namespace {
 
 // %.9g without a printf per number: to_chars in general format with a precision prints as
-// printf does, so the text is the same.
+// printf does, so the text is the same. Whole numbers below 1e9 (most positions and rects)
+// print as their digits there, so they take the integer path.
 void AppendF(std::string& out, double v) {
   char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
+  std::to_chars_result r;
+  if (v == 0 && std::signbit(v))
+    r = {std::copy_n("-0", 2, buf), {}};
+  else if (std::fabs(v) < 1e9 && v == std::trunc(v))
+    r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v));
+  else
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 9);
   out.append(buf, r.ptr);
 }
 
@@ -61,10 +71,10 @@ void Object(const engine::GameObject* o, int depth, std::string& out) {
   for (auto& c : o->components()) {
     if (c->dead_) continue;
     engine::Component* raw = c.get();
-    if (!text) text = dynamic_cast<const engine::Text*>(raw);
-    if (!image) image = dynamic_cast<const engine::Image*>(raw);
-    if (!enemy) enemy = dynamic_cast<const EnemyController*>(raw);
-    if (!boss) boss = dynamic_cast<const BossController*>(raw);
+    if (!text) text = engine::ComponentAs<engine::Text>(raw);
+    if (!image) image = engine::ComponentAs<engine::Image>(raw);
+    if (!enemy) enemy = engine::ComponentAs<EnemyController>(raw);
+    if (!boss) boss = engine::ComponentAs<BossController>(raw);
   }
   if (text) {
     out += " text \"";
@@ -102,6 +112,7 @@ std::string Value(platform::PrefStore& prefs, const std::string& k) {
 
 std::string World() {
   std::string out;
+  out.reserve(size_t{1} << 20);  // one allocation for a full play scene
   out += "frame " + std::to_string(engine::Time::frameCount) + " time " + F(engine::Time::time) + " unscaled " +
          F(engine::Time::unscaledTime) + " scale " + F(engine::Time::timeScale) + "\n";
   auto scene = engine::SceneManager::GetActiveScene();

@@ -227,10 +227,16 @@ void SummaryDot::LateUpdate() {
 
 // ---- ScalePop ----
 
-void ScalePop::Play() { t_ = 0; }
+void ScalePop::Play() {
+  t_ = 0;
+  WakeUpdate();
+}
 
 void ScalePop::Update() {
-  if (t_ < 0) return;
+  if (t_ < 0) {
+    SleepUpdate();  // until the next Play
+    return;
+  }
   t_ += engine::Time::unscaledDeltaTime;
   float half = Style::kPopTime * 0.5f;
   float k = t_ < half ? t_ / half : std::max(0.0f, 1 - (t_ - half) / half);

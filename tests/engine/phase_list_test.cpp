@@ -165,3 +165,30 @@ TEST(PhaseLists, ListsHoldOnlyWhatRuns) {
   EXPECT_FALSE(InList(actor, kPhaseUpdate));
   EXPECT_TRUE(RT().phases[kPhaseStart].items.empty());
 }
+
+// A sleeping component keeps its place: it wakes into the same creation order, mid-frame
+// when its turn is still ahead, and enabling does not wake it.
+TEST(PhaseLists, SleepSkipsUpdateUntilWoken) {
+  World w;
+  w.b->SleepUpdate();
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"a.U", "c.U", "a.L", "b.L", "c.L"}));
+  EXPECT_FALSE(InList(w.b, kPhaseUpdate));
+  g_log.clear();
+  w.b->gameObject->SetActive(false);
+  w.b->gameObject->SetActive(true);
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"a.U", "c.U", "a.L", "b.L", "c.L"})) << "shown again, still asleep";
+  g_log.clear();
+  w.a->onUpdate = [&] { w.b->WakeUpdate(); };  // ahead of the walk: runs this frame
+  w.c->SleepLateUpdate();
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"a.U", "b.U", "c.U", "a.L", "b.L"}));
+  g_log.clear();
+  w.c->onUpdate = [&] { w.a->SleepUpdate(); w.c->WakeLateUpdate(); };
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}));
+  g_log.clear();
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"b.U", "c.U", "a.L", "b.L", "c.L"}));
+}

@@ -285,6 +285,37 @@ static void ContactsAgainstEveryPair(bool grouped) {
 TEST(Contacts, SameAsTestingEveryPair) { ContactsAgainstEveryPair(false); }
 TEST(Contacts, SameAsTestingEveryPairOutsideContactGroups) { ContactsAgainstEveryPair(true); }
 
+namespace {
+struct Marked {  // not a component: reached by a side cast
+  virtual ~Marked() = default;
+};
+struct MarkedText : Text, Marked {};
+struct Plain : Component {};
+}  // namespace
+
+// The class-indexed cast answers as dynamic_cast does, for bases, subclasses, unrelated
+// classes and side casts, the second time (from its table) as the first.
+TEST(WorldQueries, ComponentCastAgreesWithDynamicCast) {
+  HeadlessHost host;
+  GameObject* o = CreateUIObject("o", nullptr);
+  std::vector<Component*> all = {o->rect, o->AddComponent<Text>(), o->AddComponent<MarkedText>(),
+                                 o->AddComponent<Image>(), o->AddComponent<Plain>()};
+  for (int pass = 0; pass < 2; ++pass)
+    for (Component* c : all) {
+      SCOPED_TRACE(typeid(*c).name());
+      EXPECT_EQ(ComponentAs<Text>(c), dynamic_cast<Text*>(c));
+      EXPECT_EQ(ComponentAs<Graphic>(c), dynamic_cast<Graphic*>(c));
+      EXPECT_EQ(ComponentAs<RectTransform>(c), dynamic_cast<RectTransform*>(c));
+      EXPECT_EQ(ComponentAs<Plain>(c), dynamic_cast<Plain*>(c));
+      EXPECT_EQ(ComponentAs<Marked>(c), dynamic_cast<Marked*>(c));
+    }
+  EXPECT_EQ(o->GetComponent<Graphic>(), all[1]);
+  EXPECT_EQ(o->GetComponent<Marked>(), dynamic_cast<Marked*>(all[2]));
+  std::vector<Text*> texts;
+  o->GetComponentsInChildren(texts);
+  EXPECT_EQ(texts.size(), 2u);
+}
+
 // The lists the renderer draws trails and particles from hold every live one, in creation
 // order, wherever it sits in the scene, and forget one once its object is freed.
 TEST(RenderLists, HoldEveryTrailAndParticleSystemUntilFreed) {
