@@ -68,6 +68,10 @@ void BuildNotices(StageManager* m, GameObject* canvas) {
                                                Style::kText, engine::TextAnchor::MiddleCenter, true);
   m->text_PromotionNoticeAbility = Widgets::Label(m->obj_PromotionNotice, "Ability", "", below(32), Style::kFontBody,
                                                   Style::kGold);
+  // Over the battle world, like their title: the outline keeps them readable on any sprite.
+  m->text_PromotionNoticeName->outlineColor = Style::kTextOutline;
+  m->text_PromotionNoticeAbility->outlineColor = Style::kTextOutline;
+  m->text_PromotionNoticeAbility->bold = true;
   Rect grade = Layout::Relative(Layout::Center(icon, kPromotionIcon, kPromotionIcon), title);
   m->image_PromotionNoticeGrade = Widgets::Icon(m->obj_PromotionNotice, "Grade", "", grade);
 }

@@ -7,6 +7,7 @@
 
 #include "data/Currency.h"
 #include "data/Kinds.h"
+#include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
 #include "engine/TextMetrics.h"
@@ -89,7 +90,7 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   Rect inner = Layout::Inset(Layout::Area(b->gameObject), 10, 0);
   Widgets::Icon(b->gameObject, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(inner, 30, 6));
   engine::Text* amount = Widgets::ButtonLabel(b);
-  amount->text = std::to_string(type == 0 ? QuestManager::DAILY_QUEST_REWARD[i] : QuestManager::REPEAT_QUEST_REWARD[i]);
+  amount->text = Utility::SetComma(type == 0 ? QuestManager::DAILY_QUEST_REWARD[i] : QuestManager::REPEAT_QUEST_REWARD[i]);
   amount->gameObject->rect->SetRect(inner.x, inner.y, inner.w, inner.h);
   amount->fontSize = Style::kFontSmall;
   amount->bold = true;

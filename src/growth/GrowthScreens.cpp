@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/StageManager.h"
+#include "data/Currency.h"
 #include "data/Utility.h"
 #include "growth/AltarDragonPose.h"
 #include "growth/CharacterLevelRewardManager.h"
@@ -69,6 +70,16 @@ engine::Image* Plain(GameObject* parent, const std::string& name, Rect r, engine
   img->cornerRadius = Style::kButtonRadius;
   img->raycastTarget = false;
   return img;
+}
+
+// A price beside the button that spends it: the currency's icon, then the amount in its colour,
+// the pair centred in r. Returns the amount's label.
+engine::Text* PriceLabel(GameObject* parent, const std::string& name, const std::string& text, Rect r, Currency c) {
+  constexpr float kIcon = 36, kAmountW = 130;
+  Rect pair = Layout::Center(r, kIcon + 8 + kAmountW, r.h);
+  Widgets::Icon(parent, name + "Icon", CurrencyOf(c).sprite, Layout::Center(Layout::CutLeft(pair, kIcon, 8), kIcon, kIcon));
+  return Widgets::Label(parent, name, text, pair, Style::kFontBody, Style::kCurrency[static_cast<size_t>(c)],
+                        engine::TextAnchor::MiddleLeft, true);
 }
 
 // While a trial runs its page is put away; the column then says so instead of going blank,
@@ -180,7 +191,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     m->obj_SlotRow[static_cast<size_t>(i)] = row->gameObject;
   }
   std::vector<Rect> act = Layout::Row(bottom, 2);
-  m->text_OptionChangePrice = Widgets::Label(f.body, "Price", "20", act[0], Style::kFontBody, Style::kSapphire);
+  m->text_OptionChangePrice = PriceLabel(f.body, "Price", "20", act[0], Currency::Sapphire);
   engine::Button* reroll = Widgets::MakeButton(f.body, "OptionChangeBtn", "옵션 변경", act[1], ButtonKind::Primary);
   reroll->onClick.Add([m] { m->OptionChangeBtnClick(); });
   reroll->onDown.Add([m] { m->OptionChangeBtnDown(); });
@@ -227,8 +238,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
                              Layout::Area(m->image_StoneGauge->gameObject->parent()), engine::TextAnchor::MiddleCenter);
   m->obj_MergeTextAnchor = Widgets::Node(f.body, "MergeTextAnchor", {gauge.x + gauge.w / 2, gauge.y, 1, 1});
   std::vector<Rect> merge = Layout::Row(stone, 2);
-  m->text_MergePrice = Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody, Style::kDragonCrystal,
-                                      engine::TextAnchor::MiddleCenter, true);
+  m->text_MergePrice = PriceLabel(f.body, "MergePrice", "100", merge[0], Currency::DragonCrystal);
   engine::Button* mb = Widgets::MakeButton(f.body, "MergeBtn", "합성", merge[1], ButtonKind::Primary);
   mb->onClick.Add([m] { m->MergeBtnClick(); });
   mb->onDown.Add([m] { m->MergeBtnDown(); });
@@ -261,7 +271,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
     m->obj_SlotCover[static_cast<size_t>(i)] = cover->gameObject;
   }
   std::vector<Rect> act = Layout::Row(bottom, 2);
-  m->text_OptionChangePrice = Widgets::Label(f.body, "Price", "40", act[0], Style::kFontBody, Style::kSapphire);
+  m->text_OptionChangePrice = PriceLabel(f.body, "Price", "40", act[0], Currency::Sapphire);
   engine::Button* reroll = Widgets::MakeButton(f.body, "OptionChangeBtn", "옵션 변경", act[1], ButtonKind::Primary);
   reroll->onClick.Add([m] { m->OptionChangeBtnClick(); });
   reroll->onDown.Add([m] { m->OptionChangeBtnDown(); });
@@ -492,7 +502,12 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     engine::Button* claim = SmallButton(row, "RewardBtn", "", Layout::Center(button, 150, 56), [info] { info->RewardBtn(); });
     info->text_RewardAmount = Widgets::ButtonLabel(claim);
     info->text_RewardAmount->color = Style::kRuby;
-    claim->gameObject->GetComponent<engine::Image>()->color = Style::kInset;  // ruby reads on inset, not on accent
+    // Ruby reads on inset, not on accent; the ruby edge shows the button on its inset row (the
+    // veil of a claim not yet reached darkens the edge with the rest).
+    auto* fill = claim->gameObject->GetComponent<engine::Image>();
+    fill->color = Style::kInset;
+    fill->outlineColor = Style::kRuby;
+    fill->outlineWidth = Style::kEdgeWidth;
     Widgets::PriceIcon(claim, "icon_ruby");  // the claim pays this many rubies
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
                                   CharacterLevelRewardInfo::color_BtnDisable);

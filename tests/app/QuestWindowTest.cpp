@@ -55,6 +55,8 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
   EXPECT_LAYOUT_OK(engine::FindObject(kPopup));
   Save("harudan-quest-daily.png");
+  // Rewards in the comma form of every other amount.
+  EXPECT_EQ(TextAt("PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily0/RewardBtn/Text")->text, "1,000");
   Click("PopupCanvas/QuestPopUp/Panel/Body/TabBtn1");
   Frames(3);
   ASSERT_TRUE(Visible("PopupCanvas/QuestPopUp/Panel/Body/Page1"));
