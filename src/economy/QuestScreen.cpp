@@ -98,7 +98,8 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   engine::Image* block = Widgets::Panel(b->gameObject, "Block", Layout::Area(b->gameObject), kBlock, false);
   block->cornerRadius = Style::kButtonRadius;
   block->raycastTarget = false;  // the press still reaches the button; a claim below the target does nothing
-  block->gameObject->SetAsFirstSibling();  // dims the button, never its amount
+  block->gameObject->SetAsFirstSibling();
+  Widgets::FollowVeil(b, block);
   row->obj_blockImage = block->gameObject;
   return row;
 }

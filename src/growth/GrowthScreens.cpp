@@ -152,7 +152,8 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     engine::Image* lock = Widgets::Panel(b->gameObject, "LevelLock", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.55f), false);
     lock->raycastTarget = false;
     lock->cornerRadius = Style::kButtonRadius;
-    lock->gameObject->SetAsFirstSibling();  // dims the button, never its label
+    lock->gameObject->SetAsFirstSibling();
+    Widgets::FollowVeil(b, lock);
     m->obj_LevelLock[static_cast<size_t>(i)] = lock->gameObject;
   }
   m->obj_PromotionScreen = screen ? screen : page;
@@ -317,7 +318,8 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->image_LevelUpBtn = Widgets::Panel(up->gameObject, "Veil", Layout::Area(up->gameObject), engine::Color(0, 0, 0, 0), false);
   m->image_LevelUpBtn->raycastTarget = false;
   m->image_LevelUpBtn->cornerRadius = Style::kButtonRadius;
-  m->image_LevelUpBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
+  m->image_LevelUpBtn->gameObject->SetAsFirstSibling();
+  Widgets::FollowVeil(up, m->image_LevelUpBtn);
   std::vector<Rect> lines = Layout::Column(l, 3, 4);
   std::vector<Rect> top = Layout::Row(lines[0], 2);
   m->text_Level = Widgets::Label(level->gameObject, "LevelText", "LV.1", top[0], Style::kFontBody, Style::kText,
@@ -378,7 +380,8 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject), CollectionManager::color_RewardBtn[0]);
-    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();
+    Widgets::FollowVeil(claim, info->image_RewardBtn);
     m->_CollectionInfo.push_back(info);
   }
   // The shop: four tickets with their daily counts, six costumes.
@@ -502,8 +505,7 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     engine::Button* claim = SmallButton(row, "RewardBtn", "", Layout::Center(button, 150, 56), [info] { info->RewardBtn(); });
     info->text_RewardAmount = Widgets::ButtonLabel(claim);
     info->text_RewardAmount->color = Style::kRuby;
-    // Ruby reads on inset, not on accent; the ruby edge shows the button on its inset row (the
-    // veil of a claim not yet reached darkens the edge with the rest).
+    // Ruby reads on inset, not on accent; the ruby edge shows the button on its inset row.
     auto* fill = claim->gameObject->GetComponent<engine::Image>();
     fill->color = Style::kInset;
     fill->outlineColor = Style::kRuby;
@@ -511,7 +513,8 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     Widgets::PriceIcon(claim, "icon_ruby");  // the claim pays this many rubies
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
                                   CharacterLevelRewardInfo::color_BtnDisable);
-    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();
+    Widgets::FollowVeil(claim, info->image_RewardBtn);
     m->_LevelRewarInfo.push_back(info);
   }
 }

@@ -146,6 +146,31 @@ void ShowEnabled(engine::Button* b, bool enabled) {
   for (auto& [t, own] : look->texts) t->color = enabled ? own : Style::kDisabledText;
 }
 
+namespace {
+class VeilLook : public engine::Component {
+ public:
+  engine::Button* button = nullptr;
+  engine::Image* veil = nullptr;
+  void LateUpdate() override {
+    const int lit = veil->gameObject->activeSelf() && veil->color.a > 0.01f;
+    if (lit == shown_) return;
+    shown_ = lit;
+    ShowEnabled(button, !lit);
+  }
+
+ private:
+  int shown_ = -1;
+};
+}  // namespace
+
+void FollowVeil(engine::Button* b, engine::Image* veil) {
+  if (!b || !veil) return;
+  veil->SetEnabled(false);
+  auto* look = b->gameObject->AddComponent<VeilLook>();
+  look->button = b;
+  look->veil = veil;
+}
+
 PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,
                      bool closeButton) {
   PopupFrame f;

@@ -167,6 +167,17 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   ASSERT_TRUE(Shown("PopupCanvas/Collection"));
   Frames(5);
   Save("harudan-collection.png");
+  {
+    // The claimable row's 받기 keeps its colours; the others and 레벨업 below its cost show the
+    // one disabled look (they are not claimable yet), readable.
+    auto* book = engine::FindObjectOfType<CollectionManager>(true);
+    auto fillOf = [](engine::Text* label) { return label->gameObject->parent()->GetComponent<engine::Image>()->color; };
+    EXPECT_EQ(fillOf(book->_CollectionInfo[0]->text_RewardBtn), Style::kAccent);
+    EXPECT_EQ(fillOf(book->_CollectionInfo[1]->text_RewardBtn), Style::kDisabledFill);
+    EXPECT_EQ(book->_CollectionInfo[1]->text_RewardBtn->color, Style::kDisabledText);
+    EXPECT_EQ(fillOf(book->text_LevelUpBtn), Style::kDisabledFill);
+    EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/Collection"));
+  }
   auto* collection = engine::FindObjectOfType<CollectionManager>(true);
   Click(collection->_CollectionInfo[0]->text_RewardBtn->gameObject->parent());
   Frames(5);
