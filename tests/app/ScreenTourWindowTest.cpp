@@ -1,13 +1,20 @@
 // Screens no other window test draws, each reached by clicks and drawn for a screenshot and
 // the layout check: the notice banners over the battle view, a boss fight, the quit popup,
 // the equipment screen's effect tab and ring grid, the stage pass, the skill equip mode and a
-// promotion trial with the panel it hides.
+// promotion trial with the panel it hides; the logo, the loading bar and indicator, the title's
+// server-check and the blocked-user popups; the dungeon tab with every card open, a fight in the
+// dragon king's room and in the training ground with their reward popups.
 #include <gtest/gtest.h>
 
 #include "app/GameWindowFixture.h"
 #include "battle/DungeonManager.h"
 #include "battle/StageManager.h"
 #include "data/CharacterInfo.h"
+#include "data/DataManager.h"
+#include "growth/ArtifactManager.h"
+#include "growth/UpgradeManager.h"
+#include "online/LoginManager.h"
+#include "ui/SceneLoading.h"
 #include "engine/Engine.h"
 #include "growth/PromotionManager.h"
 #include "growth/UISkillManager.h"
@@ -126,4 +133,78 @@ TEST_F(ScreenTourWindow, PromotionTrial) {
   Play(1.5f);
   Look("harudan-tour-promotion-trial.png");
   EXPECT_TRUE(StageManager::bPromotionBossChallengeFlag);
+}
+
+TEST_F(ScreenTourWindow, LogoLoadingAndTitlePopups) {
+  Open();
+  engine::SceneManager::LoadScene(0);
+  Play(3.0f);  // the titles faded in
+  Look("harudan-tour-logo.png");
+  for (int i = 0; i < 600 && testing_support::ActiveScene() != 1; ++i) Play(0.1f);
+  ASSERT_EQ(testing_support::ActiveScene(), 1);
+  Play(0.5f);
+  SignIn();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* login = engine::FindObjectOfType<LoginManager>(true);
+  ASSERT_TRUE(login && login->obj_ServerCheckPopUp);
+  login->obj_ServerCheckPopUp->SetActive(true);
+  Look("harudan-tour-server-check.png", login->obj_ServerCheckPopUp->Path().c_str());
+  login->obj_ServerCheckPopUp->SetActive(false);
+  GlobalToast::instance->obj_BlockUserPopUp->SetActive(true);
+  Look("harudan-tour-blocked-user.png", GlobalToast::instance->obj_BlockUserPopUp->Path().c_str());
+  GlobalToast::instance->obj_BlockUserPopUp->SetActive(false);
+  SceneLoading::instance->LoadingBarActive(true);
+  Play(0.4f);
+  Look("harudan-tour-loading-indicator.png");
+  SceneLoading::instance->LoadingBarActive(false);
+
+  Click("IntroCanvas/GameStartBtn");
+  Play(0.5f);
+  ASSERT_TRUE(SceneLoading::instance->obj_ProgressBar->activeInHierarchy());
+  Look("harudan-tour-loading-bar.png");
+  for (int i = 0; i < 100 && testing_support::ActiveScene() != 2; ++i) Play(0.1f);
+  EXPECT_EQ(testing_support::ActiveScene(), 2);
+}
+
+TEST_F(ScreenTourWindow, DungeonsOpenAndTheirFights) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  StageManager::iStageClearIndex = 500;
+  DataManager::NORMAL_STAGE_CLEAR_INDEX = 500;
+  DataManager::UPGRADE_ENCHANT_LEVEL_01 = 299999;
+  UpgradeManager::LoadStoredLevels();
+  ArtifactManager::SetArtifactLevel(0, 20);
+  auto* dm = engine::FindObjectOfType<DungeonManager>(true);
+  dm->list_ObjPoolIndex.clear();
+  dm->ObjPoolSet();
+  Click("GameCanvas/MenuBar/DungeonBtn");
+  Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
+  Look("harudan-tour-dungeons-open.png", "PopupCanvas/DungeonScreen");
+
+  Click("PopupCanvas/DungeonScreen/Panel/Body/TabSlot1/DungeonCard2/EnterBtn");
+  ASSERT_TRUE(Visible("PopupCanvas/DragonKingsRoomStagePopUp"));
+  Click("PopupCanvas/DragonKingsRoomStagePopUp/Panel/Body/BattleBtn");
+  Play(3);
+  ASSERT_TRUE(StageManager::bDragonKingsRommChallengeFlag);
+  Look("harudan-tour-room-fight.png");
+  for (int i = 0; i < 400 && !dm->obj_AdventureRewardPopUp->activeInHierarchy(); ++i) Play(0.1f);
+  ASSERT_TRUE(dm->obj_AdventureRewardPopUp->activeInHierarchy());
+  Play(1);
+  // Drawn for the look only: which of it and the next stage's popup is on top is checked where
+  // the popups' order is.
+  Look("harudan-tour-room-reward.png");
+  dm->obj_AdventureRewardPopUp->SetActive(false);
+  if (Visible("PopupCanvas/DragonKingsRoomStagePopUp")) Click("PopupCanvas/DragonKingsRoomStagePopUp/Panel/Close");
+  Play(1);
+
+  if (!Visible("PopupCanvas/DungeonScreen")) Click("GameCanvas/MenuBar/DungeonBtn");
+  if (!Visible("PopupCanvas/DungeonScreen/Panel/Body/TabSlot1")) Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
+  Click("PopupCanvas/DungeonScreen/Panel/Body/TabSlot1/DungeonCard4/EnterBtn");
+  Play(3);
+  ASSERT_TRUE(StageManager::bTrainingGroundChallengeFlag);
+  Look("harudan-tour-training-fight.png");
+  for (int i = 0; i < 300 && !dm->obj_AdventureRewardPopUp->activeInHierarchy(); ++i) Play(0.1f);
+  ASSERT_TRUE(dm->obj_AdventureRewardPopUp->activeInHierarchy());
+  Play(1);
+  Look("harudan-tour-training-reward.png", dm->obj_AdventureRewardPopUp->Path().c_str());
 }
