@@ -167,8 +167,18 @@ void BuildQuestScreen(QuestManager* q, UIManager* ui, GameObject* popups) {
     }
   }
   look->Refresh();
-  Widgets::MakeButton(f.body, "AllRewardBtn", "모두 받기", Layout::Center(claimAll, kClaimAllW, Style::kButtonHeight),
-                      ButtonKind::Primary, [q] { q->AllReward(); });
+  engine::Button* all = Widgets::MakeButton(f.body, "AllRewardBtn", "모두 받기",
+                                            Layout::Center(claimAll, kClaimAllW, Style::kButtonHeight), ButtonKind::Primary,
+                                            [q] { q->AllReward(); });
+  // Disabled-looking while no row of the tab shown is ready: each is claimed (its button put
+  // away) or blocked.
+  Widgets::ShowEnabledWhile(all, [q] {
+    for (const QuestInfo* row : q->iTabIndex == 0 ? q->QuestInfo_Daily : q->QuestInfo_Repeat)
+      if (row && row->obj_RewardBtn && row->obj_RewardBtn->activeSelf() && row->obj_blockImage &&
+          !row->obj_blockImage->activeSelf())
+        return true;
+    return false;
+  });
 }
 
 GameObject* BuildMissionBanner(MissionManager* m) {

@@ -147,15 +147,15 @@ void ShowEnabled(engine::Button* b, bool enabled) {
 }
 
 namespace {
-class VeilLook : public engine::Component {
+class EnabledWhile : public engine::Component {
  public:
   engine::Button* button = nullptr;
-  engine::Image* veil = nullptr;
+  std::function<bool()> usable;
   void LateUpdate() override {
-    const int lit = veil->gameObject->activeSelf() && veil->color.a > 0.01f;
-    if (lit == shown_) return;
-    shown_ = lit;
-    ShowEnabled(button, !lit);
+    const int on = usable();
+    if (on == shown_) return;
+    shown_ = on;
+    ShowEnabled(button, on);
   }
 
  private:
@@ -163,12 +163,17 @@ class VeilLook : public engine::Component {
 };
 }  // namespace
 
+void ShowEnabledWhile(engine::Button* b, std::function<bool()> usable) {
+  if (!b || !usable) return;
+  auto* look = b->gameObject->AddComponent<EnabledWhile>();
+  look->button = b;
+  look->usable = std::move(usable);
+}
+
 void FollowVeil(engine::Button* b, engine::Image* veil) {
   if (!b || !veil) return;
   veil->SetEnabled(false);
-  auto* look = b->gameObject->AddComponent<VeilLook>();
-  look->button = b;
-  look->veil = veil;
+  ShowEnabledWhile(b, [veil] { return !(veil->gameObject->activeSelf() && veil->color.a > 0.01f); });
 }
 
 PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,

@@ -48,6 +48,9 @@ void PriceIcon(engine::Button* b, const std::string& sprite);
 // Draws a button as usable or not (the disabled fill and text) and back in its own colours.
 // Only the look changes: a press still reaches the handler, which says why nothing happens.
 void ShowEnabled(engine::Button* b, bool enabled);
+// Keeps a button's look (ShowEnabled) to `usable`, asked before each drawn frame while the
+// button is shown: a claim-all with nothing to claim looks disabled.
+void ShowEnabledWhile(engine::Button* b, std::function<bool()> usable);
 // For a button its manager dims with a veil (a dark image it lights and clears by colour or by
 // showing it): the veil is kept as the manager's mark but not drawn, and while it is lit the
 // button shows the disabled look of ShowEnabled, its own colours once it clears.

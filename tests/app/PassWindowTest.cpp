@@ -9,6 +9,7 @@
 #include "scenes/IntroManager.h"
 #include "engine/Engine.h"
 #include "support/LayoutAssert.h"
+#include "ui/Style.h"
 
 namespace {
 
@@ -59,10 +60,24 @@ TEST_F(PassWindow, AttendanceAndLevelPageByClicks) {
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
   EXPECT_TRUE(Visible(At("/TabPage0/Day1/FreeBtn/Got").c_str()));
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/PassScreen"));  // "완료" reads on its mark
   Save("harudan-pass-attendance-claimed.png");
 
   Click(At("/TabBtn1").c_str());
   Frames(3);
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/PassScreen"));
   Save("harudan-pass-level.png");
+
+  // 모두 받기 looks usable while reached steps wait, and disabled once they are all taken (the
+  // paid side needs the page bought).
+  auto fill = [&] { return engine::FindObject(At("/TabPage1/AllReceiveBtn"))->GetComponent<engine::Image>()->color; };
+  EXPECT_EQ(fill(), Style::kAccent);
+  Click(At("/TabPage1/AllReceiveBtn").c_str());
+  Frames(3);
+  ASSERT_TRUE(Visible("PopupCanvas/RewardPopUp"));
+  Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
+  Frames(3);
+  EXPECT_EQ(fill(), Style::kDisabledFill);
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/PassScreen"));
+  Save("harudan-pass-level-claimed.png");
 }

@@ -68,6 +68,7 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   EXPECT_TRUE(Visible("PopupCanvas/QuestPopUp/Panel/Body/TabBtn1/Notice4")) << "repeat 6 is ready";
   EXPECT_LAYOUT_OK(engine::FindObject(kPopup));
   Save("harudan-quest-repeat.png");
+  EXPECT_EQ(fillOf("PopupCanvas/QuestPopUp/Panel/Body/AllRewardBtn"), Style::kAccent) << "repeat 6 is ready";
   Click("PopupCanvas/QuestPopUp/Panel/Body/TabBtn0");
   Frames(3);
 
@@ -82,6 +83,8 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   ASSERT_TRUE(Visible("PopupCanvas/RewardPopUp"));
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
+  // Nothing else of the day is ready: 모두 받기 now looks disabled.
+  EXPECT_EQ(fillOf("PopupCanvas/QuestPopUp/Panel/Body/AllRewardBtn"), Style::kDisabledFill);
   Click("PopupCanvas/QuestPopUp/Panel/Close");
   Frames(3);
   EXPECT_FALSE(Visible(kPopup));
