@@ -115,6 +115,9 @@ void BuildBattleTop(StageManager* m, GameObject* canvas) {
   GameObject* gaugeBack = m->image_StageClearFill->gameObject->parent();
   m->text_StageClearPer = Widgets::Label(gaugeBack, "Percent", "0%", Layout::Area(gaugeBack), Style::kFontSmall,
                                          Style::kText, engine::TextAnchor::MiddleCenter, true);
+  // White alone does not read on the gold fill (1.4:1): the outline carries it on the fill and
+  // on the empty track alike.
+  m->text_StageClearPer->outlineColor = Style::kTextOutline;
 
   m->obj_BossTimerGroup = Widgets::Node(top, "BossTimer", timer);
   m->image_BossTimerFill = Bar(m->obj_BossTimerGroup, "TimerBar", Layout::Area(m->obj_BossTimerGroup),

@@ -237,6 +237,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   m->image_StoneGauge = Bar(f.body, "StoneGauge", gauge, Style::kDragonCrystal);
   m->text_StoneGauge = Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
                              Layout::Area(m->image_StoneGauge->gameObject->parent()), engine::TextAnchor::MiddleCenter);
+  m->text_StoneGauge->outlineColor = Style::kTextOutline;  // readable on the crystal fill (white alone 3:1)
   m->obj_MergeTextAnchor = Widgets::Node(f.body, "MergeTextAnchor", {gauge.x + gauge.w / 2, gauge.y, 1, 1});
   std::vector<Rect> merge = Layout::Row(stone, 2);
   m->text_MergePrice = PriceLabel(f.body, "MergePrice", "100", merge[0], Currency::DragonCrystal);
@@ -324,10 +325,22 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   std::vector<Rect> top = Layout::Row(lines[0], 2);
   m->text_Level = Widgets::Label(level->gameObject, "LevelText", "LV.1", top[0], Style::kFontBody, Style::kText,
                                  engine::TextAnchor::MiddleLeft, true);
-  m->text_LevelReward = Small(level->gameObject, "Reward", "+100", top[1], engine::TextAnchor::MiddleRight, Style::kRuby);
+  // The rubies a level-up pays, with the ruby's icon before them.
+  auto rubies = [](GameObject* parent, const std::string& name, Rect r) {
+    constexpr float kIcon = 28, kAmountW = 90;
+    Rect block = Layout::CutRight(r, kIcon + 4 + kAmountW);
+    Widgets::Icon(parent, name + "Icon", CurrencyOf(Currency::Ruby).sprite,
+                  Layout::Center(Layout::CutLeft(block, kIcon, 4), kIcon, kIcon));
+    return Small(parent, name, "", block, engine::TextAnchor::MiddleLeft, Style::kRuby);
+  };
+  m->text_LevelReward = rubies(level->gameObject, "Reward", top[1]);
+  m->text_LevelReward->text = "+100";
   m->image_ExpFill = Bar(level->gameObject, "ExpBar", Layout::Inset(lines[1], 0, 4), Style::kMedal);
+  // The track in the edge colour: an inset track would vanish on the inset level panel.
+  m->image_ExpFill->gameObject->parent()->GetComponent<engine::Image>()->color = Style::kPanelEdge;
   m->text_Exp = Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80", Layout::Area(m->image_ExpFill->gameObject->parent()),
                       engine::TextAnchor::MiddleCenter);
+  m->text_Exp->outlineColor = Style::kTextOutline;  // readable on the medal-gold fill as on the track
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
   // The level-up notice: a banner over the level panel with the new level, the rubies paid
   // and the new bonus; it holds a moment, fades and hides itself.
@@ -340,7 +353,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   std::vector<Rect> head = Layout::Row(nl[0], 2);
   m->text_LevelUpNoticeLevel = Widgets::Label(n, "Level", "", head[0], Style::kFontHeading, Style::kGold,
                                               engine::TextAnchor::MiddleLeft, true);
-  m->text_LevelUpNoticeReward = Small(n, "Reward", "", head[1], engine::TextAnchor::MiddleRight, Style::kRuby);
+  m->text_LevelUpNoticeReward = rubies(n, "Reward", head[1]);
   m->text_LevelUpNoticeAbility = Small(n, "Ability", "", nl[1], engine::TextAnchor::MiddleLeft);
   engine::Tween* fade = engine::Tween::Add(n, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.4f);
   fade->delay = 1.2f;

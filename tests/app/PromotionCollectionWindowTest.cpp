@@ -135,6 +135,11 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/DragonAltar"));
   ExpectPriceIcon("PopupCanvas/DragonAltar/Panel/Body/MergePrice", "icon_dragoncrystal");
   ExpectPriceIcon("PopupCanvas/DragonAltar/Panel/Body/Price", "icon_sapphire");
+  {
+    // Gauge numbers over their coloured fills carry the dark outline.
+    auto* gauge = engine::FindObjectOfType<DragonAltarManager>(true)->text_StoneGauge;
+    EXPECT_GE(LayoutCheck::ContrastRatio(gauge->outlineColor, Style::kDragonCrystal), Style::kContrastBody);
+  }
   // The young dragon takes over at the third stage and breathes fire; then the elder.
   auto* altar = engine::FindObjectOfType<DragonAltarManager>(true);
   auto breathing = [&](int figure) {
@@ -176,6 +181,12 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
     EXPECT_EQ(fillOf(book->_CollectionInfo[1]->text_RewardBtn), Style::kDisabledFill);
     EXPECT_EQ(book->_CollectionInfo[1]->text_RewardBtn->color, Style::kDisabledText);
     EXPECT_EQ(fillOf(book->text_LevelUpBtn), Style::kDisabledFill);
+    EXPECT_GE(LayoutCheck::ContrastRatio(book->text_Exp->outlineColor, Style::kMedal), Style::kContrastBody);
+    // The experience bar's track shows on its panel, empty as it is.
+    const engine::GameObject* track = book->image_ExpFill->gameObject->parent();
+    EXPECT_FALSE(track->GetComponent<engine::Image>()->color == track->parent()->GetComponent<engine::Image>()->color);
+    // The level-up's "+100" says what it pays.
+    ExpectPriceIcon("PopupCanvas/Collection/Panel/Body/Page0/Level/Reward", "icon_ruby");
     EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/Collection"));
   }
   auto* collection = engine::FindObjectOfType<CollectionManager>(true);
