@@ -18,6 +18,8 @@
 #include "growth/UISkillManager.h"
 #include "platform/Random.h"
 #include "ui/GlobalToast.h"
+#include "ui/LayoutCheck.h"
+#include "ui/Style.h"
 #include "ui/ViewSteps.h"
 
 using platform::BigInteger;
@@ -136,7 +138,10 @@ void DungeonManager::AdventureStagePopUpSet() {
   for (int i = 0; i < kDifficulties; ++i) Show(obj_AdventureDifficultyBtnOutLine[static_cast<size_t>(i)], i == d);
   SetText(text_AdventureStageTitle, "검은숲 " + std::to_string(m + 1));
   SetText(text_AdventureStageDifficulty, "[" + sAdventureDifficultyName[static_cast<size_t>(d)] + "]");
-  if (text_AdventureStageDifficulty) text_AdventureStageDifficulty->color = color_AdventureDifficulty[static_cast<size_t>(d)];
+  // The difficulty's own colour, lightened where it would not read on the popup (HARD's violet).
+  if (text_AdventureStageDifficulty)
+    text_AdventureStageDifficulty->color =
+        LayoutCheck::ReadableOn(color_AdventureDifficulty[static_cast<size_t>(d)], Style::kPanel, Style::kContrastLarge);
   for (int i = 0; i <= std::clamp(iAdventureClearChapter, 0, kDifficulties - 1); ++i)
     Show(obj_AdventureDifficultyDisableBtn[static_cast<size_t>(i)], false);
   SlotSprites(info_AdventureReward[0], UISkillManager::sprt_ActiveSkillBook(m / 2 + 1), UISkillManager::sprt_ActiveSkill(m + 1));

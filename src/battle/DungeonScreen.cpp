@@ -53,7 +53,8 @@ StageGetItemInfo Slot(GameObject* parent, const std::string& name, Rect r, const
   Rect small = Layout::Place(Layout::Center(iconRect, Style::kIconList, Style::kIconList), 34, 34, 1, 1);
   s.image_icon_02 = Widgets::Icon(c, "Icon02", "", small);
   s.image_icon_02->gameObject->SetActive(false);
-  s.text_amount = Widgets::Label(c, "Amount", "", a, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  s.text_amount = Widgets::FitAmount(
+      Widgets::Label(c, "Amount", "", a, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true));
   return s;
 }
 
@@ -64,14 +65,15 @@ void TicketLabels(DungeonManager* m, GameObject* parent, int ticket, Rect r) {
   Rect a = Layout::Area(t);
   Widgets::Icon(t, "Icon", engine::sprites::TicketName(ticket), Layout::Place(a, 36, 36, 0, 0.5f));
   Rect text{a.x + 44, a.y, a.w - 44, a.h};
-  m->text_DungeonTicket[k] = Widgets::Label(t, "Count", "0/0", text, Style::kFontSmall, Style::kText,
-                                            engine::TextAnchor::MiddleLeft, true);
+  m->text_DungeonTicket[k] = Widgets::FitAmount(
+      Widgets::Label(t, "Count", "0/0", text, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleLeft, true));
   m->obj_DungeonTicketText[k] = t;
   GameObject* ad = Widgets::Node(parent, "AdsTicketText" + std::to_string(ticket), r);
   Rect b = Layout::Area(ad);
   Widgets::Icon(ad, "Icon", "icon_ad", Layout::Place(b, 36, 36, 0, 0.5f));
-  m->text_DungeonAdsEnter[k] = Widgets::Label(ad, "Count", "0/0", Rect{b.x + 44, b.y, b.w - 44, b.h}, Style::kFontSmall,
-                                              Style::kSapphire, engine::TextAnchor::MiddleLeft, true);
+  m->text_DungeonAdsEnter[k] = Widgets::FitAmount(Widgets::Label(ad, "Count", "0/0", Rect{b.x + 44, b.y, b.w - 44, b.h},
+                                                                 Style::kFontSmall, Style::kSapphire,
+                                                                 engine::TextAnchor::MiddleLeft, true));
   m->obj_DungeonAdsTicketText[k] = ad;
   ad->SetActive(false);
 }
@@ -156,8 +158,9 @@ void BuildDungeonTab(DungeonManager* m, GameObject* page) {
     Widgets::Label(card, "Name", c.name, Layout::CutTop(info, 40, 4), Style::kFontBody, Style::kText,
                    engine::TextAnchor::MiddleLeft, true);
     engine::Image* plate = Widgets::Panel(card, "BestScore", Layout::CutTop(info, 36, 4), Style::kPanel, false);
-    m->text_DungeonBestScore[lock] = Widgets::Label(plate->gameObject, "Text", "", Layout::Area(plate->gameObject),
-                                                    Style::kFontSmall, Style::kGold);
+    m->text_DungeonBestScore[lock] = Widgets::FitAmount(Widgets::Label(plate->gameObject, "Text", "",
+                                                                       Layout::Area(plate->gameObject), Style::kFontSmall,
+                                                                       Style::kGold));
     m->obj_DungeonBsetScoreBG[lock] = plate->gameObject;
     plate->gameObject->SetActive(false);
     if (c.ticket >= 0) TicketLabels(m, card, c.ticket, Layout::CutTop(info, 36, 0));

@@ -54,8 +54,8 @@ StageGetItemInfo MakeSlot(GameObject* parent, const std::string& name, const std
   Rect area = Layout::Inset(Layout::Area(slot), Style::kGap);
   Rect iconR = Layout::CutTop(area, Style::kIconList, 4);
   info.image_icon = Widgets::Icon(slot, "Icon", icon, Layout::Center(iconR, Style::kIconList, Style::kIconList));
-  info.text_amount = Widgets::Label(slot, "Amount", "0", area, Style::kFontSmall, Style::kText,
-                                    engine::TextAnchor::MiddleCenter, true);
+  info.text_amount = Widgets::FitAmount(
+      Widgets::Label(slot, "Amount", "0", area, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true));
   return info;
 }
 
@@ -74,8 +74,8 @@ ScorePopup MakeScorePopup(GameObject* canvas, const std::string& name, const std
   p.frame = Widgets::MakePopup(canvas, name, title, kPopupW, h);
   Rect area = Layout::Inset(Layout::Area(p.frame.body), Style::kMargin, Style::kGap);
   Rect bestR = Layout::CutTop(area, 40);
-  p.best = Widgets::Label(p.frame.body, "BestScore", "", bestR, Style::kFontHeading, Style::kGold,
-                          engine::TextAnchor::MiddleCenter, true);
+  p.best = Widgets::FitAmount(Widgets::Label(p.frame.body, "BestScore", "", bestR, Style::kFontHeading, Style::kGold,
+                                             engine::TextAnchor::MiddleCenter, true));
   p.bestObj = p.best->gameObject;
   Rect rowR = Layout::CutTop(area, Style::kRowHeight);
   Widgets::Panel(p.frame.body, "RewardRow", rowR, Style::kInset);
@@ -86,8 +86,8 @@ ScorePopup MakeScorePopup(GameObject* canvas, const std::string& name, const std
   auto lines = Layout::Column(inRow, 2, 0);
   Widgets::Label(p.frame.body, "RewardCaption", "소탕 보상", lines[0], Style::kFontSmall, Style::kTextSecondary,
                  engine::TextAnchor::MiddleLeft);
-  p.rewardAmount = Widgets::Label(p.frame.body, "RewardAmount", "", lines[1], Style::kFontBody, Style::kText,
-                                  engine::TextAnchor::MiddleLeft, true);
+  p.rewardAmount = Widgets::FitAmount(Widgets::Label(p.frame.body, "RewardAmount", "", lines[1], Style::kFontBody,
+                                                     Style::kText, engine::TextAnchor::MiddleLeft, true));
   p.rest = area;
   return p;
 }
@@ -146,8 +146,9 @@ void BuildMountainPopup(DungeonManager* m, GameObject* canvas) {
   auto lines = Layout::Column(inRow, 2, 0);
   m->text_MountainPopUp_Reward_02_Text = Widgets::Label(body, "MilestoneText", "", lines[0], Style::kFontSmall,
                                                         Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
-  m->text_MountainPopUp_Reward_02_Amount = Widgets::Label(body, "MilestoneAmount", "", lines[1], Style::kFontBody,
-                                                          Style::kText, engine::TextAnchor::MiddleLeft, true);
+  m->text_MountainPopUp_Reward_02_Amount = Widgets::FitAmount(Widgets::Label(body, "MilestoneAmount", "", lines[1],
+                                                                             Style::kFontBody, Style::kText,
+                                                                             engine::TextAnchor::MiddleLeft, true));
   Rect claimR = Layout::Center(btnR, 150, Style::kSmallButtonHeight);
   engine::Button* claim =
       Widgets::MakeButton(body, "MilestoneGetBtn", "받기", claimR, ButtonKind::Confirm, [m] { m->MountainSuccessRewardBtn(); });

@@ -139,8 +139,8 @@ StageGetItemInfo RewardSlot(GameObject* parent, int i, const std::string& icon, 
   slot.image_icon_02 = nullptr;
   Rect text = Layout::CutTop(a, 32, 2);
   if (i < 3) {
-    slot.text_amount = Widgets::Label(s, "Amount", "", text, Style::kFontBody, Style::kText,
-                                      engine::TextAnchor::MiddleCenter, true);
+    slot.text_amount = Widgets::FitAmount(
+        Widgets::Label(s, "Amount", "", text, Style::kFontBody, Style::kText, engine::TextAnchor::MiddleCenter, true));
   } else {
     slot.text_grade = Widgets::Label(s, "Grade", "", text, Style::kFontSmall);
     const float star = 22;

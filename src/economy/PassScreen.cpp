@@ -57,9 +57,10 @@ RewardButton MakeRewardButton(GameObject* parent, const std::string& name, Rect 
   engine::Button* b = Widgets::MakeButton(parent, name, "", r, kind, std::move(fn));
   GameObject* o = b->gameObject;
   Rect a = Layout::Inset(Layout::Area(o), 8, 0);
-  Rect icon = Layout::CutLeft(a, kIcon, 4);
+  Rect icon = Layout::CutLeft(a, kIcon, Style::kIconGap);
   Widgets::Icon(o, "Icon", "icon_ruby", Layout::Center(icon, kIcon, kIcon));
-  out.amount = Widgets::Label(o, "Amount", "", a, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  out.amount = Widgets::FitAmount(
+      Widgets::Label(o, "Amount", "", a, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true));
   out.effect = Ring(o, "Effect");
   out.effect->SetActive(false);
   out.got = Plain(o, "Got", Layout::Area(o), kClaimed);
@@ -154,12 +155,12 @@ void BuildPassPage(PassSystemManager* m, GameObject* page, int pass) {
   Widgets::Icon(head, "MileageIcon", "icon_mileage", Layout::CutLeft(bonus, 24, 6));
   Widgets::Label(head, "BonusCaption", "보너스 마일리지", Layout::CutLeft(bonus, 170, 6), Style::kFontSmall,
                  Style::kTextSecondary, engine::TextAnchor::MiddleLeft);
-  header.push_back(Widgets::Label(head, "Mileage", "", bonus, Style::kFontSmall, Style::kMileage,
-                                  engine::TextAnchor::MiddleLeft, true));
+  header.push_back(Widgets::FitAmount(Widgets::Label(head, "Mileage", "", bonus, Style::kFontSmall, Style::kMileage,
+                                                     engine::TextAnchor::MiddleLeft, true)));
   Widgets::Label(head, "PriceCaption", "가격 (원)", Layout::CutTop(right, 30, 6), Style::kFontSmall, Style::kTextSecondary);
   Rect buy = Layout::Place(right, right.w, Style::kButtonHeight, 0.5f, 0);
   engine::Button* buyBtn = Widgets::MakeButton(head, "BuyBtn", "", buy, ButtonKind::Confirm, [m] { m->PassTicketBuyBtn(); });
-  header.push_back(Widgets::ButtonLabel(buyBtn));
+  header.push_back(Widgets::FitAmount(Widgets::ButtonLabel(buyBtn)));
   GameObject* bought = Plain(head, "BoughtBtn", buy, kClaimed, true);
   Widgets::Label(bought, "Text", "구매 완료", Layout::Area(bought), Style::kFontBody, Style::kTextDisabled,
                  engine::TextAnchor::MiddleCenter, true);

@@ -79,8 +79,8 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
                                    Style::kFontBody, Style::kText, engine::TextAnchor::MiddleLeft, true);
   row->image_Gauge = Gauge(o, Layout::CutTop(text, kGaugeH, 0));
   GameObject* gaugeBack = row->image_Gauge->gameObject->parent();
-  row->text_GaugeValue = Widgets::Label(gaugeBack, "Value", "", Layout::Area(gaugeBack), Style::kFontSmall, Style::kText,
-                                        engine::TextAnchor::MiddleCenter, true);
+  row->text_GaugeValue = Widgets::FitAmount(Widgets::Label(gaugeBack, "Value", "", Layout::Area(gaugeBack), Style::kFontSmall,
+                                                           Style::kText, engine::TextAnchor::MiddleCenter, true));
 
   engine::Button* b = Widgets::MakeButton(o, "RewardBtn", "", Layout::Center(button, kRewardBtnW, Style::kSmallButtonHeight),
                                           ButtonKind::Confirm, {}, 0);
@@ -88,12 +88,13 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   b->onUp.Add([q] { q->ButtonUp(); });
   b->onClick.Add([q, row] { q->ButtonClick(row); });
   Rect inner = Layout::Inset(Layout::Area(b->gameObject), 10, 0);
-  Widgets::Icon(b->gameObject, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(inner, 30, 6));
+  Widgets::Icon(b->gameObject, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(inner, 30, Style::kIconGap));
   engine::Text* amount = Widgets::ButtonLabel(b);
   amount->text = Utility::SetComma(type == 0 ? QuestManager::DAILY_QUEST_REWARD[i] : QuestManager::REPEAT_QUEST_REWARD[i]);
   amount->gameObject->rect->SetRect(inner.x, inner.y, inner.w, inner.h);
   amount->fontSize = Style::kFontSmall;
   amount->bold = true;
+  Widgets::FitAmount(amount);
   row->obj_RewardBtn = b->gameObject;
   engine::Image* block = Widgets::Panel(b->gameObject, "Block", Layout::Area(b->gameObject), kBlock, false);
   block->cornerRadius = Style::kButtonRadius;
@@ -207,8 +208,8 @@ GameObject* BuildMissionBanner(MissionManager* m) {
   label->gameObject->AddComponent<FitLines>();
   m->text_MissionTitle = label;
   Rect r = reward;
-  Widgets::Icon(b, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(r, kBannerIcon, 6));
-  m->text_MissionRewardAmount = Widgets::Label(b, "RewardAmount", "", r, Style::kFontSmall, Style::kText,
-                                               engine::TextAnchor::MiddleLeft, true);
+  Widgets::Icon(b, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(r, kBannerIcon, Style::kIconGap));
+  m->text_MissionRewardAmount = Widgets::FitAmount(
+      Widgets::Label(b, "RewardAmount", "", r, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleLeft, true));
   return canvas;
 }

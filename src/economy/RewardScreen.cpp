@@ -51,7 +51,7 @@ InventoryItemInfo* Slot(GameObject* content, int i) {
   s->obj_ExpText->SetActive(false);
   s->text_amount = Widgets::Label(o, "Amount", "", Rect{-6, kFrame + 4, kSlotW + 12, 32}, Style::kFontSmall - 3, Style::kText,
                                   engine::TextAnchor::MiddleCenter, true);
-  s->text_amount->wrap = false;
+  Widgets::FitAmount(s->text_amount);
   o->SetActive(false);
   return s;
 }

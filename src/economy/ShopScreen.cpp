@@ -95,7 +95,7 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
       engine::Text* count = Widgets::Label(row, "Count", "", r, Style::kFontSmall - 2, Style::kTextSecondary,
                                            engine::TextAnchor::UpperLeft);
       auto* image = b->gameObject->GetComponent<engine::Image>();
-      engine::Text* label = Widgets::ButtonLabel(b);
+      engine::Text* label = Widgets::FitAmount(Widgets::ButtonLabel(b));
       if (t == 0) {
         shop->text_PackageBuyCount.push_back(count), shop->text_PackageBuyBtn.push_back(label), shop->image_PackageBuyBtn.push_back(image);
       } else if (t == 1) {
@@ -128,8 +128,8 @@ void BuildOfflineRewardScreen(RewardManager* reward, GameObject* popups) {
     Rect icon = Layout::CutLeft(r, Style::kIconList);
     Widgets::Icon(f.body, std::string("Icon") + std::to_string(i), icons[i], Layout::Center(icon, Style::kIconList, Style::kIconList));
     reward->text_OffLineRewardAmount[static_cast<size_t>(i)] =
-        Widgets::Label(f.body, std::string("Amount") + std::to_string(i), "", r, Style::kFontBody, Style::kText,
-                       engine::TextAnchor::MiddleLeft, true);
+        Widgets::FitAmount(Widgets::Label(f.body, std::string("Amount") + std::to_string(i), "", r, Style::kFontBody,
+                                          Style::kText, engine::TextAnchor::MiddleLeft, true));
   }
   Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, 240, Style::kButtonHeight), ButtonKind::Confirm,
                       [reward] { reward->OffLineRewardPopUpClose(); });
@@ -150,8 +150,8 @@ void BuildPurchaseSheet() {
   c->sheet = sheet;
   c->title = Widgets::Label(panel->gameObject, "Product", "", Layout::CutTop(body, 96), Style::kFontBody, Style::kText,
                             engine::TextAnchor::MiddleCenter);
-  c->price = Widgets::Label(panel->gameObject, "Price", "", Layout::CutTop(body, 48), Style::kFontHeading, Style::kGold,
-                            engine::TextAnchor::MiddleCenter, true);
+  c->price = Widgets::FitAmount(Widgets::Label(panel->gameObject, "Price", "", Layout::CutTop(body, 48), Style::kFontHeading,
+                                               Style::kGold, engine::TextAnchor::MiddleCenter, true));
   std::vector<Rect> cells = Layout::Row(buttons, 2);
   auto store = [] { return platform::Purchases().Sheet(); };
   Widgets::MakeButton(panel->gameObject, "CancelBtn", "취소", cells[0], ButtonKind::Plain, [store] {

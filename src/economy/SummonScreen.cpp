@@ -105,8 +105,8 @@ SummonButton MakeSummonButton(GameObject* parent, const std::string& name, const
   Rect a = Layout::Inset(Layout::Area(s.button->gameObject), 6);
   Rect top = Layout::CutTop(a, a.h / 2, 0);
   Widgets::Label(s.button->gameObject, "What", what, top, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleCenter, true);
-  s.paid = Widgets::Label(s.button->gameObject, "Price", price, a, Style::kFontSmall, Style::kGold,
-                          engine::TextAnchor::MiddleCenter, true);
+  s.paid = Widgets::FitAmount(Widgets::Label(s.button->gameObject, "Price", price, a, Style::kFontSmall, Style::kGold,
+                                             engine::TextAnchor::MiddleCenter, true));
   s.free = Widgets::Label(s.button->gameObject, "Free", "무료", a, Style::kFontSmall, Style::kConfirmBright,
                           engine::TextAnchor::MiddleCenter, true);
   s.free->gameObject->SetActive(false);
@@ -181,7 +181,8 @@ void BuildKindSection(SummonManager* summon, ProbabilityTableManager* table, Gam
   Rect bar = Layout::Place(a, a.w, 30, 0.5f, 0.3f);
   table->image_SummonExp[static_cast<size_t>(kind)] = Bar(p, "ExpBar", bar);
   table->text_SummonExp[static_cast<size_t>(kind)] =
-      Widgets::Label(p, "Exp", "0/100", bar, Style::kFontSmall - 2, Style::kText, engine::TextAnchor::MiddleCenter, true);
+      Widgets::FitAmount(Widgets::Label(p, "Exp", "0/100", bar, Style::kFontSmall - 2, Style::kText,
+                                        engine::TextAnchor::MiddleCenter, true));
   std::vector<Rect> cells = Layout::Row(Layout::CutTop(buttons, kSummonBtnH, 4), 3);
   auto press = [summon, kind](int index) {
     if (kind == 0) summon->WeaponSummonBtn(index);
@@ -255,8 +256,9 @@ void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, Gam
   table->text_ResultSummonLevel =
       Widgets::Label(f.body, "SummonLevel", "", headTop, Style::kFontBody, Style::kGold, engine::TextAnchor::MiddleRight, true);
   table->image_ResultSummonExp = Bar(f.body, "ExpBar", Layout::Center(header, header.w, 30));
-  table->text_ResultSummonExp = Widgets::Label(f.body, "SummonExp", "", Layout::Center(header, header.w, 30), Style::kFontSmall - 2,
-                                               Style::kText, engine::TextAnchor::MiddleCenter, true);
+  table->text_ResultSummonExp = Widgets::FitAmount(Widgets::Label(f.body, "SummonExp", "", Layout::Center(header, header.w, 30),
+                                                                  Style::kFontSmall - 2, Style::kText,
+                                                                  engine::TextAnchor::MiddleCenter, true));
   Rect actions = Layout::CutBottom(body, Style::kButtonHeight);
   Rect options = Layout::CutBottom(body, Style::kSmallButtonHeight);
   std::vector<Rect> cells = Layout::Grid(body, kCardColumns, SummonManager::kEquipCards, {kCard, kCard}, kCardGap);
@@ -301,7 +303,8 @@ void BuildArtifactResult(SummonManager* summon, GameObject* popups) {
     Rect left = Layout::CutLeft(ba, 56, 0);
     Widgets::Label(b->gameObject, "What", what[i], left, Style::kFontSmall, Style::kText, engine::TextAnchor::MiddleRight, true);
     summon->text_ArtifactPrice[static_cast<size_t>(i)] =
-        Widgets::Label(b->gameObject, "Price", "", ba, Style::kFontSmall, Style::kGold, engine::TextAnchor::MiddleCenter, true);
+        Widgets::FitAmount(Widgets::Label(b->gameObject, "Price", "", ba, Style::kFontSmall, Style::kGold,
+                                          engine::TextAnchor::MiddleCenter, true));
   }
   Widgets::MakeButton(f.body, "ConfirmBtn", "확인", act[2], ButtonKind::Confirm, [summon] { summon->SummonConfirm(1); });
 }
@@ -337,8 +340,8 @@ void BuildOddsPopup(ProbabilityTableManager* table, GameObject* popups) {
 }
 
 // A claim button with its glow, its taken check and the cover over both that blocks it.
-void ClaimPart(GameObject* row, const std::string& name, const std::string& label, Rect r, std::function<void()> fn,
-               GameObject*& cover, GameObject*& check, GameObject*& glow) {
+engine::Button* ClaimPart(GameObject* row, const std::string& name, const std::string& label, Rect r, std::function<void()> fn,
+                          GameObject*& cover, GameObject*& check, GameObject*& glow) {
   engine::Button* b = Widgets::MakeButton(row, name, label, r, ButtonKind::Confirm, std::move(fn));
   engine::Image* g = PlainImage(row, name + "Glow", r, engine::Color::Clear());
   g->outlineColor = Style::kGold;
@@ -352,13 +355,14 @@ void ClaimPart(GameObject* row, const std::string& name, const std::string& labe
   c->raycastTarget = true;  // catches the press: a locked or taken part cannot be claimed
   cover = c->gameObject;
   const engine::Text* own = Widgets::ButtonLabel(b);
-  Widgets::Label(cover, "Label", label, Layout::Area(cover), own->fontSize, Style::kDisabledText,
-                 engine::TextAnchor::MiddleCenter, own->bold);
+  Widgets::FitAmount(Widgets::Label(cover, "Label", label, Layout::Area(cover), own->fontSize, Style::kDisabledText,
+                                    engine::TextAnchor::MiddleCenter, own->bold));
   engine::Image* taken = PlainImage(cover, "Taken", Layout::Area(cover), Style::kDisabledFill);
   taken->cornerRadius = Style::kButtonRadius;
   Widgets::Label(taken->gameObject, "Text", "완료", Layout::Area(taken->gameObject), Style::kFontSmall, Style::kConfirmBright,
                  engine::TextAnchor::MiddleCenter, true);
   check = taken->gameObject;
+  return b;
 }
 
 void BuildBoard(ProbabilityTableManager* table, GameObject* popups) {
@@ -399,9 +403,11 @@ void BuildBoard(ProbabilityTableManager* table, GameObject* popups) {
               [table, r] { table->LevelUpRewardBtn(r + 1); }, table->obj_ItemRewardDisable[i], table->obj_ItemRewardGetChk[i],
               table->obj_ItemRewardEffect[i]);
     const std::string rubies = "루비 " + Utility::SetComma(ProbabilityTableManager::iSummonLevelUpRewardRuby[i]);
-    ClaimPart(row, "RubyBtn", rubies, Layout::Center(ruby, 200, Style::kSmallButtonHeight),
-              [table, r] { table->LevelUpRewardBtn(r + 101); }, table->obj_RubyRewardDisable[i], table->obj_RubyRewardGetChk[i],
-              table->obj_RubyRewardEffect[i]);
+    engine::Button* rubyBtn =
+        ClaimPart(row, "RubyBtn", rubies, Layout::Center(ruby, 200, Style::kSmallButtonHeight),
+                  [table, r] { table->LevelUpRewardBtn(r + 101); }, table->obj_RubyRewardDisable[i],
+                  table->obj_RubyRewardGetChk[i], table->obj_RubyRewardEffect[i]);
+    Widgets::FitAmount(Widgets::ButtonLabel(rubyBtn));
   }
 }
 

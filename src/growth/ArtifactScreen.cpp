@@ -39,8 +39,9 @@ void BuildArtifactScreen(ArtifactManager* artifact, UICharacterManager* characte
     b->onUp.Add([artifact] { artifact->ButtonUp(); });
     b->onClick.Add([artifact, row] { artifact->ButtonClick(row); });
     row->obj_notice = growth::Dot(b->gameObject, "Notice", kButtonW);
-    row->text_amount = Widgets::Label(o, "Amount", "0/1", Rect{w - kButtonW - m, 70, kButtonW, 30}, Style::kFontSmall,
-                                      ArtifactList::color_Active[1], engine::TextAnchor::MiddleCenter, true);
+    row->text_amount = Widgets::FitAmount(Widgets::Label(o, "Amount", "0/1", Rect{w - kButtonW - m, 70, kButtonW, 30},
+                                                         Style::kFontSmall, ArtifactList::color_Active[1],
+                                                         engine::TextAnchor::MiddleCenter, true));
     artifact->artifactLists.push_back(row);
   }
   artifact->obj_EnchantEffect = growth::LevelUpEffect(page, "EnchantEffect", 120);

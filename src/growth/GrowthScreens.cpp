@@ -76,10 +76,11 @@ engine::Image* Plain(GameObject* parent, const std::string& name, Rect r, engine
 // the pair centred in r. Returns the amount's label.
 engine::Text* PriceLabel(GameObject* parent, const std::string& name, const std::string& text, Rect r, Currency c) {
   constexpr float kIcon = 36, kAmountW = 130;
-  Rect pair = Layout::Center(r, kIcon + 8 + kAmountW, r.h);
-  Widgets::Icon(parent, name + "Icon", CurrencyOf(c).sprite, Layout::Center(Layout::CutLeft(pair, kIcon, 8), kIcon, kIcon));
-  return Widgets::Label(parent, name, text, pair, Style::kFontBody, Style::kCurrency[static_cast<size_t>(c)],
-                        engine::TextAnchor::MiddleLeft, true);
+  Rect pair = Layout::Center(r, kIcon + Style::kIconGap + kAmountW, r.h);
+  Widgets::Icon(parent, name + "Icon", CurrencyOf(c).sprite,
+                Layout::Center(Layout::CutLeft(pair, kIcon, Style::kIconGap), kIcon, kIcon));
+  return Widgets::FitAmount(Widgets::Label(parent, name, text, pair, Style::kFontBody, Style::kCurrency[static_cast<size_t>(c)],
+                                           engine::TextAnchor::MiddleLeft, true));
 }
 
 // While a trial runs its page is put away; the column then says so instead of going blank,
@@ -235,8 +236,9 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
                                       Style::kDragonCrystal, engine::TextAnchor::MiddleCenter, true);
   Rect gauge = Layout::CutTop(stone, 32);
   m->image_StoneGauge = Bar(f.body, "StoneGauge", gauge, Style::kDragonCrystal);
-  m->text_StoneGauge = Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
-                             Layout::Area(m->image_StoneGauge->gameObject->parent()), engine::TextAnchor::MiddleCenter);
+  m->text_StoneGauge = Widgets::FitAmount(Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
+                                                Layout::Area(m->image_StoneGauge->gameObject->parent()),
+                                                engine::TextAnchor::MiddleCenter));
   m->text_StoneGauge->outlineColor = Style::kTextOutline;  // readable on the crystal fill (white alone 3:1)
   m->obj_MergeTextAnchor = Widgets::Node(f.body, "MergeTextAnchor", {gauge.x + gauge.w / 2, gauge.y, 1, 1});
   std::vector<Rect> merge = Layout::Row(stone, 2);
@@ -328,18 +330,18 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   // The rubies a level-up pays, with the ruby's icon before them.
   auto rubies = [](GameObject* parent, const std::string& name, Rect r) {
     constexpr float kIcon = 28, kAmountW = 90;
-    Rect block = Layout::CutRight(r, kIcon + 4 + kAmountW);
+    Rect block = Layout::CutRight(r, kIcon + Style::kIconGap + kAmountW);
     Widgets::Icon(parent, name + "Icon", CurrencyOf(Currency::Ruby).sprite,
-                  Layout::Center(Layout::CutLeft(block, kIcon, 4), kIcon, kIcon));
-    return Small(parent, name, "", block, engine::TextAnchor::MiddleLeft, Style::kRuby);
+                  Layout::Center(Layout::CutLeft(block, kIcon, Style::kIconGap), kIcon, kIcon));
+    return Widgets::FitAmount(Small(parent, name, "", block, engine::TextAnchor::MiddleLeft, Style::kRuby));
   };
   m->text_LevelReward = rubies(level->gameObject, "Reward", top[1]);
   m->text_LevelReward->text = "+100";
   m->image_ExpFill = Bar(level->gameObject, "ExpBar", Layout::Inset(lines[1], 0, 4), Style::kMedal);
   // The track in the edge colour: an inset track would vanish on the inset level panel.
   m->image_ExpFill->gameObject->parent()->GetComponent<engine::Image>()->color = Style::kPanelEdge;
-  m->text_Exp = Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80", Layout::Area(m->image_ExpFill->gameObject->parent()),
-                      engine::TextAnchor::MiddleCenter);
+  m->text_Exp = Widgets::FitAmount(Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80",
+                                         Layout::Area(m->image_ExpFill->gameObject->parent()), engine::TextAnchor::MiddleCenter));
   m->text_Exp->outlineColor = Style::kTextOutline;  // readable on the medal-gold fill as on the track
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
   // The level-up notice: a banner over the level panel with the new level, the rubies paid
@@ -373,7 +375,8 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
       Rect icon = Layout::CutTop(it, 56, 2);
       info->image_RewardItemBg[k] = Widgets::Icon(row, "Frame" + std::to_string(k), "frame_grade_0", Layout::Center(icon, 56, 56));
       info->image_RewardItem[k] = Widgets::Icon(row, "Item" + std::to_string(k), "", Layout::Center(icon, 44, 44));
-      info->text_CollectionAmount[k] = Small(row, "Amount" + std::to_string(k), "0/1", it, engine::TextAnchor::MiddleCenter);
+      info->text_CollectionAmount[k] =
+          Widgets::FitAmount(Small(row, "Amount" + std::to_string(k), "0/1", it, engine::TextAnchor::MiddleCenter));
     }
     std::vector<Rect> rewards = Layout::Column(ra, 3, 0);
     // Each step pays medals and rubies (their icons say which); "x n" is the steps to claim.
@@ -381,14 +384,16 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     for (size_t k = 0; k < 2; ++k) {
       Rect line = rewards[k];
       const float ic = std::min(line.h, 28.0f);
-      Widgets::Icon(row, k == 0 ? "MedalIcon" : "RubyIcon", rewardIcons[k], Layout::CutLeft(line, ic, 4));
+      Widgets::Icon(row, k == 0 ? "MedalIcon" : "RubyIcon", rewardIcons[k], Layout::CutLeft(line, ic, Style::kIconGap));
       rewards[k] = line;
     }
-    info->text_CollectionRewardAmount[0] = Small(row, "Medal", "+10", rewards[0], engine::TextAnchor::MiddleLeft, Style::kMedal);
-    info->text_CollectionRewardAmount[1] = Small(row, "Ruby", "+100", rewards[1], engine::TextAnchor::MiddleLeft, Style::kRuby);
+    info->text_CollectionRewardAmount[0] =
+        Widgets::FitAmount(Small(row, "Medal", "+10", rewards[0], engine::TextAnchor::MiddleLeft, Style::kMedal));
+    info->text_CollectionRewardAmount[1] =
+        Widgets::FitAmount(Small(row, "Ruby", "+100", rewards[1], engine::TextAnchor::MiddleLeft, Style::kRuby));
     Rect steps = rewards[2];
     Small(row, "StepsCaption", "보상", Layout::CutLeft(steps, 48, 4), engine::TextAnchor::MiddleLeft, Style::kTextSecondary);
-    info->text_RewardAmount = Small(row, "Steps", "x1", steps, engine::TextAnchor::MiddleLeft);
+    info->text_RewardAmount = Widgets::FitAmount(Small(row, "Steps", "x1", steps, engine::TextAnchor::MiddleLeft));
     engine::Button* claim = SmallButton(row, "RewardBtn", "받기", Layout::Center(button, 150, 56),
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
@@ -407,7 +412,9 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     Rect c = Layout::Inset(Layout::Area(cell->gameObject), Style::kGap, 8);
     Small(cell->gameObject, "Name", labels[i], Layout::CutTop(c, 30, 4), engine::TextAnchor::MiddleCenter);
     Rect info = Layout::CutTop(c, 30, 4);
-    if (i < 4) m->text_ShopLimit[static_cast<size_t>(i)] = Small(cell->gameObject, "Limit", "0/0", info, engine::TextAnchor::MiddleCenter);
+    if (i < 4)
+      m->text_ShopLimit[static_cast<size_t>(i)] =
+          Widgets::FitAmount(Small(cell->gameObject, "Limit", "0/0", info, engine::TextAnchor::MiddleCenter));
     engine::Button* buy = SmallButton(cell->gameObject, "BuyBtn",
                                       "메달 " + Utility::SetComma(CollectionManager::iShopBuyPrice[static_cast<size_t>(i)]),
                                       Layout::Center(c, 220, 56), [m, i] { m->ShopBuyBtn(i); });
@@ -486,8 +493,9 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
     const float ic = 24;
     const float priceW = 110;
     Rect price = Layout::Center(ba, ic + 4 + priceW, ba.h);
-    Widgets::Icon(eb->gameObject, "PriceIcon", "icon_ruby", Layout::CutLeft(price, ic, 4));
-    m->text_Detail_EnchantPrice = Small(eb->gameObject, "Price", "", price, engine::TextAnchor::MiddleLeft, Style::kText);
+    Widgets::Icon(eb->gameObject, "PriceIcon", "icon_ruby", Layout::CutLeft(price, ic, Style::kIconGap));
+    m->text_Detail_EnchantPrice =
+        Widgets::FitAmount(Small(eb->gameObject, "Price", "", price, engine::TextAnchor::MiddleLeft, Style::kText));
   }
   engine::Image* effect = Widgets::Panel(d, "EnchantEffect", Layout::Area(d), engine::Color(1, 1, 0.6f, 0.12f), false);
   effect->raycastTarget = false;

@@ -68,8 +68,8 @@ void CopiesBar(InventoryItemInfo* v, GameObject* parent, Rect r, int fontSize) {
   v->image_Amount->cornerRadius = r.h / 2;
   v->image_Amount->fillAmount = 0;
   v->image_Amount->raycastTarget = false;
-  v->text_amount = Widgets::Label(back->gameObject, "Copies", "0/5", Rect{0, 0, r.w, r.h}, fontSize, Style::kText,
-                                  engine::TextAnchor::MiddleCenter, true);
+  v->text_amount = Widgets::FitAmount(Widgets::Label(back->gameObject, "Copies", "0/5", Rect{0, 0, r.w, r.h}, fontSize,
+                                                     Style::kText, engine::TextAnchor::MiddleCenter, true));
 }
 
 InventoryItemInfo* GridCell(InventoryManager* inv, GameObject* grid, int kind, int index, Rect r) {
@@ -166,8 +166,10 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   Widgets::Label(price->gameObject, "Title", "강화 비용", Rect{16, 0, 200, 64}, Style::kFontSmall, Style::kTextSecondary,
                  engine::TextAnchor::MiddleLeft);
   Widgets::Icon(price->gameObject, "StoneIcon", "icon_enchantstone", Rect{bw - 220, 12, 40, 40});
-  inv->text_EnchantNeedAmount = Widgets::Label(price->gameObject, "Amount", "0", Rect{bw - 176, 0, 160, 64},
-                                               Style::kFontBody, Style::kEnchantStone, engine::TextAnchor::MiddleRight, true);
+  inv->text_EnchantNeedAmount = Widgets::FitAmount(Widgets::Label(price->gameObject, "Amount", "0",
+                                                                  Rect{bw - 180 + Style::kIconGap, 0, 164 - Style::kIconGap, 64},
+                                                                  Style::kFontBody, Style::kEnchantStone,
+                                                                  engine::TextAnchor::MiddleRight, true));
 
   // Actions: equip, enchant (held repeats), combine (hidden for the last item).
   Rect actions = Layout::Area(body);

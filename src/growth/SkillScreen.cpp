@@ -31,8 +31,8 @@ engine::Image* Bar(GameObject* parent, Rect r, engine::Text** label, const std::
   img->cornerRadius = r.h / 2;
   img->fillAmount = 0;
   img->raycastTarget = false;
-  *label = Widgets::Label(back->gameObject, "Amount", text, Rect{0, 0, r.w, r.h}, Style::kFontSmall - 4, Style::kText,
-                          engine::TextAnchor::MiddleCenter, true);
+  *label = Widgets::FitAmount(Widgets::Label(back->gameObject, "Amount", text, Rect{0, 0, r.w, r.h}, Style::kFontSmall - 4,
+                                             Style::kText, engine::TextAnchor::MiddleCenter, true));
   return img;
 }
 
@@ -98,6 +98,7 @@ InventoryItemInfo* MaterialView(GameObject* parent, const std::string& name, flo
         Widgets::Icon(o, "Star" + std::to_string(s), "icon_star", Rect{4 + s * 14.f, 4, 16, 16})->gameObject;
   v->image_Amount = Bar(o, Rect{2, size - 16, size - 4, 16}, &v->text_amount, "0/1");
   v->text_amount->fontSize = 12;
+  Widgets::FitAmount(v->text_amount);
   return v;
 }
 

@@ -14,7 +14,8 @@ using Widgets::ButtonKind;
 
 namespace {
 
-constexpr float kButtonW = 150;
+// Wide enough for the longest price ("9999억 9999만") beside its coin at the smallest fitted size.
+constexpr float kButtonW = 170;
 constexpr float kStripH = 60;
 const char* const kGoldIcons[7] = {"icon_sword", "icon_clock", "icon_arrow_up", "icon_star", "icon_star", "icon_heart", "icon_heart"};
 const char* const kStatIcons[8] = {"icon_sword", "icon_star", "icon_gold", "icon_exp", "icon_clock", "icon_arrow_up", "icon_clock", "icon_shield"};
@@ -46,14 +47,15 @@ UpgradeList* Row(UpgradeManager* up, const Layout::ScrollList& list, int type, i
   b->onUp.Add([up] { up->ButtonUp(); });
   b->onClick.Add([up, row] { up->ButtonClick(row); });
   engine::Text* price = Widgets::ButtonLabel(b);
-  if (type == 0) {
-    Widgets::Icon(b->gameObject, "Gold", "icon_gold", Rect{8, 12, 32, 32})->raycastTarget = false;
-    price->gameObject->rect->SetRect(40, 0, kButtonW - 44, Style::kSmallButtonHeight);
-    price->color = Style::kGold;
-    b->gameObject->GetComponent<engine::Image>()->color = Style::kPanelEdge;  // gold reads on plain, not on accent
-  }
   price->fontSize = Style::kFontSmall;
   price->bold = true;
+  if (type == 0) {
+    price->color = Style::kGold;
+    b->gameObject->GetComponent<engine::Image>()->color = Style::kPanelEdge;  // gold reads on plain, not on accent
+    Widgets::PriceIcon(b, "icon_gold");
+  } else {
+    Widgets::FitAmount(price);
+  }
   row->text_Price = price;
   if (type == 1) {
     engine::Button* all = Widgets::MakeButton(o, "AllUpBtn", "ALL", Rect{w - kButtonW - m - 84, (Style::kRowHeight - 48) / 2, 76, 48},

@@ -55,9 +55,7 @@ engine::Text* Chip(GameObject* parent, Currency c, Rect r) {
   Widgets::Icon(back->gameObject, "Icon", info.sprite, icon);
   engine::Text* amount = Widgets::Label(back->gameObject, "Amount", "0", a, Style::kFontSmall,
                                         Style::kCurrency[static_cast<int>(c)], engine::TextAnchor::MiddleRight, true);
-  amount->wrap = false;
-  amount->gameObject->AddComponent<Widgets::FitText>();  // the largest amounts take a smaller size
-  return amount;
+  return Widgets::FitAmount(amount);  // the largest amounts take a smaller size
 }
 
 void AddChip(UIManager* ui, GameObject* parent, Currency c, Rect r) { ui->CurrencyLabels(c).push_back(Chip(parent, c, r)); }

@@ -1,9 +1,10 @@
-// The layout check: one pass over the UI draw order, then the five rules of LayoutCheck.h.
+// The layout check: one pass over the UI draw order, then the rules of LayoutCheck.h.
 #include "ui/LayoutCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/Render.h"
 #include "engine/TextMetrics.h"
@@ -185,6 +186,92 @@ class PopsAtRest {
   std::vector<std::pair<GameObject*, engine::Vec2>> saved_;
 };
 
+// A fitted amount is read at the size the next frame draws it: the fit runs before drawing.
+void FitAsDrawn(const std::vector<GameObject*>& order) {
+  for (GameObject* o : order)
+    if (auto* fit = o->GetComponent<Widgets::FitText>(); fit && fit->enabled()) fit->Fit();
+}
+
+using AddProblem = std::function<void(const char*, const GameObject*, std::string)>;
+
+// A label meant for one line: no line break of its own, and an amount (Widgets::FitAmount), a
+// control's label, or in a rect too low for two lines. Multi-line texts wrap in taller rects.
+bool OneLineLabel(const engine::Text& t, const std::string& plain) {
+  if (plain.find('\n') != std::string::npos) return false;
+  const GameObject* o = t.gameObject;
+  if (o->GetComponent<Widgets::FitText>()) return true;
+  if (const GameObject* p = o->parent(); p && (p->GetComponent<engine::Button>() || p->GetComponent<engine::Toggle>()))
+    return true;
+  const float line = engine::TextMetrics::LineHeight(t.fontSize, t.bold) * t.lineSpacing;
+  return o->rect->Size().y < 2 * line;
+}
+
+// oneline: a one-line label drawn on two lines or more, and an amount cut with dots.
+void OneLineProblems(const std::vector<const engine::Text*>& texts, const std::function<bool(const GameObject*)>& inScope,
+                     const AddProblem& add) {
+  for (const engine::Text* t : texts) {
+    if (!inScope(t->gameObject)) continue;
+    const std::string plain = t->PlainText();
+    if (!OneLineLabel(*t, plain)) continue;
+    const std::vector<std::string> lines = DrawnLines(*t);
+    const float w = t->gameObject->rect->Size().x;
+    char fig[160];
+    std::snprintf(fig, sizeof fig, "at size %d in %.1f wide (one line needs %.1f)", t->fontSize, w,
+                  engine::TextMetrics::Measure(plain, t->fontSize, t->bold).x);
+    if (lines.size() > 1) {
+      add("oneline", t->gameObject, "\"" + plain + "\" wraps to " + std::to_string(lines.size()) + " lines " + fig);
+    } else if (t->gameObject->GetComponent<Widgets::FitText>() && !lines.empty() && lines[0] != plain) {
+      add("oneline", t->gameObject, "amount \"" + plain + "\" is cut to \"" + lines[0] + "\" " + fig);
+    }
+  }
+}
+
+// The box a text is drawn on: its nearest ancestor that is a control or a field, or that paints a
+// plain backing (a panel, a row, a chip). Null when nothing but the canvas holds it.
+const GameObject* BoxOf(const GameObject* text, float visibleAlpha) {
+  for (const GameObject* o = text->parent(); o && o->rect; o = o->parent()) {
+    if (o->GetComponent<engine::Selectable>() || o->GetComponent<engine::InputField>()) return o;
+    for (auto& c : o->components())
+      if (auto* img = dynamic_cast<engine::Image*>(c.get());
+          img && !c->dead_ && c->enabled() && img->sprite.empty() && ImageAlpha(*img) > visibleAlpha)
+        return o;
+  }
+  return nullptr;
+}
+
+// clip: a text's lines drawn outside the box it sits on (past a button, a field, a backing).
+void ClipProblems(const std::vector<Drawn>& texts, const std::function<bool(const GameObject*)>& inScope,
+                  const Options& opt, const AddProblem& add) {
+  for (const Drawn& d : texts) {
+    if (d.floating || !inScope(d.obj)) continue;
+    const GameObject* box = BoxOf(d.obj, opt.visibleAlpha);
+    if (!box) continue;
+    const Rect b = box->rect->WorldRect();
+    if (b.w >= Layout::kCanvas.w && b.h >= Layout::kCanvas.h) continue;  // a full-canvas backdrop
+    if (!Contains(b, d.rect, opt.tolerance))
+      add("clip", d.obj, "text drawn at " + Fmt(d.rect) + " outside its box " + box->Path() + " " + Fmt(b));
+  }
+}
+
+// touch: an icon and a text on one line drawn with less than Options::minIconGap between them
+// (a coin pressed against its amount). Overlaps are the covered rule's.
+void TouchProblems(const std::vector<Drawn>& icons, const std::vector<Drawn>& texts,
+                   const std::function<bool(const GameObject*)>& inScope, const Options& opt, const AddProblem& add) {
+  for (const Drawn& ic : icons)
+    for (const Drawn& tx : texts) {
+      if ((!inScope(ic.obj) && !inScope(tx.obj)) || (ic.floating && tx.floating)) continue;
+      const Rect &a = ic.rect, &b = tx.rect;
+      const float shared = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+      if (shared < 0.5f * std::min(a.h, b.h)) continue;  // not side by side
+      const float gap = b.x >= a.x ? b.x - (a.x + a.w) : a.x - (b.x + b.w);
+      if (gap >= -opt.tolerance && gap + opt.tolerance < opt.minIconGap) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %.1f apart, needs %.1f", gap, opt.minIconGap);
+        add("touch", ic.obj, "icon " + Fmt(a) + " and text " + tx.obj->Path() + " " + Fmt(b) + buf);
+      }
+    }
+}
+
 }  // namespace
 
 std::vector<Problem> Check(const GameObject* root, const Options& opt) {
@@ -193,8 +280,9 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
   std::vector<GameObject*> order;
   engine::CollectUIDrawOrder(order);
   PopsAtRest rest(order);
-  auto inScope = [root](const GameObject* o) { return !root || IsUnder(o, root); };
-  auto add = [&out](const char* rule, const GameObject* o, std::string detail) {
+  FitAsDrawn(order);
+  std::function<bool(const GameObject*)> inScope = [root](const GameObject* o) { return !root || IsUnder(o, root); };
+  AddProblem add = [&out](const char* rule, const GameObject* o, std::string detail) {
     out.push_back({rule, o->Path(), std::move(detail)});
   };
 
@@ -272,6 +360,10 @@ std::vector<Problem> Check(const GameObject* root, const Options& opt) {
     if (h > size.y + tol)
       add("fits", t.gameObject, "\"" + plain + "\" needs " + std::to_string(h) + " high, has " + std::to_string(size.y));
   }
+
+  OneLineProblems(shownTextOf, inScope, add);
+  ClipProblems(shownTexts, inScope, opt, add);
+  TouchProblems(shownIcons, shownTexts, inScope, opt, add);
 
   // overlap and covered
   for (size_t i = 0; i < shownTexts.size(); ++i)

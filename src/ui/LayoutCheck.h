@@ -18,6 +18,15 @@
 //   fits      every shown text fits its rect at its size, measured with the game font
 //             (engine::TextMetrics): no line wider than the rect, no break inside a word
 //             (only at a space or newline), all lines within the rect's height.
+//   oneline   a one-line label (no line break of its own, and an amount fitted by
+//             Widgets::FitAmount, a button's or toggle's label, or a text in a rect too low
+//             for two lines) is drawn on one line; an amount is never cut with dots. Fitted
+//             amounts are read at the size the next frame draws them.
+//   clip      every shown text's lines lie inside the box it is drawn on: the nearest
+//             ancestor that is a control or a field or paints a plain backing (floating
+//             feedback and full-canvas backdrops aside).
+//   touch     an icon beside a text on its line keeps at least Options::minIconGap clear of
+//             the text's ink (a coin pressed against its amount).
 //   button    every shown button or toggle is at least Options::minButtonHeight high.
 //   contrast  every shown text against the plain images drawn under it (seen through the
 //             translucent ones drawn over it) is at least Style::kContrastBody, or
@@ -36,7 +45,7 @@
 namespace LayoutCheck {
 
 struct Problem {
-  std::string rule;    // "inside", "overlap", "covered", "fits", "button", "contrast"
+  std::string rule;    // "inside", "overlap", "covered", "fits", "oneline", "clip", "touch", "button", "contrast"
   std::string object;  // path of the object at fault
   std::string detail;  // what was found, in canvas units
 };
@@ -46,6 +55,7 @@ struct Options {
   float tolerance = 0.5f;     // canvas units of slack for rounding
   float visibleAlpha = 0.02f; // texts and icons at or below this are not shown
   float opaqueAlpha = 0.9f;   // a plain image at least this opaque hides what is under it
+  float minIconGap = 3;       // between an icon and the text beside it
 };
 
 // Problems of the shown UI. With `root`, only problems that involve an object in that tree

@@ -85,6 +85,9 @@ inline constexpr int kFontBody = 26;
 inline constexpr int kFontSmall = 22;
 inline constexpr int kFontDamage = 30;
 inline constexpr int kFontDamageStrong = 36;  // critical and stronger hits
+// The smallest size a fitted amount or price shrinks to before it would be cut: still read at
+// a glance on a small button.
+inline constexpr int kFontFitMin = 16;
 
 // Widgets.
 inline constexpr float kPanelRadius = 16;
@@ -100,6 +103,7 @@ inline constexpr float kCloseButton = 56;
 inline constexpr float kTabHeight = 56;
 inline constexpr float kRedDotSize = 22;
 inline constexpr float kChipHeight = 40;  // currency chips: icon and amount
+inline constexpr float kIconGap = 6;      // between a currency icon and its amount
 inline constexpr float kPopPeak = 1.08f;  // scale pop on press and on gained labels
 inline constexpr float kPopTime = 0.12f;
 

@@ -111,7 +111,20 @@ void PriceIcon(engine::Button* b, const std::string& sprite) {
   const engine::Vec2 size = b->gameObject->rect->Size();
   const float icon = std::min(32.0f, size.y - 16), pad = 8;
   Icon(b->gameObject, "PriceIcon", sprite, Rect{pad, (size.y - icon) / 2, icon, icon});
-  if (engine::Text* t = ButtonLabel(b)) t->gameObject->rect->Stretch(pad + icon + 2, 0, 4, 0);
+  if (engine::Text* t = ButtonLabel(b)) {
+    t->gameObject->rect->Stretch(pad + icon + Style::kIconGap, 0, 4, 0);
+    FitAmount(t);
+  }
+}
+
+engine::Text* FitAmount(engine::Text* t) {
+  if (!t) return t;
+  t->wrap = false;
+  auto* fit = t->gameObject->GetComponent<FitText>();
+  if (!fit) fit = t->gameObject->AddComponent<FitText>();
+  fit->baseSize = t->fontSize;
+  fit->minSize = std::min(t->fontSize, Style::kFontFitMin);
+  return t;
 }
 
 namespace {
@@ -205,13 +218,15 @@ ActionRow MakeActionRow(GameObject* body, const std::string& cancelLabel, const 
 
 // ---- FitText, TabLook, SummaryDot ----
 
-void FitText::LateUpdate() {
+void FitText::Fit() {
   if (!text_) text_ = gameObject->GetComponent<engine::Text>();
   engine::Text* t = text_;
-  if (!t || (done_ && t->text == fitted_)) return;
+  if (!t) return;
+  const float width = gameObject->rect->Size().x;
+  if (done_ && t->text == fitted_ && width == fittedWidth_) return;
   done_ = true;
   fitted_ = t->text;  // keeps its capacity: no allocation once grown
-  const float width = gameObject->rect->Size().x;
+  fittedWidth_ = width;
   int size = baseSize;
   while (size > minSize && engine::TextMetrics::Measure(t->text, size, t->bold).x > width) --size;
   if (t->fontSize != size) t->fontSize = size;

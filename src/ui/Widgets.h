@@ -43,8 +43,13 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
                            Rect r, ButtonKind kind = ButtonKind::Primary,
                            std::function<void()> onClick = {}, int clickSound = 1);
 engine::Text* ButtonLabel(engine::Button* b);
-// A currency icon at the left of a price or reward button; the label keeps to the room beside it.
+// A currency icon at the left of a price or reward button, Style::kIconGap clear of the label,
+// which keeps to the room beside it as a fitted amount.
 void PriceIcon(engine::Button* b, const std::string& sprite);
+// An amount or a price: one line in its rect at the largest size from its own down to
+// Style::kFontFitMin at which it fits, never wrapped (cut with dots only below that, which the
+// layout check reports). Call it once the label has its size and rect.
+engine::Text* FitAmount(engine::Text* t);
 // Draws a button as usable or not (the disabled fill and text) and back in its own colours.
 // Only the look changes: a press still reaches the handler, which says why nothing happens.
 void ShowEnabled(engine::Button* b, bool enabled);
@@ -100,11 +105,15 @@ class TabLook : public engine::Component {
 class FitText : public engine::Component {
  public:
   int baseSize = Style::kFontSmall;
-  int minSize = Style::kFontSmall - 6;
-  void LateUpdate() override;
+  int minSize = Style::kFontFitMin;
+  void LateUpdate() override { Fit(); }
+  // Fits now when the text changed since the last fit (the layout check reads texts as the
+  // next frame draws them).
+  void Fit();
 
  private:
   std::string fitted_;
+  float fittedWidth_ = 0;
   engine::Text* text_ = nullptr;  // found at the first fit
   bool done_ = false;
 };

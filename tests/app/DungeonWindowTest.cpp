@@ -86,3 +86,34 @@ TEST_F(DungeonWindow, TabsStagePopupForestFightAndRewardByClicks) {
   Click("PopupCanvas/AdventureRewardPopUp/Panel/Body/ConfirmBtn");
   EXPECT_FALSE(Visible(kReward));
 }
+
+// A late player: the last map's HELL pays amounts of two unit groups; the stage popup and the
+// reward popup of a sweep show them on one line in their slots.
+TEST_F(DungeonWindow, LateRewardsFitTheirSlots) {
+  Open();
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  CharacterInfo::instance->CurrentLevel(600);
+  DungeonManager::iAdventureClearChapter = 3;
+  DungeonManager::iAdventureClearStage = 10;
+  auto* dm = engine::FindObjectOfType<DungeonManager>(true);
+  ASSERT_NE(dm, nullptr);
+  Click("GameCanvas/MenuBar/DungeonBtn");
+  Frames(3);
+  ASSERT_TRUE(Visible(kScreen));
+  dm->AdventureMapStageBtn(DungeonManager::kMaps - 1);
+  dm->AdventureDifficultyBtn(DungeonManager::kDifficulties - 1);
+  Frames(3);
+  ASSERT_TRUE(Visible(kStagePopup));
+  EXPECT_NE(dm->info_AdventureReward[3].text_amount->text.find(' '), std::string::npos);
+  EXPECT_LAYOUT_OK(engine::FindObject(kStagePopup));
+  Save("harudan-dungeon-stage-popup-late.png");
+
+  DungeonManager::iDungeonTicket[0] = 6;
+  dm->AdventureSweepTry(1);  // the sweep's grant shows in the one reward popup
+  Frames(3);
+  engine::GameObject* reward = engine::FindObject("PopupCanvas/RewardPopUp");
+  ASSERT_TRUE(reward && reward->activeInHierarchy());
+  EXPECT_LAYOUT_OK(reward);
+  Save("harudan-dungeon-reward-popup-late.png");
+}

@@ -13,6 +13,7 @@
 #include "growth/UISkillManager.h"
 #include "growth/UpgradeManager.h"
 #include "mainscreen/UIManager.h"
+#include "support/LayoutAssert.h"
 
 class GrowthWindow : public testing_support::GameWindowFixture {
  protected:
@@ -174,4 +175,22 @@ TEST_F(GrowthWindow, ThePanelAreaAlwaysShowsAPanel) {
   EXPECT_TRUE(Shown(panel) || Shown(menu));
   EXPECT_TRUE(Shown(panel));
   Save("harudan-panel-after-option.png");
+}
+
+// Late prices on the 골드 page: "5280만 9500" and longer stay on one line beside their coin.
+TEST_F(GrowthWindow, LatePricesOnTheGoldPage) {
+  Open();
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* up = engine::FindObjectOfType<UpgradeManager>(true);
+  ASSERT_TRUE(up);
+  up->EnchantAmountIndexBtn(2);
+  for (int i = 0; i < 7; ++i)
+    UpgradeManager::m_iEnchantUpgradeLevel[static_cast<size_t>(i)] = UpgradeManager::iUpgradeMaxLevel(0, i) * 3 / 5;
+  for (UpgradeList* r : up->list_Enchant) r->SetList();
+  Frames(3);
+  ASSERT_TRUE(Shown(kGoldPage));
+  EXPECT_NE(TextAt((std::string(kAttackRow) + "/BuyBtn/Text").c_str())->text.find(' '), std::string::npos);
+  EXPECT_LAYOUT_OK(engine::FindObject(kGoldPage));
+  Save("harudan-growth-gold-late.png");
 }

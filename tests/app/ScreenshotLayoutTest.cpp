@@ -10,6 +10,7 @@
 
 #include "app/GameWindowFixture.h"
 #include "battle/StageManager.h"
+#include "data/CharacterInfo.h"
 #include "engine/Engine.h"
 #include "support/LayoutAssert.h"
 #include "ui/GlobalToast.h"
@@ -157,4 +158,24 @@ TEST_F(PlayScreenshot, ToastOverTheExtraMenu) {
     EXPECT_EQ(Pixels(shot.get(), r, Style::kText, 90), 0u) << "a label shows through the pill";
     EXPECT_EQ(Pixels(shot.get(), r, Style::kTextSecondary, 60), 0u) << "a label shows through the pill";
   }
+}
+
+// A late purse: the top bar's chips hold amounts of two unit groups on one line, each clear of
+// its coin.
+TEST_F(PlayScreenshot, LatePurseOnTheTopBar) {
+  Open();
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* player = CharacterInfo::instance;
+  const platform::BigInteger big = platform::BigInteger::Parse("99999999999999999");  // 9경 9999조
+  player->CurrentGold(big);
+  player->CurrentRuby(big);
+  player->CurrentSappahire(big);
+  player->CurrentEnchantStone(big);
+  Play(0.2f);
+  engine::Text* gold = engine::FindObject("GameCanvas/TopBar/Gold/Amount")->GetComponent<engine::Text>();
+  EXPECT_NE(gold->text.find(' '), std::string::npos) << gold->text;
+  Shot shot = Take("harudan-late-purse.png");
+  ASSERT_TRUE(shot);
+  EXPECT_LAYOUT_OK();
 }

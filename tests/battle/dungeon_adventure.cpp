@@ -330,3 +330,27 @@ TEST_F(DungeonScene, MapSwitchesOfEveryKind) {
   EXPECT_FALSE(stage->obj_BossTimerGroup->activeSelf());
   EXPECT_EQ(stage->text_CurrentStage->text, "STAGE 1");
 }
+
+// The clear rewards of every map and difficulty fit their slots on one line, in the stage popup
+// and in the reward popup of the last map's HELL (the largest amounts a clear pays).
+TEST_F(DungeonScene, RewardAmountsFitTheirSlotsOnOneLine) {
+  Start();
+  player->CurrentLevel(600);
+  DungeonManager::iAdventureClearChapter = 3;
+  DungeonManager::iAdventureClearStage = 10;
+  OpenScreen();
+  for (int d = 0; d < DungeonManager::kDifficulties; ++d)
+    for (int m = 0; m < DungeonManager::kMaps; ++m) {
+      dm->AdventureMapStageBtn(m);
+      dm->AdventureDifficultyBtn(d);
+      Step();
+      SCOPED_TRACE("map " + std::to_string(m) + " difficulty " + std::to_string(d));
+      EXPECT_LAYOUT_OK(dm->obj_AdventurePopUp);
+    }
+  dm->obj_AdventurePopUp->SetActive(false);
+  WinFight(DungeonManager::kMaps - 1, DungeonManager::kDifficulties - 1);
+  ASSERT_TRUE(Shown(dm->obj_AdventureRewardPopUp));
+  EXPECT_NE(dm->info_GetAdventureReward[3].text_amount->text.find(' '), std::string::npos)
+      << "a gold amount of two unit groups: " << dm->info_GetAdventureReward[3].text_amount->text;
+  EXPECT_LAYOUT_OK(dm->obj_AdventureRewardPopUp);
+}

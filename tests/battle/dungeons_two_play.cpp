@@ -562,3 +562,42 @@ TEST_F(DungeonsTwoScene, MountainLooksAreMadeOfTheirFlyingChunks) {
     e->gameObject->SetActive(false);
   }
 }
+
+// ---- Late amounts.
+
+// A late save (stage 1000, strong growth, high records): the room's, the mountain's and the
+// nest's popups show their amounts on one line in their slots and rows.
+TEST_F(DungeonsTwoScene, LateRewardAmountsStayOnOneLine) {
+  StageManager::iStageClearIndex = 1000;
+  for (size_t i = 0; i < UpgradeManager::m_iEnchantUpgradeLevel.size(); ++i) UpgradeManager::m_iEnchantUpgradeLevel[i] = 9000;
+  UpgradeManager::RefreshCaches();
+  DungeonManager::iDragonKingsRoomClearStage = 80;
+  DungeonManager::iDragonKingsRoomSelectStage = 80;
+  dungeon->DragonKingsRoomStagePopUpSet();
+  Step();
+  {
+    SCOPED_TRACE("room");
+    ASSERT_TRUE(dungeon->obj_DragonKingsRoomStagePopUp->activeInHierarchy());
+    EXPECT_NE(dungeon->info_DragonKingsRoomReward[1].text_amount->text.find(' '), std::string::npos)
+        << dungeon->info_DragonKingsRoomReward[1].text_amount->text;
+    EXPECT_LAYOUT_OK();
+  }
+  dungeon->obj_DragonKingsRoomStagePopUp->SetActive(false);
+  DungeonManager::iMountainDestroydClearStage = 5000;
+  dungeon->MountainPopUpBtn();
+  Step();
+  {
+    SCOPED_TRACE("mountain");
+    ASSERT_TRUE(dungeon->obj_MountainStagePopUp->activeInHierarchy());
+    EXPECT_LAYOUT_OK();
+  }
+  dungeon->obj_MountainStagePopUp->SetActive(false);
+  DungeonManager::iDragonDungeonClearStage = 5000;
+  dungeon->DragonPopUpBtn();
+  Step();
+  {
+    SCOPED_TRACE("nest");
+    ASSERT_TRUE(dungeon->obj_DragonStagePopUp->activeInHierarchy());
+    EXPECT_LAYOUT_OK();
+  }
+}

@@ -1,6 +1,7 @@
 // The challenge step of every kind, the auto switch against running fights, the stage popup
 // and the notices.
 #include "stage_fixture.h"
+#include "support/LayoutAssert.h"
 
 #include "growth/PromotionManager.h"
 
@@ -245,4 +246,17 @@ TEST(StageNotices, ReplayUnlessTheSaverIsOn) {
   s.sm->PromotionSuccessNotice();
   EXPECT_TRUE(s.sm->obj_PromotionNotice->activeSelf());
   EXPECT_EQ(s.sm->text_PromotionNoticeAbility->text, "공격력 x4");
+}
+
+// Late stages pay amounts of two unit groups ("26만 33" a kill at stage 20000); the popup's
+// slots hold them on one line.
+TEST(StagePopup, LateStageAmountsStayOnOneLine) {
+  for (int clear : {600, 3000, 20000}) {
+    StageScene s({.stageIndex = clear, .clearIndex = clear});
+    ASSERT_TRUE(s.host.Click(s.sm->text_CurrentStage->gameObject->parent()));
+    s.host.Step();
+    ASSERT_TRUE(s.sm->obj_StagePopUp->activeSelf());
+    SCOPED_TRACE("stage " + std::to_string(clear) + ": " + s.sm->_StageGetItemInfo[0].text_amount->text);
+    EXPECT_LAYOUT_OK(s.sm->obj_StagePopUp);
+  }
 }

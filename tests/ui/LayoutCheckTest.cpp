@@ -60,7 +60,7 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
        }, {}},
       {"a word broken inside", [](GameObject* c) {
          Widgets::MakeButton(c, "B", "레벨보상", Rect{0, 0, 60, 100}, Widgets::ButtonKind::Small);
-       }, {"fits"}},
+       }, {"fits", "oneline"}},  // a button's label is one line
       {"two words broken at the space", [](GameObject* c) {
          Widgets::Label(c, "L", "용의 제단", Rect{0, 0, 70, 100}, Style::kFontSmall);
        }, {}},
@@ -72,7 +72,46 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
        }, {}},
       {"a one-line label that wraps", [](GameObject* c) {
          Widgets::Label(c, "L", "5280만 / 9500", Rect{0, 0, 100, 40}, Style::kFontSmall);
-       }, {"fits"}},
+       }, {"fits", "oneline"}},
+      {"a price that wraps in its button though its two lines fit the height", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "5280만 9500", Rect{0, 0, 110, 56}, Widgets::ButtonKind::Small);
+         Widgets::ButtonLabel(b)->bold = false;
+       }, {"oneline"}},
+      {"the same price fitted to its button", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "5280만 9500", Rect{0, 0, 150, 56}, Widgets::ButtonKind::Small);
+         Widgets::PriceIcon(b, "icon_gold");
+       }, {}},
+      {"an amount too long for its button even at the smallest size", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "", Rect{0, 0, 110, 56}, Widgets::ButtonKind::Small);
+         Widgets::FitAmount(Widgets::ButtonLabel(b))->text = "9999경 9999조";
+       }, {"oneline"}},
+      {"a multi-line body text wraps in its tall rect", [](GameObject* c) {
+         Widgets::Panel(c, "P", Rect{0, 0, 400, 300}, Style::kPanel);
+         Widgets::Label(c->Find("P"), "Body", "하루에 한 번 받을 수 있는 보상입니다. 매일 자정에 다시 열립니다.",
+                        Rect{20, 20, 360, 200}, Style::kFontBody);
+       }, {}},
+      {"a coin pressed against its amount", [](GameObject* c) {
+         Widgets::Icon(c, "Coin", "icon_gold", Rect{20, 20, 32, 32});
+         Widgets::Label(c, "Amount", "1,000", Rect{52, 16, 200, 40}, Style::kFontSmall, Style::kGold,
+                        engine::TextAnchor::MiddleLeft, true);
+       }, {"touch"}},
+      {"a coin and its amount a gap apart, and an icon over a caption below", [](GameObject* c) {
+         Widgets::Icon(c, "Coin", "icon_gold", Rect{20, 20, 32, 32});
+         Widgets::Label(c, "Amount", "1,000", Rect{52 + Style::kIconGap, 16, 200, 40}, Style::kFontSmall, Style::kGold,
+                        engine::TextAnchor::MiddleLeft, true);
+         Widgets::Icon(c, "Item", "icon_ruby", Rect{300, 20, 64, 64});
+         Widgets::Label(c, "Name", "루비", Rect{280, 86, 104, 30}, Style::kFontSmall);
+       }, {}},
+      {"a label drawn past its button", [](GameObject* c) {
+         engine::Button* b = Widgets::MakeButton(c, "B", "", Rect{20, 20, 200, 56}, Widgets::ButtonKind::Small);
+         Widgets::Label(b->gameObject, "Price", "1,000,000", Rect{150, 0, 200, 56}, Style::kFontSmall, Style::kText,
+                        engine::TextAnchor::MiddleLeft);
+       }, {"clip"}},
+      {"a label whose rect overhangs its cell but whose lines stay inside", [](GameObject* c) {
+         GameObject* cell = Widgets::Node(c, "Cell", Rect{20, 20, 100, 120});
+         cell->AddComponent<engine::Image>()->color = Style::kInset;
+         Widgets::Label(cell, "Amount", "22만", Rect{-6, 80, 112, 32}, Style::kFontSmall);
+       }, {}},
       {"an icon over a text", [](GameObject* c) {
          Widgets::Label(c, "Grade", "하급", Rect{0, 84, 180, 30}, Style::kFontSmall);
          Widgets::Icon(c, "Icon", "item_0_0", Rect{42, 12, 96, 96});
@@ -222,6 +261,56 @@ TEST(LayoutCheck, OneLineTextsAreCutWithDotsInsideTheirRect) {
   EXPECT_LAYOUT_OK();
   name->text = "짧은이름";
   EXPECT_EQ(LayoutCheck::DrawnLines(*name)[0], "짧은이름") << "a text that fits is left whole";
+}
+
+// A price fitted to its button takes the largest size that keeps it on one line, follows the
+// text as it changes (down and back up), and never goes under the smallest size.
+TEST(LayoutCheck, AFittedAmountShrinksWithinItsRangeBeforeItWouldWrap) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  engine::Button* b = Widgets::MakeButton(canvas, "Buy", "20", Rect{20, 20, 150, 56}, Widgets::ButtonKind::Small);
+  Widgets::PriceIcon(b, "icon_gold");
+  engine::Text* price = Widgets::ButtonLabel(b);
+  const float room = price->gameObject->rect->Size().x;
+  host.Step();
+  EXPECT_EQ(price->fontSize, Style::kFontSmall) << "a short price keeps the style's size";
+  EXPECT_FALSE(price->wrap);
+
+  price->text = "5280만 9500";
+  host.Step();
+  EXPECT_LT(price->fontSize, Style::kFontSmall);
+  EXPECT_GE(price->fontSize, Style::kFontFitMin);
+  EXPECT_LE(engine::TextMetrics::Measure(price->text, price->fontSize, true).x, room);
+  EXPECT_GT(engine::TextMetrics::Measure(price->text, price->fontSize + 1, true).x, room) << "the largest size that fits";
+  EXPECT_EQ(LayoutCheck::DrawnLines(*price), std::vector<std::string>{"5280만 9500"});
+  EXPECT_LAYOUT_OK();
+
+  price->text = "300";
+  host.Step();
+  EXPECT_EQ(price->fontSize, Style::kFontSmall) << "back to the style's size";
+
+  price->text = "9999경 9999조 9999억";
+  EXPECT_EQ(price->fontSize, Style::kFontSmall) << "not fitted before the frame";
+  auto problems = LayoutCheck::Check();  // reads it as the next frame draws it
+  EXPECT_EQ(price->fontSize, Style::kFontFitMin) << "never under the smallest size";
+  ASSERT_EQ(problems.size(), 1u) << LayoutCheck::Describe(problems);
+  EXPECT_EQ(problems[0].rule, "oneline");
+  EXPECT_EQ(problems[0].object, "C/Buy/Text");
+  EXPECT_NE(problems[0].detail.find("is cut to"), std::string::npos) << problems[0].detail;
+  EXPECT_NE(problems[0].detail.find("at size 16"), std::string::npos) << problems[0].detail;
+}
+
+// The price icon keeps a clear gap before the amount, however long the amount is.
+TEST(LayoutCheck, APriceIconKeepsItsGapToTheAmount) {
+  engine::HeadlessHost host;
+  GameObject* canvas = engine::CreateCanvas("C");
+  engine::Button* b = Widgets::MakeButton(canvas, "Buy", "5280만 9500", Rect{20, 20, 150, 56}, Widgets::ButtonKind::Small);
+  Widgets::PriceIcon(b, "icon_gold");
+  host.Step();
+  Rect icon = b->gameObject->Find("PriceIcon")->rect->WorldRect();
+  Rect ink = LayoutCheck::InkRect(*Widgets::ButtonLabel(b));
+  EXPECT_GE(ink.x - (icon.x + icon.w), Style::kIconGap - 0.5f);
+  EXPECT_LE(ink.x + ink.w, b->gameObject->rect->WorldRect().x + 150);
 }
 
 TEST(LayoutCheck, InkRectFollowsAlignment) {
