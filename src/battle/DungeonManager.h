@@ -336,6 +336,9 @@ class DungeonScreenView : public engine::Component {
 // cards, the hand pointers), the shared reward popup and the notice banners; assigns the
 // manager's fields. `main` is the main canvas (banners), `popups` the popup canvas.
 void BuildDungeonScreen(DungeonManager* manager, engine::GameObject* main, engine::GameObject* popups);
+// The reward popup every dungeon's fight result shows (the one reward grid; slots 0..7 by
+// reward kind), on `popups`; BuildDungeonScreen makes it.
+void BuildDungeonRewardPopup(DungeonManager* manager, engine::GameObject* popups);
 
 // Back to a new start with the other statics (platform/Statics.h).
 inline const platform::StaticsRegistration kDungeonManagerStatics{

@@ -9,7 +9,10 @@
 
 #include "battle/DungeonManager.h"
 #include "engine/SpriteNames.h"
+#include "battle/DungeonView.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
+#include "ui/RewardGrid.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
@@ -23,7 +26,6 @@ constexpr float kScreenW = 680, kScreenH = 1040;
 constexpr float kMapCellW = 300, kMapCellH = 132;
 constexpr float kCardH = 170;
 constexpr float kSlot = 120;
-constexpr float kConfirmW = 240;  // a lone 확인, as on every reward popup
 constexpr float kHand = 48;
 
 // A small label object (a caption of one mode) inside `parent`.
@@ -206,7 +208,8 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
                                                     DungeonManager::color_AdventureDifficulty[0],
                                                     engine::TextAnchor::MiddleCenter, true);
 
-  std::vector<Rect> diff = Layout::Row(Layout::CutTop(area, Style::kSmallButtonHeight), 4, 8);
+  std::vector<Rect> diff = Layout::Row(Layout::CutTop(area, Style::kTabHeight), 4, 8);
+  auto* look = body->AddComponent<Widgets::TabLook>();  // the difficulty shown wears the selected-tab look
   for (int d = 0; d < DungeonManager::kDifficulties; ++d) {
     const auto k = static_cast<size_t>(d);
     engine::Button* b = Widgets::MakeButton(body, "DifficultyBtn" + std::to_string(d), DungeonManager::sAdventureDifficultyName[k],
@@ -217,6 +220,7 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
     outline->raycastTarget = false;
     outline->gameObject->SetActive(d == 0);
     m->obj_AdventureDifficultyBtnOutLine[k] = outline->gameObject;
+    look->Add(b, outline->gameObject);
     engine::Image* cover = Widgets::Panel(b->gameObject, "Disable", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.65f), false);
     cover->cornerRadius = Style::kButtonRadius;
     cover->raycastTarget = false;
@@ -238,26 +242,28 @@ void BuildStagePopup(DungeonManager* m, GameObject* screen) {
   f.root->SetActive(false);
 }
 
-// The result popup follows what a dungeon shows: its shown slots centred in rows of four,
-// and 확인 centred when it is the only button (a retry or next-stage button takes the left).
-class RewardResultLayout : public engine::Component {
+// A result cell in the one reward look: the frame, the picture centred in it (the cell is the
+// icon's parent), a small second picture at its corner and the amount under the frame.
+StageGetItemInfo ResultCell(GameObject* content, int i) {
+  const Widgets::RewardCell c = Widgets::MakeRewardCell(content, "Slot" + std::to_string(i));
+  StageGetItemInfo s;
+  s.image_bg = c.frame;
+  s.image_icon = c.icon;
+  s.text_amount = c.amount;
+  const Rect icon = Layout::Center(Rect{0, 0, Style::kRewardFrame, Style::kRewardFrame}, Style::kIconList, Style::kIconList);
+  s.image_icon_02 = Widgets::Icon(c.cell, "Icon02", "", Layout::Place(icon, 34, 34, 1, 1));
+  s.image_icon_02->gameObject->SetActive(false);
+  return s;
+}
+
+// The buttons under the grid: 확인 centred when it is the only one; a retry or next-stage
+// button takes the left of a pair.
+class ResultButtons : public engine::Component {
  public:
-  GameObject* grid = nullptr;
   GameObject* confirm = nullptr;
   std::vector<GameObject*> others;
   Rect paired, alone;
-  static constexpr int kColumns = 4;
   void LateUpdate() override {
-    std::vector<engine::RectTransform*> shown;
-    for (GameObject* c : grid->children())
-      if (c->activeSelf() && c->rect) shown.push_back(c->rect);
-    const float gw = grid->rect->Size().x, gap = Style::kGap;
-    for (size_t i = 0; i < shown.size(); ++i) {
-      const size_t row = i / kColumns, inRow = std::min<size_t>(kColumns, shown.size() - row * kColumns);
-      const float rowW = static_cast<float>(inRow) * kSlot + static_cast<float>(inRow - 1) * gap;
-      const float x = (gw - rowW) / 2 + static_cast<float>(i % kColumns) * (kSlot + gap);
-      shown[i]->SetRect(x, static_cast<float>(row) * (kSlot + gap), kSlot, kSlot);
-    }
     bool pair = false;
     for (GameObject* o : others) pair = pair || o->activeSelf();
     const Rect r = pair ? paired : alone;
@@ -265,19 +271,22 @@ class RewardResultLayout : public engine::Component {
   }
 };
 
-void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
-  const float w = 600, h = 480;
+}  // namespace
+
+void BuildDungeonRewardPopup(DungeonManager* m, GameObject* popups) {
+  const float w = Style::kRewardPopupW, h = Style::kRewardPopupH;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "AdventureRewardPopUp", "", w, h);
+  Widgets::RaiseWhenShown(f.root);
   m->obj_AdventureRewardPopUp = f.root;
   m->text_AdventureRewardPopUpTitle = f.title;
   f.title->richText = true;
   GameObject* body = f.body;
   Rect area = Layout::Area(body);
   Rect buttons = Layout::CutBottom(area, Style::kButtonHeight);
-  const float gap = Style::kGap;
-  GameObject* grid = Widgets::Node(body, "Slots", Layout::Place(area, 4 * kSlot + 3 * gap, 2 * kSlot + gap, 0.5f, 0));
-  for (int i = 0; i < 8; ++i)
-    m->info_GetAdventureReward[static_cast<size_t>(i)] = Slot(grid, "Slot" + std::to_string(i), Rect{0, 0, kSlot, kSlot}, "");
+  Widgets::RewardGrid* grid = Widgets::MakeRewardGrid(body, area);
+  GameObject* content = grid->content;
+  for (int i = 0; i < 8; ++i) m->info_GetAdventureReward[static_cast<size_t>(i)] = ResultCell(content, i);
+  grid->makeCell = [content](int i) { return dungeon_view::SlotObject(ResultCell(content, i)); };
   std::vector<Rect> row = Layout::Row(buttons, 2);
   m->obj_AdventureRewardRetryBtn = Widgets::MakeButton(body, "RetryBtn", "다시 도전", row[0], ButtonKind::Plain,
                                                        [m] { m->AdventureRewardRetryBtn(); })->gameObject;
@@ -286,14 +295,15 @@ void BuildRewardPopup(DungeonManager* m, GameObject* popups) {
   m->obj_TrainingNextStageBtn->SetActive(false);
   GameObject* root = f.root;
   engine::Button* ok = Widgets::MakeButton(body, "ConfirmBtn", "확인", row[1], ButtonKind::Confirm, [root] { root->SetActive(false); });
-  auto* look = body->AddComponent<RewardResultLayout>();
-  look->grid = grid;
+  auto* look = body->AddComponent<ResultButtons>();
   look->confirm = ok->gameObject;
   look->others = {m->obj_AdventureRewardRetryBtn, m->obj_TrainingNextStageBtn};
   look->paired = row[1];
-  look->alone = Layout::Center(buttons, kConfirmW, Style::kButtonHeight);
+  look->alone = Layout::Center(buttons, Style::kRewardConfirmW, Style::kButtonHeight);
   f.root->SetActive(false);
 }
+
+namespace {
 
 // Banners on the battle view's lower left: press opens the notice's target, X drops it.
 void BuildBanners(DungeonManager* m, GameObject* main) {
@@ -340,6 +350,6 @@ void BuildDungeonScreen(DungeonManager* m, GameObject* main, GameObject* popups)
   m->obj_DungeonScreen = screen;
   screen->SetActive(false);
   screen->AddComponent<DungeonScreenView>()->manager = m;
-  BuildRewardPopup(m, popups);
+  BuildDungeonRewardPopup(m, popups);
   if (main) BuildBanners(m, main);
 }

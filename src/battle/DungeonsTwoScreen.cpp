@@ -19,33 +19,6 @@ constexpr float kPopupW = 600;
 constexpr float kSlot = 150;  // a reward slot: icon over its amount
 constexpr float kStageBtnW = 72;
 
-// Lays the shown children of a row side by side, centred, in sibling order (the reward popup
-// shows a different set of slots for each dungeon).
-class CenteredRow : public engine::Component {
- public:
-  float gap = Style::kGap;
-  void LateUpdate() override { Apply(); }
-  void Apply() {
-    auto* self = gameObject->GetComponent<engine::RectTransform>();
-    if (!self) return;
-    const engine::Vec2 size = self->Size();
-    float total = 0;
-    int n = 0;
-    for (GameObject* c : gameObject->children())
-      if (c->activeSelf())
-        if (auto* rt = c->GetComponent<engine::RectTransform>()) total += rt->sizeDelta.x, ++n;
-    if (n == 0) return;
-    float x = (size.x - total - gap * static_cast<float>(n - 1)) / 2;
-    for (GameObject* c : gameObject->children()) {
-      if (!c->activeSelf()) continue;
-      auto* rt = c->GetComponent<engine::RectTransform>();
-      if (!rt) continue;
-      rt->SetRect(x, 0, rt->sizeDelta.x, rt->sizeDelta.y);
-      x += rt->sizeDelta.x + gap;
-    }
-  }
-};
-
 // One reward slot: a framed cell with the icon and the amount under it; the frame is the slot.
 StageGetItemInfo MakeSlot(GameObject* parent, const std::string& name, const std::string& icon, Rect r) {
   StageGetItemInfo info;
@@ -72,7 +45,7 @@ ScorePopup MakeScorePopup(GameObject* canvas, const std::string& name, const std
                           const std::string& icon, float h) {
   ScorePopup p;
   p.frame = Widgets::MakePopup(canvas, name, title, kPopupW, h);
-  Rect area = Layout::Inset(Layout::Area(p.frame.body), Style::kMargin, Style::kGap);
+  Rect area = Layout::PopupContent(p.frame.body, Style::kMargin);
   Rect bestR = Layout::CutTop(area, 40);
   p.best = Widgets::FitAmount(Widgets::Label(p.frame.body, "BestScore", "", bestR, Style::kFontHeading, Style::kGold,
                                              engine::TextAnchor::MiddleCenter, true));
@@ -102,7 +75,7 @@ void BattleSweepButtons(GameObject* body, Rect& area, std::function<void()> batt
 void BuildRoomPopup(DungeonManager* m, GameObject* canvas) {
   Widgets::PopupFrame f = Widgets::MakePopup(canvas, "DragonKingsRoomStagePopUp", "용왕의 방", kPopupW, 560);
   m->obj_DragonKingsRoomStagePopUp = f.root;
-  Rect area = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect area = Layout::PopupContent(f.body, Style::kMargin);
   Rect titleRow = Layout::CutTop(area, Style::kSmallButtonHeight);
   Rect back = Layout::CutLeft(titleRow, kStageBtnW);
   Rect fwd = Layout::CutRight(titleRow, kStageBtnW);
@@ -161,34 +134,11 @@ void BuildMountainPopup(DungeonManager* m, GameObject* canvas) {
   BattleSweepButtons(body, p.rest, [m] { m->MountainDestroydBattleBtn(); }, [m] { m->MountainSweepBtn(); });
 }
 
-void BuildRewardPopup(DungeonManager* m, GameObject* canvas) {
-  Widgets::PopupFrame f = Widgets::MakePopup(canvas, "AdventureRewardPopUp", "", kPopupW, 520);
-  m->obj_AdventureRewardPopUp = f.root;
-  m->text_AdventureRewardPopUpTitle = f.title;
-  Rect area = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
-  Rect btns = Layout::CutBottom(area, Style::kButtonHeight);
-  GameObject* grid = Widgets::Node(f.body, "Slots", Layout::CutTop(area, kSlot));
-  grid->AddComponent<CenteredRow>();
-  const char* icons[8] = {"skillbook_0", "skillbook_1", "icon_enchantstone", "icon_gold",
-                          "icon_dragoncrystal", "icon_ruby", "icon_exp", "icon_sapphire"};
-  for (int i = 0; i < 8; ++i) {
-    Rect r = Layout::Place(Layout::Area(grid), kSlot, kSlot, 0, 0);
-    m->info_GetAdventureReward[static_cast<size_t>(i)] = MakeSlot(grid, "Slot_" + std::to_string(i), icons[i], r);
-    m->info_GetAdventureReward[static_cast<size_t>(i)].image_bg->gameObject->SetActive(false);
-  }
-  auto cols = Layout::Row(btns, 2);
-  m->obj_AdventureRewardRetryBtn = Widgets::MakeButton(f.body, "RetryBtn", "다시 도전", cols[0], ButtonKind::Plain)->gameObject;
-  m->obj_TrainingNextStageBtn =
-      Widgets::MakeButton(f.body, "NextStageBtn", "다음 단계", cols[0], ButtonKind::Primary, [m] { m->TrainingGroundBattleBtn(); })
-          ->gameObject;
-  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", cols[1], ButtonKind::Confirm, [root = f.root] { root->SetActive(false); });
-}
-
 }  // namespace
 
 void BuildDungeonsTwoPopups(DungeonManager* m, GameObject* popupCanvas) {
   BuildRoomPopup(m, popupCanvas);
   BuildNestPopup(m, popupCanvas);
   BuildMountainPopup(m, popupCanvas);
-  if (!m->obj_AdventureRewardPopUp) BuildRewardPopup(m, popupCanvas);
+  if (!m->obj_AdventureRewardPopUp) BuildDungeonRewardPopup(m, popupCanvas);
 }

@@ -33,7 +33,7 @@ GameObject* Plain(GameObject* parent, const std::string& name, Rect r, engine::C
   return o;
 }
 
-// A gold ring around its parent button (the highlight of a claimable side or the page shown).
+// A gold ring around its parent button (the highlight of a claimable side).
 GameObject* Ring(GameObject* parent, const std::string& name) {
   GameObject* o = Widgets::FillNode(parent, name);
   auto* img = o->AddComponent<engine::Image>();
@@ -132,16 +132,20 @@ void BuildPassPage(PassSystemManager* m, GameObject* page, int pass) {
   auto& slots = level ? m->slot_LevelPass : m->slot_StagePass;
 
   Rect a = Layout::Area(page);
-  std::vector<Rect> pages = Layout::Row(Layout::CutTop(a, Style::kSmallButtonHeight), PassSystemManager::kPages, 8);
+  // The page buttons are a tab row: the page shown wears the one selected-tab look.
+  std::vector<Rect> pages = Layout::Row(Layout::CutTop(a, Style::kTabHeight), PassSystemManager::kPages, 8);
+  auto* look = page->AddComponent<Widgets::TabLook>();
   for (int p = 0; p < PassSystemManager::kPages; ++p) {
     engine::Button* b = Widgets::MakeButton(page, "PageBtn" + std::to_string(p), (level ? "레벨 " : "스테이지 ") + std::to_string(p + 1),
-                                            pages[static_cast<size_t>(p)], ButtonKind::Plain, [m, p] { m->PassPageBtn(p); });
+                                            pages[static_cast<size_t>(p)], ButtonKind::Small, [m, p] { m->PassPageBtn(p); });
     Widgets::ButtonLabel(b)->fontSize = Style::kFontSmall;
-    GameObject* ring = Ring(b->gameObject, "Enable");
-    ring->SetActive(p == 0);
-    pageEnable.push_back(ring);
+    GameObject* shown = Widgets::FillNode(b->gameObject, "Enable");  // the mark of the page shown; draws nothing
+    shown->SetActive(p == 0);
+    pageEnable.push_back(shown);
+    look->Add(b, shown);
     badges.push_back(MakeBadge(b->gameObject));
   }
+  look->Refresh();
 
   // Header: name, the rich line, bonus mileage; the buy button (price) or the bought mark.
   GameObject* head = Widgets::Panel(page, "Header", Layout::CutTop(a, 170), Style::kInset)->gameObject;
@@ -214,7 +218,7 @@ void BuildPassScreen(PassSystemManager* m, UIManager* ui, GameObject* popups) {
   if (!m) return;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "PassScreen", "패스", kPopupW, Style::kFullPopupH);
   m->obj_PassScreen = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   Rect tabs = Layout::CutTop(b, Style::kTabHeight);
   std::vector<Rect> cells = Layout::Row(tabs, 3, 6);
   const char* labels[3] = {"출석", "레벨 패스", "스테이지 패스"};

@@ -5,7 +5,9 @@
 
 #include "economy/RewardManager.h"
 #include "growth/InventoryManager.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
+#include "ui/RewardGrid.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
@@ -15,8 +17,9 @@ using Widgets::ButtonKind;
 
 namespace {
 
-constexpr float kSlotW = 100, kSlotH = 136, kFrame = 100;
-constexpr int kColumns = 5;
+using Style::kRewardCellH;
+using Style::kRewardCellW;
+constexpr float kFrame = Style::kRewardFrame;
 
 engine::Image* CentredIcon(GameObject* parent, const std::string& name, float size) {
   GameObject* o = engine::CreateUIObject(name, parent);
@@ -29,7 +32,7 @@ engine::Image* CentredIcon(GameObject* parent, const std::string& name, float si
 }
 
 InventoryItemInfo* Slot(GameObject* content, int i) {
-  GameObject* o = Widgets::Node(content, "Reward" + std::to_string(i), Rect{0, 0, kSlotW, kSlotH});
+  GameObject* o = Widgets::Node(content, "Reward" + std::to_string(i), Rect{0, 0, kRewardCellW, kRewardCellH});
   auto* s = o->AddComponent<InventoryItemInfo>();
   s->image_grade = Widgets::Icon(o, "Frame", "frame_grade_0", Rect{0, 0, kFrame, kFrame});
   s->image_grade->preserveAspect = false;
@@ -49,9 +52,7 @@ InventoryItemInfo* Slot(GameObject* content, int i) {
                  engine::TextAnchor::MiddleCenter, true);
   s->obj_ExpText = exp->gameObject;
   s->obj_ExpText->SetActive(false);
-  s->text_amount = Widgets::Label(o, "Amount", "", Rect{-6, kFrame + 4, kSlotW + 12, 32}, Style::kFontSmall - 3, Style::kText,
-                                  engine::TextAnchor::MiddleCenter, true);
-  Widgets::FitAmount(s->text_amount);
+  s->text_amount = Widgets::RewardAmount(o);
   o->SetActive(false);
   return s;
 }
@@ -69,56 +70,36 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   reward->v3_RewardArtifactScale = {item};
   reward->v3_RewardCostumeScale = {RewardManager::Vec3{0.5f, 0.5f, 1}};
 
-  const float w = 640, h = 720;
+  const float w = Style::kRewardPopupW, h = Style::kRewardPopupH;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "RewardPopUp", "보상 획득", w, h, false);
+  Widgets::RaiseWhenShown(f.root);
   reward->obj_RewarPopUp = f.root;
   Widgets::MakeButton(f.panel, "Close", "X", Rect{w - Style::kCloseButton - 12, 12, Style::kCloseButton, Style::kCloseButton},
                       ButtonKind::Plain, [reward] { reward->RewardPopUpClose(); });
   Rect body = Layout::Area(f.body);
   const Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
-  const float bw = body.w, gridH = body.h;
-  GameObject* view = Widgets::Node(f.body, "Slots", body);
-  // A clear catcher over the whole grid: the wheel and a drag scroll it between the cells too.
-  auto* catcher = view->AddComponent<engine::Image>();
-  catcher->color = engine::Color::Clear();
-  catcher->raycastTarget = true;
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  // The content spans the view (the scroll keeps it at the view's left); padding centres.
-  GameObject* content = Widgets::Node(view, "Content", Rect{0, 0, bw, gridH});
-  auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-  grid->cellSize = {kSlotW, kSlotH};
-  grid->cellSpacing = {Style::kGap, Style::kGap};
-  grid->constraintCount = kColumns;
-  grid->paddingTop = Style::kGap;
-  scroll->content = content;
+  Widgets::RewardGrid* grid = Widgets::MakeRewardGrid(f.body, body);
+  GameObject* content = grid->content;
   reward->_RewardSlotPrefab = [content](int i) {
     engine::BuildScope scope;
     return Slot(content, i);
   };
   for (int i = 0; i < kRewardSlots; ++i) reward->iteminfo_Reward.push_back(Slot(content, i));
-  // A short list sits in the middle of the view, a row of fewer than five in the middle of
-  // the grid's width; a long one starts at the top and scrolls.
-  reward->_RewardSlotsArrange = [grid, scroll, bw, gridH](int shown) {
-    const int cols = std::clamp(shown, 1, kColumns), rows = (std::max(shown, 1) + kColumns - 1) / kColumns;
-    grid->paddingLeft = (bw - (cols * kSlotW + (cols - 1) * Style::kGap)) / 2;
-    const float h = rows * kSlotH + (rows - 1) * Style::kGap;
-    grid->paddingTop = std::max(Style::kGap, (gridH - h) / 2);
-    grid->Apply();
-    scroll->SetVerticalNormalizedPosition(1);
-  };
-  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, 240, Style::kButtonHeight),
+  reward->_RewardSlotsArrange = [grid](int) { grid->Arrange(); };
+  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, Style::kRewardConfirmW, Style::kButtonHeight),
                       ButtonKind::Confirm, [reward] { reward->RewardPopUpClose(); });
 
   // The skill-learned popup: one cell, the outline marking a passive skill.
   const float sw = 460, sh = 460;
   Widgets::PopupFrame s = Widgets::MakePopup(popups, "RewardSkillPopUp", "스킬 습득!", sw, sh, false);
+  Widgets::RaiseWhenShown(s.root);
   reward->obj_RewardSkillPopUP = s.root;
   Widgets::MakeButton(s.panel, "Close", "X", Rect{sw - Style::kCloseButton - 12, 12, Style::kCloseButton, Style::kCloseButton},
                       ButtonKind::Plain, [reward] { reward->RewardSkillPopUpClose(); });
   Rect sbody = Layout::Area(s.body);
   const Rect sconfirm = Layout::CutBottom(sbody, Style::kButtonHeight);
   const float sbw = sbody.w;
-  GameObject* cell = Widgets::Node(s.body, "Skill", Rect{(sbw - 140) / 2, 16, 140, 140});
+  GameObject* cell = Widgets::Node(s.body, "Skill", Rect{(sbw - 140) / 2, 0, 140, 140});
   auto* info = cell->AddComponent<InventoryItemInfo>();
   Widgets::Icon(cell, "Frame", "frame_slot", Rect{0, 0, 140, 140})->preserveAspect = false;
   engine::Image* outline = Widgets::Panel(cell, "OutLine", Rect{0, 0, 140, 140}, engine::Color::Clear(), false);
@@ -129,7 +110,7 @@ void BuildRewardScreen(RewardManager* reward, GameObject* popups) {
   info->obj_OutLine = outline->gameObject;
   info->image_icon = Widgets::Icon(cell, "Icon", "skill_1", Rect{22, 22, 96, 96});
   reward->iteminfo_RewardSkill = info;
-  Widgets::Label(s.body, "Text", "새로운 스킬을 배웠습니다", Rect{0, 172, sbw, 44}, Style::kFontBody, Style::kText);
+  Widgets::Label(s.body, "Text", "새로운 스킬을 배웠습니다", Rect{0, 156, sbw, 44}, Style::kFontBody, Style::kText);
   Widgets::MakeButton(s.body, "ConfirmBtn", "확인", Layout::Center(sconfirm, 240, Style::kButtonHeight),
                       ButtonKind::Confirm, [reward] { reward->RewardSkillPopUpClose(); });
 }

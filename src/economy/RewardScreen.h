@@ -1,6 +1,6 @@
-// Builds the reward popup (a grid of reward slots, centred when few and scrolling when they do
-// not fit, one confirm button centred under it) and the
-// skill-learned popup on `popups` and assigns them to the reward manager.
+// Builds the reward popup (the one reward grid of ui/RewardGrid.h: centred when few,
+// scrolling when they do not fit, one confirm button centred under it) and the skill-learned
+// popup on `popups` and assigns them to the reward manager.
 #pragma once
 #include "engine/Engine.h"
 

@@ -6,7 +6,9 @@
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
 #include "platform/PurchaseService.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
+#include "ui/RewardGrid.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
 
@@ -113,26 +115,25 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
   shop->sprt_BuyBtn = {"", "frame_slot"};  // sold out: the dull slot frame over the button colour
 }
 
+// In the one reward look: the time away over the reward grid's three cells, one 확인 centred.
 void BuildOfflineRewardScreen(RewardManager* reward, GameObject* popups) {
-  const float w = 560, h = 600;
+  const float w = Style::kRewardPopupW, h = Style::kRewardPopupH;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "OffLineRewardPopUp", "오프라인 보상", w, h, false);
+  Widgets::RaiseWhenShown(f.root);
   reward->obj_OffLineRewardPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap);
+  Rect body = Layout::PopupContent(f.body);
   Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
   reward->text_OfflineTime = Widgets::Label(f.body, "OfflineTime", "", Layout::CutTop(body, 44), Style::kFontBody,
                                             Style::kText, engine::TextAnchor::MiddleCenter);
+  Widgets::RewardGrid* grid = Widgets::MakeRewardGrid(f.body, body);
   const char* icons[3] = {"icon_gold", "icon_exp", "icon_enchantstone"};
-  std::vector<Rect> rows = Layout::Column(body, 3);
   for (int i = 0; i < 3; ++i) {
-    Rect r = rows[static_cast<size_t>(i)];
-    Rect icon = Layout::CutLeft(r, Style::kIconList);
-    Widgets::Icon(f.body, std::string("Icon") + std::to_string(i), icons[i], Layout::Center(icon, Style::kIconList, Style::kIconList));
-    reward->text_OffLineRewardAmount[static_cast<size_t>(i)] =
-        Widgets::FitAmount(Widgets::Label(f.body, std::string("Amount") + std::to_string(i), "", r, Style::kFontBody,
-                                          Style::kText, engine::TextAnchor::MiddleLeft, true));
+    Widgets::RewardCell c = Widgets::MakeRewardCell(grid->content, std::string("Reward") + std::to_string(i), icons[i]);
+    c.cell->SetActive(true);
+    reward->text_OffLineRewardAmount[static_cast<size_t>(i)] = c.amount;
   }
-  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, 240, Style::kButtonHeight), ButtonKind::Confirm,
-                      [reward] { reward->OffLineRewardPopUpClose(); });
+  Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Layout::Center(confirm, Style::kRewardConfirmW, Style::kButtonHeight),
+                      ButtonKind::Confirm, [reward] { reward->OffLineRewardPopUpClose(); });
 }
 
 void BuildPurchaseSheet() {

@@ -7,6 +7,7 @@
 #include "economy/SummonManager.h"
 #include "engine/Tween.h"
 #include "growth/InventoryManager.h"
+#include "ui/AnswerPopup.h"
 #include "ui/Layout.h"
 #include "ui/Style.h"
 #include "ui/Widgets.h"
@@ -247,8 +248,9 @@ void BuildMainPopup(SummonManager* summon, ProbabilityTableManager* table, GameO
 
 void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "EquipSummonResultPopUp", "소환 결과", kResultW, kResultH, false);
+  Widgets::RaiseWhenShown(f.root);
   summon->g_EquipSummonResultPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap, 0);
+  Rect body = Layout::PopupContent(f.body, Style::kGap);
   Rect header = Layout::CutTop(body, 72);
   Rect headTop = Layout::CutTop(header, 34, 6);
   table->text_ResultSummonTitle = Widgets::Label(f.body, "SummonTitle", "", Layout::CutLeft(headTop, 300), Style::kFontBody,
@@ -282,8 +284,9 @@ void BuildEquipResult(SummonManager* summon, ProbabilityTableManager* table, Gam
 void BuildArtifactResult(SummonManager* summon, GameObject* popups) {
   const float w = 640, h = 900;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "ArtifactSummonResultPopUp", "유물 소환 결과", w, h, false);
+  Widgets::RaiseWhenShown(f.root);
   summon->g_ArtifactSummonResultPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kGap, 0);
+  Rect body = Layout::PopupContent(f.body, Style::kGap);
   Rect actions = Layout::CutBottom(body, Style::kButtonHeight);
   Rect options = Layout::CutBottom(body, Style::kSmallButtonHeight);
   std::vector<Rect> cells = Layout::Grid(body, kArtifactColumns, SummonManager::kArtifactCards, {kArtifactCard, kArtifactCard});
@@ -315,7 +318,7 @@ void BuildOddsPopup(ProbabilityTableManager* table, GameObject* popups) {
   const float w = 520, h = 680;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "ProbabilityPopUp", "소환 확률", w, h, false);
   table->obj_ProbabilityPopUp = f.root;
-  Rect body = Layout::Inset(Layout::Area(f.body), Style::kMargin, 0);
+  Rect body = Layout::PopupContent(f.body, Style::kMargin);
   Rect head = Layout::CutTop(body, Style::kSmallButtonHeight);
   Rect confirm = Layout::CutBottom(body, Style::kButtonHeight);
   Rect down = Layout::CutLeft(head, 72), up = Layout::CutRight(head, 72);

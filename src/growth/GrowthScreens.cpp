@@ -162,7 +162,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
   // The option popup.
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "PromotionOptionPopUp", "승급 옵션", kPopupW, 900);
   m->obj_OptionPopUp = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   std::vector<Rect> presets = Layout::Row(Layout::CutTop(b, Style::kSmallButtonHeight), 3);
   for (int p = 0; p < 3; ++p) {
     engine::Button* pb = SmallButton(f.body, "Preset" + std::to_string(p), "프리셋 " + std::to_string(p + 1),
@@ -206,7 +206,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "DragonAltar", "용의 제단", kPopupW, kPopupH);
   m->obj_DragonAltarScreen = f.root;
   f.close->onClick.Add([m] { m->DragonAltarScreenClose(); });
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   Rect stone = Layout::CutTop(b, 150);
   Rect figure = Layout::CutLeft(stone, 150);
   // Inset so the breathing pulse stays inside the figure's box.
@@ -297,7 +297,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
 void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "Collection", "컬렉션", kPopupW, kPopupH);
   m->obj_CollectionScreen = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   std::vector<Rect> tabs = Layout::Row(Layout::CutTop(b, Style::kTabHeight), 2);
   auto* look = f.body->AddComponent<Widgets::TabLook>();
   const char* names[2] = {"도감", "메달 상점"};
@@ -434,7 +434,7 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "Costume", "코스튬", kPopupW, kPopupH);
   m->obj_CostumeScreen = f.root;
   f.close->onClick.Add([m] { m->CostumeScreenClose(); });
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   Rect grid = Layout::CutTop(b, Layout::GridHeight(4, 7, 150));
   std::vector<Rect> cells = Layout::Grid(grid, 4, 7, {140, 150});
   for (int i = 0; i < CostumeManager::kCostumes; ++i) {
@@ -509,7 +509,7 @@ void BuildCostumeScreen(CostumeManager* m, GameObject* popups) {
 void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) {
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "LevelReward", "레벨 보상", kPopupW, kPopupH);
   m->obj_LevelRewardScreen = f.root;
-  Rect b = Layout::Inset(Layout::Area(f.body), Style::kMargin, Style::kGap);
+  Rect b = Layout::PopupContent(f.body, Style::kMargin);
   m->text_AllBonusStat = Widgets::Label(f.body, "AllBonus", "최종 공격력 0%증가", Layout::CutTop(b, 40), Style::kFontBody,
                                         Style::kGold);
   Layout::ScrollList list = Layout::MakeScrollList(f.body, "Rows", b);

@@ -35,20 +35,6 @@ class Flash : public engine::Component {
   }
 };
 
-class Tabs : public engine::Component {
- public:
-  std::vector<engine::Button*> buttons;
-  std::function<int()> selected;
-  void Update() override {
-    const int s = selected ? selected() : -1;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-      const bool on = static_cast<int>(i) == s;
-      if (auto* img = buttons[i]->gameObject->GetComponent<engine::Image>()) img->color = on ? Style::kAccent : Style::kInset;
-      if (engine::Text* t = Widgets::ButtonLabel(buttons[i])) t->color = on ? Style::kText : Style::kTextSecondary;
-    }
-  }
-};
-
 }  // namespace
 
 GameObject* ListRow(const Layout::ScrollList& list, const std::string& name) {
@@ -85,12 +71,6 @@ GameObject* Dot(GameObject* parent, const std::string& name, float w) {
   dot->raycastTarget = false;
   dot->gameObject->SetActive(false);
   return dot->gameObject;
-}
-
-void TabLook(GameObject* owner, std::vector<engine::Button*> buttons, std::function<int()> selected) {
-  auto* t = owner->AddComponent<Tabs>();
-  t->buttons = std::move(buttons);
-  t->selected = std::move(selected);
 }
 
 }  // namespace growth

@@ -21,7 +21,5 @@ engine::GameObject* Centred(engine::GameObject* parent, const std::string& name,
 engine::GameObject* LevelUpEffect(engine::GameObject* parent, const std::string& name, float size);
 // A red dot at the top right of a parent w wide; starts hidden.
 engine::GameObject* Dot(engine::GameObject* parent, const std::string& name, float w);
-// Buttons drawn as tabs: the one `selected` returns in accent, the others inset.
-void TabLook(engine::GameObject* owner, std::vector<engine::Button*> buttons, std::function<int()> selected);
 
 }  // namespace growth

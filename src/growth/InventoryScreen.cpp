@@ -196,16 +196,16 @@ void BuildBetterPopup(InventoryManager* inv, GameObject* popups) {
   auto* v = body->AddComponent<InventoryItemInfo>();
   v->_inventoryManager = inv;
   inv->_betteriteminfo = v;
-  GameObject* pic = Widgets::Node(body, "Picture", Rect{(bw - 140) / 2, 8, 140, 140});
+  GameObject* pic = Widgets::Node(body, "Picture", Rect{(bw - 140) / 2, 0, 140, 140});
   v->image_grade = Widgets::Icon(pic, "Frame", inv->sprt_Grade[0], Rect{0, 0, 140, 140});
   v->image_grade->preserveAspect = false;
   v->image_icon = CentredIcon(pic, "Icon", inv->sprt_Item(0, 0), Style::kIconDetail);
   Stars(v, pic, 8, 8, 24);
-  v->text_grade = Widgets::Label(body, "Grade", "", Rect{0, 160, bw, 36}, Style::kFontBody, Style::kText,
+  v->text_grade = Widgets::Label(body, "Grade", "", Rect{0, 152, bw, 36}, Style::kFontBody, Style::kText,
                                  engine::TextAnchor::MiddleCenter, true);
-  v->text_DetailEquipName = Widgets::Label(body, "Name", "", Rect{0, 198, bw, 44}, Style::kFontHeading, Style::kText,
+  v->text_DetailEquipName = Widgets::Label(body, "Name", "", Rect{0, 190, bw, 44}, Style::kFontHeading, Style::kText,
                                            engine::TextAnchor::MiddleCenter, true);
-  Widgets::Label(body, "Ask", "지금 장착하시겠습니까?", Rect{0, 250, bw, 40}, Style::kFontBody, Style::kTextSecondary);
+  Widgets::Label(body, "Ask", "지금 장착하시겠습니까?", Rect{0, 242, bw, 40}, Style::kFontBody, Style::kTextSecondary);
   Widgets::ActionRow row = Widgets::MakeActionRow(body, "닫기", "장착");
   row.cancel->onClick.Add([inv] { inv->BetterEquipPopUpDisableBtn(); });
   row.confirm->onClick.Add([inv] { inv->BetterEquipBtn(); });

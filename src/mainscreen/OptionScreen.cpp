@@ -97,7 +97,7 @@ void BuildPopups(OptionManager* om, GameObject* popups) {
   {
     Widgets::PopupFrame f = Widgets::MakePopup(popups, "CouponPopUp", "쿠폰", 600, 360);
     const float bw = f.body->rect->sizeDelta.x;
-    engine::Image* bg = Widgets::Panel(f.body, "InputField_Coupon", Rect{0, 20, bw, Style::kButtonHeight}, Style::kInset);
+    engine::Image* bg = Widgets::Panel(f.body, "InputField_Coupon", Rect{0, 0, bw, Style::kButtonHeight}, Style::kInset);
     auto* field = bg->gameObject->AddComponent<engine::InputField>();
     field->characterLimit = 40;
     Rect inner{Style::kMargin * 0.5f, 0, bw - Style::kMargin, Style::kButtonHeight};

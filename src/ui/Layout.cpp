@@ -128,11 +128,13 @@ GameObject* AddRow(const ScrollList& list, const std::string& name, float rowH) 
   return row;
 }
 
+Rect PopupContent(const GameObject* body, float side) { return Inset(Area(body), side, 0); }
+
 PopupGeometry Popup(float w, float h) {
   PopupGeometry g;
   g.panel = Center(kCanvas, w, h);
   Rect inner = Inset(Rect{0, 0, w, h}, Style::kMargin);
-  g.title = CutTop(inner, kPopupTitleH);
+  g.title = CutTop(inner, kPopupTitleH, Style::kPopupTopMargin);
   g.body = inner;
   g.close = Place(Rect{0, 0, w, h}, Style::kCloseButton, Style::kCloseButton, 1, 0);
   g.close.x -= Style::kGap;

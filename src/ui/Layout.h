@@ -88,6 +88,9 @@ struct PopupGeometry {
   Rect panel, title, close, body;
 };
 PopupGeometry Popup(float w, float h);
+// A popup body's area with `side` taken off the left and right. Its top is already the one
+// margin under the title (Style::kPopupTopMargin): content starts there, never lower.
+Rect PopupContent(const engine::GameObject* body, float side = 0);
 inline constexpr float kPopupTitleH = 48;
 
 }  // namespace Layout

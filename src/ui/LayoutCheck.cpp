@@ -527,6 +527,33 @@ bool IsOnTop(const GameObject* root) {
   return top && IsUnder(top, root);
 }
 
+std::vector<Problem> CheckPopupMargin(const GameObject* popup, const Options& options) {
+  std::vector<Problem> out;
+  const GameObject* title = popup ? popup->Find("Panel/Title") : nullptr;
+  const GameObject* body = popup ? popup->Find("Panel/Body") : nullptr;
+  if (!title || !body || !title->rect || !body->rect) return out;
+  const Rect t = title->rect->WorldRect(), b = body->rect->WorldRect();
+  char buf[160];
+  if (std::fabs(b.y - (t.y + t.h) - Style::kPopupTopMargin) > options.tolerance) {
+    std::snprintf(buf, sizeof buf, "body starts %.1f under the title, the margin is %.1f", b.y - (t.y + t.h),
+                  static_cast<double>(Style::kPopupTopMargin));
+    out.push_back({"margin", body->Path(), buf});
+  }
+  const GameObject* first = nullptr;
+  float top = 0;
+  for (const GameObject* c : body->children()) {
+    if (!c->rect || !c->activeSelf()) continue;
+    const float y = c->rect->WorldRect().y - b.y;
+    if (!first || y < top) first = c, top = y;
+  }
+  if (first && std::fabs(top) > options.tolerance) {
+    std::snprintf(buf, sizeof buf, "the first content starts %.1f below the body's top (%.1f under the title, not %.1f)",
+                  top, top + Style::kPopupTopMargin, static_cast<double>(Style::kPopupTopMargin));
+    out.push_back({"margin", first->Path(), buf});
+  }
+  return out;
+}
+
 std::string Describe(const std::vector<Problem>& problems) {
   std::string s;
   for (const Problem& p : problems) s += p.rule + ": " + p.object + ": " + p.detail + "\n";

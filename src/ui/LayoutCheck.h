@@ -80,6 +80,12 @@ const engine::GameObject* TopmostAt(engine::Vec2 canvasPoint);
 // its first panel, for a root that fills the canvas).
 bool IsOnTop(const engine::GameObject* root);
 
+// The one popup top margin (rule "margin"): a popup as Widgets::MakePopup builds it
+// (popup/Panel/Title over popup/Panel/Body) has its body Style::kPopupTopMargin under the
+// title and its highest shown content at the body's top. Reads the built geometry, so a
+// popup is checked whether it is open or not.
+std::vector<Problem> CheckPopupMargin(const engine::GameObject* popup, const Options& options = {});
+
 // The box a text's lines take as drawn, in canvas coordinates (empty for an empty text).
 engine::Rect InkRect(const engine::Text& text);
 // The lines a text is drawn in (wrapped to its rect when it wraps).

@@ -77,6 +77,7 @@ inline constexpr float kChatLineH = 40, kChatLineY = kQuickSlotY - 4 - kChatLine
 inline constexpr float kNoticeBannerH = 48;
 inline constexpr float kMargin = 24;  // inner padding of panels
 inline constexpr float kGap = 12;     // between rows and controls
+inline constexpr float kPopupTopMargin = kGap;  // every popup: its title to its first content
 
 // Type (NanumGothic; bold for numbers and titles).
 inline constexpr int kFontTitle = 40;
@@ -103,6 +104,11 @@ inline constexpr float kCloseButton = 56;
 inline constexpr float kTabHeight = 56;
 inline constexpr float kRedDotSize = 22;
 inline constexpr float kChipHeight = 40;  // currency chips: icon and amount
+// The one reward popup: cells of a frame with the picture, the amount under it, five to a row.
+inline constexpr float kRewardCellW = 100, kRewardCellH = 136, kRewardFrame = 100;
+inline constexpr int kRewardColumns = 5;
+inline constexpr float kRewardPopupW = 640, kRewardPopupH = 720;
+inline constexpr float kRewardConfirmW = 240;  // the one 확인, centred under the grid
 inline constexpr float kIconGap = 6;      // between a currency icon and its amount
 inline constexpr float kPopPeak = 1.08f;  // scale pop on press and on gained labels
 inline constexpr float kPopTime = 0.12f;

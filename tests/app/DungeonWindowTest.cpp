@@ -81,6 +81,7 @@ TEST_F(DungeonWindow, TabsStagePopupForestFightAndRewardByClicks) {
   EXPECT_EQ(DungeonManager::iAdventureClearStage, 1);
   Play(1.5f);  // the fade curtain has lifted
   Frames(3);
+  EXPECT_TRUE(DrawnOnTop(kReward)) << "the fight's reward over the dungeon screen it reopens";
   EXPECT_LAYOUT_OK(engine::FindObject(kReward));
   Save("harudan-dungeon-reward-popup.png");
   Click("PopupCanvas/AdventureRewardPopUp/Panel/Body/ConfirmBtn");

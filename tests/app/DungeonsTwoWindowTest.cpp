@@ -20,6 +20,7 @@
 #include "growth/ArtifactManager.h"
 #include "growth/UpgradeManager.h"
 #include "support/LayoutAssert.h"
+#include "ui/RewardGrid.h"
 
 namespace {
 constexpr int64_t kNow = 1798372800;  // 2026-12-27 12:00 UTC
@@ -112,6 +113,7 @@ TEST_F(DungeonsTwoWindow, PopupsNestFightCrumbleAndRewardByClicks) {
   ASSERT_TRUE(Visible(kReward));
   Play(1.5f);
   Frames(3);
+  EXPECT_TRUE(DrawnOnTop(kReward)) << "the nest's reward";
   EXPECT_LAYOUT_OK(engine::FindObject(kReward));
   Save("harudan-dungeons2-nest-reward.png");
   EXPECT_GT(CharacterInfo::instance->CurrentDragonCrystal(), crystals);
@@ -155,4 +157,97 @@ TEST_F(DungeonsTwoWindow, PopupsNestFightCrumbleAndRewardByClicks) {
   EXPECT_GT(DungeonManager::iMountainDestroydKillCnt, 0);
   EXPECT_LAYOUT_OK(engine::FindObject("GameCanvas"));
   Save("harudan-dungeons2-mountain-crumble.png");
+}
+
+// A won fight's reward is drawn over what the fight reopens: the room's result over its next
+// stage's popup (shown in the same step, and built after it), a sweep's reward over the room's
+// popup, the mountain's result over the dungeon screen. The result popup is the one reward
+// grid: 24 rewards scroll to the 24th, a short row is centred.
+TEST_F(DungeonsTwoWindow, AFightsRewardIsDrawnOverThePopupsItAnswers) {
+  Open();
+  ToGame();
+  ASSERT_FALSE(HasFatalFailure());
+  Seed();
+  auto* dm = engine::FindObjectOfType<DungeonManager>(true);
+  ASSERT_NE(dm, nullptr);
+  Click("GameCanvas/MenuBar/DungeonBtn");
+  Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
+  Frames(3);
+  Click((std::string(kCards) + "DungeonCard2/EnterBtn").c_str());
+  Frames(3);
+  ASSERT_TRUE(Visible(kRoom));
+  Click((std::string(kRoom) + "/Panel/Body/BattleBtn").c_str());
+  ASSERT_TRUE(StageManager::bDragonKingsRommChallengeFlag);
+  for (int i = 0; i < 1200 && !Visible(kReward); ++i) Play(0.1f);
+  ASSERT_TRUE(Visible(kReward)) << "the room's fight was not won";
+  Play(1.5f);
+  Frames(3);
+  EXPECT_TRUE(Visible(kRoom)) << "the next stage's popup opens with the result";
+  EXPECT_TRUE(DrawnOnTop(kReward)) << "the room's result over its next stage's popup";
+  EXPECT_LAYOUT_OK(engine::FindObject(kReward));
+  Save("harudan-dungeons2-room-reward.png");
+  Click((std::string(kReward) + "/Panel/Body/ConfirmBtn").c_str());
+  Frames(2);
+  EXPECT_TRUE(DrawnOnTop(kRoom));
+
+  // The beaten stage swept: the reward popup over the room's popup.
+  ASSERT_EQ(DungeonManager::iDragonKingsRoomClearStage, 1);
+  Click((std::string(kRoom) + "/Panel/Body/StageBack").c_str());
+  Click((std::string(kRoom) + "/Panel/Body/SweepBtn").c_str());
+  Frames(3);
+  EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the sweep's reward over the room's popup";
+  Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
+  dm->obj_DragonKingsRoomStagePopUp->SetActive(false);
+  Frames(2);
+
+  // The mountain's fight to its end.
+  if (!Visible("PopupCanvas/DungeonScreen")) Click("GameCanvas/MenuBar/DungeonBtn");
+  Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
+  Click((std::string(kCards) + "DungeonCard3/EnterBtn").c_str());
+  Frames(2);
+  ASSERT_TRUE(Visible(kMountain));
+  Click((std::string(kMountain) + "/Panel/Body/BattleBtn").c_str());
+  ASSERT_TRUE(StageManager::bMountainDestroydChallengeFlag);
+  for (int i = 0; i < 1200 && !Visible(kReward); ++i) Play(0.1f);
+  ASSERT_TRUE(Visible(kReward)) << "the mountain's fight gave no result";
+  Play(1.5f);
+  Frames(3);
+  EXPECT_TRUE(DrawnOnTop(kReward)) << "the mountain's result";
+  EXPECT_LAYOUT_OK(engine::FindObject(kReward));
+  Save("harudan-dungeons2-mountain-reward.png");
+
+  // One shown slot sits in the middle of the popup.
+  const std::string slots = std::string(kReward) + "/Panel/Body/Slots";
+  engine::GameObject* view = engine::FindObject(slots);
+  ASSERT_NE(view, nullptr);
+  auto* grid = view->GetComponent<Widgets::RewardGrid>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Shown(), 1);
+  const engine::Rect panel = engine::FindObject((std::string(kReward) + "/Panel").c_str())->rect->WorldRect();
+  for (engine::GameObject* c : grid->content->children())
+    if (c->activeSelf()) {
+      EXPECT_NEAR(c->rect->WorldRect().Center().x, panel.Center().x, 1.0f) << "a lone reward is centred";
+    }
+
+  // 24 rewards in the same grid: the 24th is reached by the wheel.
+  Click((std::string(kReward) + "/Panel/Body/ConfirmBtn").c_str());
+  ASSERT_NE(grid->Cell(23), nullptr);
+  for (int i = 0; i < 24; ++i) {
+    engine::GameObject* cell = grid->Cell(i);
+    cell->SetActive(true);
+    if (auto* t = cell->Find("Amount")) t->GetComponent<engine::Text>()->text = std::to_string(1000 * (i + 1));
+    if (auto* icon = cell->Find("Icon")) icon->GetComponent<engine::Image>()->sprite = "icon_gold";
+  }
+  dm->obj_AdventureRewardPopUp->SetActive(true);
+  Frames(3);
+  EXPECT_EQ(grid->Shown(), 24);
+  EXPECT_TRUE(DrawnOnTop(kReward));
+  EXPECT_LAYOUT_OK(engine::FindObject(kReward));
+  engine::GameObject* last = grid->Cell(23);
+  EXPECT_GT(last->rect->WorldRect().y + last->rect->WorldRect().h, view->rect->WorldRect().y + view->rect->WorldRect().h)
+      << "the 24th starts below the view";
+  Save("harudan-dungeons2-reward-24-top.png");
+  EXPECT_TRUE(WheelIntoView(view, last)) << "the 24th reward is reachable";
+  EXPECT_LAYOUT_OK(engine::FindObject(kReward));
+  Save("harudan-dungeons2-reward-24-bottom.png");
 }

@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "online/SignInSupport.h"
 #include "scenes/Scenes.h"
+#include "ui/LayoutCheck.h"
 
 namespace testing_support {
 
@@ -90,6 +91,28 @@ class GameWindowFixture : public ::testing::Test {
       Frames(1);
     }
   }
+  // One wheel step down (content moves up) at a canvas point, as SDL delivers it.
+  void WheelDown(engine::Vec2 canvasPoint) {
+    engine::Vec2 w = app_.CanvasToWindow(canvasPoint);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    wheel.wheel.mouseX = static_cast<int>(w.x);
+    wheel.wheel.mouseY = static_cast<int>(w.y);
+    wheel.wheel.windowID = SDL_GetWindowID(app_.window());
+    SDL_PushEvent(&wheel);
+    Frames(2);
+  }
+  // Wheels over `view` until `item` lies wholly inside it (at most `steps` steps); true when it does.
+  bool WheelIntoView(const engine::GameObject* view, const engine::GameObject* item, int steps = 30) {
+    auto inside = [&] {
+      const engine::Rect v = view->rect->WorldRect(), r = item->rect->WorldRect();
+      return r.y >= v.y - 0.5f && r.y + r.h <= v.y + v.h + 0.5f;
+    };
+    for (int i = 0; i < steps && !inside(); ++i) WheelDown(view->rect->WorldRect().Center());
+    return inside();
+  }
   // Keyboard text as SDL delivers it to the focused input field.
   void TypeText(const char* utf8) {
     SDL_Event e{};
@@ -99,6 +122,19 @@ class GameWindowFixture : public ::testing::Test {
     SDL_PushEvent(&e);
     Frames(1);
   }
+  // What was just opened is what a player sees on top: `root` is shown and drawn over
+  // everything else at its panel; the failure names what is drawn there instead.
+  static ::testing::AssertionResult DrawnOnTop(const engine::GameObject* root) {
+    if (!root) return ::testing::AssertionFailure() << "no such object";
+    if (!root->activeInHierarchy()) return ::testing::AssertionFailure() << root->Path() << " is not shown";
+    if (LayoutCheck::IsOnTop(root)) return ::testing::AssertionSuccess();
+    const engine::GameObject* at = root;
+    for (const engine::GameObject* c : root->children())
+      if (c->activeInHierarchy() && c->name == "Panel") at = c;
+    const engine::GameObject* top = LayoutCheck::TopmostAt(at->rect->WorldRect().Center());
+    return ::testing::AssertionFailure() << root->Path() << " is drawn under " << (top ? top->Path() : std::string("nothing"));
+  }
+  static ::testing::AssertionResult DrawnOnTop(const char* path) { return DrawnOnTop(engine::FindObject(path)); }
   static bool Visible(const char* path) {
     engine::GameObject* o = engine::FindObject(path);
     return o && o->activeInHierarchy();

@@ -189,6 +189,7 @@ TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
   receive(big);
   const std::string popup = "PopupCanvas/RewardPopUp", content = popup + "/Panel/Body/Slots/Content";
   ASSERT_TRUE(Shown(popup.c_str()));
+  EXPECT_TRUE(DrawnOnTop(popup.c_str())) << "the mail's reward over the mailbox";
   int shown = 0;
   for (engine::GameObject* c : engine::FindObject(content)->children()) shown += c->activeSelf();
   EXPECT_EQ(shown, 24);
@@ -197,18 +198,7 @@ TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
   const engine::Rect view = RectOf(popup + "/Panel/Body/Slots");
   const std::string last = content + "/Reward23";
   EXPECT_GT(RectOf(last).y + RectOf(last).h, view.y + view.h) << "the 24th starts below the view";
-  for (int i = 0; i < 20 && RectOf(last).y + RectOf(last).h > view.y + view.h + 0.5f; ++i) {
-    engine::Vec2 w = app_.CanvasToWindow(view.Center());
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = -1;
-    wheel.wheel.preciseY = -1;
-    wheel.wheel.mouseX = static_cast<int>(w.x);
-    wheel.wheel.mouseY = static_cast<int>(w.y);
-    wheel.wheel.windowID = SDL_GetWindowID(app_.window());
-    SDL_PushEvent(&wheel);
-    Frames(2);
-  }
+  EXPECT_TRUE(WheelIntoView(engine::FindObject(popup + "/Panel/Body/Slots"), engine::FindObject(last)));
   const engine::Rect r23 = RectOf(last);
   EXPECT_GE(r23.y, view.y - 0.5f);
   EXPECT_LE(r23.y + r23.h, view.y + view.h + 0.5f) << "the 24th reward is reachable";
@@ -252,6 +242,7 @@ TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
   Click("PopupCanvas/PostPopUp/Panel/Body/PostAllReceiveBtn");
   Frames(5);
   ASSERT_TRUE(Shown(popup.c_str()));
+  EXPECT_TRUE(DrawnOnTop(popup.c_str())) << "claim-all's reward over the mailbox";
   centredRow(grantsLeft);
   EXPECT_LAYOUT_OK(engine::FindObject(popup));
   Save("harudan-reward-claim-all.png");

@@ -114,7 +114,7 @@ TEST_F(OptionsWindow, OptionsCouponAndSaverByClicks) {
   Frames(10);
   EXPECT_FALSE(Visible("PopupCanvas/CouponPopUp"));
   EXPECT_EQ(CharacterInfo::instance->CurrentGold(), gold + platform::BigInteger(1500));
-  EXPECT_TRUE(Visible("PopupCanvas/RewardPopUp") || Visible("PopupCanvas/RewardPopup"));
+  EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the coupon's reward over the options";
   Save("harudan-coupon-reward.png");
 }
 

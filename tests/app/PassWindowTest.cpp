@@ -57,6 +57,7 @@ TEST_F(PassWindow, AttendanceAndLevelPageByClicks) {
   Frames(3);
   EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), before + platform::BigInteger(800));
   ASSERT_TRUE(Visible("PopupCanvas/RewardPopUp"));
+  EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the attendance reward over the pass screen";
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
   EXPECT_TRUE(Visible(At("/TabPage0/Day1/FreeBtn/Got").c_str()));
@@ -67,6 +68,15 @@ TEST_F(PassWindow, AttendanceAndLevelPageByClicks) {
   Frames(3);
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/PassScreen"));
   Save("harudan-pass-level.png");
+
+  // A level-pass step claimed, free and paid: each reward over the pass screen.
+  for (const char* button : {"/TabPage1/Rows/Content/Row0/FreeBtn", "/TabPage1/Rows/Content/Row0/PaidBtn"}) {
+    Click(At(button).c_str());
+    Frames(3);
+    EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the level pass's reward (" << button << ")";
+    if (Visible("PopupCanvas/RewardPopUp")) Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
+    Frames(2);
+  }
 
   // 모두 받기 looks usable while reached steps wait, and disabled once they are all taken (the
   // paid side needs the page bought).

@@ -248,6 +248,7 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Click(milestones->_LevelRewarInfo[0]->text_RewardAmount->gameObject->parent());
   Frames(5);
   EXPECT_TRUE(RewardShown());
+  EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the milestone's reward over the level rewards";
   EXPECT_EQ(CharacterLevelRewardManager::iRewardLevelStat, 1000);
   Save("harudan-level-reward-claim.png");
 }

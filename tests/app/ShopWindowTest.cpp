@@ -50,6 +50,7 @@ TEST_F(ShopWindow, OfflinePopupTabsSheetAndAPurchaseByClicks) {
   ASSERT_FALSE(HasFatalFailure());
   Frames(10);
   ASSERT_TRUE(Shown("PopupCanvas/OffLineRewardPopUp"));
+  EXPECT_TRUE(DrawnOnTop("PopupCanvas/OffLineRewardPopUp"));
   EXPECT_EQ(TextAt("PopupCanvas/OffLineRewardPopUp/Panel/Body/OfflineTime")->text, "3시간 10분");
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/OffLineRewardPopUp"));
   Save("harudan-offline-reward.png");
@@ -89,6 +90,7 @@ TEST_F(ShopWindow, OfflinePopupTabsSheetAndAPurchaseByClicks) {
   Frames(5);
   EXPECT_FALSE(Shown("PurchaseSheetCanvas/PurchaseSheet"));
   ASSERT_TRUE(Shown("PopupCanvas/RewardPopUp"));
+  EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the purchase's reward over the shop";
   EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), ruby + platform::BigInteger(1500));
   EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/Count")->text, "매일 3회 (1/3)");
   EXPECT_TRUE(store->Unconfirmed().empty());
