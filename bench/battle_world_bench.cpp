@@ -23,7 +23,8 @@
 //                            program builds it, after Game Start) against the battle world alone
 //                            in the same run, both with a full wave that does not die: time per
 //                            frame of each, their ratio, the play scene's allocations per
-//                            warm frame and the interface's share of its frame (ui_share)
+//                            warm frame and the interface's share of its frame (ui_share,
+//                            with its target)
 //   BM_PlaySceneStageCost    the play-scene frame at stages 10,000 and 1,000,000 against stage 1
 //                            (target: within 1.3)
 //   The skill frame's figures are its own time per frame and zero allocations; its ratio to
@@ -321,8 +322,11 @@ void BM_PlaySceneVsWorld(benchmark::State& state) {
   state.counters["play_allocs_per_frame"] = static_cast<double>(playAllocs) / n;
   state.counters["world_enemies"] = worldEnemies;
   state.counters["play_enemies"] = playEnemies;
-  // What the main screen adds to the world's frame: the interface's share of the frame.
+  // What the main screen adds to the world's frame: the interface's share of the frame. The
+  // world alone runs near 16,000 game-seconds a processor-second; the play frame's goal of
+  // 10,000 leaves the interface at most 1 - 10,000 / 16,000 of it.
   state.counters["ui_share"] = play > 0 ? (play - world) / play : 0;
+  state.counters["ui_share_target"] = 1.0 - 10000.0 / 16000.0;
 }
 
 // The play-scene frame as the game grows: stages 10,000 and 1,000,000 (hit points and

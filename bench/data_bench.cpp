@@ -99,16 +99,20 @@ void BM_RawPrefWritePlusMd5All(benchmark::State& state) {
 }
 BENCHMARK(BM_RawPrefWritePlusMd5All);
 
+// Every stored key read once through its tamper check.
+void GuardedReadAll() {
+  for (const auto& p : DataManager::Properties()) {
+    if (IsIntKind(p.kind)) benchmark::DoNotOptimize(DataManager::GetInt(p));
+    else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(DataManager::GetFloat(p));
+    else benchmark::DoNotOptimize(DataManager::GetText(p));
+  }
+}
+
+// Key by key, outside a read scope: one store statement per key (value and both companions).
 void BM_DataManagerReadAll(benchmark::State& state) {
   EnsureStore();
   WriteAll(1);
-  for (auto _ : state) {
-    for (const auto& p : DataManager::Properties()) {
-      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(DataManager::GetInt(p));
-      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(DataManager::GetFloat(p));
-      else benchmark::DoNotOptimize(DataManager::GetText(p));
-    }
-  }
+  for (auto _ : state) GuardedReadAll();
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(DataManager::kStoredPropertyCount));
 }
 BENCHMARK(BM_DataManagerReadAll);
@@ -142,33 +146,39 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The title's read of every stored key against the raw reads of the same entries, both in
-// processor time in the same run: read_over_raw, with the target it should stay under.
+// The title's read of every stored key (in one read scope, as the title loader reads) against
+// the raw reads of the same entries, both in processor time in the same run: read_over_raw,
+// with the target it should stay under. keyed_over_raw is the same guarded read key by key
+// outside a scope, for comparison.
 void BM_TitleReadVsRaw(benchmark::State& state) {
   EnsureStore();
   WriteAll(1);
   RawWriteAll(1);
   auto& prefs = platform::Prefs();
   const auto& keys = RawKeys();
-  double guarded = 0, raw = 0;
+  double guarded = 0, raw = 0, keyed = 0;
   for (auto _ : state) {
     double t0 = ThreadSeconds();
-    for (const auto& p : DataManager::Properties()) {
-      if (IsIntKind(p.kind)) benchmark::DoNotOptimize(DataManager::GetInt(p));
-      else if (p.kind == StoredKind::Float) benchmark::DoNotOptimize(DataManager::GetFloat(p));
-      else benchmark::DoNotOptimize(DataManager::GetText(p));
+    {
+      platform::PrefReadScope scope(prefs);
+      GuardedReadAll();
     }
     double t1 = ThreadSeconds();
     RawReadAll(prefs, keys);
     double t2 = ThreadSeconds();
+    GuardedReadAll();
+    double t3 = ThreadSeconds();
     guarded += t1 - t0;
     raw += t2 - t1;
+    keyed += t3 - t2;
   }
   const double n = static_cast<double>(state.iterations() ? state.iterations() : 1);
   state.counters["read_ms"] = guarded / n * 1e3;
   state.counters["raw_ms"] = raw / n * 1e3;
+  state.counters["keyed_read_ms"] = keyed / n * 1e3;
   state.counters["read_over_raw"] = raw > 0 ? guarded / raw : 0;
   state.counters["read_over_raw_target"] = 1.5;
+  state.counters["keyed_over_raw"] = raw > 0 ? keyed / raw : 0;
 }
 BENCHMARK(BM_TitleReadVsRaw)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "data/GuardedStore.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -49,26 +50,55 @@ std::string GuardedStore::ValueText(float v) {
   return platform::FormatFloat(whole);
 }
 
-std::string GuardedStore::Digest(std::string_view typeWord, int keyIndex, std::string_view valueText) {
+namespace {
+
+// The digest's input text, composed in a reused buffer.
+const std::string& DigestInput(std::string_view typeWord, int keyIndex, std::string_view valueText) {
   const auto& s = platform::Settings::Get();
-  thread_local std::string text;  // reused: a read checks one digest per value
+  thread_local std::string text;
   text.clear();
   text.append(typeWord).append("_").append(s.privateKey).append("_");
   text.append(s.checkKeys[static_cast<size_t>(keyIndex)]).append("_").append(valueText);
-  return platform::Md5Hex(text);
+  return text;
 }
 
-bool GuardedStore::CheckHolds(std::string_view key, std::string_view typeWord, std::string_view valueText) {
-  auto& prefs = platform::Prefs();
-  thread_local std::string name;  // the companions' keys, composed without a new string per read
-  name.assign(key).append(kIndexSuffix);
-  int i = prefs.GetInt(name, 0);
+// A value entry read with its two companions in one store read, into buffers reused from read
+// to read: no key text, digest or slot is allocated anew.
+struct GuardedRead {
+  std::string checkKey, indexKey, digest;
+  std::array<platform::PrefSlot, 3> slots;  // value, check, key index
+};
+
+GuardedRead& ReadGuarded(std::string_view key) {
+  thread_local GuardedRead r;
+  r.checkKey.assign(key).append(GuardedStore::kCheckSuffix);
+  r.indexKey.assign(key).append(GuardedStore::kIndexSuffix);
+  const std::array<std::string_view, 3> keys{key, r.checkKey, r.indexKey};
+  platform::Prefs().GetMany(keys, r.slots);
+  return r;
+}
+
+// The slot's value when it holds kind T, as the store's typed reads give it.
+template <typename T>
+const T* SlotValue(const platform::PrefSlot& s) {
+  return s.found ? std::get_if<T>(&s.value) : nullptr;
+}
+
+bool CheckHolds(GuardedRead& r, std::string_view typeWord, std::string_view valueText) {
+  const int32_t* index = SlotValue<int32_t>(r.slots[2]);
+  int i = index ? *index : 0;
   // An index edited outside 0..4 never selects a key beyond the five: the check fails.
-  if (i < 0 || i >= kCheckKeyCount) return false;
-  name.assign(key).append(kCheckSuffix);
-  std::string stored = prefs.GetString(name);
-  if (stored.empty()) return false;  // missing check entry
-  return stored == Digest(typeWord, i, valueText);
+  if (i < 0 || i >= GuardedStore::kCheckKeyCount) return false;
+  const std::string* stored = SlotValue<std::string>(r.slots[1]);
+  if (!stored || stored->empty()) return false;  // missing check entry
+  platform::Md5HexTo(DigestInput(typeWord, i, valueText), r.digest);
+  return *stored == r.digest;
+}
+
+}  // namespace
+
+std::string GuardedStore::Digest(std::string_view typeWord, int keyIndex, std::string_view valueText) {
+  return platform::Md5Hex(DigestInput(typeWord, keyIndex, valueText));
 }
 
 void GuardedStore::SetInt(std::string_view key, int v) {
@@ -84,18 +114,24 @@ void GuardedStore::SetString(std::string_view key, std::string_view v) {
 }
 
 int GuardedStore::GetInt(std::string_view key, int fallback) {
-  int v = platform::Prefs().GetInt(key, 0);
-  return CheckHolds(key, kIntWord, ValueText(v)) ? v : fallback;
+  GuardedRead& r = ReadGuarded(key);
+  const int32_t* stored = SlotValue<int32_t>(r.slots[0]);
+  int v = stored ? *stored : 0;
+  return CheckHolds(r, kIntWord, ValueText(v)) ? v : fallback;
 }
 
 float GuardedStore::GetFloat(std::string_view key, float fallback) {
-  float v = platform::Prefs().GetFloat(key, 0.0f);
-  return CheckHolds(key, kFloatWord, ValueText(v)) ? v : fallback;
+  GuardedRead& r = ReadGuarded(key);
+  const float* stored = SlotValue<float>(r.slots[0]);
+  float v = stored ? *stored : 0.0f;
+  return CheckHolds(r, kFloatWord, ValueText(v)) ? v : fallback;
 }
 
 std::string GuardedStore::GetString(std::string_view key, std::string_view fallback) {
-  std::string v = platform::Prefs().GetString(key);
-  if (CheckHolds(key, kStringWord, v)) return v;
+  GuardedRead& r = ReadGuarded(key);
+  const std::string* stored = SlotValue<std::string>(r.slots[0]);
+  std::string_view v = stored ? std::string_view(*stored) : std::string_view();
+  if (CheckHolds(r, kStringWord, v)) return std::string(v);
   return std::string(fallback);
 }
 

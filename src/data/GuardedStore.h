@@ -3,7 +3,8 @@
 // Each value entry K has two companions written with it in one store transaction:
 //   K + "_encryption_check"  MD5 hex of  type word "_" private key "_" check key[i] "_" value text
 //   K + "_used_key"          i, the check key index 0..4, drawn anew at every write
-// A read returns the value only when its check still matches; otherwise the fallback.
+// A read takes the entry and both companions in one store read and returns the value only when
+// its check still matches; otherwise the fallback.
 // Nothing is cached, reported or repaired. Depends on: platform/PrefStore, Format, Text,
 // Settings (privateKey, checkKeys).
 #pragma once
@@ -62,5 +63,4 @@ class GuardedStore {
  private:
   friend class Batch;
   static int DrawKeyIndex();
-  static bool CheckHolds(std::string_view key, std::string_view typeWord, std::string_view valueText);
 };

@@ -8,6 +8,26 @@
 #include "engine/Time.h"
 
 namespace engine {
+namespace {
+// Never destroyed: components owned by other statics may die after these lists would.
+std::vector<TrailRenderer*>& TrailList() {
+  static auto* list = new std::vector<TrailRenderer*>;
+  return *list;
+}
+std::vector<ParticleSystem*>& ParticleList() {
+  static auto* list = new std::vector<ParticleSystem*>;
+  return *list;
+}
+template <class T>
+void Unlist(std::vector<T*>& list, T* item) {
+  if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) list.erase(it);
+}
+}  // namespace
+
+TrailRenderer::TrailRenderer() { TrailList().push_back(this); }
+TrailRenderer::~TrailRenderer() { Unlist(TrailList(), this); }
+ParticleSystem::ParticleSystem() { ParticleList().push_back(this); }
+ParticleSystem::~ParticleSystem() { Unlist(ParticleList(), this); }
 
 void SpriteRenderer::SetFloat(const std::string& name, float v) {
   for (auto& p : params)
@@ -124,6 +144,9 @@ namespace Render {
 static RenderBackend* g_backend = nullptr;
 void SetBackend(RenderBackend* b) { g_backend = b; }
 RenderBackend* Backend() { return g_backend; }
+
+const std::vector<TrailRenderer*>& Trails() { return TrailList(); }
+const std::vector<ParticleSystem*>& ParticleSystems() { return ParticleList(); }
 
 void CollectSprites(std::vector<SpriteRenderer*>& out) {
   out.clear();

@@ -48,6 +48,10 @@ class Camera : public Component {
 
 class TrailRenderer : public Component {
  public:
+  TrailRenderer();
+  ~TrailRenderer() override;
+  TrailRenderer(const TrailRenderer&) = delete;
+  TrailRenderer& operator=(const TrailRenderer&) = delete;
   bool emitting = true;
   float time = 0.3f;
   Color color = Color::White();
@@ -59,6 +63,10 @@ class TrailRenderer : public Component {
 class ParticleSystem : public Component {
  public:
   struct Particle { Vec2 pos, vel; float age, life, size; };
+  ParticleSystem();
+  ~ParticleSystem() override;
+  ParticleSystem(const ParticleSystem&) = delete;
+  ParticleSystem& operator=(const ParticleSystem&) = delete;
   Color color = Color::White();
   int burstCount = 12;
   float lifetime = 0.5f;
@@ -91,6 +99,10 @@ void SetBackend(RenderBackend* b);  // not owned; nullptr = headless
 RenderBackend* Backend();
 // World objects with a SpriteRenderer in drawing order (sortingOrder, then creation order).
 void CollectSprites(std::vector<SpriteRenderer*>& out);
+// Every trail and particle system that exists, in creation order (destroyed ones included
+// until they are freed), so a frame draws them without searching the scene.
+const std::vector<TrailRenderer*>& Trails();
+const std::vector<ParticleSystem*>& ParticleSystems();
 }  // namespace Render
 
 }  // namespace engine

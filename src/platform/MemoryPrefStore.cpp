@@ -30,6 +30,14 @@ std::string MemoryPrefStore::GetString(std::string_view key, std::string_view fa
 }
 bool MemoryPrefStore::HasKey(std::string_view key) { return entries_.find(key) != entries_.end(); }
 
+void MemoryPrefStore::GetMany(std::span<const std::string_view> keys, std::span<PrefSlot> out) {
+  for (size_t i = 0; i < keys.size() && i < out.size(); ++i) {
+    auto it = entries_.find(keys[i]);
+    out[i].found = it != entries_.end();
+    if (out[i].found) out[i].value = it->second;  // same kind: the text assigns into its buffer
+  }
+}
+
 void MemoryPrefStore::SetInt(std::string_view key, int32_t v) { entries_[std::string(key)] = v; }
 void MemoryPrefStore::SetFloat(std::string_view key, float v) { entries_[std::string(key)] = v; }
 void MemoryPrefStore::SetString(std::string_view key, std::string_view v) {

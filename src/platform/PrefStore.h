@@ -8,12 +8,16 @@
 // EndGroup or at Flush. A failed commit keeps them waiting: the next flush retries, and the
 // failure is reported once (WriteFailures), not once per attempt.
 // Held: writes stay in memory for good (the run plays on, nothing reaches the file).
+// Read scope: between BeginRead and the matching EndRead the file store answers reads from one
+// scan of the file taken at the first read, kept up to date by the scope's own writes (the
+// title reads every stored key at once).
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +33,13 @@ struct PrefEntry {
   PrefValue value;
 };
 
+// One entry as GetMany reads it: found when the key holds a value of a known kind. A slot read
+// into again keeps its text's buffer, so a reader that reuses its slots allocates nothing.
+struct PrefSlot {
+  bool found = false;
+  PrefValue value;
+};
+
 class PrefStore {
  public:
   virtual ~PrefStore() = default;
@@ -37,6 +48,8 @@ class PrefStore {
   virtual float GetFloat(std::string_view key, float fallback = 0.0f) = 0;
   virtual std::string GetString(std::string_view key, std::string_view fallback = {}) = 0;
   virtual bool HasKey(std::string_view key) = 0;
+  // Several entries read together (one statement on the file store): out[i] for keys[i].
+  virtual void GetMany(std::span<const std::string_view> keys, std::span<PrefSlot> out) = 0;
   virtual void SetInt(std::string_view key, int32_t v) = 0;
   virtual void SetFloat(std::string_view key, float v) = 0;
   virtual void SetString(std::string_view key, std::string_view v) = 0;
@@ -50,6 +63,8 @@ class PrefStore {
 
   virtual void BeginGroup() {}
   virtual void EndGroup() {}
+  virtual void BeginRead() {}
+  virtual void EndRead() {}
   virtual void SetDeferred(bool) {}
   // Commits what waits; false when it could not (it keeps waiting).
   virtual bool Flush() { return true; }
@@ -80,6 +95,18 @@ class PrefGroup {
   PrefStore& s_;
 };
 
+// Reads made while one lives come from one scan of the store.
+class PrefReadScope {
+ public:
+  explicit PrefReadScope(PrefStore& s) : s_(s) { s_.BeginRead(); }
+  ~PrefReadScope() { s_.EndRead(); }
+  PrefReadScope(const PrefReadScope&) = delete;
+  PrefReadScope& operator=(const PrefReadScope&) = delete;
+
+ private:
+  PrefStore& s_;
+};
+
 // Same semantics as the file store, kept in memory (tests, and the fallback when no file
 // store can be opened).
 class MemoryPrefStore final : public PrefStore {
@@ -88,6 +115,7 @@ class MemoryPrefStore final : public PrefStore {
   float GetFloat(std::string_view key, float fallback = 0.0f) override;
   std::string GetString(std::string_view key, std::string_view fallback = {}) override;
   bool HasKey(std::string_view key) override;
+  void GetMany(std::span<const std::string_view> keys, std::span<PrefSlot> out) override;
   void SetInt(std::string_view key, int32_t v) override;
   void SetFloat(std::string_view key, float v) override;
   void SetString(std::string_view key, std::string_view v) override;

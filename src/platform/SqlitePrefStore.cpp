@@ -129,13 +129,14 @@ class SqlitePrefStore final : public PrefStore {
            del_.Prepare(db_, "DELETE FROM prefs WHERE key = ?1") &&
            delAll_.Prepare(db_, "DELETE FROM prefs") && keys_.Prepare(db_, "SELECT key FROM prefs ORDER BY key") &&
            begin_.Prepare(db_, "BEGIN IMMEDIATE") && commit_.Prepare(db_, "COMMIT") &&
-           rollback_.Prepare(db_, "ROLLBACK");
+           rollback_.Prepare(db_, "ROLLBACK") && all_.Prepare(db_, "SELECT key, kind, value FROM prefs");
   }
 
   int32_t GetInt(std::string_view key, int32_t fallback) override {
     std::lock_guard<std::mutex> lock(mu_);
     if (const auto* p = Pending(key)) return Kind<int32_t>(*p, fallback);
     if (clearAll_) return fallback;
+    if (const PrefSlot* s = nullptr; FromSnapshot(key, &s)) return Typed<int32_t>(s, fallback);
     int32_t out = fallback;
     if (Find(key, kInt)) {
       // Written as int32; anything wider came from outside and saturates.
@@ -150,6 +151,7 @@ class SqlitePrefStore final : public PrefStore {
     std::lock_guard<std::mutex> lock(mu_);
     if (const auto* p = Pending(key)) return Kind<float>(*p, fallback);
     if (clearAll_) return fallback;
+    if (const PrefSlot* s = nullptr; FromSnapshot(key, &s)) return Typed<float>(s, fallback);
     float out = fallback;
     if (Find(key, kFloat)) out = static_cast<float>(sqlite3_column_double(get_.get(), 1));
     get_.Done();
@@ -160,6 +162,7 @@ class SqlitePrefStore final : public PrefStore {
     std::lock_guard<std::mutex> lock(mu_);
     if (const auto* p = Pending(key)) return Kind<std::string>(*p, std::string(fallback));
     if (clearAll_) return std::string(fallback);
+    if (const PrefSlot* s = nullptr; FromSnapshot(key, &s)) return Typed<std::string>(s, std::string(fallback));
     std::string out(fallback);
     if (Find(key, kText)) {
       const char* t = reinterpret_cast<const char*>(sqlite3_column_text(get_.get(), 1));
@@ -174,10 +177,17 @@ class SqlitePrefStore final : public PrefStore {
     std::lock_guard<std::mutex> lock(mu_);
     if (const auto* p = Pending(key)) return p->has_value();
     if (clearAll_) return false;
+    if (const PrefSlot* s = nullptr; FromSnapshot(key, &s)) return s != nullptr;
     has_.BindKey(key);
     bool found = sqlite3_step(has_.get()) == SQLITE_ROW;
     has_.Done();
     return found;
+  }
+
+  void GetMany(std::span<const std::string_view> keys, std::span<PrefSlot> out) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    const size_t n = std::min(keys.size(), out.size());
+    for (size_t at = 0; at < n; at += kManyMax) ReadMany(keys.subspan(at, std::min(kManyMax, n - at)), out.subspan(at));
   }
 
   void SetInt(std::string_view key, int32_t v) override { SetBatch({{std::string(key), v}}); }
@@ -226,6 +236,18 @@ class SqlitePrefStore final : public PrefStore {
       else out.erase(k);
     }
     return {out.begin(), out.end()};
+  }
+
+  void BeginRead() override {
+    std::lock_guard<std::mutex> lock(mu_);
+    ++readDepth_;
+  }
+  void EndRead() override {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (readDepth_ > 0 && --readDepth_ == 0) {
+      snapshot_.clear();
+      snapshotTaken_ = false;
+    }
   }
 
   void BeginGroup() override {
@@ -290,6 +312,46 @@ class SqlitePrefStore final : public PrefStore {
     auto it = pending_.find(key);
     return it == pending_.end() ? nullptr : &it->second;
   }
+  // Inside a read scope: true, with *out the scan's entry for key (nullptr when the file has
+  // none). The scan is taken at the scope's first read.
+  bool FromSnapshot(std::string_view key, const PrefSlot** out) {
+    if (readDepth_ == 0) return false;
+    if (!snapshotTaken_) TakeSnapshot();
+    auto it = snapshot_.find(key);
+    *out = it == snapshot_.end() ? nullptr : &it->second;
+    return true;
+  }
+  void TakeSnapshot() {
+    snapshot_.clear();
+    sqlite3_stmt* st = all_.get();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      auto [it, fresh] = snapshot_.try_emplace(std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0))));
+      ReadRow(st, 1, it->second);
+    }
+    all_.Done();
+    snapshotTaken_ = true;
+  }
+  // What a commit stored, carried into the scan so the scope keeps reading the file's state.
+  void CommitToSnapshot() {
+    if (!snapshotTaken_) return;
+    if (clearAll_) snapshot_.clear();
+    for (auto& [k, v] : pending_) {
+      if (!v) {
+        if (auto it = snapshot_.find(k); it != snapshot_.end()) snapshot_.erase(it);
+        continue;
+      }
+      PrefSlot& slot = snapshot_[k];
+      slot.found = true;
+      slot.value = *v;
+    }
+  }
+  template <typename T>
+  static T Typed(const PrefSlot* s, T fallback) {
+    if (!s || !s->found) return fallback;
+    if (const T* v = std::get_if<T>(&s->value)) return *v;
+    return fallback;
+  }
   template <typename T>
   static T Kind(const Slot& s, T fallback) {
     if (!s) return fallback;
@@ -327,6 +389,7 @@ class SqlitePrefStore final : public PrefStore {
       return false;
     }
     ++commits_;
+    CommitToSnapshot();
     pending_.clear();
     clearAll_ = false;
     if (failing_) {
@@ -334,6 +397,86 @@ class SqlitePrefStore final : public PrefStore {
       LogInfo("pref store: saving works again; the waiting entries are stored");
     }
     return true;
+  }
+
+  // Up to kManyMax keys in one statement: waiting writes answer first, the file the rest.
+  void ReadMany(std::span<const std::string_view> keys, std::span<PrefSlot> out) {
+    bool fromFile = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      out[i].found = false;
+      if (const Slot* p = Pending(keys[i])) {
+        if (*p) {
+          out[i].found = true;
+          out[i].value = **p;
+        }
+      } else if (!clearAll_) {
+        fromFile = true;
+      }
+    }
+    if (!fromFile) return;
+    if (readDepth_ > 0) {
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const PrefSlot* s = nullptr;
+        if (!Pending(keys[i]) && FromSnapshot(keys[i], &s) && s) out[i] = *s;
+      }
+      return;
+    }
+    Stmt& st = ManyStatement(keys.size());
+    if (!st.get()) {  // could not be prepared: key by key
+      for (size_t i = 0; i < keys.size(); ++i) {
+        if (Pending(keys[i])) continue;
+        get_.BindKey(keys[i]);
+        if (sqlite3_step(get_.get()) == SQLITE_ROW) ReadRow(get_.get(), 0, out[i]);
+        get_.Done();
+      }
+      return;
+    }
+    for (size_t i = 0; i < keys.size(); ++i)
+      sqlite3_bind_text(st.get(), static_cast<int>(i) + 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_STATIC);
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+      size_t i = static_cast<size_t>(sqlite3_column_int(st.get(), 0));
+      if (i >= keys.size() || Pending(keys[i])) continue;
+      ReadRow(st.get(), 1, out[i]);
+    }
+    st.Done();
+  }
+
+  // The row's value (kind in column col, value after it) as GetInt / GetFloat / GetString read
+  // it; a kind the store does not write is not found.
+  static void ReadRow(sqlite3_stmt* st, int col, PrefSlot& slot) {
+    switch (sqlite3_column_int(st, col)) {
+      case kInt:
+        slot.value = static_cast<int32_t>(std::clamp<int64_t>(sqlite3_column_int64(st, col + 1), INT32_MIN, INT32_MAX));
+        break;
+      case kFloat:
+        slot.value = static_cast<float>(sqlite3_column_double(st, col + 1));
+        break;
+      case kText: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col + 1));
+        size_t n = t ? static_cast<size_t>(sqlite3_column_bytes(st, col + 1)) : 0;
+        if (auto* s = std::get_if<std::string>(&slot.value)) s->assign(t ? t : "", n);
+        else slot.value.emplace<std::string>(t ? t : "", n);
+        break;
+      }
+      default:
+        return;
+    }
+    slot.found = true;
+  }
+
+  // "SELECT 0, kind, value FROM prefs WHERE key = ?1 UNION ALL SELECT 1, ..." for n keys: one
+  // statement seeks each key, so the read transaction and its file locks are taken once.
+  Stmt& ManyStatement(size_t n) {
+    Stmt& st = many_[n - 1];
+    if (!st.get()) {
+      std::string sql;
+      for (size_t i = 0; i < n; ++i) {
+        if (i) sql += " UNION ALL ";
+        sql += "SELECT " + std::to_string(i) + ", kind, value FROM prefs WHERE key = ?" + std::to_string(i + 1);
+      }
+      st.Prepare(db_, sql.c_str());
+    }
+    return st;
   }
 
   // Steps get_ for key; true when a row of the wanted kind is there. Caller calls get_.Done().
@@ -429,6 +572,7 @@ class SqlitePrefStore final : public PrefStore {
   }
 
   static constexpr int kRetryEvery = 60;
+  static constexpr size_t kManyMax = 4;
 
   std::mutex mu_;
   sqlite3* db_;
@@ -444,7 +588,11 @@ class SqlitePrefStore final : public PrefStore {
   int failures_ = 0;
   int sinceFailure_ = 0;
   int64_t commits_ = 0;
-  Stmt get_, has_, upsert_, del_, delAll_, keys_, begin_, commit_, rollback_;
+  int readDepth_ = 0;
+  bool snapshotTaken_ = false;
+  std::map<std::string, PrefSlot, std::less<>> snapshot_;  // the read scope's scan
+  Stmt get_, has_, upsert_, del_, delAll_, keys_, begin_, commit_, rollback_, all_;
+  Stmt many_[kManyMax];
 };
 
 // Opens and checks the file and brings the schema up. *out stays null on failure. A file

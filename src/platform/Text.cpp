@@ -75,20 +75,26 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
 
 }  // namespace
 
-std::string Md5Hex(std::string_view s) {
+void Md5HexTo(std::string_view s, std::string& out) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
   EVP_MD_CTX* ctx = ThreadCtx();
   const EVP_MD* md = Md5Digest();
+  out.clear();
   if (!ctx || !md || !EVP_DigestInit_ex2(ctx, md, nullptr) ||
       !EVP_DigestUpdate(ctx, s.data(), s.size()) || !EVP_DigestFinal_ex(ctx, digest, &len))
-    return std::string();
+    return;
   static const char kHex[] = "0123456789abcdef";
-  std::string out(len * 2, '0');
+  out.resize(len * 2);
   for (unsigned i = 0; i < len; ++i) {
     out[2 * i] = kHex[digest[i] >> 4];
     out[2 * i + 1] = kHex[digest[i] & 0xF];
   }
+}
+
+std::string Md5Hex(std::string_view s) {
+  std::string out;
+  Md5HexTo(s, out);
   return out;
 }
 

@@ -82,6 +82,8 @@ void IntroManager::IntroDataSet() {
 }
 
 void IntroManager::AwakeInit_All() {
+  // Every stored key is read here: one scan of the store serves them all.
+  platform::PrefReadScope scan(platform::Prefs());
   AwakeInit_PlayerData();
   AwakeInit_ShopData();
   AwakeInit_ArtifactData();

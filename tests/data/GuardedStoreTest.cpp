@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "../platform/TempDir.h"
 #include "StoreFixture.h"
 #include "data/GuardedStore.h"
 #include "platform/Settings.h"
@@ -75,8 +78,73 @@ TEST_F(GuardedStoreTest, KeyIndexIsDrawnAnewAtEveryWrite) {
   EXPECT_EQ(seen.size(), 5u);
 }
 
+TEST_F(GuardedStoreTest, FloatChangedBelowItsThousandthStillPasses) {
+  GuardedStore::SetFloat("F", 1.5f);
+  store().SetFloat("F", 1.5004f);
+  EXPECT_EQ(GuardedStore::GetFloat("F"), 1.5004f);
+  store().SetFloat("F", 1.501f);
+  EXPECT_EQ(GuardedStore::GetFloat("F"), 0.0f);
+}
+
+TEST_F(GuardedStoreTest, ChecksFollowTheConfiguredConstants) {
+  GuardedStore::SetInt("K", 1);
+  platform::Settings::Get().privateKey = "AnotherPrivateKey123";
+  EXPECT_EQ(GuardedStore::GetInt("K"), 0);
+  GuardedStore::SetInt("K", 1);
+  EXPECT_EQ(GuardedStore::GetInt("K"), 1);
+}
+
+TEST_F(GuardedStoreTest, DeleteKeyRemovesAllThreeEntries) {
+  GuardedStore::SetInt("K", 3);
+  GuardedStore::SetInt("KEEP", 4);
+  GuardedStore::DeleteKey("K");
+  EXPECT_FALSE(store().HasKey("K"));
+  EXPECT_FALSE(store().HasKey("K_encryption_check"));
+  EXPECT_FALSE(store().HasKey("K_used_key"));
+  EXPECT_EQ(GuardedStore::GetInt("KEEP"), 4);
+}
+
+// The memory store, the file store, and the file store inside a read scope (as the title
+// reads): a guarded read takes the value and both companions through each path.
+enum class StorePath { Memory, File, FileInReadScope };
+std::string StorePathName(StorePath p) {
+  return p == StorePath::Memory ? "Memory" : p == StorePath::File ? "File" : "FileInReadScope";
+}
+
+class GuardedStoreEachStore : public ::testing::TestWithParam<StorePath> {
+ protected:
+  void SetUp() override {
+    platform::Settings::Reset();
+    if (GetParam() == StorePath::Memory) platform::SetPrefs(platform::MakeMemoryPrefStore());
+    else platform::SetPrefs(platform::OpenSqlitePrefStore(dir_.File("prefs.db")));
+    if (GetParam() == StorePath::FileInReadScope) scan_.emplace(platform::Prefs());
+  }
+  void TearDown() override {
+    scan_.reset();
+    platform::SetPrefs(platform::MakeMemoryPrefStore());
+  }
+  platform::PrefStore& store() { return platform::Prefs(); }
+  testutil::TempDir dir_;
+  std::optional<platform::PrefReadScope> scan_;
+};
+
+TEST_P(GuardedStoreEachStore, EachKindRoundTripsThroughItsCheck) {
+  GuardedStore::SetInt("I", -250);
+  GuardedStore::SetFloat("F", 12345.678f);
+  GuardedStore::SetString("S", "하루단 \"x\"");
+  GuardedStore::SetString("E", "");
+  EXPECT_EQ(GuardedStore::GetInt("I", 1), -250);
+  EXPECT_EQ(GuardedStore::GetFloat("F", 1), 12345.678f);
+  EXPECT_EQ(GuardedStore::GetString("S", "fb"), "하루단 \"x\"");
+  EXPECT_EQ(GuardedStore::GetString("E", "fb"), "");
+  EXPECT_EQ(GuardedStore::GetInt("never", 7), 7);
+  // Read as another kind, a value fails its check.
+  EXPECT_EQ(GuardedStore::GetString("I", "fb"), "fb");
+  EXPECT_EQ(GuardedStore::GetInt("S", 7), 7);
+}
+
 // Each way of tampering makes the key read as its fallback, and nothing is repaired.
-TEST_F(GuardedStoreTest, TamperedEntriesReadAsFallback) {
+TEST_P(GuardedStoreEachStore, TamperedEntriesReadAsFallback) {
   struct Case {
     const char* what;
     void (*tamper)(platform::PrefStore&);
@@ -108,28 +176,7 @@ TEST_F(GuardedStoreTest, TamperedEntriesReadAsFallback) {
   EXPECT_TRUE(store().HasKey("S_encryption_check"));
 }
 
-TEST_F(GuardedStoreTest, FloatChangedBelowItsThousandthStillPasses) {
-  GuardedStore::SetFloat("F", 1.5f);
-  store().SetFloat("F", 1.5004f);
-  EXPECT_EQ(GuardedStore::GetFloat("F"), 1.5004f);
-  store().SetFloat("F", 1.501f);
-  EXPECT_EQ(GuardedStore::GetFloat("F"), 0.0f);
-}
+INSTANTIATE_TEST_SUITE_P(Stores, GuardedStoreEachStore,
+                         ::testing::Values(StorePath::Memory, StorePath::File, StorePath::FileInReadScope),
+                         [](const auto& info) { return StorePathName(info.param); });
 
-TEST_F(GuardedStoreTest, ChecksFollowTheConfiguredConstants) {
-  GuardedStore::SetInt("K", 1);
-  platform::Settings::Get().privateKey = "AnotherPrivateKey123";
-  EXPECT_EQ(GuardedStore::GetInt("K"), 0);
-  GuardedStore::SetInt("K", 1);
-  EXPECT_EQ(GuardedStore::GetInt("K"), 1);
-}
-
-TEST_F(GuardedStoreTest, DeleteKeyRemovesAllThreeEntries) {
-  GuardedStore::SetInt("K", 3);
-  GuardedStore::SetInt("KEEP", 4);
-  GuardedStore::DeleteKey("K");
-  EXPECT_FALSE(store().HasKey("K"));
-  EXPECT_FALSE(store().HasKey("K_encryption_check"));
-  EXPECT_FALSE(store().HasKey("K_used_key"));
-  EXPECT_EQ(GuardedStore::GetInt("KEEP"), 4);
-}

@@ -284,3 +284,28 @@ static void ContactsAgainstEveryPair(bool grouped) {
 
 TEST(Contacts, SameAsTestingEveryPair) { ContactsAgainstEveryPair(false); }
 TEST(Contacts, SameAsTestingEveryPairOutsideContactGroups) { ContactsAgainstEveryPair(true); }
+
+// The lists the renderer draws trails and particles from hold every live one, in creation
+// order, wherever it sits in the scene, and forget one once its object is freed.
+TEST(RenderLists, HoldEveryTrailAndParticleSystemUntilFreed) {
+  HeadlessHost host;
+  auto contains = [](const auto& list, const auto* item) { return std::find(list.begin(), list.end(), item) != list.end(); };
+  auto* root = GameObject::Create("root");
+  auto* deep = GameObject::Create("deep", GameObject::Create("mid", root));
+  auto* trailA = deep->AddComponent<TrailRenderer>();
+  auto* burst = root->AddComponent<ParticleSystem>();
+  auto* loose = GameObject::Create("loose");
+  auto* trailB = loose->AddComponent<TrailRenderer>();
+  loose->SetParent(deep);  // moved under another object: still listed, still after trailA
+  const auto& trails = Render::Trails();
+  auto a = std::find(trails.begin(), trails.end(), trailA), b = std::find(trails.begin(), trails.end(), trailB);
+  ASSERT_NE(a, trails.end());
+  ASSERT_NE(b, trails.end());
+  EXPECT_LT(a, b);
+  EXPECT_TRUE(contains(Render::ParticleSystems(), burst));
+  Destroy(root);
+  host.Step(3);  // destroyed at the end of a frame, freed after it
+  EXPECT_FALSE(contains(Render::Trails(), trailA));
+  EXPECT_FALSE(contains(Render::Trails(), trailB));
+  EXPECT_FALSE(contains(Render::ParticleSystems(), burst));
+}

@@ -96,6 +96,76 @@ TEST_P(PrefStoreBoth, KeysAreDataNotSql) {
   EXPECT_EQ(store_->GetInt("other"), 4);
 }
 
+// Several keys read at once give what the typed reads give, waiting writes and deletions
+// included, across more keys than one file statement takes.
+TEST_P(PrefStoreBoth, GetManyReadsWhatTheTypedReadsRead) {
+  store_->SetBatch({{"i", 7}, {"f", 2.5f}, {"t", std::string("하루단")}, {"gone", 1}, {"big", std::string(300, 'x')}});
+  store_->DeleteKey("gone");
+  Reopen();
+  const std::vector<std::string_view> keys = {"i", "f", "t", "missing", "w", "gone", "big"};
+  std::vector<PrefSlot> slots(keys.size());
+  auto check = [&](const char* when) {
+    store_->GetMany(keys, slots);
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const std::string key(keys[k]);
+      ASSERT_EQ(slots[k].found, store_->HasKey(key)) << when << " " << key;
+      if (!slots[k].found) continue;
+      const PrefValue& v = slots[k].value;
+      EXPECT_EQ(std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -99, store_->GetInt(key, -99)) << when << key;
+      EXPECT_EQ(std::holds_alternative<float>(v) ? std::get<float>(v) : -9.5f, store_->GetFloat(key, -9.5f)) << when << key;
+      EXPECT_EQ(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "fb", store_->GetString(key, "fb")) << when << key;
+    }
+  };
+  check("stored");
+  EXPECT_TRUE(slots[0].found && slots[2].found && slots[6].found);
+  {
+    PrefGroup waiting(*store_);
+    store_->SetString("w", "waiting");
+    store_->DeleteKey("f");
+    store_->SetString("i", "now text");
+    check("waiting");
+    EXPECT_TRUE(slots[4].found);
+    EXPECT_FALSE(slots[1].found);
+  }
+  Reopen();
+  check("committed");
+  EXPECT_EQ(std::get<std::string>(slots[0].value), "now text");
+}
+
+// Inside a read scope the store answers from one scan, and that scan follows every write the
+// scope makes: single, grouped, deletions and a delete of everything.
+TEST_P(PrefStoreBoth, ReadScopeFollowsItsOwnWrites) {
+  store_->SetBatch({{"a", 1}, {"b", 2}, {"c", std::string("c")}});
+  Reopen();
+  {
+    PrefReadScope scan(*store_);
+    EXPECT_EQ(store_->GetInt("a"), 1);
+    store_->SetInt("a", 5);
+    store_->DeleteKey("b");
+    EXPECT_EQ(store_->GetInt("a"), 5);
+    EXPECT_FALSE(store_->HasKey("b"));
+    {
+      PrefReadScope nested(*store_);
+      PrefGroup group(*store_);
+      store_->SetFloat("d", 0.5f);
+      EXPECT_EQ(store_->GetFloat("d"), 0.5f);
+    }
+    EXPECT_EQ(store_->GetFloat("d"), 0.5f);
+    EXPECT_EQ(store_->GetString("c"), "c");
+    store_->DeleteAll();
+    EXPECT_FALSE(store_->HasKey("a"));
+    store_->SetString("e", "after");
+    PrefSlot slot;
+    std::string_view key = "e";
+    store_->GetMany({&key, 1}, {&slot, 1});
+    EXPECT_TRUE(slot.found);
+    EXPECT_EQ(store_->GetString("e"), "after");
+  }
+  Reopen();
+  EXPECT_EQ(store_->Keys(), (std::vector<std::string>{"e"}));
+  EXPECT_EQ(store_->GetString("e"), "after");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreBoth, ::testing::Values(StoreKind{"Memory", false}, StoreKind{"Sqlite", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

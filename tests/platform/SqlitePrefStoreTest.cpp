@@ -1,11 +1,13 @@
 // The file store under damage, crashes and restore.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "TempDir.h"
@@ -202,6 +204,43 @@ TEST(SqlitePrefStore, KilledWriterNeverLeavesValueWithoutCheck) {
       int v = store->GetInt(key, -1);
       EXPECT_EQ(store->GetString(key + "_check"), CheckOf(key, v)) << key << " after " << delayMs << " ms";
       EXPECT_EQ(store->GetInt(key + "_idx", -1), k);
+    }
+  }
+}
+
+// Rows edited outside the game (a wider integer, an unknown kind, text in an integer row) read
+// the same key by key, several at once and inside a read scope.
+TEST(SqlitePrefStore, EditedRowsReadAlikeByEveryReadPath) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  OpenSqlitePrefStore(path)->SetInt("plain", 3);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs(key, kind, value) VALUES('wide', 0, 5000000000), ('low', 0, -5000000000),"
+                         " ('odd', 9, 'x'), ('texty', 0, 'abc'), ('halftext', 2, 12)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto store = OpenSqlitePrefStore(path);
+  const std::vector<std::string_view> keys = {"plain", "wide", "low", "odd", "texty", "halftext"};
+  const int32_t ints[] = {3, INT32_MAX, INT32_MIN, -1, 0, -1};
+  const char* texts[] = {"fb", "fb", "fb", "fb", "fb", "12"};
+  for (bool scoped : {false, true}) {
+    std::optional<PrefReadScope> scan;
+    if (scoped) scan.emplace(*store);
+    std::vector<PrefSlot> slots(keys.size());
+    store->GetMany(keys, slots);
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const std::string key(keys[k]);
+      EXPECT_TRUE(store->HasKey(key)) << key << scoped;
+      EXPECT_EQ(store->GetInt(key, -1), ints[k]) << key << scoped;
+      EXPECT_EQ(store->GetString(key, "fb"), texts[k]) << key << scoped;
+      ASSERT_EQ(slots[k].found, key != "odd") << key << scoped;
+      if (!slots[k].found) continue;
+      const PrefValue& v = slots[k].value;
+      EXPECT_EQ(std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1, ints[k]) << key;
+      EXPECT_EQ(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "fb", texts[k]) << key;
     }
   }
 }

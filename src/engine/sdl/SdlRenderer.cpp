@@ -4,9 +4,13 @@
 #include "engine/Screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/CanvasScaler.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/TextMetrics.h"
 #include "engine/sdl/Pixmap.h"
@@ -14,10 +18,76 @@
 namespace engine::sdl {
 namespace {
 constexpr Rect kNoClip{-1e6f, -1e6f, 2e6f, 2e6f};
+
+// What the UI walk asks of a component, found once per component class: the walk visits every
+// component of every UI object each frame, and a dynamic_cast per question costs more there
+// than the drawing itself.
+enum KindBit : uint16_t {
+  kImage = 1 << 0, kText = 1 << 1, kGraphic = 1 << 2, kButton = 1 << 3, kSelectable = 1 << 4,
+  kScrollRect = 1 << 5, kCanvasGroup = 1 << 6, kInputField = 1 << 7, kCanvas = 1 << 8,
+};
+
+uint16_t KindsOf(const Component* c) {
+  // Open addressing on the class's type_info address; a few dozen classes fill a few slots.
+  struct Slot { const std::type_info* type = nullptr; uint16_t bits = 0; };
+  static std::array<Slot, 256> table;
+  const std::type_info* t = &typeid(*c);
+  size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) & (table.size() - 1);
+  for (size_t probes = 0; probes < table.size(); ++probes, i = (i + 1) & (table.size() - 1)) {
+    if (table[i].type == t) return table[i].bits;
+    if (table[i].type) continue;
+    uint16_t bits = (dynamic_cast<const Image*>(c) ? kImage : 0) | (dynamic_cast<const Text*>(c) ? kText : 0) |
+                    (dynamic_cast<const Graphic*>(c) ? kGraphic : 0) | (dynamic_cast<const Button*>(c) ? kButton : 0) |
+                    (dynamic_cast<const Selectable*>(c) ? kSelectable : 0) |
+                    (dynamic_cast<const ScrollRect*>(c) ? kScrollRect : 0) |
+                    (dynamic_cast<const CanvasGroup*>(c) ? kCanvasGroup : 0) |
+                    (dynamic_cast<const InputField*>(c) ? kInputField : 0) |
+                    (dynamic_cast<const Canvas*>(c) ? kCanvas : 0);
+    table[i] = {t, bits};
+    return bits;
+  }
+  return 0;  // never reached: there are far fewer component classes than slots
+}
+
+// The object's first live component of kind T, as GetComponent<T> finds it.
+template <class T>
+const T* First(const GameObject* o, uint16_t bit) {
+  for (auto& c : o->components())
+    if (!c->dead_ && (KindsOf(c.get()) & bit)) return static_cast<const T*>(c.get());
+  return nullptr;
+}
+
+// As GroupAlpha: the object's graphic alpha times every canvas group alpha up to the root,
+// multiplied in the same order.
+float GroupAlphaOf(const GameObject* obj) {
+  float a = 1;
+  if (auto* g = First<Graphic>(obj, kGraphic)) a = g->color.a;
+  for (const GameObject* o = obj; o; o = o->parent())
+    if (auto* cg = First<CanvasGroup>(o, kCanvasGroup)) a *= cg->alpha;
+  return a;
+}
+
+// CollectUIDrawOrder's order (canvases by sorting order, each tree depth-first, a nested
+// canvas drawn on its own), with the component questions answered from KindsOf.
+void CollectTree(GameObject* obj, std::vector<GameObject*>& out, bool root) {
+  if (!obj->activeInHierarchy()) return;
+  if (!root && First<Canvas>(obj, kCanvas)) return;
+  if (obj->rect) out.push_back(obj);
+  for (auto* ch : obj->children()) CollectTree(ch, out, false);
+}
+void CollectDrawOrder(std::vector<Canvas*>& canvases, std::vector<GameObject*>& out) {
+  out.clear();
+  canvases.clear();
+  for (auto* c : RT().canvases)
+    if (!c->dead_ && c->gameObject->activeInHierarchy()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto* c : canvases) CollectTree(c->gameObject, out, true);
+}
+
 // The text of an input field: clipped to its box, showing the end being typed.
 bool IsInputText(const Text& t) {
   const GameObject* p = t.gameObject ? t.gameObject->parent() : nullptr;
-  auto* in = p ? p->GetComponent<InputField>() : nullptr;
+  auto* in = p ? First<InputField>(p, kInputField) : nullptr;
   return in && in->textComponent == &t;
 }
 constexpr float kPi = 3.14159265f;
@@ -101,21 +171,14 @@ void SdlRenderer::DrawWorld() {
   Rect vp = cam->viewport;
   SetClip(&vp);
   FillRect(vp, cam->background);
-  trails_.clear();
-  particleSystems_.clear();
-  for (auto* root : RootObjects()) {
-    if (root->destroyed() || !root->activeInHierarchy()) continue;
-    root->GetComponentsInChildren<TrailRenderer>(trails_);
-    root->GetComponentsInChildren<ParticleSystem>(particleSystems_);
-  }
-  for (auto* t : trails_)
-    if (t->isActiveAndEnabled()) DrawTrail(*t, *cam);
+  for (auto* t : Render::Trails())
+    if (!t->dead_ && t->isActiveAndEnabled()) DrawTrail(*t, *cam);
   spriteOrder_.clear();
   Render::CollectSprites(spriteOrder_);
   for (auto* s : spriteOrder_)
     if (s->isActiveAndEnabled()) DrawSprite(*s, *cam);
-  for (auto* p : particleSystems_)
-    if (p->isActiveAndEnabled()) DrawParticles(*p, *cam);
+  for (auto* p : Render::ParticleSystems())
+    if (!p->dead_ && p->isActiveAndEnabled()) DrawParticles(*p, *cam);
   SetClip(nullptr);
 }
 
@@ -209,8 +272,7 @@ void SdlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& cam) {
 
 // ---- UI walk --------------------------------------------------------------------------
 void SdlRenderer::DrawUI() {
-  uiOrder_.clear();
-  CollectUIDrawOrder(uiOrder_);
+  CollectDrawOrder(canvases_, uiOrder_);
   // The draw order is depth-first, so a stack of (object, clip for its children) follows
   // the path from the canvas down; a clipping scroll view narrows its children's clip.
   clipStack_.clear();
@@ -221,34 +283,44 @@ void SdlRenderer::DrawUI() {
   };
   for (GameObject* obj : uiOrder_) {
     if (!obj->rect || !obj->activeInHierarchy() || obj->destroyed()) continue;
-    while (!clipStack_.empty() && !isAncestor(clipStack_.back().first, obj)) clipStack_.pop_back();
+    while (!clipStack_.empty() && clipStack_.back().first != obj->parent() && !isAncestor(clipStack_.back().first, obj))
+      clipStack_.pop_back();
     Rect clip = clipStack_.empty() ? kNoClip : clipStack_.back().second;
     Rect own = clip;
-    if (auto* sr = obj->GetComponent<ScrollRect>(); sr && sr->clip && sr->enabled()) own = Rect::Intersect(clip, obj->rect->WorldRect());
+    if (auto* sr = First<ScrollRect>(obj, kScrollRect); sr && sr->clip && sr->enabled()) own = Rect::Intersect(clip, obj->rect->WorldRect());
     clipStack_.emplace_back(obj, own);
     if (clip.w <= 0 || clip.h <= 0) continue;
+    // Only objects with something to draw go on: most are containers.
+    uint16_t drawn = 0;
+    for (auto& c : obj->components())
+      if (!c->dead_ && c->enabled()) drawn |= KindsOf(c.get()) & (kImage | kText);
+    if (!drawn) continue;
     Rect r = obj->rect->WorldRect();
     if (Rect::Intersect(r, clip).w <= 0 && r.w > 0) continue;
     // A pressed button sits 2 px lower with its children and its own graphic darker.
     float dy = 0, tint = 1;
     for (const GameObject* p = obj; p; p = p->parent())
-      if (auto* b = p->GetComponent<Button>(); b && b->pressed) dy += 2;
+      if (auto* b = First<Button>(p, kButton); b && b->pressed) dy += 2;
     // A disabled control carries its own readable colours (not darkened further).
-    if (auto* sel = obj->GetComponent<Selectable>(); sel && sel->pressed && sel->IsInteractable()) tint = 0.82f;
+    if (auto* sel = First<Selectable>(obj, kSelectable); sel && sel->pressed && sel->IsInteractable()) tint = 0.82f;
     r.y += dy;
+    const float alpha = GroupAlphaOf(obj);
     bool clipped = clip.x > kNoClip.x;
     SetClip(clipped ? &clip : nullptr);
     for (auto& c : obj->components()) {
       if (c->dead_ || !c->enabled()) continue;
-      if (auto* img = dynamic_cast<Image*>(c.get())) {
-        DrawImage(*img, r, GroupAlpha(obj), tint);
-        if (!img->params.empty()) DrawShine(*img, r, GroupAlpha(obj));
-      } else if (auto* txt = dynamic_cast<Text*>(c.get())) {
+      const uint16_t kinds = KindsOf(c.get());
+      if (kinds & kImage) {
+        auto* img = static_cast<Image*>(c.get());
+        DrawImage(*img, r, alpha, tint);
+        if (!img->params.empty()) DrawShine(*img, r, alpha);
+      } else if (kinds & kText) {
+        auto* txt = static_cast<Text*>(c.get());
         if (IsInputText(*txt)) {  // typed text never draws past its field
           Rect own = Rect::Intersect(clip, r);
           SetClip(&own);
         }
-        DrawText(*txt, r, GroupAlpha(obj));
+        DrawText(*txt, r, alpha);
         SetClip(clipped ? &clip : nullptr);
       }
     }

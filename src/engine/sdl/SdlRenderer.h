@@ -108,10 +108,9 @@ class SdlRenderer : public RenderBackend {
   std::vector<std::pair<const GameObject*, Rect>> clipStack_;
   std::vector<float> sweep_;
   std::vector<int> idx_;
+  std::vector<Canvas*> canvases_;
   std::vector<GameObject*> uiOrder_;
   std::vector<SpriteRenderer*> spriteOrder_;
-  std::vector<TrailRenderer*> trails_;
-  std::vector<ParticleSystem*> particleSystems_;
   std::vector<SDL_Vertex> verts_;
   bool hasClip_ = false;
   SDL_Rect clip_{};
