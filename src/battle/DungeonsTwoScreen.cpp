@@ -129,7 +129,8 @@ void BuildMountainPopup(DungeonManager* m, GameObject* canvas) {
   m->image_MountainPopUp_Reward_02_GetBtn = Widgets::Panel(claim->gameObject, "Cover", Layout::Area(claim->gameObject),
                                                            DungeonManager::color_RewardBtn[0], false);
   m->image_MountainPopUp_Reward_02_GetBtn->raycastTarget = false;
-  m->image_MountainPopUp_Reward_02_GetBtn->gameObject->SetAsFirstSibling();  // under the label: it stays readable
+  m->image_MountainPopUp_Reward_02_GetBtn->gameObject->SetAsFirstSibling();
+  Widgets::FollowVeil(claim, m->image_MountainPopUp_Reward_02_GetBtn);
   BattleSweepButtons(body, p.rest, [m] { m->MountainDestroydBattleBtn(); }, [m] { m->MountainSweepBtn(); });
 }
 

@@ -101,8 +101,15 @@ void BuildQuickSlotEquipLayer(engine::GameObject* popups, QuickSlotSkillManager*
   engine::Image* dim = Dim(parent, "QuickSkillBlackBG", engine::Color(0, 0, 0, 0.6f));
   auto* leave = dim->gameObject->AddComponent<engine::Button>();
   leave->onClick += [slots] { slots->QuickSkillDisable(); };
-  Label(dim->gameObject, "Hint", "스킬을 넣을 슬롯을 선택하세요", Rect{0, Style::kQuickSlotY - 64, Style::kCanvasW, 48},
-        Style::kFontBody, Style::kText, engine::TextAnchor::MiddleCenter, true);
+  // On a dark band of its own over the bar, wide and high enough that the dimmed labels of
+  // the skill popup under it are hidden whole, never cut or run into.
+  constexpr float kHintH = 72;
+  engine::Image* pill = Panel(dim->gameObject, "HintBack",
+                              Rect{0, Style::kQuickSlotY - kHintH - 8, Style::kCanvasW, kHintH}, Style::kToastPill, false);
+  pill->cornerRadius = 0;
+  pill->raycastTarget = false;
+  Label(pill->gameObject, "Hint", "스킬을 넣을 슬롯을 선택하세요", Area(pill->gameObject), Style::kFontBody, Style::kText,
+        engine::TextAnchor::MiddleCenter, true);
   dim->gameObject->SetActive(false);
   slots->obj_QuickSkillBlackBG = dim->gameObject;
   slots->trs_EquipQuickSkillParent = &parent->transform;

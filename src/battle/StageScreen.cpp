@@ -68,6 +68,10 @@ void BuildNotices(StageManager* m, GameObject* canvas) {
                                                Style::kText, engine::TextAnchor::MiddleCenter, true);
   m->text_PromotionNoticeAbility = Widgets::Label(m->obj_PromotionNotice, "Ability", "", below(32), Style::kFontBody,
                                                   Style::kGold);
+  // Over the battle world, like their title: the outline keeps them readable on any sprite.
+  m->text_PromotionNoticeName->outlineColor = Style::kTextOutline;
+  m->text_PromotionNoticeAbility->outlineColor = Style::kTextOutline;
+  m->text_PromotionNoticeAbility->bold = true;
   Rect grade = Layout::Relative(Layout::Center(icon, kPromotionIcon, kPromotionIcon), title);
   m->image_PromotionNoticeGrade = Widgets::Icon(m->obj_PromotionNotice, "Grade", "", grade);
 }
@@ -121,6 +125,9 @@ void BuildBattleTop(StageManager* m, GameObject* canvas) {
   GameObject* gaugeBack = m->image_StageClearFill->gameObject->parent();
   m->text_StageClearPer = Widgets::Label(gaugeBack, "Percent", "0%", Layout::Area(gaugeBack), Style::kFontSmall,
                                          Style::kText, engine::TextAnchor::MiddleCenter, true);
+  // White alone does not read on the gold fill (1.4:1): the outline carries it on the fill and
+  // on the empty track alike.
+  m->text_StageClearPer->outlineColor = Style::kTextOutline;
 
   m->obj_BossTimerGroup = Widgets::Node(top, "BossTimer", timer);
   m->image_BossTimerFill = Bar(m->obj_BossTimerGroup, "TimerBar", Layout::Area(m->obj_BossTimerGroup),

@@ -21,7 +21,7 @@ namespace {
 constexpr float kPopupW = 680;
 constexpr float kCellGap = 8;
 constexpr float kIcon = 24;
-constexpr engine::Color kClaimed = Style::kPanelEdge;
+constexpr engine::Color kClaimed = Style::kDisabledFill;  // the disabled look: its "완료" reads at 4.5:1
 constexpr engine::Color kLockVeil{0, 0, 0, 0.55f};
 
 GameObject* Plain(GameObject* parent, const std::string& name, Rect r, engine::Color c, bool catches = false) {
@@ -172,8 +172,20 @@ void BuildPassPage(PassSystemManager* m, GameObject* page, int pass) {
   (level ? m->obj_LevelPassBuyDisableBtn : m->obj_StagePassBuyDisableBtn) = bought;
 
   Rect all = Layout::CutBottom(a, Style::kButtonHeight);
-  Widgets::MakeButton(page, "AllReceiveBtn", "모두 받기", Layout::Center(all, 300, Style::kButtonHeight), ButtonKind::Primary,
-                      [m, pass] { m->AllReceiveBtn(pass); });
+  engine::Button* allBtn = Widgets::MakeButton(page, "AllReceiveBtn", "모두 받기", Layout::Center(all, 300, Style::kButtonHeight),
+                                               ButtonKind::Primary, [m, pass] { m->AllReceiveBtn(pass); });
+  // Disabled-looking while the page shows nothing it would claim: no reached step with its
+  // free reward, or its paid one on an owned page, still glowing.
+  Widgets::ShowEnabledWhile(allBtn, [m, pass, &slots] {
+    const bool owned = PassSystemManager::PageOwned(pass, pass == 0 ? m->iLevelPassPageIndex : m->iStagePassPageIndex);
+    for (const PassSystemSlot* s : slots) {
+      if (!s || (s->obj_PassStepDisable && s->obj_PassStepDisable->activeSelf())) continue;
+      if ((s->obj_FreePassRewardEffect && s->obj_FreePassRewardEffect->activeSelf()) ||
+          (owned && s->obj_PaidPassRewardEffect && s->obj_PaidPassRewardEffect->activeSelf()))
+        return true;
+    }
+    return false;
+  });
 
   // Column captions over the rows.
   Rect caps = Layout::CutTop(a, 28, 6);

@@ -7,6 +7,7 @@
 
 #include "data/Currency.h"
 #include "data/Kinds.h"
+#include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
 #include "engine/TextMetrics.h"
@@ -89,7 +90,7 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   Rect inner = Layout::Inset(Layout::Area(b->gameObject), 10, 0);
   Widgets::Icon(b->gameObject, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(inner, 30, Style::kIconGap));
   engine::Text* amount = Widgets::ButtonLabel(b);
-  amount->text = std::to_string(type == 0 ? QuestManager::DAILY_QUEST_REWARD[i] : QuestManager::REPEAT_QUEST_REWARD[i]);
+  amount->text = Utility::SetComma(type == 0 ? QuestManager::DAILY_QUEST_REWARD[i] : QuestManager::REPEAT_QUEST_REWARD[i]);
   amount->gameObject->rect->SetRect(inner.x, inner.y, inner.w, inner.h);
   amount->fontSize = Style::kFontSmall;
   amount->bold = true;
@@ -98,7 +99,8 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   engine::Image* block = Widgets::Panel(b->gameObject, "Block", Layout::Area(b->gameObject), kBlock, false);
   block->cornerRadius = Style::kButtonRadius;
   block->raycastTarget = false;  // the press still reaches the button; a claim below the target does nothing
-  block->gameObject->SetAsFirstSibling();  // dims the button, never its amount
+  block->gameObject->SetAsFirstSibling();
+  Widgets::FollowVeil(b, block);
   row->obj_blockImage = block->gameObject;
   return row;
 }
@@ -166,8 +168,18 @@ void BuildQuestScreen(QuestManager* q, UIManager* ui, GameObject* popups) {
     }
   }
   look->Refresh();
-  Widgets::MakeButton(f.body, "AllRewardBtn", "모두 받기", Layout::Center(claimAll, kClaimAllW, Style::kButtonHeight),
-                      ButtonKind::Primary, [q] { q->AllReward(); });
+  engine::Button* all = Widgets::MakeButton(f.body, "AllRewardBtn", "모두 받기",
+                                            Layout::Center(claimAll, kClaimAllW, Style::kButtonHeight), ButtonKind::Primary,
+                                            [q] { q->AllReward(); });
+  // Disabled-looking while no row of the tab shown is ready: each is claimed (its button put
+  // away) or blocked.
+  Widgets::ShowEnabledWhile(all, [q] {
+    for (const QuestInfo* row : q->iTabIndex == 0 ? q->QuestInfo_Daily : q->QuestInfo_Repeat)
+      if (row && row->obj_RewardBtn && row->obj_RewardBtn->activeSelf() && row->obj_blockImage &&
+          !row->obj_blockImage->activeSelf())
+        return true;
+    return false;
+  });
 }
 
 GameObject* BuildMissionBanner(MissionManager* m) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/Utility.h"
 #include "economy/RewardManager.h"
 #include "economy/ShopManager.h"
 #include "platform/PurchaseService.h"
@@ -103,7 +104,7 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
         if (i < 2) shop->text_RubyBuyCount.push_back(count), shop->text_RubyBuyBtn.push_back(label), shop->image_RubyBuyBtn.push_back(image);
         else count->text = "루비 충전";
       } else if (t == 2) {
-        count->text = "마일리지 " + p.amounts[0];
+        count->text = "마일리지 " + Utility::SetComma(p.amounts[0]);
       } else {
         shop->text_MileageBuyCount.push_back(count), shop->text_MileageBuyBtn.push_back(label), shop->image_MileageBuyBtn.push_back(image);
         Widgets::PriceIcon(b, "icon_mileage");

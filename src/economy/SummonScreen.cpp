@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/Utility.h"
 #include "economy/ProbabilityTableManager.h"
 #include "economy/SummonManager.h"
 #include "engine/Tween.h"
@@ -26,7 +27,6 @@ constexpr int kArtifactColumns = 4;
 constexpr float kBarH = 18;
 constexpr float kSummonBtnH = 96;  // two lines: what is summoned and its price
 constexpr int kFontCard = Style::kFontSmall - 6;
-constexpr engine::Color kCover = engine::Color(0.08f, 0.09f, 0.17f, 0.95f);  // hides the button under it
 constexpr engine::Color kEffectCommon = engine::Color(1, 1, 1, 0.25f);
 const char* const kKindName[3] = {"무기", "반지", "목걸이"};
 
@@ -350,12 +350,20 @@ engine::Button* ClaimPart(GameObject* row, const std::string& name, const std::s
   g->outlineWidth = 4;
   g->cornerRadius = Style::kButtonRadius;
   glow = g->gameObject;
-  engine::Image* c = PlainImage(row, name + "Cover", r, kCover);
+  // The cover hides the button and draws it as not yet usable: the same words in the
+  // disabled look, readable. A taken part covers those words with "완료" alone.
+  engine::Image* c = PlainImage(row, name + "Cover", r, Style::kDisabledFill);
   c->cornerRadius = Style::kButtonRadius;
   c->raycastTarget = true;  // catches the press: a locked or taken part cannot be claimed
   cover = c->gameObject;
-  check = Widgets::Label(cover, "Taken", "완료", Layout::Area(cover), Style::kFontSmall, Style::kConfirmBright,
-                         engine::TextAnchor::MiddleCenter, true)->gameObject;
+  const engine::Text* own = Widgets::ButtonLabel(b);
+  Widgets::FitAmount(Widgets::Label(cover, "Label", label, Layout::Area(cover), own->fontSize, Style::kDisabledText,
+                                    engine::TextAnchor::MiddleCenter, own->bold));
+  engine::Image* taken = PlainImage(cover, "Taken", Layout::Area(cover), Style::kDisabledFill);
+  taken->cornerRadius = Style::kButtonRadius;
+  Widgets::Label(taken->gameObject, "Text", "완료", Layout::Area(taken->gameObject), Style::kFontSmall, Style::kConfirmBright,
+                 engine::TextAnchor::MiddleCenter, true);
+  check = taken->gameObject;
   return b;
 }
 
@@ -395,7 +403,7 @@ void BuildBoard(ProbabilityTableManager* table, GameObject* popups) {
     ClaimPart(row, "ItemBtn", "장비 받기", Layout::Center(item, 130, Style::kSmallButtonHeight),
               [table, r] { table->LevelUpRewardBtn(r + 1); }, table->obj_ItemRewardDisable[i], table->obj_ItemRewardGetChk[i],
               table->obj_ItemRewardEffect[i]);
-    const std::string rubies = "루비 " + std::to_string(ProbabilityTableManager::iSummonLevelUpRewardRuby[i]);
+    const std::string rubies = "루비 " + Utility::SetComma(ProbabilityTableManager::iSummonLevelUpRewardRuby[i]);
     engine::Button* rubyBtn =
         ClaimPart(row, "RubyBtn", rubies, Layout::Center(ruby, 200, Style::kSmallButtonHeight),
                   [table, r] { table->LevelUpRewardBtn(r + 101); }, table->obj_RubyRewardDisable[i],

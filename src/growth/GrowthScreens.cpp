@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/StageManager.h"
+#include "data/Currency.h"
 #include "data/Utility.h"
 #include "growth/AltarDragonPose.h"
 #include "growth/CharacterLevelRewardManager.h"
@@ -69,6 +70,17 @@ engine::Image* Plain(GameObject* parent, const std::string& name, Rect r, engine
   img->cornerRadius = Style::kButtonRadius;
   img->raycastTarget = false;
   return img;
+}
+
+// A price beside the button that spends it: the currency's icon, then the amount in its colour,
+// the pair centred in r. Returns the amount's label.
+engine::Text* PriceLabel(GameObject* parent, const std::string& name, const std::string& text, Rect r, Currency c) {
+  constexpr float kIcon = 36, kAmountW = 130;
+  Rect pair = Layout::Center(r, kIcon + Style::kIconGap + kAmountW, r.h);
+  Widgets::Icon(parent, name + "Icon", CurrencyOf(c).sprite,
+                Layout::Center(Layout::CutLeft(pair, kIcon, Style::kIconGap), kIcon, kIcon));
+  return Widgets::FitAmount(Widgets::Label(parent, name, text, pair, Style::kFontBody, Style::kCurrency[static_cast<size_t>(c)],
+                                           engine::TextAnchor::MiddleLeft, true));
 }
 
 // While a trial runs its page is put away; the column then says so instead of going blank,
@@ -141,7 +153,8 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     engine::Image* lock = Widgets::Panel(b->gameObject, "LevelLock", Layout::Area(b->gameObject), engine::Color(0, 0, 0, 0.55f), false);
     lock->raycastTarget = false;
     lock->cornerRadius = Style::kButtonRadius;
-    lock->gameObject->SetAsFirstSibling();  // dims the button, never its label
+    lock->gameObject->SetAsFirstSibling();
+    Widgets::FollowVeil(b, lock);
     m->obj_LevelLock[static_cast<size_t>(i)] = lock->gameObject;
   }
   m->obj_PromotionScreen = screen ? screen : page;
@@ -180,7 +193,7 @@ void BuildPromotionScreen(PromotionManager* m, GameObject* page, GameObject* scr
     m->obj_SlotRow[static_cast<size_t>(i)] = row->gameObject;
   }
   std::vector<Rect> act = Layout::Row(bottom, 2);
-  m->text_OptionChangePrice = Widgets::FitAmount(Widgets::Label(f.body, "Price", "20", act[0], Style::kFontBody, Style::kSapphire));
+  m->text_OptionChangePrice = PriceLabel(f.body, "Price", "20", act[0], Currency::Sapphire);
   engine::Button* reroll = Widgets::MakeButton(f.body, "OptionChangeBtn", "옵션 변경", act[1], ButtonKind::Primary);
   reroll->onClick.Add([m] { m->OptionChangeBtnClick(); });
   reroll->onDown.Add([m] { m->OptionChangeBtnDown(); });
@@ -226,10 +239,10 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
   m->text_StoneGauge = Widgets::FitAmount(Small(m->image_StoneGauge->gameObject->parent(), "Text", "0/1000",
                                                 Layout::Area(m->image_StoneGauge->gameObject->parent()),
                                                 engine::TextAnchor::MiddleCenter));
+  m->text_StoneGauge->outlineColor = Style::kTextOutline;  // readable on the crystal fill (white alone 3:1)
   m->obj_MergeTextAnchor = Widgets::Node(f.body, "MergeTextAnchor", {gauge.x + gauge.w / 2, gauge.y, 1, 1});
   std::vector<Rect> merge = Layout::Row(stone, 2);
-  m->text_MergePrice = Widgets::FitAmount(Widgets::Label(f.body, "MergePrice", "100", merge[0], Style::kFontBody,
-                                                         Style::kDragonCrystal, engine::TextAnchor::MiddleCenter, true));
+  m->text_MergePrice = PriceLabel(f.body, "MergePrice", "100", merge[0], Currency::DragonCrystal);
   engine::Button* mb = Widgets::MakeButton(f.body, "MergeBtn", "합성", merge[1], ButtonKind::Primary);
   mb->onClick.Add([m] { m->MergeBtnClick(); });
   mb->onDown.Add([m] { m->MergeBtnDown(); });
@@ -262,7 +275,7 @@ void BuildDragonAltarScreen(DragonAltarManager* m, GameObject* popups) {
     m->obj_SlotCover[static_cast<size_t>(i)] = cover->gameObject;
   }
   std::vector<Rect> act = Layout::Row(bottom, 2);
-  m->text_OptionChangePrice = Widgets::FitAmount(Widgets::Label(f.body, "Price", "40", act[0], Style::kFontBody, Style::kSapphire));
+  m->text_OptionChangePrice = PriceLabel(f.body, "Price", "40", act[0], Currency::Sapphire);
   engine::Button* reroll = Widgets::MakeButton(f.body, "OptionChangeBtn", "옵션 변경", act[1], ButtonKind::Primary);
   reroll->onClick.Add([m] { m->OptionChangeBtnClick(); });
   reroll->onDown.Add([m] { m->OptionChangeBtnDown(); });
@@ -308,16 +321,28 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   m->image_LevelUpBtn = Widgets::Panel(up->gameObject, "Veil", Layout::Area(up->gameObject), engine::Color(0, 0, 0, 0), false);
   m->image_LevelUpBtn->raycastTarget = false;
   m->image_LevelUpBtn->cornerRadius = Style::kButtonRadius;
-  m->image_LevelUpBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
+  m->image_LevelUpBtn->gameObject->SetAsFirstSibling();
+  Widgets::FollowVeil(up, m->image_LevelUpBtn);
   std::vector<Rect> lines = Layout::Column(l, 3, 4);
   std::vector<Rect> top = Layout::Row(lines[0], 2);
   m->text_Level = Widgets::Label(level->gameObject, "LevelText", "LV.1", top[0], Style::kFontBody, Style::kText,
                                  engine::TextAnchor::MiddleLeft, true);
-  m->text_LevelReward =
-      Widgets::FitAmount(Small(level->gameObject, "Reward", "+100", top[1], engine::TextAnchor::MiddleRight, Style::kRuby));
+  // The rubies a level-up pays, with the ruby's icon before them.
+  auto rubies = [](GameObject* parent, const std::string& name, Rect r) {
+    constexpr float kIcon = 28, kAmountW = 90;
+    Rect block = Layout::CutRight(r, kIcon + Style::kIconGap + kAmountW);
+    Widgets::Icon(parent, name + "Icon", CurrencyOf(Currency::Ruby).sprite,
+                  Layout::Center(Layout::CutLeft(block, kIcon, Style::kIconGap), kIcon, kIcon));
+    return Widgets::FitAmount(Small(parent, name, "", block, engine::TextAnchor::MiddleLeft, Style::kRuby));
+  };
+  m->text_LevelReward = rubies(level->gameObject, "Reward", top[1]);
+  m->text_LevelReward->text = "+100";
   m->image_ExpFill = Bar(level->gameObject, "ExpBar", Layout::Inset(lines[1], 0, 4), Style::kMedalDeep);
+  // The track in the edge colour: an inset track would vanish on the inset level panel.
+  m->image_ExpFill->gameObject->parent()->GetComponent<engine::Image>()->color = Style::kPanelEdge;
   m->text_Exp = Widgets::FitAmount(Small(m->image_ExpFill->gameObject->parent(), "Exp", "0/80",
                                          Layout::Area(m->image_ExpFill->gameObject->parent()), engine::TextAnchor::MiddleCenter));
+  m->text_Exp->outlineColor = Style::kTextOutline;  // readable on the medal-gold fill as on the track
   m->text_LevelAbility = Small(level->gameObject, "Ability", "공격력 0% 증가", lines[2]);
   // The level-up notice: a banner over the level panel with the new level, the rubies paid
   // and the new bonus; it holds a moment, fades and hides itself.
@@ -330,7 +355,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
   std::vector<Rect> head = Layout::Row(nl[0], 2);
   m->text_LevelUpNoticeLevel = Widgets::Label(n, "Level", "", head[0], Style::kFontHeading, Style::kGold,
                                               engine::TextAnchor::MiddleLeft, true);
-  m->text_LevelUpNoticeReward = Widgets::FitAmount(Small(n, "Reward", "", head[1], engine::TextAnchor::MiddleRight, Style::kRuby));
+  m->text_LevelUpNoticeReward = rubies(n, "Reward", head[1]);
   m->text_LevelUpNoticeAbility = Small(n, "Ability", "", nl[1], engine::TextAnchor::MiddleLeft);
   engine::Tween* fade = engine::Tween::Add(n, engine::TweenKind::Alpha, {1, 0}, {0, 0}, 0.4f);
   fade->delay = 1.2f;
@@ -373,7 +398,8 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
                                         [info] { info->CollectionRewardBtn(); });
     info->text_RewardBtn = Widgets::ButtonLabel(claim);
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject), CollectionManager::color_RewardBtn[0]);
-    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();
+    Widgets::FollowVeil(claim, info->image_RewardBtn);
     m->_CollectionInfo.push_back(info);
   }
   // The shop: four tickets with their daily counts, six costumes.
@@ -500,11 +526,16 @@ void BuildLevelRewardScreen(CharacterLevelRewardManager* m, GameObject* popups) 
     engine::Button* claim = SmallButton(row, "RewardBtn", "", Layout::Center(button, 150, 56), [info] { info->RewardBtn(); });
     info->text_RewardAmount = Widgets::ButtonLabel(claim);
     info->text_RewardAmount->color = Style::kRuby;
-    claim->gameObject->GetComponent<engine::Image>()->color = Style::kInset;  // ruby reads on inset, not on accent
+    // Ruby reads on inset, not on accent; the ruby edge shows the button on its inset row.
+    auto* fill = claim->gameObject->GetComponent<engine::Image>();
+    fill->color = Style::kInset;
+    fill->outlineColor = Style::kRuby;
+    fill->outlineWidth = Style::kEdgeWidth;
     Widgets::PriceIcon(claim, "icon_ruby");  // the claim pays this many rubies
     info->image_RewardBtn = Plain(claim->gameObject, "Veil", Layout::Area(claim->gameObject),
                                   CharacterLevelRewardInfo::color_BtnDisable);
-    info->image_RewardBtn->gameObject->SetAsFirstSibling();  // dims the button, never its label
+    info->image_RewardBtn->gameObject->SetAsFirstSibling();
+    Widgets::FollowVeil(claim, info->image_RewardBtn);
     m->_LevelRewarInfo.push_back(info);
   }
 }

@@ -181,7 +181,7 @@ void BuildDetailPopup(InventoryManager* inv, GameObject* popups) {
   enchant->onDown.Add([v] { v->EnchantBtnDown(); });
   enchant->onUp.Add([v] { v->EnchantBtnUp(); });
   engine::Button* combine = Widgets::MakeButton(body, "CombineBtn", "합성", act[2],
-                                                ButtonKind::Small, [v] { v->CombineBtn(); }, 0);
+                                                ButtonKind::Primary, [v] { v->CombineBtn(); }, 0);
   v->obj_DetailBtn = {equip->gameObject, enchant->gameObject, combine->gameObject};
 }
 

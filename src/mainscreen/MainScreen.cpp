@@ -214,7 +214,8 @@ void BuildExtraMenu(UIManager* ui, GameObject* canvas, UICharacterManager* chara
                                            engine::Color(0, 0, 0, 0.55f), false);
       lock->cornerRadius = Style::kButtonRadius;
       lock->raycastTarget = false;
-      lock->gameObject->SetAsFirstSibling();  // dims the button under its label
+      lock->gameObject->SetAsFirstSibling();
+      Widgets::FollowVeil(b, lock);
       ui->obj_DragonAtlarMenuBtnLock = lock->gameObject;
     }
   }

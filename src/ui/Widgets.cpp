@@ -159,6 +159,36 @@ void ShowEnabled(engine::Button* b, bool enabled) {
   for (auto& [t, own] : look->texts) t->color = enabled ? own : Style::kDisabledText;
 }
 
+namespace {
+class EnabledWhile : public engine::Component {
+ public:
+  engine::Button* button = nullptr;
+  std::function<bool()> usable;
+  void LateUpdate() override {
+    const int on = usable();
+    if (on == shown_) return;
+    shown_ = on;
+    ShowEnabled(button, on);
+  }
+
+ private:
+  int shown_ = -1;
+};
+}  // namespace
+
+void ShowEnabledWhile(engine::Button* b, std::function<bool()> usable) {
+  if (!b || !usable) return;
+  auto* look = b->gameObject->AddComponent<EnabledWhile>();
+  look->button = b;
+  look->usable = std::move(usable);
+}
+
+void FollowVeil(engine::Button* b, engine::Image* veil) {
+  if (!b || !veil) return;
+  veil->SetEnabled(false);
+  ShowEnabledWhile(b, [veil] { return !(veil->gameObject->activeSelf() && veil->color.a > 0.01f); });
+}
+
 PopupFrame MakePopup(GameObject* parent, const std::string& name, const std::string& title, float w, float h,
                      bool closeButton) {
   PopupFrame f;

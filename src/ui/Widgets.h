@@ -53,6 +53,13 @@ engine::Text* FitAmount(engine::Text* t);
 // Draws a button as usable or not (the disabled fill and text) and back in its own colours.
 // Only the look changes: a press still reaches the handler, which says why nothing happens.
 void ShowEnabled(engine::Button* b, bool enabled);
+// Keeps a button's look (ShowEnabled) to `usable`, asked before each drawn frame while the
+// button is shown: a claim-all with nothing to claim looks disabled.
+void ShowEnabledWhile(engine::Button* b, std::function<bool()> usable);
+// For a button its manager dims with a veil (a dark image it lights and clears by colour or by
+// showing it): the veil is kept as the manager's mark but not drawn, and while it is lit the
+// button shows the disabled look of ShowEnabled, its own colours once it clears.
+void FollowVeil(engine::Button* b, engine::Image* veil);
 
 // A popup: dimmed backdrop filling the parent, centred panel of w x h with the title at the
 // top, the close button top right (hides the root) and a body area under the title. The

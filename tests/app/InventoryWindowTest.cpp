@@ -6,6 +6,7 @@
 
 #include "app/GameWindowFixture.h"
 #include "support/LayoutAssert.h"
+#include "ui/Style.h"
 #include "battle/CharacterController.h"
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
@@ -79,6 +80,9 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   Frames(30);
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/InventoryDetailPopUp"));
   Save("harudan-inventory-detail.png");
+  // The three actions side by side carry their words at one size.
+  for (const char* b : {"EquipBtn", "EnchantBtn", "CombineBtn"})
+    EXPECT_EQ(TextAt((std::string("PopupCanvas/InventoryDetailPopUp/Panel/Body/") + b + "/Text").c_str())->fontSize, Style::kFontBody) << b;
 
   // Closing the detail hides the counter; closing the screen lowers the popup count.
   Click("PopupCanvas/InventoryDetailPopUp/Panel/Close");

@@ -9,6 +9,7 @@
 #include "scenes/IntroManager.h"
 #include "engine/Engine.h"
 #include "support/LayoutAssert.h"
+#include "ui/Style.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST_F(PassWindow, AttendanceAndLevelPageByClicks) {
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
   EXPECT_TRUE(Visible(At("/TabPage0/Day1/FreeBtn/Got").c_str()));
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/PassScreen"));  // "완료" reads on its mark
   Save("harudan-pass-attendance-claimed.png");
 
   Click(At("/TabBtn1").c_str());
@@ -75,4 +77,17 @@ TEST_F(PassWindow, AttendanceAndLevelPageByClicks) {
     if (Visible("PopupCanvas/RewardPopUp")) Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
     Frames(2);
   }
+
+  // 모두 받기 looks usable while reached steps wait, and disabled once they are all taken (the
+  // paid side needs the page bought).
+  auto fill = [&] { return engine::FindObject(At("/TabPage1/AllReceiveBtn"))->GetComponent<engine::Image>()->color; };
+  EXPECT_EQ(fill(), Style::kAccent);
+  Click(At("/TabPage1/AllReceiveBtn").c_str());
+  Frames(3);
+  ASSERT_TRUE(Visible("PopupCanvas/RewardPopUp"));
+  Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
+  Frames(3);
+  EXPECT_EQ(fill(), Style::kDisabledFill);
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/PassScreen"));
+  Save("harudan-pass-level-claimed.png");
 }

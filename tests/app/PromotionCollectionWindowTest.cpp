@@ -20,6 +20,10 @@
 #include "growth/CostumeManager.h"
 #include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
+#include "battle/StageManager.h"
+#include "support/LayoutAssert.h"
+#include "ui/LayoutCheck.h"
+#include "ui/Style.h"
 
 class GrowthIIWindow : public testing_support::GameWindowFixture {
  protected:
@@ -67,6 +71,18 @@ class GrowthIIWindow : public testing_support::GameWindowFixture {
       }
     return n;
   }
+  // A price's currency icon: shown, at the left of the amount's ink and not over it.
+  void ExpectPriceIcon(const std::string& price, const char* sprite) {
+    engine::GameObject* label = engine::FindObject(price);
+    engine::GameObject* icon = engine::FindObject(price + "Icon");
+    ASSERT_TRUE(label && icon) << price;
+    EXPECT_TRUE(icon->activeInHierarchy()) << price;
+    EXPECT_EQ(icon->GetComponent<engine::Image>()->sprite, sprite) << price;
+    const engine::Rect ink = LayoutCheck::InkRect(*label->GetComponent<engine::Text>());
+    const engine::Rect at = icon->rect->WorldRect();
+    EXPECT_LE(at.x + at.w, ink.x + 0.5f) << price << ": the icon covers its amount";
+    EXPECT_LT(ink.x - (at.x + at.w), 24.0f) << price << ": the icon is far from its amount";
+  }
   void CloseReward() {
     if (auto* r = engine::FindObjectOfType<RewardManager>(true)) r->RewardPopUpClose();
     Frames(2);
@@ -88,11 +104,22 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Play(1.25f);
   Frames(2);
   Save("harudan-promotion-won.png");  // the success notice over the growth panel come back
+  {
+    // Every line of the notice floats over the battle world: each carries its outline.
+    auto* stage = engine::FindObjectOfType<StageManager>(true);
+    ASSERT_TRUE(stage && stage->obj_PromotionNotice->activeInHierarchy());
+    std::vector<engine::Text*> lines;
+    stage->obj_PromotionNotice->GetComponentsInChildren<engine::Text>(lines);
+    ASSERT_EQ(lines.size(), 3u);
+    for (engine::Text* t : lines) EXPECT_GT(t->outlineColor.a, 0.f) << t->gameObject->Path() << " \"" << t->text << "\"";
+  }
   Play(1.2f);
   Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn");
   Frames(10);
   ASSERT_TRUE(Shown("PopupCanvas/PromotionOptionPopUp"));
   Save("harudan-promotion-option.png");
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/PromotionOptionPopUp"));
+  ExpectPriceIcon("PopupCanvas/PromotionOptionPopUp/Panel/Body/Price", "icon_sapphire");
   Click("PopupCanvas/PromotionOptionPopUp/Panel/Close");
 
   // Altar: merge by a click.
@@ -105,6 +132,14 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Frames(20);
   EXPECT_EQ(player->CurrentDragonCrystal(), platform::BigInteger(900));
   Save("harudan-altar.png");
+  EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/DragonAltar"));
+  ExpectPriceIcon("PopupCanvas/DragonAltar/Panel/Body/MergePrice", "icon_dragoncrystal");
+  ExpectPriceIcon("PopupCanvas/DragonAltar/Panel/Body/Price", "icon_sapphire");
+  {
+    // Gauge numbers over their coloured fills carry the dark outline.
+    auto* gauge = engine::FindObjectOfType<DragonAltarManager>(true)->text_StoneGauge;
+    EXPECT_GE(LayoutCheck::ContrastRatio(gauge->outlineColor, Style::kDragonCrystal), Style::kContrastBody);
+  }
   // The young dragon takes over at the third stage and breathes fire; then the elder.
   auto* altar = engine::FindObjectOfType<DragonAltarManager>(true);
   auto breathing = [&](int figure) {
@@ -137,6 +172,23 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   ASSERT_TRUE(Shown("PopupCanvas/Collection"));
   Frames(5);
   Save("harudan-collection.png");
+  {
+    // The claimable row's 받기 keeps its colours; the others and 레벨업 below its cost show the
+    // one disabled look (they are not claimable yet), readable.
+    auto* book = engine::FindObjectOfType<CollectionManager>(true);
+    auto fillOf = [](engine::Text* label) { return label->gameObject->parent()->GetComponent<engine::Image>()->color; };
+    EXPECT_EQ(fillOf(book->_CollectionInfo[0]->text_RewardBtn), Style::kAccent);
+    EXPECT_EQ(fillOf(book->_CollectionInfo[1]->text_RewardBtn), Style::kDisabledFill);
+    EXPECT_EQ(book->_CollectionInfo[1]->text_RewardBtn->color, Style::kDisabledText);
+    EXPECT_EQ(fillOf(book->text_LevelUpBtn), Style::kDisabledFill);
+    EXPECT_GE(LayoutCheck::ContrastRatio(book->text_Exp->outlineColor, Style::kMedal), Style::kContrastBody);
+    // The experience bar's track shows on its panel, empty as it is.
+    const engine::GameObject* track = book->image_ExpFill->gameObject->parent();
+    EXPECT_FALSE(track->GetComponent<engine::Image>()->color == track->parent()->GetComponent<engine::Image>()->color);
+    // The level-up's "+100" says what it pays.
+    ExpectPriceIcon("PopupCanvas/Collection/Panel/Body/Page0/Level/Reward", "icon_ruby");
+    EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/Collection"));
+  }
   auto* collection = engine::FindObjectOfType<CollectionManager>(true);
   Click(collection->_CollectionInfo[0]->text_RewardBtn->gameObject->parent());
   Frames(5);
@@ -183,6 +235,16 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
   Frames(5);
   Save("harudan-level-reward.png");
   auto* milestones = engine::FindObjectOfType<CharacterLevelRewardManager>(true);
+  {
+    // The claim that is ready looks like a button on its row: its edge stands out from the
+    // row's inset at the 3:1 of a control, and its veil is off.
+    CharacterLevelRewardInfo* ready = milestones->_LevelRewarInfo[0];
+    auto* button = ready->text_RewardAmount->gameObject->parent()->GetComponent<engine::Image>();
+    EXPECT_EQ(ready->image_RewardBtn->color.a, 0.f);
+    EXPECT_EQ(button->outlineWidth, Style::kEdgeWidth);
+    EXPECT_GE(LayoutCheck::ContrastRatio(button->outlineColor, Style::kInset), Style::kContrastLarge);
+    EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/LevelReward"));
+  }
   Click(milestones->_LevelRewarInfo[0]->text_RewardAmount->gameObject->parent());
   Frames(5);
   EXPECT_TRUE(RewardShown());

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "mainscreen/UIManager.h"
 #include "support/LayoutAssert.h"
+#include "ui/Style.h"
 
 namespace {
 constexpr int64_t kNow = 1798372800;  // 2026-12-27 12:00 UTC
@@ -55,12 +56,19 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
   EXPECT_LAYOUT_OK(engine::FindObject(kPopup));
   Save("harudan-quest-daily.png");
+  // Rewards in the comma form of every other amount.
+  EXPECT_EQ(TextAt("PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily0/RewardBtn/Text")->text, "1,000");
+  // A quest not done shows its reward button in the one disabled look, a done one in green.
+  auto fillOf = [](const std::string& path) { return engine::FindObject(path)->GetComponent<engine::Image>()->color; };
+  EXPECT_EQ(fillOf("PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily0/RewardBtn"), Style::kDisabledFill);
+  EXPECT_EQ(fillOf("PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily1/RewardBtn"), Style::kConfirm);
   Click("PopupCanvas/QuestPopUp/Panel/Body/TabBtn1");
   Frames(3);
   ASSERT_TRUE(Visible("PopupCanvas/QuestPopUp/Panel/Body/Page1"));
   EXPECT_TRUE(Visible("PopupCanvas/QuestPopUp/Panel/Body/TabBtn1/Notice4")) << "repeat 6 is ready";
   EXPECT_LAYOUT_OK(engine::FindObject(kPopup));
   Save("harudan-quest-repeat.png");
+  EXPECT_EQ(fillOf("PopupCanvas/QuestPopUp/Panel/Body/AllRewardBtn"), Style::kAccent) << "repeat 6 is ready";
   Click("PopupCanvas/QuestPopUp/Panel/Body/TabBtn0");
   Frames(3);
 
@@ -75,6 +83,8 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   ASSERT_TRUE(Visible("PopupCanvas/RewardPopUp"));
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
+  // Nothing else of the day is ready: 모두 받기 now looks disabled.
+  EXPECT_EQ(fillOf("PopupCanvas/QuestPopUp/Panel/Body/AllRewardBtn"), Style::kDisabledFill);
   Click("PopupCanvas/QuestPopUp/Panel/Close");
   Frames(3);
   EXPECT_FALSE(Visible(kPopup));

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "support/LayoutAssert.h"
 #include "ui/GlobalToast.h"
+#include "ui/LayoutCheck.h"
 #include "ui/Style.h"
 
 namespace {
@@ -73,6 +74,12 @@ TEST_F(PlayScreenshot, MainScreenMidFight) {
   Rect percent = Ink(engine::FindObject("GameCanvas/StageTop/StageGauge/Percent"));
   Rect leftOfPercent{g.x, g.y, percent.x - g.x - 2, g.h};
   EXPECT_EQ(Pixels(shot.get(), leftOfPercent, Color::White(), 30), 0u);
+  // The percent reads on the gold fill as on the empty track: its dark outline is drawn
+  // round the white.
+  auto* per = engine::FindObject("GameCanvas/StageTop/StageGauge/Percent")->GetComponent<engine::Text>();
+  EXPECT_GE(LayoutCheck::ContrastRatio(per->color, per->outlineColor), Style::kContrastBody);
+  EXPECT_GE(LayoutCheck::ContrastRatio(per->outlineColor, Style::kGold), Style::kContrastBody);
+  EXPECT_GT(Pixels(shot.get(), percent, Style::kTextOutline, 30), 10u) << "the outline is drawn";
 }
 
 // Right after a stage clear: "STAGE CLEAR" in its lane, drawn; the level-up lane apart; and

@@ -73,6 +73,7 @@ TEST_F(ShopWindow, OfflinePopupTabsSheetAndAPurchaseByClicks) {
     Save(shots[t]);
   }
   EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/Count")->text, "매일 3회 (0/3)");
+  EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab2/Content/Product1/Count")->text, "마일리지 2,900");
 
   // Buy the daily package: confirm, then 구매 on the sheet.
   platform::BigInteger ruby = CharacterInfo::instance->CurrentRuby();

@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "mainscreen/UIManager.h"
 #include "support/LayoutAssert.h"
+#include "ui/LayoutCheck.h"
+#include "ui/Style.h"
 
 namespace {
 constexpr int64_t kNow = 1798372800;  // 2026-12-27 12:00 UTC
@@ -113,6 +115,22 @@ TEST_F(SummonWindow, ABatchOfTenByClicksAndTheScreensPopups) {
   Frames(2);
   EXPECT_TRUE(Visible("PopupCanvas/LevelUpRewardPopUp/Panel/Body/Rows/Content/Row0/ItemBtnCover/Taken"));
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/LevelUpRewardPopUp"));
+  {
+    const std::string rows = "PopupCanvas/LevelUpRewardPopUp/Panel/Body/Rows/Content/";
+    // Ruby amounts in the comma form of every other price.
+    EXPECT_EQ(TextAt(rows + "Row1/RubyBtn/Text")->text, "루비 1,000");
+    // A taken part shows "완료" alone: drawn over the words it replaces, not through them.
+    engine::GameObject* cover = engine::FindObject(rows + "Row0/ItemBtnCover");
+    const engine::GameObject* top = LayoutCheck::TopmostAt(cover->rect->WorldRect().Center() + engine::Vec2{-40, 0});
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->Path().find("/ItemBtnCover/Taken") != std::string::npos) << top->Path();
+    // A part not yet reached keeps its words readable, in the disabled look.
+    engine::Text* locked = TextAt(rows + "Row3/RubyBtnCover/Label");
+    ASSERT_TRUE(locked && locked->gameObject->activeInHierarchy());
+    EXPECT_EQ(locked->text, "루비 2,100");
+    EXPECT_GE(LayoutCheck::ContrastRatio(locked->color, Style::kDisabledFill), Style::kContrastLarge);
+    EXPECT_EQ(engine::FindObject(rows + "Row3/RubyBtnCover")->GetComponent<engine::Image>()->color, Style::kDisabledFill);
+  }
   Save("harudan-summon-board.png");
   Click("PopupCanvas/LevelUpRewardPopUp/Panel/Close");
 
