@@ -106,10 +106,9 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // Trigger contacts (frame phase 2) and animation events (frame phase 7).
+  // Trigger contacts (frame phase 2).
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
   virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
-  virtual void OnAnimationEvent(const std::string& /*name*/) {}
 
   // Pointer handling (frame phase 5). A component that returns true from HandlesPointer
   // receives the events of a press that started on it or its children.
