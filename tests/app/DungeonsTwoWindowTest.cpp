@@ -170,18 +170,23 @@ TEST_F(DungeonsTwoWindow, AFightsRewardIsDrawnOverThePopupsItAnswers) {
   Seed();
   auto* dm = engine::FindObjectOfType<DungeonManager>(true);
   ASSERT_NE(dm, nullptr);
-  Click("GameCanvas/MenuBar/DungeonBtn");
-  Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
-  Frames(3);
-  Click((std::string(kCards) + "DungeonCard2/EnterBtn").c_str());
-  Frames(3);
-  ASSERT_TRUE(Visible(kRoom));
-  Click((std::string(kRoom) + "/Panel/Body/BattleBtn").c_str());
-  ASSERT_TRUE(StageManager::bDragonKingsRommChallengeFlag);
-  for (int i = 0; i < 1200 && !Visible(kReward); ++i) Play(0.1f);
-  ASSERT_TRUE(Visible(kReward)) << "the room's fight was not won";
-  Play(1.5f);
-  Frames(3);
+  // Opens a dungeon card's popup from the dungeon tab, starts its fight and plays to the result.
+  auto fightToResult = [&](const char* card, const char* popup, const bool& challenge) {
+    if (!Visible("PopupCanvas/DungeonScreen")) Click("GameCanvas/MenuBar/DungeonBtn");
+    Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
+    Frames(3);
+    Click((std::string(kCards) + card + "/EnterBtn").c_str());
+    Frames(3);
+    ASSERT_TRUE(Visible(popup)) << popup;
+    Click((std::string(popup) + "/Panel/Body/BattleBtn").c_str());
+    ASSERT_TRUE(challenge) << card << "'s fight did not start";
+    for (int i = 0; i < 1200 && !Visible(kReward); ++i) Play(0.1f);
+    ASSERT_TRUE(Visible(kReward)) << card << "'s fight gave no result";
+    Play(1.5f);
+    Frames(3);
+  };
+  fightToResult("DungeonCard2", kRoom, StageManager::bDragonKingsRommChallengeFlag);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(Visible(kRoom)) << "the next stage's popup opens with the result";
   EXPECT_TRUE(DrawnOnTop(kReward)) << "the room's result over its next stage's popup";
   EXPECT_LAYOUT_OK(engine::FindObject(kReward));
@@ -201,17 +206,8 @@ TEST_F(DungeonsTwoWindow, AFightsRewardIsDrawnOverThePopupsItAnswers) {
   Frames(2);
 
   // The mountain's fight to its end.
-  if (!Visible("PopupCanvas/DungeonScreen")) Click("GameCanvas/MenuBar/DungeonBtn");
-  Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
-  Click((std::string(kCards) + "DungeonCard3/EnterBtn").c_str());
-  Frames(2);
-  ASSERT_TRUE(Visible(kMountain));
-  Click((std::string(kMountain) + "/Panel/Body/BattleBtn").c_str());
-  ASSERT_TRUE(StageManager::bMountainDestroydChallengeFlag);
-  for (int i = 0; i < 1200 && !Visible(kReward); ++i) Play(0.1f);
-  ASSERT_TRUE(Visible(kReward)) << "the mountain's fight gave no result";
-  Play(1.5f);
-  Frames(3);
+  fightToResult("DungeonCard3", kMountain, StageManager::bMountainDestroydChallengeFlag);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(DrawnOnTop(kReward)) << "the mountain's result";
   EXPECT_LAYOUT_OK(engine::FindObject(kReward));
   Save("harudan-dungeons2-mountain-reward.png");
