@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/ActorPosition.h"
 #include "battle/BuffManager.h"
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"
@@ -139,8 +138,8 @@ void BossController::OnDisable() {
 void BossController::Update() {
   StepTimers();
   if (bBossDie || !trs_Character) return;
-  const Vec2 hero = ActorPosition(*trs_Character);
-  const Vec2 pos = ActorPosition(*trs_Boss);
+  const Vec2 hero = trs_Character->position();
+  const Vec2 pos = trs_Boss->position();
   fCharacterDistance = Vec2::Distance(hero, pos);
   if (fCharacterDistance >= fBossTargetDistance) return;
   if (!bTargetListBoss) {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "battle/ActorPosition.h"
 #include "battle/BossController.h"
 #include "battle/CharacterCloneManager.h"
 #include "battle/DungeonManager.h"
@@ -142,7 +141,7 @@ void CharacterController::CloudLayerUpdate(std::array<engine::Transform*, 3>& la
 void CharacterController::Walk() { trs_Character->localPosition.x += MoveSpeed() * engine::Time::deltaTime; }
 
 void CharacterController::MoveTowards(Vec2 target, float step) {
-  trs_Character->SetPosition(Vec2::MoveTowards(ActorPosition(*trs_Character), target, step));
+  trs_Character->SetPosition(Vec2::MoveTowards(trs_Character->position(), target, step));
 }
 
 void CharacterController::CharacterEnemyUpdate() {
@@ -152,7 +151,7 @@ void CharacterController::CharacterEnemyUpdate() {
       fCreateXAxis = trs_Character->position().x;
       fCharacterMoveDistance = 0;
     } else {
-      fCharacterMoveDistance = std::fabs(ActorPosition(*trs_Character).x - fCreateXAxis);
+      fCharacterMoveDistance = std::fabs(trs_Character->position().x - fCreateXAxis);
     }
     if (trs_Character->localPosition.x >= 1000) AllPositionReset(0);
   }
@@ -163,8 +162,8 @@ void CharacterController::CharacterEnemyUpdate() {
   }
   SkillManager::bAwakeSkillAttack = true;
   auto* target = targets[0];
-  Vec2 tpos = ActorPosition(*target->transform());
-  fTargetDistance = Vec2::Distance(ActorPosition(*trs_Character), tpos);
+  Vec2 tpos = target->transform()->position();
+  fTargetDistance = Vec2::Distance(trs_Character->position(), tpos);
   if (fTargetDistance < fMoveDistance) {
     if (fTargetDistance > fStopDistance) MoveTowards(tpos, MoveSpeed() * engine::Time::deltaTime);
   } else if (fTargetDistance > fStopDistance) {
@@ -186,8 +185,8 @@ void CharacterController::CharacterBossUpdate() {
     Walk();
     return;
   }
-  Vec2 bpos = ActorPosition(boss->trs_Boss ? *boss->trs_Boss : *boss->transform());
-  fTargetDistance = Vec2::Distance(ActorPosition(*trs_Character), bpos);
+  Vec2 bpos = (boss->trs_Boss ? boss->trs_Boss : boss->transform())->position();
+  fTargetDistance = Vec2::Distance(trs_Character->position(), bpos);
   if (fTargetDistance > fStopDistance) MoveTowards(bpos, MoveSpeed() * engine::Time::deltaTime);
   const bool reach = InReach();
   if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
@@ -527,7 +526,7 @@ void WeaponAbility::OnDisable() { gameObject->transform.localRotation = v3_Weapo
 void CameraController::LateUpdate() {
   if (!trs_CameraGroup || !trs_Character) return;
   Vec2 p = trs_CameraGroup->position();
-  p.x = ActorPosition(*trs_Character).x;
+  p.x = trs_Character->position().x;
   trs_CameraGroup->SetPosition(p);
 }
 

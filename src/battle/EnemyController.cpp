@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "battle/ActorPosition.h"
 #include "battle/BuffManager.h"
 #include "battle/DungeonManager.h"
 #include "battle/EnemyContainer.h"
@@ -204,8 +203,8 @@ engine::RaycastHit2D EnemyController::CastNewRay(Vec2 origin, Vec2 dir, uint64_t
 
 void EnemyController::EnemyMove() {
   if (bEnemyDie || !trs_Character || !_EnemyContainer) return;
-  const Vec2 hero = ActorPosition(*trs_Character);
-  Vec2 pos = ActorPosition(*trs_Enemy);
+  const Vec2 hero = trs_Character->position();
+  Vec2 pos = trs_Enemy->position();
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
   if (fCharacterDistance >= fEnemyTargetDistance) return;

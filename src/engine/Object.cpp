@@ -26,6 +26,8 @@ Transform* Transform::parent() const {
   return gameObject && gameObject->parent_ ? &gameObject->parent_->transform : nullptr;
 }
 
+Vec2 Transform::position() const { return parent() ? Refresh().worldPos_ : localPosition; }
+
 static Vec2 Rotate(Vec2 v, float deg) {
   if (deg == 0) return v;
   float r = deg * 3.14159265f / 180.0f;

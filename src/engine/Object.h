@@ -62,7 +62,8 @@ class Transform {
  public:
   GameObject* gameObject = nullptr;
 
-  Vec2 position() const { return Refresh().worldPos_; }  // world position
+  // World position; a root object's is its local one, read without the cached walk.
+  Vec2 position() const;
   void SetPosition(Vec2 world);      // sets localPosition so that position() == world
   Vec2 lossyScale() const { return Refresh().worldScale_; }
   float rotation() const { return Refresh().worldRot_; }
