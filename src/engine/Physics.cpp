@@ -141,7 +141,7 @@ Span SpanOf(Collider2D* c) {
   const Transform& t = o->transform;
   const bool root = o->parent() == nullptr;
   const Shape sh = ShapeOf(*c);
-  c->spanInputs_ = {root, t.localPosition, t.localScale, root ? 0 : t.stamp(), c->offset, c->size, c->radius, c->shape,
+  c->spanInputs_ = {root, t.localPosition(), t.localScale(), root ? 0 : t.stamp(), c->offset, c->size, c->radius, c->shape,
                     c->ignoreGroup};
   const Bounds b = BoundsOf(sh);
   return {b.loX, b.hiX, b.loY, b.hiY, sh, c->id_, c->ignoreGroup, c->inRays_, c, o};
@@ -157,7 +157,7 @@ bool SameInputs(const Collider2D& c) {
   const Transform& t = c.gameObject->transform;
   const bool root = c.gameObject->parent() == nullptr;
   if (root != in.root) return false;
-  if (root ? !SameBits(t.localPosition, in.localPos) || !SameBits(t.localScale, in.localScale) : in.stamp != t.stamp())
+  if (root ? !SameBits(t.localPosition(), in.localPos) || !SameBits(t.localScale(), in.localScale) : in.stamp != t.stamp())
     return false;
   return in.group == c.ignoreGroup && in.shape == c.shape && SameBits(in.radius, c.radius) && SameBits(in.offset, c.offset) &&
          SameBits(in.size, c.size);

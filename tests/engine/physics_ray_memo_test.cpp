@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 GameObject* Circle(const char* name, Vec2 at, float r) {
   auto* o = GameObject::Create(name);
-  o->transform.localPosition = at;
+  o->transform.SetLocalPosition(at);
   o->AddComponent<Collider2D>()->radius = r;
   return o;
 }
@@ -63,13 +63,13 @@ TEST(PhysicsRayMemo, EveryKindOfChangeGivesTheAnswerOfAFreshCast) {
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
       {"nothing", [](World&) {}},
-      {"far moves", [](World& w) { w.far->transform.localPosition = {8.5f, 3}; }},
-      {"far moves onto the ray", [](World& w) { w.far->transform.localPosition = {1.1f, 0}; }},
-      {"wall moves away", [](World& w) { w.wall->transform.localPosition = {5, 0}; }},
-      {"wall moves nearer", [](World& w) { w.wall->transform.localPosition = {1.2f, 0}; }},
-      {"wall moves a hair", [](World& w) { w.wall->transform.localPosition.x += 1e-6f; }},
-      {"the caster moves", [](World& w) { w.self->transform.localPosition = {0.3f, 0.1f}; }},
-      {"beside slides onto the upper ray", [](World& w) { w.beside->transform.localPosition = {1.2f, 1.2f}; }},
+      {"far moves", [](World& w) { w.far->transform.SetLocalPosition({8.5f, 3}); }},
+      {"far moves onto the ray", [](World& w) { w.far->transform.SetLocalPosition({1.1f, 0}); }},
+      {"wall moves away", [](World& w) { w.wall->transform.SetLocalPosition({5, 0}); }},
+      {"wall moves nearer", [](World& w) { w.wall->transform.SetLocalPosition({1.2f, 0}); }},
+      {"wall moves a hair", [](World& w) { w.wall->transform.Translate({1e-6f, 0}); }},
+      {"the caster moves", [](World& w) { w.self->transform.SetLocalPosition({0.3f, 0.1f}); }},
+      {"beside slides onto the upper ray", [](World& w) { w.beside->transform.SetLocalPosition({1.2f, 1.2f}); }},
       {"wall grows", [](World& w) { w.wall->GetComponent<Collider2D>()->radius = 0.9f; }},
       {"wall becomes a box", [](World& w) {
          auto* c = w.wall->GetComponent<Collider2D>();
@@ -81,7 +81,7 @@ TEST(PhysicsRayMemo, EveryKindOfChangeGivesTheAnswerOfAFreshCast) {
       {"wall hidden", [](World& w) { w.wall->SetActive(false); }},
       {"wall hidden, moved and shown", [](World& w) {
          w.wall->SetActive(false);
-         w.wall->transform.localPosition = {1.0f, 0};
+         w.wall->transform.SetLocalPosition({1.0f, 0});
          w.wall->SetActive(true);
        }},
       {"wall destroyed", [](World& w) { Destroy(w.wall); }},
@@ -89,14 +89,14 @@ TEST(PhysicsRayMemo, EveryKindOfChangeGivesTheAnswerOfAFreshCast) {
       {"wall no ray target and back", [](World& w) {
          auto* c = w.wall->GetComponent<Collider2D>();
          c->SetRaycastTarget(false);
-         w.wall->transform.localPosition = {1.1f, 0};
+         w.wall->transform.SetLocalPosition({1.1f, 0});
          c->SetRaycastTarget(true);
        }},
       {"a new collider on the ray", [](World&) { Circle("new", {1.0f, 0}, 0.2f); }},
       {"a new collider beside the rays", [](World&) { Circle("new", {1.0f, 4}, 0.2f); }},
-      {"far to infinity", [&](World& w) { w.far->transform.localPosition = {inf, 3}; }},
+      {"far to infinity", [&](World& w) { w.far->transform.SetLocalPosition({inf, 3}); }},
       {"everything shifts", [](World& w) {
-         for (GameObject* o : {w.self, w.wall, w.beside, w.far}) o->transform.localPosition.x -= 0.25f;
+         for (GameObject* o : {w.self, w.wall, w.beside, w.far}) o->transform.Translate({-0.25f, 0});
        }},
   };
   for (const Case& c : cases) {
@@ -125,10 +125,10 @@ TEST(PhysicsRayMemo, AMemoOlderThanWhatIsRememberedIsCastAgain) {
   host.Step();
   Ray& ahead = w.rays[0];
   ExpectSameAsCasting(ahead, "first");
-  w.wall->transform.localPosition = {1.1f, 0};
+  w.wall->transform.SetLocalPosition({1.1f, 0});
   host.Step();
   for (int i = 0; i < 40; ++i) {
-    w.far->transform.localPosition.x += 0.1f;
+    w.far->transform.Translate({0.1f, 0});
     host.Step();
   }
   const RaycastHit2D hit = Physics2D::Raycast(ahead.memo, ahead.origin, ahead.dir, ahead.distance, ahead.ignore);
@@ -163,7 +163,7 @@ TEST(PhysicsRayMemo, ACrowdWatchedByKeptRaysAgreesWithFreshCasts) {
   for (int step = 0; step < 300; ++step) {
     // Most walk only now and then, so that many steps leave most rays' surroundings alone.
     for (GameObject* o : crowd) {
-      if (unit(rng) < 0.1f) o->transform.localPosition.x += u(rng) / 8;
+      if (unit(rng) < 0.1f) o->transform.Translate({u(rng) / 8, 0});
       if (unit(rng) < 0.01f) o->SetActive(!o->activeSelf());
       if (unit(rng) < 0.005f) o->GetComponent<Collider2D>()->radius *= 1.1f;
       if (unit(rng) < 0.005f) o->GetComponent<Collider2D>()->SetRaycastTarget(!o->GetComponent<Collider2D>()->raycastTarget());
