@@ -107,10 +107,14 @@ uint64_t g_rayVersion = 1;
 uint64_t g_rayHistoryFrom = 1;  // every change after this version is in g_rayChanges
 std::vector<RayChange> g_rayChanges, g_rayNoted;
 
+// RayVersion() reads a copy, so that a kept ray's check costs no call.
+void PublishRayVersion() { Physics2D::detail::rayVersion = g_rayFresh.empty() ? g_rayVersion : 0; }
+
 void RaysChangedUnseen() {
   ++g_rayVersion;
   g_rayHistoryFrom = g_rayVersion;
   g_rayChanges.clear();
+  PublishRayVersion();
 }
 
 void RaysChangedAsNoted() {
@@ -122,6 +126,7 @@ void RaysChangedAsNoted() {
   }
   g_rayChanges.insert(g_rayChanges.end(), g_rayNoted.begin(), g_rayNoted.end());
   g_rayNoted.clear();
+  PublishRayVersion();
 }
 
 void ForgetRayEntry(Collider2D* c) {
@@ -130,6 +135,7 @@ void ForgetRayEntry(Collider2D* c) {
   for (Span& sp : g_spans)
     if (sp.id == c->id_) sp.ray = false;
   std::erase(g_rayFresh, c->id_);
+  PublishRayVersion();
 }
 
 bool SpanBefore(const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.id < b.id); }
@@ -312,6 +318,7 @@ void Collider2D::JoinRays(bool on) {
   inRays_ = on;
   ForgetRayEntry(this);
   if (on) g_rayFresh.push_back(id_);  // seen where it is now until the next sync
+  PublishRayVersion();
 }
 
 void Collider2D::JoinLive(bool on) {
@@ -366,8 +373,6 @@ void Reset() {
   g_pairsStale = g_rayEdits = true;
   RaysChangedUnseen();
 }
-
-uint64_t RayVersion() { return g_rayFresh.empty() ? g_rayVersion : 0; }
 
 void SyncTransforms() { GatherShapes(); }
 

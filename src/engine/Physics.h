@@ -79,7 +79,10 @@ void SyncTransforms();
 // target joining or leaving); 0 while a target that joined since the last sync is seen where
 // it is now. While it holds one value, a ray with the same arguments gives the same hit, as
 // long as no tag a ray filters by changed.
-uint64_t RayVersion();
+namespace detail {
+inline uint64_t rayVersion = 1;  // what RayVersion() answers, kept current by the module
+}
+inline uint64_t RayVersion() { return detail::rayVersion; }
 void Reset();
 
 // One ray's last answer, filled and read only by the Raycast below; callers just keep it.
