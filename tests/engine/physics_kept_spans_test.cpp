@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,30 @@ TEST(PhysicsKeptSpans, GroupChangesAndSyncedMovesReachTheContacts) {
   Physics2D::SyncTransforms();
   host.Step();
   EXPECT_EQ(log->log, (std::vector<std::string>{"enter b", "exit b", "enter b"}));
+}
+
+// A collider sent to an unbounded place and back: the spans change their order rule (sorted
+// only while every bound is finite) in a kept step, and contacts and rays follow both ways.
+TEST(PhysicsKeptSpans, AColliderSentToInfinityAndBackKeepsContactsAndRaysRight) {
+  HeadlessHost host;
+  auto* self = Circle("self", {0, 0}, 1);
+  auto* log = self->AddComponent<ContactLog>();
+  auto* other = Circle("other", {0.5f, 0}, 1);
+  Circle("third", {-3, 0}, 0.5f);
+  host.Step();
+  ASSERT_EQ(log->log, (std::vector<std::string>{"enter other"}));
+  other->transform.SetLocalPosition({std::numeric_limits<float>::infinity(), 0});
+  host.Step();
+  EXPECT_EQ(log->log, (std::vector<std::string>{"enter other", "exit other"}));
+  auto hit = Physics2D::Raycast({0, 0}, {-1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject->name, "third");
+  other->transform.SetLocalPosition({0.5f, 0});
+  host.Step();
+  EXPECT_EQ(log->log, (std::vector<std::string>{"enter other", "exit other", "enter other"}));
+  hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider->gameObject, other);
 }
 
 // The ray version moves with every change rays can see and holds while nothing changes.
