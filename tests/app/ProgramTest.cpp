@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,21 @@ std::vector<Result> RunTogether(const std::vector<std::string>& cmds) {
   std::vector<Result> out;
   for (FILE* p : pipes) out.push_back(ReadToEnd(p));
   return out;
+}
+
+// Waits (up to 10 s) until a killed copy that is not our child has ended: its id stops
+// answering, or it is left as a zombie for whoever reaps it.
+bool Ended(pid_t pid) {
+  for (int i = 0; i < 1000; ++i) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+    usleep(10000);
+  }
+  return false;
 }
 
 class Program : public ::testing::Test {
@@ -243,7 +259,7 @@ TEST_F(Program, SecondCopyOnOneDataFolderIsRefused) {
   }
   Result second = RunCommand(Cmd(""));
   kill(pid, SIGKILL);
-  usleep(300000);  // not our child: give the kill time to end it
+  EXPECT_TRUE(Ended(pid));
   EXPECT_TRUE(locked);
   EXPECT_EQ(second.code, 3) << second.out;
   EXPECT_NE(second.out.find("another copy of the game is running"), std::string::npos) << second.out;
@@ -315,7 +331,7 @@ TEST_F(Program, HeadlessRunOnAFolderTakesItsLock) {
   }
   Result second = RunCommand("env -u DISPLAY " + Cmd("--headless 1"));
   kill(pid, SIGKILL);
-  usleep(300000);  // not our child: give the kill time to end it
+  EXPECT_TRUE(Ended(pid));
   EXPECT_TRUE(saved);
   EXPECT_EQ(second.code, 3) << second.out;
   EXPECT_NE(second.out.find("another copy of the game is running"), std::string::npos) << second.out;
