@@ -85,27 +85,20 @@ bool ReadSave(const fs::path& dir, const fs::path& scratch, Progress& p, std::st
 
 }  // namespace
 
-// Each case is one folder's own series of kills with its own moments, from the first start on;
-// the series are independent, so they run side by side.
-class HeadlessKill : public testing::TestWithParam<unsigned> {};
-
-TEST_P(HeadlessKill, KillsAtRandomMomentsNeverLoseProgress) {
+TEST(HeadlessKill, KillsAtRandomMomentsNeverLoseProgress) {
   const std::string exe = (fs::path(HARUDAN_TEST_BIN_DIR) / "harudan").string();
   if (!fs::exists(exe)) GTEST_SKIP() << "harudan not built";
-  const fs::path root =
-      fs::temp_directory_path() / ("harudan_kill_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
+  const fs::path root = fs::temp_directory_path() / ("harudan_kill_" + std::to_string(getpid()));
   const fs::path dir = root / "data", scratch = root / "copy";
-  std::error_code ec;
-  fs::remove_all(root, ec);
   fs::create_directories(dir);
   platform::Settings::Reset();  // the program's keys: it finds no settings.json either
 
-  std::mt19937 rng(GetParam());
+  std::mt19937 rng(20261228);
   // Most runs are short (the start and the first frames); some play for a while.
   std::uniform_int_distribution<int> shortRun(0, 600), longRun(600, 2500);
   Progress last;
   int kills = 0, withPlayer = 0;
-  for (int run = 0; run < 12; ++run) {
+  for (int run = 0; run < 24; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     pid_t pid = StartHeadless(exe, dir.string());
     ASSERT_GT(pid, 0);
@@ -141,7 +134,6 @@ TEST_P(HeadlessKill, KillsAtRandomMomentsNeverLoseProgress) {
   EXPECT_GE(end.gold, last.gold);
   EXPECT_GT(withPlayer, 0) << "some kills must come after the player was made (of " << kills << ")";
   EXPECT_GT(end.level, 1) << "the folder's player must have played, not only started";
+  std::error_code ec;
   fs::remove_all(root, ec);
 }
-
-INSTANTIATE_TEST_SUITE_P(TwoFolders, HeadlessKill, testing::Values(20261228u, 20261229u));
