@@ -185,20 +185,9 @@ int EnemyController::iMoveLogic() const { return tempMoveLogic[std::clamp(iEnemy
 float EnemyController::fRayOrg() const { return tempRayOrg[std::clamp(iEnemyType, 0, 2)]; }
 float EnemyController::fRayDistance() const { return tempRayDistance[std::clamp(iEnemyType, 0, 2)]; }
 
-// The memo's test is small and inlined where the three rays are cast; a new answer is not.
-inline engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, RayMemo& memo) const {
-  const uint64_t version = engine::Physics2D::RayVersion();
-  if (version != 0 && memo.version == version && memo.origin == origin && memo.dir == dir &&
-      (!memo.hit || memo.hit.collider->isActiveAndEnabled()))
-    return memo.hit;
-  return CastNewRay(origin, dir, version, memo);
-}
-
-engine::RaycastHit2D EnemyController::CastNewRay(Vec2 origin, Vec2 dir, uint64_t version, RayMemo& memo) const {
-  float len = dir.Length();
-  engine::RaycastHit2D hit = len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(origin, dir / len, kRayLength, gameObject);
-  memo = {origin, dir, version, hit};
-  return hit;
+engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, engine::Physics2D::RayMemo& memo) const {
+  const float len = dir.Length();
+  return len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(memo, origin, dir / len, kRayLength, gameObject);
 }
 
 void EnemyController::EnemyMove() {
