@@ -99,11 +99,31 @@ class Animator : public Component {
   }
 
   void OnEnable() override;
-  // Advances (frame phase 7); called by the runtime.
-  void Advance(float dt);
+  // Advances (frame phase 7); called by the runtime. Most frames of most animators only move
+  // the clock inside a clip that has no events, under a table without transitions; that step
+  // is inlined here. It adds to t_ exactly as the full step does, and leaves everything else
+  // (a clip end, an event, a transition, a first state) to it.
+  void Advance(float dt) {
+    if (const AnimStateDef* s = Plain()) {
+      const float t = t_ + dt * speed;
+      if (t < s->length || s->length <= 0) {
+        t_ = t;
+        return;
+      }
+    }
+    Step(dt);
+  }
 
  private:
+  // The current state when nothing but its clock can change this frame, else nullptr.
+  const AnimStateDef* Plain() const {
+    if (!resolved_ || !current_ || state_ == 0 || !controller || resolvedFor_ != controller) return nullptr;
+    if (!controller->transitions.empty() || !current_->events.empty()) return nullptr;
+    return current_;
+  }
+  void Step(float dt);
   const AnimStateDef* Current() const;
+  void Remember(const AnimStateDef* def) const;
   const AnimStateDef* Lookup(AnimId state) const;
   void Enter(AnimId state, float t);
   void CheckTransitions();
@@ -120,6 +140,13 @@ class Animator : public Component {
   mutable const AnimStateDef* current_ = nullptr;
   mutable const AnimatorController* resolvedFor_ = nullptr;
   mutable bool resolved_ = false;
+  // Whether the current state's event times are ascending (taken with current_): the events
+  // of a window are then one run found by binary search.
+  mutable bool eventsSorted_ = false;
+  // Where the last event pass stopped: the first event of cursorState_ at or after cursorTime_.
+  const AnimStateDef* cursorState_ = nullptr;
+  float cursorTime_ = 0;
+  size_t cursorIndex_ = 0;
 };
 
 }  // namespace engine
