@@ -100,6 +100,7 @@ void Animator::Remember(const AnimStateDef* def) const {
   resolvedFor_ = controller;
   resolved_ = true;
   eventsSorted_ = def && Ascending(def->events);
+  plain_ = def && controller && state_ != 0 && controller->transitions.empty() && def->events.empty() ? def : nullptr;
 }
 
 const AnimStateDef* Animator::Current() const {
@@ -111,7 +112,7 @@ const AnimStateDef* Animator::Current() const {
 void Animator::Enter(AnimId state, float t) {
   if (state_ != state) {
     state_ = state;
-    resolved_ = false;
+    Forget();
   }
   t_ = t;
 }
