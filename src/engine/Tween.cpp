@@ -47,9 +47,9 @@ void Tween::WriteAlpha(float a) {
 void Tween::Write(Vec2 v) {
   switch (kind) {
     case TweenKind::Alpha: WriteAlpha(v.x); break;
-    case TweenKind::Scale: gameObject->transform.localScale = v; break;
-    case TweenKind::Position: gameObject->transform.localPosition = v; break;
-    case TweenKind::Rotation: gameObject->transform.localRotation = v.x; break;
+    case TweenKind::Scale: gameObject->transform.SetLocalScale(v); break;
+    case TweenKind::Position: gameObject->transform.SetLocalPosition(v); break;
+    case TweenKind::Rotation: gameObject->transform.SetLocalRotation(v.x); break;
   }
 }
 

@@ -286,9 +286,9 @@ struct TweenCase {
 Vec2 Written(GameObject* o, TweenKind kind) {
   switch (kind) {
     case TweenKind::Alpha: return {o->GetComponent<CanvasGroup>()->alpha, 0};
-    case TweenKind::Scale: return o->transform.localScale;
-    case TweenKind::Position: return o->transform.localPosition;
-    case TweenKind::Rotation: return {o->transform.localRotation, 0};
+    case TweenKind::Scale: return o->transform.localScale();
+    case TweenKind::Position: return o->transform.localPosition();
+    case TweenKind::Rotation: return {o->transform.localRotation(), 0};
   }
   return {};
 }
@@ -356,7 +356,7 @@ TEST(TweenReference, UnscaledTweenIgnoresTheTimeScale) {
   host.Step(30, 1.0f / 60);
   EXPECT_NEAR(scaled->Elapsed(), 0.125f, 1e-5f);
   EXPECT_NEAR(unscaled->Elapsed(), 0.5f, 1e-5f);
-  EXPECT_NEAR(u->transform.localScale.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(u->transform.localScale().x, 0.5f, 1e-5f);
 }
 
 // The alpha goes to the object's canvas group, else its graphic, as looked up afresh: a group
