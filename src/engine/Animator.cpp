@@ -101,6 +101,7 @@ void Animator::Remember(const AnimStateDef* def) const {
   resolved_ = true;
   eventsSorted_ = def && Ascending(def->events);
   plain_ = def && controller && state_ != 0 && controller->transitions.empty() && def->events.empty() ? def : nullptr;
+  cursorState_ = nullptr;
 }
 
 const AnimStateDef* Animator::Current() const {
@@ -203,10 +204,10 @@ bool Animator::FireEvents(const AnimStateDef& s, float from, float to, bool incl
   const std::vector<AnimEventDef>& events = s.events;
   size_t i = 0;
   // Ascending times: every event from the first at or after `from` passes the lower test, and
-  // once one fails the upper test all later ones do, so the window is the run found here.
-  // (A NaN `from` passes no event; the first test below stops at once.)
-  // That first index depends on the table and `from` alone; a frame's window starts where the
-  // last one ended, so the index where the last pass stopped is usually the answer.
+  // once one fails the upper test all later ones do, so the window is the run starting there.
+  // (A NaN `from` passes no event; the first test below stops at once.) That first index
+  // depends on the table and `from` alone, and a frame's window starts where the last one
+  // ended, so the index where the last pass stopped is usually the answer.
   const bool sorted = eventsSorted_ && current_ == &s;
   if (sorted) {
     if (&s == cursorState_ && from == cursorTime_)

@@ -120,6 +120,7 @@ class Animator : public Component {
   void Forget() {
     resolved_ = false;
     plain_ = nullptr;
+    cursorState_ = nullptr;
   }
   const AnimStateDef* Current() const;
   void Remember(const AnimStateDef* def) const;
@@ -146,7 +147,8 @@ class Animator : public Component {
   // moves; else nullptr.
   mutable const AnimStateDef* plain_ = nullptr;
   // Where the last event pass stopped: the first event of cursorState_ at or after cursorTime_.
-  const AnimStateDef* cursorState_ = nullptr;
+  // Dropped whenever the current state is looked up again.
+  mutable const AnimStateDef* cursorState_ = nullptr;
   float cursorTime_ = 0;
   size_t cursorIndex_ = 0;
 };
