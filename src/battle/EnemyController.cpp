@@ -204,10 +204,16 @@ engine::RaycastHit2D EnemyController::CastNewRay(Vec2 origin, Vec2 dir, uint64_t
 void EnemyController::EnemyMove() {
   if (bEnemyDie || !trs_Character || !_EnemyContainer) return;
   const Vec2 hero = trs_Character->position();
-  Vec2 pos = trs_Enemy->position();
+  const Vec2 pos = trs_Enemy->position();
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
   if (fCharacterDistance >= fEnemyTargetDistance) return;
+  EnemyMoveNear(hero, pos);
+}
+
+// Most enemies of a wave wait beyond their target distance, so the test above runs for each
+// every frame; kept apart, this step's registers and locals cost that test nothing.
+[[gnu::noinline]] void EnemyController::EnemyMoveNear(const Vec2 hero, const Vec2 pos) {
   if (!bTargetListEnemy) {
     _EnemyContainer->TargetEnemyList(this);
     bTargetListEnemy = true;

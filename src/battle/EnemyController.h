@@ -118,6 +118,8 @@ class EnemyController : public engine::Component {
   void StartStun();
   void StopStun();
   void StepTimers();
+  // EnemyMove within the target distance: the lists, the rays and the step.
+  void EnemyMoveNear(engine::Vec2 hero, engine::Vec2 pos);
   // A ray's last answer, kept while the ray and what rays see stay the same: a blocked enemy
   // asks the same three questions every frame.
   struct RayMemo {
