@@ -48,6 +48,10 @@ constexpr Vec2 kRight{-1, 0};
 constexpr Vec2 kUp{0, 1};
 constexpr float kRayLength = 0.5f;
 
+// The material's parameter names, made once: the fade sets one every frame of a death.
+const std::string kFadeAmount = "_FadeAmount";
+const std::string kHitEffectBlend = "_HitEffectBlend";
+
 const std::string& SpriteAt(const std::vector<std::string>& list, int i) {
   static const std::string kNone;
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : kNone;
@@ -88,7 +92,7 @@ void EnemyController::ApplySizes(bool collider) {
 void EnemyController::CreateEnemy(int kind, float offset) {
   if (!trs_Enemy) trs_Enemy = &gameObject->transform;
   iEnemyType = kind;
-  if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", 0);
+  if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, 0);
   biEnemyHP = biEnemyHPorg;
   bEnemyDie = false;
   bMountainDie = false;
@@ -155,7 +159,7 @@ void EnemyController::OnEnable() {
   }
   bFirstHitFlag = false;
   bSkill_04_SturnFlag = false;
-  if (render_Enemy) render_Enemy->SetFloat("_HitEffectBlend", 0);
+  if (render_Enemy) render_Enemy->SetFloat(kHitEffectBlend, 0);
   fEnemyMoveSpeed = 4.5f;
   fEnemyStopDistance = 2.5f;
   fEnemyMoveDistance = 10;
@@ -466,7 +470,7 @@ void EnemyController::Cou_EnemyDie() {
   // The first fade step runs at once, as a routine runs up to its first wait.
   deathStep_ = DeathStep::Fading;
   tempalpha = std::min(tempalpha + 0.03f, 1.0f);
-  if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", tempalpha);
+  if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
 }
 
 void EnemyController::StepTimers() {
@@ -481,7 +485,7 @@ void EnemyController::StepTimers() {
     case DeathStep::Fading:
       if (tempalpha < 1) {
         tempalpha = std::min(tempalpha + 0.03f, 1.0f);
-        if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", tempalpha);
+        if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
       } else {
         deathStep_ = DeathStep::EndWait;
         deathWait_ = 1.0f;
