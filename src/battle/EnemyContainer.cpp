@@ -229,9 +229,21 @@ float EnemyContainer::GetGoldAdd() {
   return StageFormulas::AddFactor(GetGoldAddreturnval);
 }
 
+// A kill's reward comes from the stage and the bonus factor only; kills on one stage share them.
+void EnemyContainer::RewardMemo::Make(int s, float f, BigInteger (*baseOf)(int)) {
+  if (valid && stage == s && SameBits(add, f)) return;
+  base = baseOf(s);
+  value = StageFormulas::ApplyRewardBonus(base, f);
+  valid = true;
+  stage = s;
+  add = f;
+}
+
 BigInteger EnemyContainer::EnemyGetGold(int stage) {
-  BigInteger base = EnemyGetBaseGold(stage);
-  EnemyGetGoldreturnval = StageFormulas::ApplyRewardBonus(base, GetGoldAdd());
+  const float add = GetGoldAdd();
+  goldMemo_.Make(stage, add, StageFormulas::EnemyGetBaseGold);
+  EnemyGetBaseGoldreturnval = goldMemo_.base;
+  EnemyGetGoldreturnval = goldMemo_.value;
   return EnemyGetGoldreturnval;
 }
 
@@ -255,8 +267,10 @@ float EnemyContainer::GetExpAdd() {
 }
 
 BigInteger EnemyContainer::EnemyGetExp(int stage) {
-  BigInteger base = EnemyGetBaseExp(stage);
-  EnemyGetExpreturnval = StageFormulas::ApplyRewardBonus(base, GetExpAdd());
+  const float add = GetExpAdd();
+  expMemo_.Make(stage, add, StageFormulas::EnemyGetBaseExp);
+  EnemyGetBaseExpreturnval = expMemo_.base;
+  EnemyGetExpreturnval = expMemo_.value;
   return EnemyGetExpreturnval;
 }
 

@@ -125,4 +125,12 @@ class EnemyContainer : public engine::Component {
     StageFormulas::PenetrationBonus bonus;
     BigInteger value;
   } defMemo_;
+  struct RewardMemo {
+    bool valid = false;
+    int stage = 0;
+    float add = 0;  // the bonus factor (GetGoldAdd / GetExpAdd)
+    BigInteger base, value;
+    void Make(int s, float f, BigInteger (*baseOf)(int));
+  };
+  RewardMemo goldMemo_, expMemo_;
 };
