@@ -80,6 +80,7 @@ void EndOfFrame() {
     g_active = {};
     return;
   }
+  if (g_pendingLoad < 0 && g_async.empty()) return;  // the common frame: nothing to load
   if (g_pendingLoad >= 0) {
     int idx = std::exchange(g_pendingLoad, -1);
     LoadNow(idx);
