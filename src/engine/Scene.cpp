@@ -39,7 +39,7 @@ void ClearRegistry() {
 
 int sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
 
-SceneInfo GetActiveScene() { return g_active; }
+const SceneInfo& GetActiveScene() { return g_active; }
 
 bool IsUnloading() { return g_unloading; }
 

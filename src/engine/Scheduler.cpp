@@ -205,6 +205,7 @@ void RunRoutines() {
 
 void RunInvokes() {
   auto& rt = RT();
+  if (rt.invokes.empty()) return;  // most frames have none waiting
   size_t n = rt.invokes.size();
   for (size_t i = 0; i < n; ++i) {
     InvokeEntry& e = rt.invokes[i];
