@@ -63,8 +63,9 @@ void PeekInput() {
 // and components added after the visit began wait for the next frame (they are not started).
 // The walk reads the marks: while the version holds, the arrays neither moved nor changed
 // length, so only a change of version needs a new search for the place after the last entry.
-// Only Start and Animate can gain components created during their own walk; an entry of
-// Update or LateUpdate has been started, so it existed before the walk began.
+// Only Start and Animate can gain components created during their own walk, at their end
+// (their keys are creation orders); an entry of Update or LateUpdate has been started, so it
+// existed before the walk began.
 template <FramePhase phase, class F>
 void VisitPhase(F&& f) {
   constexpr bool newcomersWait = phase == kPhaseStart || phase == kPhaseAnimate;
@@ -90,7 +91,8 @@ void VisitPhase(F&& f) {
     if (i >= n) break;
     const PhaseMark m = marks[i++];
     cursor = m.key;
-    if (m.live && (!newcomersWait || (m.key & ~kPhaseSceneBit) <= bound)) f(items[i - 1]);
+    if (newcomersWait && m.key > bound) break;  // keys are orders here: the rest came later too
+    if (m.live) f(items[i - 1]);
   }
 }
 
@@ -110,7 +112,7 @@ void Remark(const Component* c, int phase) {
   assert(it != list.marks.end() && list.items[static_cast<size_t>(it - list.marks.begin())] == c);
   const bool live = PhaseEligible(c, phase);
   it->live = live;
-  if (!live) list.dirty = true;
+  if (!live) RT().phasesToTrim |= static_cast<uint8_t>(1u << phase);
 }
 
 }  // namespace
@@ -204,11 +206,13 @@ void SetKept(GameObject* obj, bool kept) {
 
 void CompactPhases(bool force) {
   auto& rt = RT();
+  const uint8_t todo = force ? static_cast<uint8_t>((1u << kPhaseCount) - 1) : rt.phasesToTrim;
+  if (todo == 0) return;
+  rt.phasesToTrim = 0;
   for (int p = 0; p < kPhaseCount; ++p) {
-    auto& list = rt.phases[p];
-    if (!list.dirty && !force) continue;
-    list.dirty = false;
     const uint8_t bit = static_cast<uint8_t>(1u << p);
+    if (!(todo & bit)) continue;
+    auto& list = rt.phases[p];
     size_t kept = 0;
     for (size_t i = 0; i < list.items.size(); ++i) {
       Component* c = list.items[i];
@@ -332,6 +336,7 @@ void ResetAll() {
   rt.canvases.clear();
   rt.layouts.clear();
   for (auto& l : rt.phases) l = {};
+  rt.phasesToTrim = 0;
   rt.buildDepth = 0;
   rt.scaledClock = rt.realClock = 0;
   rt.inFrame = false;

@@ -54,7 +54,6 @@ struct PhaseList {
   std::vector<Component*> items;
   std::vector<PhaseMark> marks;  // one per item, same index
   uint64_t version = 0;
-  bool dirty = false;
 };
 // Update and LateUpdate run objects kept across scene loads first, each part in creation
 // order; the other phases run in creation order alone.
@@ -89,6 +88,7 @@ struct RuntimeState {
   std::vector<Canvas*> canvases;
   std::vector<LayoutGroup*> layouts;
   PhaseList phases[kPhaseCount];
+  uint8_t phasesToTrim = 0;  // bit per phase list holding an entry that stopped running
   uint64_t nextObjectId = 0;
   uint64_t nextComponentOrder = 0;
   uint64_t nextRoutineId = 0;
