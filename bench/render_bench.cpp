@@ -63,7 +63,7 @@ void BuildBusyScene() {
   cam->AddComponent<Camera>();
   for (int i = 0; i < 100; ++i) {
     GameObject* o = GameObject::Create("Sprite" + std::to_string(i));
-    o->transform.localPosition = {-5.5f + (i % 10) * 1.2f, -4.5f + (i / 10) * 1.0f};
+    o->transform.SetLocalPosition({-5.5f + (i % 10) * 1.2f, -4.5f + (i / 10) * 1.0f});
     auto* s = o->AddComponent<SpriteRenderer>();
     const std::string names[5] = {sprites::HeroName(i % 8), sprites::EnemyName(i % 5, i % 4), "fx_hit",
                                   sprites::BossName(i % 5), "cloud_" + std::to_string(i % 5)};

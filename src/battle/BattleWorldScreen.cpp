@@ -64,7 +64,7 @@ void BuildGround(GameObject* root, CharacterController* hero, StageManager* stag
   GameObject* ground = GameObject::Create("Ground", root);
   for (int t = 0; t < 3; ++t) {
     GameObject* tile = GameObject::Create(Name("Tile_", t), ground);
-    tile->transform.localPosition = Vec2(kTileX[t], 0);
+    tile->transform.SetLocalPosition(Vec2(kTileX[t], 0));
     hero->trs_StageMap[t] = &tile->transform;
     for (int m = 0; m < kMapSlots; ++m) {
       // Each map slot is a strip of sky, hills and ground; the stage loop shows one slot.
@@ -73,13 +73,13 @@ void BuildGround(GameObject* root, CharacterController* hero, StageManager* stag
       const engine::Color tint = kSlotTint[m];
       GameObject* slot = GameObject::Create(Name("Map_", m), tile);
       GameObject* sky = GameObject::Create("Sky", slot);
-      sky->transform.localPosition = Vec2(0, 4.2f);
+      sky->transform.SetLocalPosition(Vec2(0, 4.2f));
       Sprite(sky, engine::sprites::BackdropName("sky", art), Vec2(kTile + 0.1f, 7.0f), -110)->color = tint;
       GameObject* hills = GameObject::Create("Hills", slot);
-      hills->transform.localPosition = Vec2(0, 1.9f);
+      hills->transform.SetLocalPosition(Vec2(0, 1.9f));
       Sprite(hills, engine::sprites::BackdropName("hills", art), Vec2(kTile + 0.1f, 2.6f), -105)->color = tint;
       GameObject* floor = GameObject::Create("Ground", slot);
-      floor->transform.localPosition = Vec2(0, kGroundY);
+      floor->transform.SetLocalPosition(Vec2(0, kGroundY));
       Sprite(floor, engine::sprites::BackdropName("ground", art), Vec2(kTile + 0.1f, 6.6f), -100)->color = tint;
       slot->SetActive(m == 0);
       if (stage) (t == 0 ? stage->obj_NormalStageMap_01 : t == 1 ? stage->obj_NormalStageMap_02 : stage->obj_NormalStageMap_03).push_back(slot);
@@ -89,13 +89,13 @@ void BuildGround(GameObject* root, CharacterController* hero, StageManager* stag
 
 void BuildClouds(GameObject* root, CharacterController* hero, StageManager* stage) {
   GameObject* group = GameObject::Create("Clouds", root);
-  group->transform.localPosition = Vec2(0, kCloudLayerHeight);
+  group->transform.SetLocalPosition(Vec2(0, kCloudLayerHeight));
   std::array<engine::Transform*, 3>* layers[3] = {&hero->trs_CloudMap_01, &hero->trs_CloudMap_02, &hero->trs_CloudMap_03};
   for (int l = 0; l < 3; ++l) {
     GameObject* layer = GameObject::Create(Name("Layer_", l + 1), group);
     for (int t = 0; t < 3; ++t) {
       GameObject* tile = GameObject::Create(Name("Cloud_", t), layer);
-      tile->transform.localPosition = Vec2(kTileX[t], kCloudY[l]);
+      tile->transform.SetLocalPosition(Vec2(kTileX[t], kCloudY[l]));
       auto* r = Sprite(tile, "cloud_0", Vec2(kTile, 1.6f - 0.3f * l), -90 + l);
       r->color = engine::Color(1, 1, 1, 0.9f - 0.2f * l);
       (*layers[l])[t] = &tile->transform;
@@ -151,10 +151,10 @@ RockPieceController* BuildRockPieces(GameObject* mountain, Vec2 size) {
     const sp::PieceCorner c = sp::MountainPieceCentre(i);
     const Vec2 at((c.x / canvas.x - 0.5f) * size.x, (0.5f - c.y / canvas.y) * size.y);
     GameObject* piece = GameObject::Create(Name("Piece_", i), mountain);
-    piece->transform.localPosition = at;
+    piece->transform.SetLocalPosition(at);
     GameObject* spin = GameObject::Create("Spin", piece);
     GameObject* picture = GameObject::Create("Picture", spin);
-    picture->transform.localPosition = Vec2(-at.x, -at.y);
+    picture->transform.SetLocalPosition(Vec2(-at.x, -at.y));
     pictures.push_back(Sprite(picture, sp::MountainPieceName(i), size, 14));
     pieces.push_back(&piece->transform);
     spins.push_back(&spin->transform);
@@ -210,9 +210,9 @@ BossController* BuildBoss(GameObject* root, CharacterController* hero) {
   boss->anim_Boss = obj->AddComponent<engine::Animator>();
   boss->anim_Boss->controller = &HeroAnimTable::Creature();
   GameObject* sprite = GameObject::Create("BossSprite", obj);
-  sprite->transform.localScale = Vec2(6.9f, 6.9f);
+  sprite->transform.SetLocalScale(Vec2(6.9f, 6.9f));
   GameObject* pulse = GameObject::Create("Pulse", sprite);
-  pulse->transform.localPosition = Vec2(0, 0.1f);
+  pulse->transform.SetLocalPosition(Vec2(0, 0.1f));
   boss->render_Boss = Sprite(pulse, "boss_0", Vec2(0.36f, 0.36f), 16);
   boss->TweenScale_Boss = engine::Tween::Add(pulse, engine::TweenKind::Scale, Vec2(1, 1), Vec2(1.04f, 0.96f), 0.6f,
                                              engine::TweenStyle::PingPong);
@@ -221,7 +221,7 @@ BossController* BuildBoss(GameObject* root, CharacterController* hero) {
   boss->anim_BossDragon = dragon->AddComponent<engine::Animator>();
   boss->anim_BossDragon->controller = &HeroAnimTable::Dragon();
   GameObject* centre = GameObject::Create("Centre", dragon);
-  centre->transform.localPosition = Vec2(0, 1.2f);
+  centre->transform.SetLocalPosition(Vec2(0, 1.2f));
   boss->trs_DragonBoss = &centre->transform;
   dragon->SetActive(false);
   boss->obj_BossSprite = {sprite, dragon};
@@ -234,7 +234,7 @@ BossController* BuildBoss(GameObject* root, CharacterController* hero) {
   fx->SetActive(false);
   boss->obj_DieEffect = fx;
   GameObject* training = GameObject::Create("TrainingGround", obj);
-  training->transform.localPosition = Vec2(0, -1.2f);
+  training->transform.SetLocalPosition(Vec2(0, -1.2f));
   Sprite(training, "ground_0", Vec2(5, 0.6f), 12);
   training->SetActive(false);
   boss->obj_TrainingGround = training;
@@ -248,7 +248,7 @@ CameraController* BuildCamera(GameObject* root, CharacterController* hero) {
   follow->trs_CameraGroup = &group->transform;
   follow->trs_Character = hero->trs_Character;
   GameObject* cam = GameObject::Create("MainCamera", group);
-  cam->transform.localPosition = kCameraOffset;
+  cam->transform.SetLocalPosition(kCameraOffset);
   cam->AddComponent<engine::Camera>();
   return follow;
 }
@@ -256,12 +256,12 @@ CameraController* BuildCamera(GameObject* root, CharacterController* hero) {
 // The forest's fog and the room's sunset light: over the whole view, so they ride with the camera.
 void BuildMapOverlays(GameObject* cameraGroup, StageManager* stage) {
   GameObject* fog = GameObject::Create("MapFog", cameraGroup);
-  fog->transform.localPosition = Vec2(kCameraOffset.x, -1.0f);
+  fog->transform.SetLocalPosition(Vec2(kCameraOffset.x, -1.0f));
   Sprite(fog, "fx_smoke", Vec2(22, 5), -80)->color = engine::Color(0.85f, 0.95f, 0.9f, 0.35f);
   fog->SetActive(false);
   stage->obj_MapFog = fog;
   GameObject* sunset = GameObject::Create("Map_07_Sunset", cameraGroup);
-  sunset->transform.localPosition = Vec2(kCameraOffset.x, 4.0f);
+  sunset->transform.SetLocalPosition(Vec2(kCameraOffset.x, 4.0f));
   Sprite(sunset, "fx_glow", Vec2(24, 8), -108)->color = engine::Color(1.0f, 0.55f, 0.3f, 0.45f);
   sunset->SetActive(false);
   stage->obj_Map_07_Sunset = sunset;

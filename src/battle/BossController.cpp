@@ -75,13 +75,13 @@ void BossController::CreateBoss(int kind) {
   iBossIndex = s + 3 * chapter;
   engine::Transform* body = obj_BossSprite[0] ? &obj_BossSprite[0]->transform : nullptr;
   if (kind == BossKind::kNormal || kind == BossKind::kPromotion) {
-    if (body) body->localScale = Vec2(6.9f, 6.9f);
+    if (body) body->SetLocalScale(Vec2(6.9f, 6.9f));
     Place();
   } else if (kind == BossKind::kDragonNest) {
     Place();
   } else if (kind == BossKind::kTrainingGround) {
     if (TweenScale_Boss) TweenScale_Boss->SetEnabled(false);
-    if (body) body->localScale = Vec2(4.5f, 4.5f);
+    if (body) body->SetLocalScale(Vec2(4.5f, 4.5f));
     Place();
     if (render_Boss && _EnemyContainer && !_EnemyContainer->sprt_TrainingGroundEnemy.empty())
       render_Boss->sprite = _EnemyContainer->sprt_TrainingGroundEnemy[0];
@@ -159,8 +159,8 @@ void BossController::Update() {
     trs_Boss->SetPosition(len <= step ? hero : pos + d * (step / len));
   } else if (iBossType == BossKind::kDragonNest) {
     if (anim_BossDragon) anim_BossDragon->SetTrigger("att");
-    trs_Character->localPosition.x += step;
-    trs_Boss->localPosition.x += step;
+    trs_Character->SetLocalPosition(Vec2(trs_Character->localPosition().x + step, trs_Character->localPosition().y));
+    trs_Boss->SetLocalPosition(Vec2(trs_Boss->localPosition().x + step, trs_Boss->localPosition().y));
   }
 }
 

@@ -36,7 +36,11 @@ float CharacterCloneManager::Speed() const {
   return (_CharacterController ? _CharacterController->MoveSpeed() : 0.0f) * fMoveSpeed * fRandomSpeed;
 }
 
-void CharacterCloneManager::Walk(float v) { Body().localPosition.x += engine::Time::deltaTime * v; }
+void CharacterCloneManager::Walk(float v) {
+  engine::Vec2 p = Body().localPosition();
+  p.x += engine::Time::deltaTime * v;
+  Body().SetLocalPosition(p);
+}
 
 bool CharacterCloneManager::VanishAhead() {
   if (!_CharacterController || !_CharacterController->trs_Character) return false;

@@ -53,15 +53,21 @@ void SetTrail(engine::TrailRenderer* t, bool on) {
 // Costume indexes outside 0..7 (a damaged store) fall back to no costume.
 int ClampCostume(int index) { return index >= 0 && index < 8 ? index : 0; }
 
+void MoveBackX(engine::Transform* t, float d) {
+  Vec2 p = t->localPosition();
+  p.x -= d;
+  t->SetLocalPosition(p);
+}
+
 }  // namespace
 
 // ---- lifecycle -------------------------------------------------------------------------------
 
 void CharacterController::Awake() {
   if (!trs_Character) trs_Character = &gameObject->transform;
-  fCharacterOrgPos_X = trs_Character->localPosition.x;
+  fCharacterOrgPos_X = trs_Character->localPosition().x;
   auto record = [this](const std::array<engine::Transform*, 3>& tiles, int at) {
-    for (int i = 0; i < 3; ++i) fMapOrgPos_X[at + i] = tiles[i] ? tiles[i]->localPosition.x : 0.0f;
+    for (int i = 0; i < 3; ++i) fMapOrgPos_X[at + i] = tiles[i] ? tiles[i]->localPosition().x : 0.0f;
   };
   record(trs_StageMap, 0);
   record(trs_CloudMap_01, 3);
@@ -109,9 +115,9 @@ int CharacterController::MapIndexSort(int cursor) {
 
 void CharacterController::MapUpdate() {
   engine::Transform* cur = trs_StageMap[iMapIndex];
-  if (cur && trs_Character->localPosition.x >= cur->localPosition.x) {
+  if (cur && trs_Character->localPosition().x >= cur->localPosition().x) {
     int next = MapIndexSort(iMapIndex);
-    if (trs_StageMap[next]) trs_StageMap[next]->localPosition = Vec2(cur->localPosition.x + MAP_PER_SIZE, 0);
+    if (trs_StageMap[next]) trs_StageMap[next]->SetLocalPosition(Vec2(cur->localPosition().x + MAP_PER_SIZE, 0));
     iMapIndex = next;
   }
   if (!StageManager::bAdventureChallengeFlag && !StageManager::bDragonKingsRommChallengeFlag) CloudUpdate();
@@ -129,16 +135,20 @@ void CharacterController::CloudLayerUpdate(std::array<engine::Transform*, 3>& la
   for (auto* t : layer)
     if (t) t->SetPosition(t->position() - Vec2(step, 0));
   engine::Transform* cur = layer[cursor];
-  if (cur && trs_Character->localPosition.x >= cur->localPosition.x) {
+  if (cur && trs_Character->localPosition().x >= cur->localPosition().x) {
     int next = MapIndexSort(cursor);
-    if (layer[next]) layer[next]->localPosition = Vec2(cur->localPosition.x + MAP_PER_SIZE, y);
+    if (layer[next]) layer[next]->SetLocalPosition(Vec2(cur->localPosition().x + MAP_PER_SIZE, y));
     cursor = next;
   }
 }
 
 // ---- walking, waves and targets --------------------------------------------------------------
 
-void CharacterController::Walk() { trs_Character->localPosition.x += MoveSpeed() * engine::Time::deltaTime; }
+void CharacterController::Walk() {
+  Vec2 p = trs_Character->localPosition();
+  p.x += MoveSpeed() * engine::Time::deltaTime;
+  trs_Character->SetLocalPosition(p);
+}
 
 void CharacterController::MoveTowards(Vec2 target, float step) {
   trs_Character->SetPosition(Vec2::MoveTowards(trs_Character->position(), target, step));
@@ -153,7 +163,7 @@ void CharacterController::CharacterEnemyUpdate() {
     } else {
       fCharacterMoveDistance = std::fabs(trs_Character->position().x - fCreateXAxis);
     }
-    if (trs_Character->localPosition.x >= 1000) AllPositionReset(0);
+    if (trs_Character->localPosition().x >= 1000) AllPositionReset(0);
   }
   auto& targets = _EnemyContainer->list_TargetEnemy;
   if (targets.empty()) {
@@ -260,8 +270,8 @@ void CharacterController::CharacterSkillAnimationSet(int skill) {
         trs_CharacterCostume_Arm_Left->gameObject->SetActive(true);
         if (obj_WeaponParent) obj_WeaponParent->SetActive(true);
       }
-      if (trs_CharacterCostume_Arm_Left->localPosition != v3_CostumeLeftArmPos[c])
-        trs_CharacterCostume_Arm_Left->localPosition = v3_CostumeLeftArmPos[c];
+      if (trs_CharacterCostume_Arm_Left->localPosition() != v3_CostumeLeftArmPos[c])
+        trs_CharacterCostume_Arm_Left->SetLocalPosition(v3_CostumeLeftArmPos[c]);
     }
     if (sprtrender_CharacterCostumre_Arm_Left &&
         sprtrender_CharacterCostumre_Arm_Left->sprite != sprt_CharacterCostume_Arm_Left[c])
@@ -326,7 +336,7 @@ bool CharacterController::bSkillAttackDistanceFlag(int skill) {
 // ---- rebase ----------------------------------------------------------------------------------
 
 void CharacterController::AllPositionReset(int /*flag*/) {
-  const float d = trs_Character->localPosition.x - fCharacterOrgPos_X;
+  const float d = trs_Character->localPosition().x - fCharacterOrgPos_X;
   fAllPositionReset_X_Distance = d;
   auto trails = [this](bool on) {
     for (auto* clone : _CharacterCloneManager)
@@ -337,11 +347,11 @@ void CharacterController::AllPositionReset(int /*flag*/) {
   };
   trails(false);
   for (auto* clone : _CharacterCloneManager)
-    if (Active(clone)) clone->transform()->localPosition.x -= d;
-  trs_Character->localPosition.x = fCharacterOrgPos_X;
+    if (Active(clone)) MoveBackX(clone->transform(), d);
+  trs_Character->SetLocalPosition(Vec2(fCharacterOrgPos_X, trs_Character->localPosition().y));
   auto reset = [this](std::array<engine::Transform*, 3>& tiles, int at) {
     for (int i = 0; i < 3; ++i)
-      if (tiles[i]) tiles[i]->localPosition.x = fMapOrgPos_X[at + i];
+      if (tiles[i]) tiles[i]->SetLocalPosition(Vec2(fMapOrgPos_X[at + i], tiles[i]->localPosition().y));
   };
   reset(trs_StageMap, 0);
   reset(trs_CloudMap_01, 3);
@@ -350,9 +360,9 @@ void CharacterController::AllPositionReset(int /*flag*/) {
   fCreateXAxis = trs_Character->position().x;
   fCharacterMoveDistance = 0;
   for (EnemyController* e : _EnemyContainer->_EnemyController)
-    if (Active(e)) e->transform()->localPosition.x -= d;
+    if (Active(e)) MoveBackX(e->transform(), d);
   BossController* boss = _EnemyContainer->BossController_;
-  if (Active(boss)) boss->transform()->localPosition.x -= d;
+  if (Active(boss)) MoveBackX(boss->transform(), d);
   if (_SkillManager) _SkillManager->ShiftWorldEffects(-d);
   engine::Physics2D::SyncTransforms();  // rays cast later this frame see the moved world
   if (!BatterySafeModeManager::bBatterySafeMode) trails(true);
@@ -372,14 +382,14 @@ void CharacterController::CharacterCostumeEquip(int index) {
   for (auto* clone : _CharacterCloneManager) {
     if (!clone) continue;
     if (clone->anim_Clone) clone->anim_Clone->SetOverride(overrideanim_Character[index]);
-    if (clone->trs_CostumeBody) clone->trs_CostumeBody->localPosition = v3_CostumeBodyPos[index];
-    if (clone->trs_CostumeArm) clone->trs_CostumeArm->localPosition = v3_CostumeRightArmPos[index];
+    if (clone->trs_CostumeBody) clone->trs_CostumeBody->SetLocalPosition(v3_CostumeBodyPos[index]);
+    if (clone->trs_CostumeArm) clone->trs_CostumeArm->SetLocalPosition(v3_CostumeRightArmPos[index]);
     if (clone->sprtrender_CostumeBody) clone->sprtrender_CostumeBody->sprite = engine::sprites::HeroName(index);
   }
   for (auto* w : _InventoryManager->_weaponInfo)
     if (w) w->WeaponCostumePosSet();
-  if (trs_CharacterCostume_Body) trs_CharacterCostume_Body->localPosition = v3_CostumeBodyPos[index];
-  if (trs_CharacterCostume_Arm) trs_CharacterCostume_Arm->localPosition = v3_CostumeRightArmPos[index];
+  if (trs_CharacterCostume_Body) trs_CharacterCostume_Body->SetLocalPosition(v3_CostumeBodyPos[index]);
+  if (trs_CharacterCostume_Arm) trs_CharacterCostume_Arm->SetLocalPosition(v3_CostumeRightArmPos[index]);
   if (sprtrender_CharacterCostume_Body) sprtrender_CharacterCostume_Body->sprite = engine::sprites::HeroName(index);
 }
 
@@ -404,9 +414,9 @@ void CharacterController::SwingPose() {
   } else if (state == ids.skill_08) {
     rot = std::fmod(engine::Time::time * 900.0f, 360.0f);
   }
-  obj_WeaponParent->transform.localRotation = rot;
+  obj_WeaponParent->transform.SetLocalRotation(rot);
   if (trs_CharacterCostume_Body)
-    trs_CharacterCostume_Body->localPosition = v3_CostumeBodyPos[ClampCostume(iCharacterCostumeIndex)] + Vec2(lunge, 0);
+    trs_CharacterCostume_Body->SetLocalPosition(v3_CostumeBodyPos[ClampCostume(iCharacterCostumeIndex)] + Vec2(lunge, 0));
   if (obj_SwingEffect && obj_SwingEffect->activeSelf() != slash) obj_SwingEffect->SetActive(slash);
 }
 
@@ -502,26 +512,29 @@ void CharacterColliderInfo::OnTriggerEnter2D(engine::Collider2D* other) {
 void WeaponInfo::weaponChange(int index) {
   if (!bAwakeFlag) {
     bAwakeFlag = true;
-    if (trs_Weapon) v3_WeaponScaleOrg = trs_Weapon->localScale;
-    if (trs_AttackEffect) v3_AttackEffectScaleOrg = trs_AttackEffect->localScale;
+    if (trs_Weapon) v3_WeaponScaleOrg = trs_Weapon->localScale();
+    if (trs_AttackEffect) v3_AttackEffectScaleOrg = trs_AttackEffect->localScale();
   }
   const float factor = 1 + index * 0.01f;
-  if (trs_Weapon) trs_Weapon->localScale = v3_WeaponScaleOrg * factor;
-  if (trs_AttackEffect) trs_AttackEffect->localScale = v3_AttackEffectScaleOrg * factor;
+  if (trs_Weapon) trs_Weapon->SetLocalScale(v3_WeaponScaleOrg * factor);
+  if (trs_AttackEffect) trs_AttackEffect->SetLocalScale(v3_AttackEffectScaleOrg * factor);
   if (sprt_weapon && index >= 0 && index < static_cast<int>(sprt_weapons.size()))
     sprt_weapon->sprite = sprt_weapons[index];
 }
 
 void WeaponInfo::WeaponCostumePosSet() {
   if (trs_CostumePivot)
-    trs_CostumePivot->localPosition = v3_CostumeWeaponPos[ClampCostume(CharacterController::iCharacterCostumeIndex)];
+    trs_CostumePivot->SetLocalPosition(v3_CostumeWeaponPos[ClampCostume(CharacterController::iCharacterCostumeIndex)]);
 }
 
-void WeaponAbility::Awake() { v3_WeaponOrg = gameObject->transform.localRotation; }
+void WeaponAbility::Awake() { v3_WeaponOrg = gameObject->transform.localRotation(); }
 
-void WeaponAbility::Update() { gameObject->transform.localRotation -= (testspeed + 1) * engine::Time::deltaTime; }
+void WeaponAbility::Update() {
+  engine::Transform& t = gameObject->transform;
+  t.SetLocalRotation(t.localRotation() - (testspeed + 1) * engine::Time::deltaTime);
+}
 
-void WeaponAbility::OnDisable() { gameObject->transform.localRotation = v3_WeaponOrg; }
+void WeaponAbility::OnDisable() { gameObject->transform.SetLocalRotation(v3_WeaponOrg); }
 
 void CameraController::LateUpdate() {
   if (!trs_CameraGroup || !trs_Character) return;
@@ -537,7 +550,7 @@ void Billboard::Start() {
 
 void Billboard::Update() {
   if (Trs_Target && Trs_Target->rotation() != target_angle) {
-    float parentRot = Trs_Target->rotation() - Trs_Target->localRotation;
-    Trs_Target->localRotation = target_angle - parentRot;
+    float parentRot = Trs_Target->rotation() - Trs_Target->localRotation();
+    Trs_Target->SetLocalRotation(target_angle - parentRot);
   }
 }

@@ -23,7 +23,7 @@ void EnemyContainer::Awake() {
   if (!instance) instance = this;
   if (!_EnemyController.empty() && _EnemyController[0]) {
     EnemyController* first = _EnemyController[0];
-    fEnemySpriteScale = first->gameObject->transform.localScale.x;
+    fEnemySpriteScale = first->gameObject->transform.localScale().x;
     if (first->col_Enemy) fEnemyColliderRadius = first->col_Enemy->radius;
   }
 }

@@ -80,8 +80,8 @@ void EnemyController::PlaceAhead(float minAhead, float maxAhead, float yMin, flo
 void EnemyController::ApplySizes(bool collider) {
   const float base = _EnemyContainer->fEnemySpriteScale;
   const float radius = _EnemyContainer->fEnemyColliderRadius;
-  if (obj_Enemy && obj_Enemy->transform.localScale.x != base * enemySize)
-    obj_Enemy->transform.localScale = Vec2(base * enemySize, base * enemySize);
+  if (obj_Enemy && obj_Enemy->transform.localScale().x != base * enemySize)
+    obj_Enemy->transform.SetLocalScale(Vec2(base * enemySize, base * enemySize));
   if (collider && col_Enemy && col_Enemy->radius != radius * enemyColSize) col_Enemy->radius = radius * enemyColSize;
 }
 

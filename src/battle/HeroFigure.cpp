@@ -44,7 +44,7 @@ HeroFigure BuildHeroFigureParts(GameObject* obj, engine::Animator* anim) {
   GameObject* arm = GameObject::Create("Arm", obj);
   f.arm = &arm->transform;
   GameObject* holder = GameObject::Create("WeaponParent", arm);
-  holder->transform.localPosition = Vec2(0.26f, -0.06f);  // the hand of the hero's picture
+  holder->transform.SetLocalPosition(Vec2(0.26f, -0.06f));  // the hand of the hero's picture
   f.weaponParent = holder;
   GameObject* pivot = GameObject::Create("Pivot", holder);
   GameObject* weapon = GameObject::Create("Weapon", pivot);
@@ -54,11 +54,11 @@ HeroFigure BuildHeroFigureParts(GameObject* obj, engine::Animator* anim) {
   // The weapon picture is blade up with its grip near the bottom: the picture sits above the
   // pivot so the grip is in the hand, and scaling the weapon lengthens the blade away from it.
   GameObject* picture = GameObject::Create("Picture", weapon);
-  picture->transform.localPosition = Vec2(0, kWeaponSize.y * kWeaponGripFromCentre);
+  picture->transform.SetLocalPosition(Vec2(0, kWeaponSize.y * kWeaponGripFromCentre));
   view->sprt_weapon = Sprite(picture, engine::sprites::WeaponName(0), kWeaponSize, 21);
   for (int i = 0; i < engine::sprites::kItemsPerKind; ++i) view->sprt_weapons.push_back(engine::sprites::WeaponName(i));
   GameObject* slash = GameObject::Create("AttackEffect", pivot);
-  slash->transform.localPosition = Vec2(0.4f, 0.6f);
+  slash->transform.SetLocalPosition(Vec2(0.4f, 0.6f));
   Sprite(slash, "fx_slash", Vec2(1.2f, 1.2f), 22)->color = engine::Color(1, 1, 1, 0.8f);
   view->trs_AttackEffect = &slash->transform;
   f.weapon = view;
@@ -77,11 +77,11 @@ void HeroFigureDress(const HeroFigure& f, int weapon, int costume) {
   if (costume < 0 || costume >= kCostumes) costume = 0;
   if (weapon < 0 || weapon >= engine::sprites::kItemsPerKind) weapon = 0;
   if (f.anim) f.anim->SetOverride(HeroAnimTable::CostumeOverride(costume));
-  if (f.body) f.body->localPosition = CharacterController::v3_CostumeBodyPos[costume];
-  if (f.arm) f.arm->localPosition = CharacterController::v3_CostumeRightArmPos[costume];
+  if (f.body) f.body->SetLocalPosition(CharacterController::v3_CostumeBodyPos[costume]);
+  if (f.arm) f.arm->SetLocalPosition(CharacterController::v3_CostumeRightArmPos[costume]);
   if (f.bodySprite) f.bodySprite->sprite = engine::sprites::HeroName(costume);
   if (f.weapon) {
     f.weapon->weaponChange(weapon);
-    if (f.weapon->trs_CostumePivot) f.weapon->trs_CostumePivot->localPosition = WeaponInfo::v3_CostumeWeaponPos[costume];
+    if (f.weapon->trs_CostumePivot) f.weapon->trs_CostumePivot->SetLocalPosition(WeaponInfo::v3_CostumeWeaponPos[costume]);
   }
 }

@@ -22,8 +22,8 @@ float Lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0
 void DropInfo::DropSet() {
   DropRelease();
   if (!trs_DropItem) return;
-  trs_DropItem->localScale = trs_DropItem->localScale * kShrink;
-  start = trs_DropItem->localPosition;
+  trs_DropItem->SetLocalScale(trs_DropItem->localScale() * kShrink);
+  start = trs_DropItem->localPosition();
   targetX = start.x + platform::Random::Range(4.0f, 8.0f);
   height = platform::Random::Range(1.5f, 2.0f);
   durX = platform::Random::Range(0.5f, 0.9f);
@@ -44,7 +44,7 @@ bool DropInfo::Step(float dt) {
     if (++framesAfterLanding_ >= 2) running_ = false;
     return running_;
   }
-  engine::Vec2 p = trs_DropItem ? trs_DropItem->localPosition : start;
+  engine::Vec2 p = trs_DropItem ? trs_DropItem->localPosition() : start;
   if (px < 1) {
     px += dt / durX;
     p.x = Lerp01(start.x, targetX, px);
@@ -57,11 +57,15 @@ bool DropInfo::Step(float dt) {
     pf += dt / durY;
     p.y = Lerp01(y1, y1 - kFall, pf);
   }
-  if (trs_RotItem) trs_RotItem->localRotation += kSpinPerFrame;
-  if (trs_DropItem) trs_DropItem->localPosition = p;
+  if (trs_RotItem) trs_RotItem->SetLocalRotation(trs_RotItem->localRotation() + kSpinPerFrame);
+  if (trs_DropItem) trs_DropItem->SetLocalPosition(p);
   if (px >= 1 && py >= 1) {
     landed_ = true;
-    if (trs_DropItem) trs_DropItem->localPosition.y -= kFall;
+    if (trs_DropItem) {
+      engine::Vec2 p = trs_DropItem->localPosition();
+      p.y -= kFall;
+      trs_DropItem->SetLocalPosition(p);
+    }
   }
   return true;
 }
@@ -72,8 +76,8 @@ void RockPieceController::RecordPieces() {
   v3_RockPieceOrgPos.clear();
   v3_RockPieceOrgScale.clear();
   for (engine::Transform* t : trs_RockPiece) {
-    v3_RockPieceOrgPos.push_back(t ? t->localPosition : engine::Vec2{});
-    v3_RockPieceOrgScale.push_back(t ? t->localScale : engine::Vec2{1, 1});
+    v3_RockPieceOrgPos.push_back(t ? t->localPosition() : engine::Vec2{});
+    v3_RockPieceOrgScale.push_back(t ? t->localScale() : engine::Vec2{1, 1});
   }
   orgOrder_.clear();
   for (engine::SpriteRenderer* r : render_RockPiece) orgOrder_.push_back(r ? r->sortingOrder : 0);
@@ -93,10 +97,10 @@ void RockPieceController::OnEnable() {
   const size_t n = std::min(trs_RockPiece.size(), v3_RockPieceOrgPos.size());
   for (size_t i = 0; i < n; ++i) {
     engine::Transform* t = trs_RockPiece[i];
-    if (!t || t->localPosition == v3_RockPieceOrgPos[i]) continue;
-    t->localPosition = v3_RockPieceOrgPos[i];
-    t->localScale = v3_RockPieceOrgScale[i];
-    if (i < trs_RockPieceRot.size() && trs_RockPieceRot[i]) trs_RockPieceRot[i]->localRotation = 0;
+    if (!t || t->localPosition() == v3_RockPieceOrgPos[i]) continue;
+    t->SetLocalPosition(v3_RockPieceOrgPos[i]);
+    t->SetLocalScale(v3_RockPieceOrgScale[i]);
+    if (i < trs_RockPieceRot.size() && trs_RockPieceRot[i]) trs_RockPieceRot[i]->SetLocalRotation(0);
   }
 }
 

@@ -37,7 +37,7 @@ engine::SpriteRenderer* Sprite(GameObject* obj, const std::string& sprite, Vec2 
 GameObject* Fx(const char* name, GameObject* parent, Vec2 at, const std::string& sprite, Vec2 size, Color color,
                int order = kOrderFx) {
   GameObject* o = GameObject::Create(name, parent);
-  o->transform.localPosition = at;
+  o->transform.SetLocalPosition(at);
   Sprite(o, sprite, size, order, color);
   return o;
 }
@@ -80,7 +80,7 @@ engine::ParticleSystem* Particles(GameObject* parent, const char* name, Color co
 
 engine::TrailRenderer* Trail(GameObject* parent, const char* name, Vec2 at, Color color, float time) {
   GameObject* o = GameObject::Create(name, parent);
-  o->transform.localPosition = at;
+  o->transform.SetLocalPosition(at);
   auto* t = o->AddComponent<engine::TrailRenderer>();
   t->color = color;
   t->time = time;
@@ -110,12 +110,12 @@ CharacterCloneManager* BuildClone(int i, BattleWorld& w, SkillManager* skills) {
   GameObject* arm = GameObject::Create("Arm", obj);
   clone->trs_CostumeArm = &arm->transform;
   GameObject* weapon = GameObject::Create("Weapon", arm);
-  weapon->transform.localPosition = Vec2(0.26f, -0.06f);
-  weapon->transform.localRotation = -30;
+  weapon->transform.SetLocalPosition(Vec2(0.26f, -0.06f));
+  weapon->transform.SetLocalRotation(-30);
   auto* view = weapon->AddComponent<WeaponInfo>();
   view->trs_Weapon = &weapon->transform;
   GameObject* picture = GameObject::Create("Picture", weapon);
-  picture->transform.localPosition = Vec2(0, 0.375f);  // the grip in the hand
+  picture->transform.SetLocalPosition(Vec2(0, 0.375f));  // the grip in the hand
   view->sprt_weapon = Sprite(picture, engine::sprites::WeaponName(0), Vec2(0.5f, 1.0f), 20, ghost);
   for (int k = 0; k < engine::sprites::kItemsPerKind; ++k) view->sprt_weapons.push_back(engine::sprites::WeaponName(k));
   view->weaponChange(EquippedWeapon());
@@ -217,7 +217,7 @@ void BuildSkillEffectScreen(BattleWorld& w, SkillManager* skills) {
   // 9: a storm over the marker ahead of the hero; its x follows the marker.
   {
     GameObject* marker = GameObject::Create("Skill_09_Target", h);
-    marker->transform.localPosition = Vec2(5.0f, 0);
+    marker->transform.SetLocalPosition(Vec2(5.0f, 0));
     skills->trs_Skill_09_Target = &marker->transform;
     GameObject* fx = Fx("Skill_09", world, Vec2(5.0f, 1.0f), "fx_ice", Vec2(9.0f, 6.0f), Color(0.6f, 0.8f, 1.0f, 0.45f), 24);
     Fx("Bolt", fx, Vec2(-1.5f, 0.5f), "fx_lightning", Vec2(1.2f, 4.0f), Color(0.8f, 0.9f, 1.0f, 0.9f));
@@ -231,7 +231,7 @@ void BuildSkillEffectScreen(BattleWorld& w, SkillManager* skills) {
     Particles(fx, "Charge", Color::Hex(0xB36BFF), 10, 0.45f, 2, true, skills);
     skills->obj_SkillEffect[10] = hidden(fx);
     GameObject* field = GameObject::Create("Skill_10_Field", h);
-    field->transform.localPosition = Vec2(3.0f, 0.4f);
+    field->transform.SetLocalPosition(Vec2(3.0f, 0.4f));
     HitCollider(field, 10, 3.4f, skills);
     skills->obj_Skill_10_Attack_Collider = hidden(field);
     GameObject* look = Fx("Skill_10_FieldEffect", h, Vec2(3.0f, 0.4f), "fx_ring", Vec2(6.8f, 6.8f), Color(0.75f, 0.45f, 1.0f, 0.55f), 13);

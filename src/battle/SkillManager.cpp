@@ -180,7 +180,7 @@ engine::Routine SkillManager::Cou_SkillBalloon(int skill) {
   }
   co_await engine::WaitForSeconds(1.0f);
   Show(obj_SkillBalloon, false);
-  if (obj_SkillBalloon) obj_SkillBalloon->transform.localScale = {0, 0};
+  if (obj_SkillBalloon) obj_SkillBalloon->transform.SetLocalScale({0, 0});
 }
 
 // ---- cooldowns -------------------------------------------------------------------------------
@@ -278,7 +278,7 @@ void SkillManager::SkillStopClear(int skill) {
       StopRoutine(7);
       bSkillAttack_07_Flag = false;
       if (tween_Skill_07) tween_Skill_07->SetEnabled(false);
-      if (_CharacterController && _CharacterController->trs_Character) _CharacterController->trs_Character->localScale = {1, 1};
+      if (_CharacterController && _CharacterController->trs_Character) _CharacterController->trs_Character->SetLocalScale({1, 1});
       fSkill_07_DamagePer = 0;
       fSkill_07_MoveSpeedPer = 1;
       fSkill_07_AttackSpeedPer = 1;

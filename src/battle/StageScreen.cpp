@@ -202,7 +202,7 @@ void BuildPopup(StageManager* m, GameObject* canvas) {
   fillImg->cornerRadius = track / 2;
   fillImg->raycastTarget = false;
   GameObject* handle = Widgets::Node(sliderObj, "Handle", Layout::Place(Layout::Area(sliderObj), knob, knob, 0, 0.5f));
-  handle->rect->pivot.x = 0.5f;  // centred on the value
+  handle->rect->SetPivot(engine::Vec2(0.5f, handle->rect->pivot().y));  // centred on the value
   auto* handleImg = handle->AddComponent<engine::Image>();
   handleImg->color = Style::kText;
   handleImg->cornerRadius = knob / 2;

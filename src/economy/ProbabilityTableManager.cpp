@@ -251,8 +251,8 @@ void ProbabilityTableManager::LevelUpRewardGetItemInfoSet(int kind) {
       if (v->image_grade) v->image_grade->sprite = _InventoryManager->sprt_Grade[U(grade)];
       if (v->image_icon) {
         v->image_icon->sprite = _InventoryManager->sprt_Item(kind, item);
-        v->image_icon->gameObject->transform.localPosition = _InventoryManager->v3_DetailItemPos[U(kind)];
-        v->image_icon->gameObject->transform.localRotation = _InventoryManager->v3_DetailItemRot[U(kind)];
+        v->image_icon->gameObject->transform.SetLocalPosition(_InventoryManager->v3_DetailItemPos[U(kind)]);
+        v->image_icon->gameObject->transform.SetLocalRotation(_InventoryManager->v3_DetailItemRot[U(kind)]);
         v->image_icon->SetNativeSize();
       }
     }

@@ -340,6 +340,6 @@ void QuestInfo::SetList() {
   if (obj_RewardGetEffect) obj_RewardGetEffect->SetActive(ready);
   if (obj_RewardBtn) {
     obj_RewardBtn->SetActive(true);
-    obj_RewardBtn->transform.localScale = {1, 1};
+    obj_RewardBtn->transform.SetLocalScale({1, 1});
   }
 }

@@ -256,9 +256,9 @@ bool RewardManager::RewardPopUpInfoSet(int _infoindex, int _itemindex, const std
       icon->color = icon->sprite.empty() ? engine::Color::Clear() : engine::Color::White();
       const Vec3 p = v3_ItemPos(code), s = v3_ItemScale(code);
       engine::Transform& t = icon->gameObject->transform;
-      t.localPosition = {p.x, p.y};
-      t.localScale = {s.x, s.y};
-      t.localRotation = rot;
+      t.SetLocalPosition({p.x, p.y});
+      t.SetLocalScale({s.x, s.y});
+      t.SetLocalRotation(rot);
       icon->SetNativeSize();
     }
   }

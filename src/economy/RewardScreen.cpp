@@ -23,9 +23,10 @@ constexpr float kFrame = Style::kRewardFrame;
 
 engine::Image* CentredIcon(GameObject* parent, const std::string& name, float size) {
   GameObject* o = engine::CreateUIObject(name, parent);
-  o->rect->anchorMin = o->rect->anchorMax = {0.5f, 0.5f};
-  o->rect->pivot = {0.5f, 0.5f};
-  o->rect->sizeDelta = {size, size};
+  o->rect->SetAnchorMin({0.5f, 0.5f});
+  o->rect->SetAnchorMax({0.5f, 0.5f});
+  o->rect->SetPivot({0.5f, 0.5f});
+  o->rect->SetSizeDelta({size, size});
   auto* img = o->AddComponent<engine::Image>();
   img->raycastTarget = false;
   return img;
@@ -40,10 +41,10 @@ InventoryItemInfo* Slot(GameObject* content, int i) {
   s->image_icon = CentredIcon(s->obj_Item, "Icon", Style::kIconList);
   s->obj_Skill = Widgets::Node(o, "Skill", Rect{0, 0, kFrame, kFrame});
   s->image_skill = CentredIcon(s->obj_Skill, "SkillIcon", Style::kIconList);
-  s->image_skill->gameObject->transform.localScale = {0.66f, 0.66f};
+  s->image_skill->gameObject->transform.SetLocalScale({0.66f, 0.66f});
   GameObject* book = Widgets::Node(s->obj_Skill, "BookCorner", Rect{52, 52, 44, 44});
   s->image_skillbook = CentredIcon(book, "Book", 44);
-  s->image_skillbook->gameObject->transform.localScale = {0.45f, 0.45f};
+  s->image_skillbook->gameObject->transform.SetLocalScale({0.45f, 0.45f});
   s->obj_Skill->SetActive(false);
   engine::Image* exp = Widgets::Panel(o, "ExpText", Rect{4, 4, 48, 24}, engine::Color(0, 0, 0, 0.55f), false);
   exp->cornerRadius = 8;

@@ -635,8 +635,8 @@ void Summon_ItemInfo::EquipSummonSet(int _itemtype, int _itemindex, int iGrade) 
   if (inv && image_grade) image_grade->sprite = inv->sprt_Grade[U(iGrade)];
   if (inv && image_item) {
     image_item->sprite = inv->sprt_Item(_itemtype, _itemindex);
-    image_item->gameObject->transform.localPosition = inv->v3_DetailItemPos[U(_itemtype)];
-    image_item->gameObject->transform.localRotation = inv->v3_DetailItemRot[U(_itemtype)];
+    image_item->gameObject->transform.SetLocalPosition(inv->v3_DetailItemPos[U(_itemtype)]);
+    image_item->gameObject->transform.SetLocalRotation(inv->v3_DetailItemRot[U(_itemtype)]);
     image_item->SetNativeSize();
   }
   if (text_Item) Show(text_Item->gameObject, false);

@@ -45,13 +45,14 @@ engine::Image* PlainImage(GameObject* parent, const std::string& name, Rect r, e
 engine::Image* Picture(GameObject* parent, const std::string& name, Rect box, float size) {
   GameObject* holder = Widgets::Node(parent, name + "Holder", box);
   auto centred = [](GameObject* o) {
-    o->rect->anchorMin = o->rect->anchorMax = {0.5f, 0.5f};
-    o->rect->pivot = {0.5f, 0.5f};
-    o->rect->sizeDelta = {96, 96};
+    o->rect->SetAnchorMin({0.5f, 0.5f});
+    o->rect->SetAnchorMax({0.5f, 0.5f});
+    o->rect->SetPivot({0.5f, 0.5f});
+    o->rect->SetSizeDelta({96, 96});
   };
   GameObject* fit = engine::CreateUIObject(name + "Fit", holder);
   centred(fit);
-  fit->transform.localScale = {size / 96.f, size / 96.f};
+  fit->transform.SetLocalScale({size / 96.f, size / 96.f});
   GameObject* o = engine::CreateUIObject(name, fit);
   centred(o);
   auto* img = o->AddComponent<engine::Image>();

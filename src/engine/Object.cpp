@@ -21,7 +21,7 @@ Transform* Transform::parent() const {
   return gameObject && gameObject->parent_ ? &gameObject->parent_->transform : nullptr;
 }
 
-Vec2 Transform::position() const { return parent() ? Refresh().worldPos_ : localPosition; }
+Vec2 Transform::position() const { return parent() ? Refresh().worldPos_ : localPosition_; }
 
 static Vec2 Rotate(Vec2 v, float deg) {
   if (deg == 0) return v;
@@ -40,21 +40,21 @@ bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_
 const Transform& Transform::Refresh() const {
   const Transform* p = parent();
   if (p) p->Refresh();
-  if (gen_ != 0 && seenParent_ == p && (!p || p->gen_ == seenParentGen_) && SameBits(seenPos_, localPosition) &&
-      SameBits(seenScale_, localScale) && SameBits(seenRot_, localRotation))
+  if (gen_ != 0 && seenParent_ == p && (!p || p->gen_ == seenParentGen_) && SameBits(seenPos_, localPosition_) &&
+      SameBits(seenScale_, localScale_) && SameBits(seenRot_, localRotation_))
     return *this;
   if (!p) {
-    worldPos_ = localPosition;
-    worldScale_ = localScale;
-    worldRot_ = localRotation;
+    worldPos_ = localPosition_;
+    worldScale_ = localScale_;
+    worldRot_ = localRotation_;
   } else {
-    worldPos_ = p->worldPos_ + Rotate(Vec2::Scale(localPosition, p->worldScale_), p->worldRot_);
-    worldScale_ = Vec2::Scale(p->worldScale_, localScale);
-    worldRot_ = p->worldRot_ + localRotation;
+    worldPos_ = p->worldPos_ + Rotate(Vec2::Scale(localPosition_, p->worldScale_), p->worldRot_);
+    worldScale_ = Vec2::Scale(p->worldScale_, localScale_);
+    worldRot_ = p->worldRot_ + localRotation_;
   }
-  seenPos_ = localPosition;
-  seenScale_ = localScale;
-  seenRot_ = localRotation;
+  seenPos_ = localPosition_;
+  seenScale_ = localScale_;
+  seenRot_ = localRotation_;
   seenParent_ = p;
   seenParentGen_ = p ? p->gen_ : 0;
   gen_ = ++g_transformGen;
@@ -64,13 +64,13 @@ const Transform& Transform::Refresh() const {
 void Transform::SetPosition(Vec2 world) {
   Transform* p = parent();
   if (!p) {
-    localPosition = world;
+    localPosition_ = world;
     return;
   }
   Pose w = p->world();
   Vec2 d = Rotate(world - w.position, -w.rotation);
   Vec2 s = w.scale;
-  localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+  localPosition_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
 }
 
 // ---- Component ----

@@ -50,11 +50,17 @@ const T* ComponentAs(const Component* c) {
 // the object (GameObject is aligned and begins with its transform).
 class Transform {
  public:
-  Vec2 localPosition{};
-  Vec2 localScale{1, 1};
-  float localRotation = 0;  // degrees, counter-clockwise
+  Vec2 localPosition() const { return localPosition_; }
+  Vec2 localScale() const { return localScale_; }
+  float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
+  void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+  void SetLocalScale(Vec2 s) { localScale_ = s; }
+  void SetLocalRotation(float deg) { localRotation_ = deg; }
 
  private:
+  Vec2 localPosition_{};
+  Vec2 localScale_{1, 1};
+  float localRotation_ = 0;
   mutable Vec2 seenPos_{}, seenScale_{};
   mutable float seenRot_ = 0;
   mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
@@ -77,7 +83,7 @@ class Transform {
     const Transform& t = Refresh();
     return {t.worldPos_, t.worldScale_, t.worldRot_};
   }
-  void Translate(Vec2 d) { localPosition += d; }
+  void Translate(Vec2 d) { SetLocalPosition(localPosition_ + d); }
   Transform* parent() const;
   // Stamp of the current world values: changes whenever they were recomputed.
   uint64_t stamp() const { return Refresh().gen_; }

@@ -140,7 +140,7 @@ Span SpanOf(Collider2D* c) {
   const GameObject* o = c->gameObject;
   const bool root = o->parent() == nullptr;
   return {sh.c.x - ext - m, sh.c.x + ext + m, sh.c.y - extY - my, sh.c.y + extY + my, sh, c, c->id_, c->ignoreGroup, o, root,
-          o->transform.localPosition, o->transform.localScale, root ? 0 : o->transform.stamp(), c->offset, c->size, c->radius,
+          o->transform.localPosition(), o->transform.localScale(), root ? 0 : o->transform.stamp(), c->offset, c->size, c->radius,
           c->shape};
 }
 
@@ -151,7 +151,7 @@ bool SameInputs(const Span& sp, const Collider2D& c) {
   const Transform& t = c.gameObject->transform;
   const bool root = c.gameObject->parent() == nullptr;
   if (root != sp.root) return false;
-  if (root ? !SameBits(t.localPosition, sp.localPos) || !SameBits(t.localScale, sp.localScale) : sp.stamp != t.stamp())
+  if (root ? !SameBits(t.localPosition(), sp.localPos) || !SameBits(t.localScale(), sp.localScale) : sp.stamp != t.stamp())
     return false;
   return sp.group == c.ignoreGroup && sp.kind == c.shape && std::bit_cast<uint32_t>(sp.radius) == std::bit_cast<uint32_t>(c.radius) &&
          SameBits(sp.offset, c.offset) && SameBits(sp.size, c.size);

@@ -31,9 +31,9 @@ void Tween::Sample(float n) {
       else if (auto* gr = gameObject->GetComponent<Graphic>())
         gr->color.a = v.x;
       break;
-    case TweenKind::Scale: gameObject->transform.localScale = v; break;
-    case TweenKind::Position: gameObject->transform.localPosition = v; break;
-    case TweenKind::Rotation: gameObject->transform.localRotation = v.x; break;
+    case TweenKind::Scale: gameObject->transform.SetLocalScale(v); break;
+    case TweenKind::Position: gameObject->transform.SetLocalPosition(v); break;
+    case TweenKind::Rotation: gameObject->transform.SetLocalRotation(v.x); break;
   }
 }
 

@@ -18,7 +18,7 @@ namespace engine {
 
 static Vec2 RectScaleOfParents(const GameObject* obj) {
   Vec2 s{1, 1};
-  for (const GameObject* p = obj->parent(); p; p = p->parent()) s = Vec2::Scale(s, p->transform.localScale);
+  for (const GameObject* p = obj->parent(); p; p = p->parent()) s = Vec2::Scale(s, p->transform.localScale());
   return s;
 }
 
@@ -39,27 +39,27 @@ const RectTransform& RectTransform::Refresh(const void* parentKey, uint64_t pare
   const GameObject* p = gameObject->parent();
   const RectTransform* prt = p ? p->rect : nullptr;
   const Transform& t = gameObject->transform;
-  if (gen_ != 0 && seenParent_ == parentKey && seenParentGen_ == parentGen && SameBits(seenPos_, t.localPosition) &&
-      SameBits(seenScale_, t.localScale) && SameBits(seenSizeDelta_, sizeDelta) && SameBits(seenAnchorMin_, anchorMin) &&
-      SameBits(seenAnchorMax_, anchorMax) && SameBits(seenPivot_, pivot))
+  if (gen_ != 0 && seenParent_ == parentKey && seenParentGen_ == parentGen && SameBits(seenPos_, t.localPosition()) &&
+      SameBits(seenScale_, t.localScale()) && SameBits(seenSizeDelta_, sizeDelta_) && SameBits(seenAnchorMin_, anchorMin_) &&
+      SameBits(seenAnchorMax_, anchorMax_) && SameBits(seenPivot_, pivot_))
     return *this;
   Rect pr = prt ? prt->world_ : Rect{0, 0, kCanvasWidth, kCanvasHeight};
   Vec2 ps = RectScaleOfParents(gameObject);
-  float w = (anchorMax.x - anchorMin.x) * pr.w / (ps.x != 0 ? ps.x : 1) + sizeDelta.x;
-  float h = (anchorMax.y - anchorMin.y) * pr.h / (ps.y != 0 ? ps.y : 1) + sizeDelta.y;
+  float w = (anchorMax_.x - anchorMin_.x) * pr.w / (ps.x != 0 ? ps.x : 1) + sizeDelta_.x;
+  float h = (anchorMax_.y - anchorMin_.y) * pr.h / (ps.y != 0 ? ps.y : 1) + sizeDelta_.y;
   size_ = {w, h};
-  Vec2 amin{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
-  Vec2 amax{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
-  Vec2 own = t.localScale;
+  Vec2 amin{pr.x + anchorMin_.x * pr.w, pr.y + anchorMin_.y * pr.h};
+  Vec2 amax{pr.x + anchorMax_.x * pr.w, pr.y + anchorMax_.y * pr.h};
+  Vec2 own = t.localScale();
   Vec2 ws{size_.x * ps.x * own.x, size_.y * ps.y * own.y};
-  Vec2 pivotPt = amin + Vec2::Scale(amax - amin, pivot) + Vec2::Scale(anchoredPosition(), ps);
-  world_ = {pivotPt.x - ws.x * pivot.x, pivotPt.y - ws.y * pivot.y, std::fabs(ws.x), std::fabs(ws.y)};
-  seenPos_ = t.localPosition;
-  seenScale_ = t.localScale;
-  seenSizeDelta_ = sizeDelta;
-  seenAnchorMin_ = anchorMin;
-  seenAnchorMax_ = anchorMax;
-  seenPivot_ = pivot;
+  Vec2 pivotPt = amin + Vec2::Scale(amax - amin, pivot_) + Vec2::Scale(anchoredPosition(), ps);
+  world_ = {pivotPt.x - ws.x * pivot_.x, pivotPt.y - ws.y * pivot_.y, std::fabs(ws.x), std::fabs(ws.y)};
+  seenPos_ = t.localPosition();
+  seenScale_ = t.localScale();
+  seenSizeDelta_ = sizeDelta_;
+  seenAnchorMin_ = anchorMin_;
+  seenAnchorMax_ = anchorMax_;
+  seenPivot_ = pivot_;
   seenParent_ = parentKey;
   seenParentGen_ = parentGen;
   static uint64_t nextGen = 0;
@@ -68,24 +68,26 @@ const RectTransform& RectTransform::Refresh(const void* parentKey, uint64_t pare
 }
 
 void RectTransform::SetRect(float x, float y, float w, float h) {
-  anchorMin = anchorMax = {0, 0};
-  pivot = {0, 0};
-  sizeDelta = {w, h};
+  SetAnchorMin({0, 0});
+  SetAnchorMax({0, 0});
+  SetPivot({0, 0});
+  SetSizeDelta({w, h});
   SetAnchoredPosition({x, y});
 }
 
 void RectTransform::Stretch(float left, float top, float right, float bottom) {
-  anchorMin = {0, 0};
-  anchorMax = {1, 1};
-  pivot = {0, 0};
-  sizeDelta = {-(left + right), -(top + bottom)};
+  SetAnchorMin({0, 0});
+  SetAnchorMax({1, 1});
+  SetPivot({0, 0});
+  SetSizeDelta({-(left + right), -(top + bottom)});
   SetAnchoredPosition({left, top});
 }
 
 void RectTransform::SetCentered(float cx, float cy, float w, float h) {
-  anchorMin = anchorMax = {0, 0};
-  pivot = {0.5f, 0.5f};
-  sizeDelta = {w, h};
+  SetAnchorMin({0, 0});
+  SetAnchorMax({0, 0});
+  SetPivot({0.5f, 0.5f});
+  SetSizeDelta({w, h});
   SetAnchoredPosition({cx, cy});
 }
 
@@ -108,7 +110,7 @@ float Image::GetFloat(const std::string& name) const {
 
 void Image::SetNativeSize() {
   if (!gameObject->rect) return;
-  gameObject->rect->sizeDelta = sprites::NativeSize(sprite);  // same table headless and in the window
+  gameObject->rect->SetSizeDelta(sprites::NativeSize(sprite));  // same table headless and in the window
 }
 
 bool ParseColorValue(std::string_view v, Color& out) {
@@ -271,7 +273,8 @@ void Slider::LateUpdate() {
     }
   }
   if (handleRect && handleRect->rect) {
-    handleRect->rect->anchorMin.x = handleRect->rect->anchorMax.x = n;
+    handleRect->rect->SetAnchorMin(Vec2(n, handleRect->rect->anchorMin().y));
+    handleRect->rect->SetAnchorMax(Vec2(n, handleRect->rect->anchorMax().y));
   }
 }
 
@@ -355,15 +358,16 @@ void VerticalLayoutGroup::Apply() {
   float width = gameObject->rect->Size().x;
   float y = paddingTop;
   for (auto* r : kids) {
-    r->anchorMin = r->anchorMax = {0, 0};
-    Vec2 s = r->sizeDelta;
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({0, 0});
+    Vec2 s = r->sizeDelta();
     s.x = width - paddingLeft - paddingRight;
-    r->sizeDelta = s;
-    r->SetAnchoredPosition({paddingLeft + r->pivot.x * s.x, y + r->pivot.y * s.y});
+    r->SetSizeDelta(s);
+    r->SetAnchoredPosition({paddingLeft + r->pivot().x * s.x, y + r->pivot().y * s.y});
     y += s.y + spacing;
   }
-  if (fitContent && gameObject->rect->anchorMin.y == gameObject->rect->anchorMax.y)
-    gameObject->rect->sizeDelta.y = (kids.empty() ? y : y - spacing) + paddingBottom;
+  if (fitContent && gameObject->rect->anchorMin().y == gameObject->rect->anchorMax().y)
+    gameObject->rect->SetSizeDelta({gameObject->rect->sizeDelta().x, (kids.empty() ? y : y - spacing) + paddingBottom});
 }
 
 void HorizontalLayoutGroup::Apply() {
@@ -372,12 +376,13 @@ void HorizontalLayoutGroup::Apply() {
   if (!gameObject->rect) return;
   float x = paddingLeft;
   for (auto* r : kids) {
-    r->anchorMin = r->anchorMax = {0, 0};
-    Vec2 s = r->sizeDelta;
-    r->SetAnchoredPosition({x + r->pivot.x * s.x, paddingTop + r->pivot.y * s.y});
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({0, 0});
+    Vec2 s = r->sizeDelta();
+    r->SetAnchoredPosition({x + r->pivot().x * s.x, paddingTop + r->pivot().y * s.y});
     x += s.x + spacing;
   }
-  if (fitContent) gameObject->rect->sizeDelta.x = (kids.empty() ? x : x - spacing) + paddingRight;
+  if (fitContent) gameObject->rect->SetSizeDelta({(kids.empty() ? x : x - spacing) + paddingRight, gameObject->rect->sizeDelta().y});
 }
 
 void GridLayoutGroup::Apply() {
@@ -392,16 +397,18 @@ void GridLayoutGroup::Apply() {
   int i = 0;
   for (auto* r : kids) {
     int cx = i % cols, cy = i / cols;
-    r->anchorMin = r->anchorMax = {0, 0};
-    r->sizeDelta = cellSize;
-    r->SetAnchoredPosition({paddingLeft + cx * (cellSize.x + cellSpacing.x) + r->pivot.x * cellSize.x,
-                            paddingTop + cy * (cellSize.y + cellSpacing.y) + r->pivot.y * cellSize.y});
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({0, 0});
+    r->SetSizeDelta(cellSize);
+    r->SetAnchoredPosition({paddingLeft + cx * (cellSize.x + cellSpacing.x) + r->pivot().x * cellSize.x,
+                            paddingTop + cy * (cellSize.y + cellSpacing.y) + r->pivot().y * cellSize.y});
     ++i;
   }
   if (fitContent) {
     int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
     float h = paddingTop + paddingBottom + rows * cellSize.y + std::max(0, rows - 1) * cellSpacing.y;
-    if (gameObject->rect->anchorMin.y == gameObject->rect->anchorMax.y) gameObject->rect->sizeDelta.y = h;
+    if (gameObject->rect->anchorMin().y == gameObject->rect->anchorMax().y)
+      gameObject->rect->SetSizeDelta({gameObject->rect->sizeDelta().x, h});
   }
 }
 
@@ -471,25 +478,27 @@ void ScrollRect::ClampContent() {
   if (!content) return;
   Vec2 mn;
   ScrollLimits(*this, mn);
-  Vec2 p = content->transform.localPosition;
+  Vec2 p = content->transform.localPosition();
   p.x = horizontal ? std::clamp(p.x, mn.x, 0.f) : 0;
   p.y = vertical ? std::clamp(p.y, mn.y, 0.f) : 0;
-  content->transform.localPosition = p;
+  content->transform.SetLocalPosition(p);
 }
 
 void ScrollRect::OnDrag(const PointerEvent& e) {
   if (!content) return;
   Vec2 s = gameObject->transform.lossyScale();
-  content->transform.localPosition += {horizontal ? e.delta.x / s.x : 0, vertical ? e.delta.y / s.y : 0};
+  content->transform.Translate({horizontal ? e.delta.x / s.x : 0, vertical ? e.delta.y / s.y : 0});
   ClampContent();
 }
 
 void ScrollRect::OnScroll(const PointerEvent& e) {
   if (!content) return;
+  Vec2 p = content->transform.localPosition();
   if (vertical)
-    content->transform.localPosition.y += e.scroll * scrollSensitivity;
+    p.y += e.scroll * scrollSensitivity;
   else if (horizontal)
-    content->transform.localPosition.x += e.scroll * scrollSensitivity;
+    p.x += e.scroll * scrollSensitivity;
+  content->transform.SetLocalPosition(p);
   ClampContent();
 }
 
@@ -497,14 +506,14 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
   if (!content) return;
   Vec2 mn;
   ScrollLimits(*this, mn);
-  content->transform.localPosition.y = (1 - Clamp01(v)) * mn.y;
+  content->transform.SetLocalPosition({content->transform.localPosition().x, (1 - Clamp01(v)) * mn.y});
 }
 
 float ScrollRect::verticalNormalizedPosition() const {
   if (!content) return 1;
   Vec2 mn;
   ScrollLimits(*this, mn);
-  return mn.y < 0 ? 1 - content->transform.localPosition.y / mn.y : 1;
+  return mn.y < 0 ? 1 - content->transform.localPosition().y / mn.y : 1;
 }
 
 // ---- Canvas queries ----

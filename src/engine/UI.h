@@ -17,13 +17,17 @@ constexpr float kCanvasHeight = 1280;
 // transform.localPosition: the offset of the pivot from its anchor reference point.
 class RectTransform : public Component {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 sizeDelta{100, 100};
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
+  void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
+  void SetPivot(Vec2 p) { pivot_ = p; }
+  void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
 
-  Vec2 anchoredPosition() const { return gameObject->transform.localPosition; }
-  void SetAnchoredPosition(Vec2 p) { gameObject->transform.localPosition = p; }
+  Vec2 anchoredPosition() const { return gameObject->transform.localPosition(); }
+  void SetAnchoredPosition(Vec2 p) { gameObject->transform.SetLocalPosition(p); }
   // The rect in canvas coordinates, scale of the object and its parents applied around pivots.
   Rect WorldRect() const { return Refresh().world_; }
   Vec2 Size() const { return Refresh().size_; }  // unscaled size in the parent's space
@@ -50,6 +54,10 @@ class RectTransform : public Component {
   mutable const void* seenParent_ = nullptr;
   mutable uint64_t seenParentGen_ = 0;
   mutable uint64_t gen_ = 0;  // 0 = never computed
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 sizeDelta_{100, 100};
 };
 
 // Root of a UI tree; canvases draw over the world in sortingOrder.

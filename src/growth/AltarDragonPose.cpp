@@ -61,5 +61,5 @@ void AltarDragonPose::Update() {
   }
   const std::string& want = breathing ? breath_ : rest_;
   if (image_->sprite != want) image_->sprite = want;
-  gameObject->transform.localScale = {scale, scale};
+  gameObject->transform.SetLocalScale({scale, scale});
 }

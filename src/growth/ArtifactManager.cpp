@@ -192,7 +192,7 @@ void ArtifactManager::SetArtifactLevelUp(ArtifactList* row) {
     obj_EnchantEffect->SetActive(false);
     if (row->trs_EffectParent) {
       obj_EnchantEffect->SetParent(row->trs_EffectParent, false);
-      obj_EnchantEffect->transform.localPosition = {0, 0};
+      obj_EnchantEffect->transform.SetLocalPosition({0, 0});
     }
     obj_EnchantEffect->SetActive(true);
   }

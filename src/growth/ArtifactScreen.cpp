@@ -15,7 +15,7 @@ void BuildArtifactScreen(ArtifactManager* artifact, UICharacterManager* characte
   GameObject* page = character->obj_slot[1];
   if (page->childCount() > 0) page->child(0)->SetActive(false);
   artifact->obj_Artifact = page;
-  const float m = Style::kGap, w = page->rect->sizeDelta.x - 2 * m, h = page->rect->sizeDelta.y - m;
+  const float m = Style::kGap, w = page->rect->sizeDelta().x - 2 * m, h = page->rect->sizeDelta().y - m;
   Layout::ScrollList list = Layout::MakeScrollList(page, "List", Rect{m, 0, w, h});
   constexpr float kButtonW = 150, ic = Style::kIconList;
   for (int i = 0; i < ArtifactManager::kCount; ++i) {

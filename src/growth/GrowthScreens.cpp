@@ -94,8 +94,8 @@ class TrialCover : public engine::Component {
     // The column's pages are the siblings in the page's own place (the tab buttons are not).
     bool anyPage = false;
     for (GameObject* c : page->parent()->children())
-      if (c != caption && c->activeSelf() && c->rect && c->rect->sizeDelta == page->rect->sizeDelta &&
-          c->transform.localPosition == page->transform.localPosition)
+      if (c != caption && c->activeSelf() && c->rect && c->rect->sizeDelta() == page->rect->sizeDelta() &&
+          c->transform.localPosition() == page->transform.localPosition())
         anyPage = true;
     const bool trial = StageManager::bPromotionBossChallengeFlag;
     if (!anyPage && !trial && gameObject->activeInHierarchy()) {

@@ -30,7 +30,7 @@ class Flash : public engine::Component {
   }
   void Apply() {
     const float k = std::min(t / kLength, 1.0f);
-    gameObject->transform.localScale = {0.6f + 0.6f * k, 0.6f + 0.6f * k};
+    gameObject->transform.SetLocalScale({0.6f + 0.6f * k, 0.6f + 0.6f * k});
     if (image) image->color.a = 1 - k;
   }
 };
@@ -47,9 +47,10 @@ GameObject* ListRow(const Layout::ScrollList& list, const std::string& name) {
 
 GameObject* Centred(GameObject* parent, const std::string& name, float size) {
   GameObject* o = engine::CreateUIObject(name, parent);
-  o->rect->anchorMin = o->rect->anchorMax = {0.5f, 0.5f};
-  o->rect->pivot = {0.5f, 0.5f};
-  o->rect->sizeDelta = {size, size};
+  o->rect->SetAnchorMin({0.5f, 0.5f});
+  o->rect->SetAnchorMax({0.5f, 0.5f});
+  o->rect->SetPivot({0.5f, 0.5f});
+  o->rect->SetSizeDelta({size, size});
   return o;
 }
 

@@ -386,8 +386,8 @@ void InventoryManager::DetailItemInfoSet(const ITEM_DATA& item) {
   if (v->image_grade) v->image_grade->sprite = sprt_Grade[static_cast<size_t>(grade)];
   if (v->image_icon) {
     v->image_icon->sprite = sprt_Item(item.iType, item.iIndex);
-    v->image_icon->gameObject->transform.localPosition = v3_DetailItemPos[static_cast<size_t>(item.iType)];
-    v->image_icon->gameObject->transform.localRotation = v3_DetailItemRot[static_cast<size_t>(item.iType)];
+    v->image_icon->gameObject->transform.SetLocalPosition(v3_DetailItemPos[static_cast<size_t>(item.iType)]);
+    v->image_icon->gameObject->transform.SetLocalRotation(v3_DetailItemRot[static_cast<size_t>(item.iType)]);
     v->image_icon->SetNativeSize();
   }
   for (int r = 0; r < 2; ++r)
@@ -530,8 +530,8 @@ void InventoryManager::BetterEquipPopUpInfoSet() {
     if (v->image_grade) v->image_grade->sprite = sprt_Grade[static_cast<size_t>(grade)];
     if (v->image_icon) {
       v->image_icon->sprite = sprt_Item(kind, index);
-      v->image_icon->gameObject->transform.localPosition = v3_DetailItemPos[static_cast<size_t>(kind)];
-      v->image_icon->gameObject->transform.localRotation = v3_DetailItemRot[static_cast<size_t>(kind)];
+      v->image_icon->gameObject->transform.SetLocalPosition(v3_DetailItemPos[static_cast<size_t>(kind)]);
+      v->image_icon->gameObject->transform.SetLocalRotation(v3_DetailItemRot[static_cast<size_t>(kind)]);
       v->image_icon->SetNativeSize();
     }
     for (int s = 0; s < 3; ++s) Show(v->obj_Star[static_cast<size_t>(s)], s < iGradeStar[static_cast<size_t>(index)]);

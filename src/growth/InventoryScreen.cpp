@@ -40,9 +40,10 @@ constexpr int kColumns = 5;
 // An icon anchored at its parent's centre, so the view's offset and rotation apply about it.
 engine::Image* CentredIcon(GameObject* parent, const std::string& name, const std::string& sprite, float size) {
   GameObject* o = engine::CreateUIObject(name, parent);
-  o->rect->anchorMin = o->rect->anchorMax = {0.5f, 0.5f};
-  o->rect->pivot = {0.5f, 0.5f};
-  o->rect->sizeDelta = {size, size};
+  o->rect->SetAnchorMin({0.5f, 0.5f});
+  o->rect->SetAnchorMax({0.5f, 0.5f});
+  o->rect->SetPivot({0.5f, 0.5f});
+  o->rect->SetSizeDelta({size, size});
   auto* img = o->AddComponent<engine::Image>();
   img->sprite = sprite;
   img->raycastTarget = false;

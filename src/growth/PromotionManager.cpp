@@ -204,9 +204,9 @@ void PromotionManager::PromotionInfoSet() {
       Show(image_ProfilePromotionGrade->gameObject, true);
       if (g < iGradeSpriteCount) image_ProfilePromotionGrade->SetNativeSize();
       else if (auto* rt = image_ProfilePromotionGrade->gameObject->GetComponent<engine::RectTransform>())
-        rt->sizeDelta = {16, 16};
+        rt->SetSizeDelta({16, 16});
     }
-    if (trs_NickName) trs_NickName->transform.localPosition.x = kNickNameGradeX;
+    if (trs_NickName) trs_NickName->transform.SetLocalPosition(engine::Vec2(kNickNameGradeX, trs_NickName->transform.localPosition().y));
     if (text_PromotionGradeName) text_PromotionGradeName->text = sPromotionGradeName(g - 1);
   }
   if (image_PromotionGrade) image_PromotionGrade->SetNativeSize();

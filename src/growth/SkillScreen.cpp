@@ -89,7 +89,7 @@ InventoryItemInfo* MaterialView(GameObject* parent, const std::string& name, flo
   v->image_grade->sprite = "frame_grade_0";
   v->image_grade->raycastTarget = false;
   GameObject* icon = growth::Centred(o, "Icon", size * 0.55f);
-  icon->transform.localPosition = {0, -7};
+  icon->transform.SetLocalPosition({0, -7});
   v->image_icon = icon->AddComponent<engine::Image>();
   v->image_icon->raycastTarget = false;
   v->image_icon->preserveAspect = true;
@@ -153,15 +153,15 @@ void BuildPopup(UISkillManager* skill, GameObject* popups) {
   // centre: material at 0, books at 77.32 (both centred), or the books alone at 38.66.
   GameObject* band = Widgets::Node(body, "MaterialBand", Rect{0, my + 40, bw, 160});
   GameObject* pair = growth::Centred(band, "Materials", 1);
-  pair->transform.localScale = {1.6f, 1.6f};
-  pair->transform.localPosition = {-38.66f * 1.6f, 0};
+  pair->transform.SetLocalScale({1.6f, 1.6f});
+  pair->transform.SetLocalPosition({-38.66f * 1.6f, 0});
   skill->iteminfo_EnchantMaterial[0] = MaterialView(pair, "Weapon", 64);
   skill->iteminfo_EnchantMaterial[1] = MaterialView(pair, "Book", 64);
   for (engine::GameObject*& star : skill->iteminfo_EnchantMaterial[1]->obj_Star) {
     star->SetActive(false);  // books have no stars
     star = nullptr;
   }
-  skill->iteminfo_EnchantMaterial[1]->gameObject->transform.localPosition = {38.66f, 0};
+  skill->iteminfo_EnchantMaterial[1]->gameObject->transform.SetLocalPosition({38.66f, 0});
   // The book is a whole picture, not a framed cell: its count bar sits under it, not over it.
   if (InventoryItemInfo* book = skill->iteminfo_EnchantMaterial[1]; book->image_Amount) {
     engine::RectTransform* bar = book->image_Amount->gameObject->parent()->rect;
@@ -233,7 +233,7 @@ void BuildSkillScreen(UISkillManager* skill, UIManager* ui, GameObject* canvas, 
 
   // The screen's dot rides on the menu bar's skill button.
   GameObject* menuBtn = canvas->Find("MenuBar/SkillBtn");
-  skill->obj_Notice = growth::Dot(menuBtn ? menuBtn : root, "SkillNotice", menuBtn ? menuBtn->rect->sizeDelta.x : w);
+  skill->obj_Notice = growth::Dot(menuBtn ? menuBtn : root, "SkillNotice", menuBtn ? menuBtn->rect->sizeDelta().x : w);
   ui->_UISkillManager = skill;
   root->SetActive(false);
   BuildPopup(skill, popups);

@@ -454,7 +454,7 @@ void UISkillManager::SkillDetailPopUpSet(int t, int n, bool quickset) {
     if (book->image_grade) book->image_grade->sprite = t == 0 ? sprt_ActiveSkillBook(iSkillGrade[static_cast<size_t>(n)])
                                                               : sprt_PassiveSkillBook(iSkillGrade[static_cast<size_t>(n)]);
     if (book->image_icon) book->image_icon->sprite = sprt_SkillIcon(t, n);
-    book->gameObject->transform.localPosition.x = L > 0 ? 77.32f : 38.66f;
+    book->gameObject->transform.SetLocalPosition(engine::Vec2(L > 0 ? 77.32f : 38.66f, book->gameObject->transform.localPosition().y));
     SetFill(book->image_Amount, bookFill);
     if (book->text_amount) book->text_amount->text = bookText;
   }

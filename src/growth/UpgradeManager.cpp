@@ -221,7 +221,7 @@ void UpgradeManager::DrawStatPoint() {
 void UpgradeManager::PlayEffect(UpgradeList* row) {
   if (!obj_UpgradeEffect) return;
   if (row && row->trs_Icon) obj_UpgradeEffect->SetParent(row->trs_Icon, false);
-  obj_UpgradeEffect->transform.localPosition = v3_UpgradeEffectPos;
+  obj_UpgradeEffect->transform.SetLocalPosition(v3_UpgradeEffectPos);
   growth::Replay(obj_UpgradeEffect);
 }
 

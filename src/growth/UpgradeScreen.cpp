@@ -83,7 +83,7 @@ UpgradeList* Row(UpgradeManager* up, const Layout::ScrollList& list, int type, i
 void BuildUpgradeScreen(UpgradeManager* up, UICharacterManager* character) {
   GameObject* gold = Page(character->obj_LeftSlot[0]);
   GameObject* stat = Page(character->obj_LeftSlot[1]);
-  const float w = gold->rect->sizeDelta.x, h = gold->rect->sizeDelta.y;
+  const float w = gold->rect->sizeDelta().x, h = gold->rect->sizeDelta().y;
 
   const char* bulk[3] = {"x1", "x10", "x100"};
   const float bw = 96;

@@ -83,7 +83,7 @@ engine::Slider* VolumeSlider(GameObject* row, float w, std::function<void()> cha
   s->fillRect = fill->gameObject;
   // The knob sits on the value, a little taller than the track, so the slider reads as one.
   GameObject* handle = Widgets::Node(track->gameObject, "Handle", Layout::Place(Layout::Area(track->gameObject), knob, knob, 0, 0.5f));
-  handle->rect->pivot.x = 0.5f;
+  handle->rect->SetPivot(engine::Vec2(0.5f, handle->rect->pivot().y));
   auto* handleImg = handle->AddComponent<engine::Image>();
   handleImg->color = Style::kText;
   handleImg->cornerRadius = knob / 2;
@@ -96,7 +96,7 @@ engine::Slider* VolumeSlider(GameObject* row, float w, std::function<void()> cha
 void BuildPopups(OptionManager* om, GameObject* popups) {
   {
     Widgets::PopupFrame f = Widgets::MakePopup(popups, "CouponPopUp", "쿠폰", 600, 360);
-    const float bw = f.body->rect->sizeDelta.x;
+    const float bw = f.body->rect->sizeDelta().x;
     engine::Image* bg = Widgets::Panel(f.body, "InputField_Coupon", Rect{0, 0, bw, Style::kButtonHeight}, Style::kInset);
     auto* field = bg->gameObject->AddComponent<engine::InputField>();
     field->characterLimit = 40;
@@ -124,7 +124,7 @@ void BuildPopups(OptionManager* om, GameObject* popups) {
        &OptionManager::AlreadySignUpConfirmBtn}};
   for (const Confirm& c : confirms) {
     Widgets::PopupFrame f = Widgets::MakePopup(popups, c.name, c.title, 600, 400, c.fn != &OptionManager::AlreadySignUpConfirmBtn);
-    const float bw = f.body->rect->sizeDelta.x, bh = f.body->rect->sizeDelta.y;
+    const float bw = f.body->rect->sizeDelta().x, bh = f.body->rect->sizeDelta().y;
     Widgets::Label(f.body, "Message", c.text, Rect{0, 0, bw, bh - Style::kButtonHeight - Style::kGap}, Style::kFontBody);
     auto fn = c.fn;
     Widgets::MakeButton(f.body, "ConfirmBtn", "확인", Rect{0, bh - Style::kButtonHeight, bw, Style::kButtonHeight},
@@ -204,7 +204,7 @@ void BuildReloadPopup(SaveDataManager* save, GameObject* popups) {
   if (!save) return;
   Widgets::PopupFrame f = Widgets::MakePopup(popups, "ReloadPopUp", SaveDataManager::kReloadTitle, 600, 400);
   Widgets::Label(f.body, "Message", SaveDataManager::kReloadText,
-                 Rect{0, 0, f.body->rect->sizeDelta.x, f.body->rect->sizeDelta.y - Style::kButtonHeight - Style::kGap},
+                 Rect{0, 0, f.body->rect->sizeDelta().x, f.body->rect->sizeDelta().y - Style::kButtonHeight - Style::kGap},
                  Style::kFontBody);
   Widgets::ActionRow a = Widgets::MakeActionRow(f.body, "취소", "확인");
   GameObject* root = f.root;
@@ -244,8 +244,9 @@ BatterySafeModeManager* BuildBatterySaverScreen(UIManager* ui, StageManager* sta
     img->cornerRadius = size / 2;
     img->raycastTarget = false;
     engine::RectTransform* r = img->gameObject->rect;
-    r->anchorMin = r->anchorMax = {0.5f, 1};
-    r->pivot = {0.5f, 1};
+    r->SetAnchorMin({0.5f, 1});
+    r->SetAnchorMax({0.5f, 1});
+    r->SetPivot({0.5f, 1});
     r->SetAnchoredPosition({0, -restHeight});
     return r;
   };

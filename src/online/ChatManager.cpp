@@ -247,14 +247,15 @@ void ChatManager::KeepNewestLineInView() {
   int shown = 0;
   for (const ChatSlot* slot : _ChatSlot)
     if (slot && slot->gameObject->activeSelf() && slot->gameObject->rect) {
-      rows += slot->gameObject->rect->sizeDelta.y;
+      rows += slot->gameObject->rect->sizeDelta().y;
       ++shown;
     }
   if (shown > 1) rows += gap * static_cast<float>(shown - 1);
   // While the lines do not fill the list, the space goes above them, so they sit at the bottom.
   const float top = std::max(0.0f, scroll_ChatList->gameObject->rect->Size().y - rows - bottom);
   if (column) column->paddingTop = top;
-  content->rect->sizeDelta.y = top + rows + bottom;  // what the column gives it at the next layout
+  // What the column gives it at the next layout.
+  content->rect->SetSizeDelta({content->rect->sizeDelta().x, top + rows + bottom});
   scroll_ChatList->SetVerticalNormalizedPosition(0);
 }
 

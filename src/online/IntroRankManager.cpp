@@ -6,8 +6,8 @@ void IntroRankManager::Awake() {
   for (int i = 0; i < kFigures; ++i) {
     Figure& f = figures[i];
     if (f.root) {
-      f.root->localPosition = kStartPos[i];
-      f.root->localScale = {0, 0};
+      f.root->SetLocalPosition(kStartPos[i]);
+      f.root->SetLocalScale({0, 0});
     }
     for (engine::Tween* t : {f.tweenPos, f.tweenScale})
       if (t) t->SetEnabled(false);

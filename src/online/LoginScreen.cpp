@@ -81,7 +81,7 @@ engine::InputField* BuildNickInput(GameObject* parent, Rect r) {
 void BuildPopups(LoginManager* lm, GameObject* popups) {
   {
     Widgets::PopupFrame f = Widgets::MakePopup(popups, "NickCreatePopUp", "닉네임 생성", 600, 380, false);
-    const float bw = f.body->rect->sizeDelta.x, bh = f.body->rect->sizeDelta.y;
+    const float bw = f.body->rect->sizeDelta().x, bh = f.body->rect->sizeDelta().y;
     Widgets::Label(f.body, "Guide", "2~8자의 한글, 영문, 숫자로 정해 주세요", Rect{0, 0, bw, 44}, Style::kFontSmall,
                    Style::kTextSecondary);
     lm->InputField_Nick = BuildNickInput(f.body, Rect{0, 60, bw, Style::kButtonHeight});
@@ -91,7 +91,7 @@ void BuildPopups(LoginManager* lm, GameObject* popups) {
   }
   {
     Widgets::PopupFrame f = Widgets::MakePopup(popups, "UpdatePopUp", "업데이트", 600, 400, true);
-    const float bw = f.body->rect->sizeDelta.x, bh = f.body->rect->sizeDelta.y;
+    const float bw = f.body->rect->sizeDelta().x, bh = f.body->rect->sizeDelta().y;
     Widgets::Label(f.body, "Message", "새로운 버전이 있습니다.\n업데이트 후 이용해 주세요.",
                    Rect{0, 0, bw, bh - Style::kButtonHeight - Style::kGap});
     Widgets::MakeButton(f.body, "GameUpdateBtn", "업데이트", Rect{0, bh - Style::kButtonHeight, bw, Style::kButtonHeight},
@@ -100,7 +100,7 @@ void BuildPopups(LoginManager* lm, GameObject* popups) {
   }
   {
     Widgets::PopupFrame f = Widgets::MakePopup(popups, "ServerCheckPopUp", "서버 점검", 600, 400, false);
-    const float bw = f.body->rect->sizeDelta.x, bh = f.body->rect->sizeDelta.y;
+    const float bw = f.body->rect->sizeDelta().x, bh = f.body->rect->sizeDelta().y;
     Widgets::Label(f.body, "Message", "서버 점검 중입니다.\n잠시 후 다시 접속해 주세요.",
                    Rect{0, 0, bw, bh - Style::kButtonHeight - Style::kGap});
     Widgets::MakeButton(f.body, "QuitBtn", "종료", Rect{0, bh - Style::kButtonHeight, bw, Style::kButtonHeight},

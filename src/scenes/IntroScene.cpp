@@ -35,8 +35,8 @@ void BuildSaveNotice(engine::GameObject* canvas) {
   using engine::Rect;
   const float w = 640, h = 500;
   Widgets::PopupFrame f = Widgets::MakePopup(canvas, "SaveNoticePopUp", "저장 데이터 알림", w, h, true);
-  float bw = f.body->rect->sizeDelta.x;
-  float bh = f.body->rect->sizeDelta.y;
+  float bw = f.body->rect->sizeDelta().x;
+  float bh = f.body->rect->sizeDelta().y;
   engine::Text* text = Widgets::Label(f.body, "Message", "", Rect{0, 0, bw, bh - Style::kButtonHeight - 16},
                                       Style::kFontBody);
   text->richText = false;  // paths and setting names are shown as they are

@@ -174,12 +174,12 @@ class PopsAtRest {
   explicit PopsAtRest(const std::vector<GameObject*>& order) {
     for (GameObject* o : order)
       if (auto* pop = o->GetComponent<Widgets::ScalePop>(); pop && pop->Playing()) {
-        saved_.emplace_back(o, o->transform.localScale);
-        o->transform.localScale = engine::Vec2(1, 1);
+        saved_.emplace_back(o, o->transform.localScale());
+        o->transform.SetLocalScale(engine::Vec2(1, 1));
       }
   }
   ~PopsAtRest() {
-    for (auto& [o, s] : saved_) o->transform.localScale = s;
+    for (auto& [o, s] : saved_) o->transform.SetLocalScale(s);
   }
 
  private:

@@ -245,16 +245,17 @@ void RichText::UpdateQuadImage() {
     quads_.push_back(q);
     if (m_ImagesPool.size() < quads_.size() && gameObject) {
       GameObject* o = engine::CreateUIObject("Quad" + std::to_string(quads_.size() - 1), gameObject);
-      o->rect->anchorMin = o->rect->anchorMax = {0, 0};
-      o->rect->pivot = {0.5f, 0.5f};
-      o->transform.localPosition = {0, 0};
+      o->rect->SetAnchorMin({0, 0});
+      o->rect->SetAnchorMax({0, 0});
+      o->rect->SetPivot({0.5f, 0.5f});
+      o->transform.SetLocalPosition({0, 0});
       auto* img = o->AddComponent<Image>();
       img->raycastTarget = false;
       m_ImagesPool.push_back(img);
     }
     if (quads_.size() <= m_ImagesPool.size()) {
       Image* img = m_ImagesPool[quads_.size() - 1];
-      img->gameObject->rect->sizeDelta = {q.size, q.size};
+      img->gameObject->rect->SetSizeDelta({q.size, q.size});
       img->sprite = q.sprite;
       img->gameObject->SetActive(true);
       SetImageAnimationActive(img, n.substr(0, hash == std::string::npos ? 0 : hash), q.sprite,
@@ -267,7 +268,7 @@ void RichText::UpdateQuadImage() {
 }
 
 void RichText::Rebuild() {
-  const float width = gameObject && gameObject->rect ? gameObject->rect->sizeDelta.x : 0;
+  const float width = gameObject && gameObject->rect ? gameObject->rect->sizeDelta().x : 0;
   seenWidth_ = width;
   // The drawn markup: quads blanked (player texts stay as written).
   if (playerText_) {
@@ -317,7 +318,7 @@ void RichText::Rebuild() {
     const engine::TextMetrics::GlyphBox& a = layout_.glyphs[g];
     const engine::TextMetrics::GlyphBox& b = layout_.glyphs[std::min(layout_.glyphs.size() - 1, g + n - 1)];
     float x1 = b.line == a.line ? b.x + b.w : a.x + a.w;
-    m_ImagesPool[i]->gameObject->transform.localPosition = {(a.x + x1) / 2, a.y + layout_.lineHeight / 2};
+    m_ImagesPool[i]->gameObject->transform.SetLocalPosition({(a.x + x1) / 2, a.y + layout_.lineHeight / 2});
   }
   // One box per line each link covers.
   for (HrefInfo& h : m_HrefInfos) {
@@ -338,7 +339,7 @@ void RichText::Rebuild() {
 }
 
 void RichText::LateUpdate() {
-  const float width = gameObject && gameObject->rect ? gameObject->rect->sizeDelta.x : 0;
+  const float width = gameObject && gameObject->rect ? gameObject->rect->sizeDelta().x : 0;
   if (text != seen_) UpdateQuadImage();
   else if (width != seenWidth_) Rebuild();
 }

@@ -50,12 +50,12 @@ void TweenReset::OnEnable() {
 // ---- Pingpong ----
 
 void Pingpong::Awake() {
-  if (Trs_target) _orgscale = Trs_target->localScale;
+  if (Trs_target) _orgscale = Trs_target->localScale();
 }
 
 void Pingpong::OnEnable() {
   if (PPtype == PPTYPE::LOOP && Trs_target) {
-    _orgpos = Trs_target->localPosition;
+    _orgpos = Trs_target->localPosition();
     bOrgPosRecorded_ = true;
   }
 }
@@ -65,7 +65,7 @@ void Pingpong::Update() {
     case PPTYPE::ROTATION:
       if (rect_target) {
         auto& t = rect_target->gameObject->transform;
-        t.localRotation = t.localRotation - engine::Time::deltaTime * _ppSpeed;
+        t.SetLocalRotation(t.localRotation() - engine::Time::deltaTime * _ppSpeed);
       }
       break;
     case PPTYPE::LOOP:
@@ -78,21 +78,22 @@ void Pingpong::Update() {
 
 void Pingpong::PulseStep() {
   if (!Trs_target) return;
-  auto& s = Trs_target->localScale;
+  engine::Vec2 s = Trs_target->localScale();
   if (s.x < _ppSize && !_loopflag) {
-    s += engine::Vec2(_ppSpeed, _ppSpeed);
+    Trs_target->SetLocalScale(s + engine::Vec2(_ppSpeed, _ppSpeed));
     return;
   }
   _loopflag = true;
   s -= engine::Vec2(_ppSpeed, _ppSpeed);
+  Trs_target->SetLocalScale(s);
   if (s.x <= _orgscale.x) _loopflag = false;
 }
 
 void Pingpong::OnDisable() {
   if (!Trs_target) return;
   // Only a pulse recorded a position to go back to; a spin leaves its target where it is.
-  if (bOrgPosRecorded_) Trs_target->localPosition = _orgpos;
-  Trs_target->localScale = _orgscale;
+  if (bOrgPosRecorded_) Trs_target->SetLocalPosition(_orgpos);
+  Trs_target->SetLocalScale(_orgscale);
 }
 
 

@@ -22,10 +22,10 @@ Vec2 UIWorldAnchor::Clamped(Vec2 c) const { return Vec2(c.x, std::max(c.y, minCa
 
 void UIWorldAnchor::Place(Vec2 w) {
   world = w;
-  gameObject->transform.localPosition = Clamped(ToCanvas(w));
+  gameObject->transform.SetLocalPosition(Clamped(ToCanvas(w)));
 }
 
-void UIWorldAnchor::LateUpdate() { gameObject->transform.localPosition = Clamped(ToCanvas(world)); }
+void UIWorldAnchor::LateUpdate() { gameObject->transform.SetLocalPosition(Clamped(ToCanvas(world))); }
 
 // ---- UITextPoolManager ----
 
@@ -39,7 +39,7 @@ UITextPool* UITextPoolManager::Take(const std::string& text, Vec2 targetPos, flo
   e.obj_Pool->SetActive(true);
   e.v2_WorldPos = targetPos + Vec2(0, height);
   if (auto* a = e.obj_Pool->GetComponent<UIWorldAnchor>()) a->Place(e.v2_WorldPos);
-  else if (e.trs_Pool) e.trs_Pool->localPosition = e.v2_WorldPos;
+  else if (e.trs_Pool) e.trs_Pool->SetLocalPosition(e.v2_WorldPos);
   if (e.text_Pool) {
     e.text_Pool->text = text;
     if (fontSize > 0) e.text_Pool->fontSize = fontSize;
@@ -87,7 +87,7 @@ void UITextPoolManager::PoolingStop() {
 
 // ---- item-get feed ----
 
-void UIItemGetLine::OnDisable() { gameObject->transform.localPosition = Vec2(0, 0); }
+void UIItemGetLine::OnDisable() { gameObject->transform.SetLocalPosition(Vec2(0, 0)); }
 
 void UIItemGetObjectPoolManager::Awake() { iObjectLength = static_cast<int>(_ItemGetObjectPool.size()); }
 
@@ -116,7 +116,7 @@ bool UIItemGetObjectPoolManager::ShowItem(UIItemGetObjectPool& line, int type, i
   if (line.image_icon) {
     if (_InventoryManager) {
       line.image_icon->sprite = look.sprite;
-      line.image_icon->gameObject->transform.localRotation = look.rotation;
+      line.image_icon->gameObject->transform.SetLocalRotation(look.rotation);
     }
     // The icon keeps the line's icon box: at its natural size it covered three lines.
   }
@@ -160,14 +160,14 @@ void UIItemGetObjectPoolManager::ItemGetObjectPool(int type, int index, int amou
   }
   if (line.obj) {
     line.obj->SetActive(true);
-    line.obj->transform.localPosition = line.v3_ObjectPoolPosition[0];
+    line.obj->transform.SetLocalPosition(line.v3_ObjectPoolPosition[0]);
   }
   // Older lines move up one place each.
   int places = std::min(iObjectLength, UIItemGetObjectPool::kPositions);
   for (int k = 1; k < places; ++k) {
     int i = ((iObjectIndex - k) % iObjectLength + iObjectLength) % iObjectLength;
     auto& older = _ItemGetObjectPool[i];
-    if (older.obj && older.obj->activeSelf()) older.obj->transform.localPosition = older.v3_ObjectPoolPosition[k];
+    if (older.obj && older.obj->activeSelf()) older.obj->transform.SetLocalPosition(older.v3_ObjectPoolPosition[k]);
   }
   if (++iObjectIndex >= iObjectLength) iObjectIndex = 0;
 
@@ -177,12 +177,12 @@ void UIItemGetObjectPoolManager::ItemGetObjectPool(int type, int index, int amou
 
 engine::Routine UIItemGetObjectPoolManager::Cou_ObjectPoolScale() {
   engine::Transform* t = &gameObject->transform;
-  if (t->localScale.y == 1) t->localScale = Vec2(1, 0);
-  while (t->localScale.y < 1) {
+  if (t->localScale().y == 1) t->SetLocalScale(Vec2(1, 0));
+  while (t->localScale().y < 1) {
     // Towards (1, 1) by at most 0.4 a frame.
-    Vec2 d = Vec2(1, 1) - t->localScale;
+    Vec2 d = Vec2(1, 1) - t->localScale();
     float len = d.Length();
-    t->localScale = len <= 0.4f ? Vec2(1, 1) : t->localScale + d * (0.4f / len);
+    t->SetLocalScale(len <= 0.4f ? Vec2(1, 1) : t->localScale() + d * (0.4f / len));
     co_await engine::NextFrame{};
   }
   cou_ObjectPoolScale = 0;

@@ -79,7 +79,7 @@ UIItemGetObjectPoolManager* BuildFeed(GameObject* canvas) {
   const float bottom = Style::kQuickSlotY - 4, left = Style::kLaneLeftX;
   Rect box = Layout::Place(Layout::Inset(Layout::Band(bottom - kFeedStep, kFeedStep), left, 0), kFeedW, kFeedStep, 0, 0);
   GameObject* feed = Widgets::Node(canvas, "ItemGetFeed", box);
-  feed->rect->pivot = Vec2(0, 1);  // grows in from its bottom line
+  feed->rect->SetPivot(Vec2(0, 1));  // grows in from its bottom line
   feed->rect->SetAnchoredPosition(Vec2(box.x, box.y + box.h));
   feed->AddComponent<Layout::Floating>();
   auto* mgr = feed->AddComponent<UIItemGetObjectPoolManager>();

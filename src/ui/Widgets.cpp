@@ -271,15 +271,15 @@ void ScalePop::Update() {
   float half = Style::kPopTime * 0.5f;
   float k = t_ < half ? t_ / half : std::max(0.0f, 1 - (t_ - half) / half);
   float s = 1 + (Style::kPopPeak - 1) * k;
-  gameObject->transform.localScale = engine::Vec2(s, s);
+  gameObject->transform.SetLocalScale(engine::Vec2(s, s));
   if (t_ >= Style::kPopTime) {
     t_ = -1;
-    gameObject->transform.localScale = engine::Vec2(1, 1);
+    gameObject->transform.SetLocalScale(engine::Vec2(1, 1));
   }
 }
 
 void ScalePop::OnDisable() {
-  if (t_ >= 0) gameObject->transform.localScale = engine::Vec2(1, 1);
+  if (t_ >= 0) gameObject->transform.SetLocalScale(engine::Vec2(1, 1));
   t_ = -1;
 }
 

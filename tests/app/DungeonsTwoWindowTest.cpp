@@ -147,8 +147,8 @@ TEST_F(DungeonsTwoWindow, PopupsNestFightCrumbleAndRewardByClicks) {
     const engine::Vec2 now = rock->trs_RockPiece[i]->position();
     if (now.x > before[i].x) ++moved;
     if (camera->viewport.Contains(camera->WorldToCanvas(now))) ++inView;
-    if (std::fabs(rock->trs_RockPiece[i]->localPosition.x - rock->v3_RockPieceOrgPos[i].x) > 1) ++off;
-    if (rock->trs_RockPieceRot[i]->localRotation == 0) ADD_FAILURE() << "piece " << i << " does not spin";
+    if (std::fabs(rock->trs_RockPiece[i]->localPosition().x - rock->v3_RockPieceOrgPos[i].x) > 1) ++off;
+    if (rock->trs_RockPieceRot[i]->localRotation() == 0) ADD_FAILURE() << "piece " << i << " does not spin";
   }
   EXPECT_EQ(moved, rock->trs_RockPiece.size());
   EXPECT_EQ(off, rock->trs_RockPiece.size());

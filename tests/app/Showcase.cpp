@@ -77,17 +77,17 @@ class Spin : public Component {  // moves clouds, pulses flashes and fades, swee
     float t = Time::time * speed + phase;
     switch (kind) {
       case Drift: {
-        Vec2 p = transform()->localPosition;
+        Vec2 p = transform()->localPosition();
         p.x -= Time::deltaTime * speed;
         if (p.x < -8) p.x += 16;
-        transform()->localPosition = p;
+        transform()->SetLocalPosition(p);
         break;
       }
       case Flash: gameObject->GetComponent<SpriteRenderer>()->SetFloat("_HitEffectBlend", std::fmax(0.f, std::sin(t * 4))); break;
       case Fade: gameObject->GetComponent<SpriteRenderer>()->SetFloat("_FadeAmount", 0.5f + 0.5f * std::sin(t)); break;
       case Cooldown: gameObject->GetComponent<Image>()->fillAmount = 1 - std::fmod(t, 1.0f); break;
       case GroupPulse: gameObject->GetComponent<CanvasGroup>()->alpha = 0.55f + 0.45f * std::sin(t * 2); break;
-      case Bob: transform()->localPosition.y = phase + 0.08f * std::sin(Time::time * speed * 6); break;
+      case Bob: transform()->SetLocalPosition(Vec2(transform()->localPosition().x, phase + 0.08f * std::sin(Time::time * speed * 6))); break;
       case Shake:
         if (std::fmod(Time::time + Time::deltaTime, 4.0f) < Time::deltaTime && Camera::main) Camera::main->ShakeOnce(1.5f, 8, 0.05f, 0.4f);
         break;
@@ -110,7 +110,7 @@ WorldRefs g_world;
 
 SpriteRenderer* WorldSprite(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 pos, Vec2 size, int order) {
   GameObject* o = GameObject::Create(name, parent);
-  o->transform.localPosition = pos;
+  o->transform.SetLocalPosition(pos);
   auto* s = o->AddComponent<SpriteRenderer>();
   s->sprite = sprite;
   s->size = size;
@@ -160,10 +160,10 @@ void BuildWorld() {
   w.enemy[0]->gameObject->AddComponent<Spin>()->kind = Spin::Flash;
   w.enemy[2]->gameObject->AddComponent<Spin>()->kind = Spin::Fade;
   w.boss = WorldSprite("Boss", world, "boss_0", {4.7f, -2.2f}, {2.6f, 2.6f}, 7);
-  WorldSprite("Slash", world, "fx_slash", {-1.0f, -2.3f}, {1.8f, 0.9f}, 20)->gameObject->transform.localRotation = 20;
+  WorldSprite("Slash", world, "fx_slash", {-1.0f, -2.3f}, {1.8f, 0.9f}, 20)->gameObject->transform.SetLocalRotation(20);
   WorldSprite("Hit", world, "fx_hit", {0.2f, -2.6f}, {1.0f, 1.0f}, 21);
   auto* ps = GameObject::Create("Sparks", world)->AddComponent<ParticleSystem>();
-  ps->gameObject->transform.localPosition = {0.2f, -2.6f};
+  ps->gameObject->transform.SetLocalPosition({0.2f, -2.6f});
   ps->color = kGold;
   ps->loop = true;
   ps->playOnEnable = true;
@@ -254,8 +254,9 @@ void BuildPanel(GameObject* canvas) {
   Image* sfill = Panel("Fill", sliderObj, 0, 0, 240, 20, kAccent, 10, 0);
   slider->fillRect = sfill->gameObject;
   GameObject* handle = CreateUIObject("Handle", sliderObj);
-  handle->rect->anchorMin = handle->rect->anchorMax = {0.5f, 0.5f};
-  handle->rect->sizeDelta = {32, 32};
+  handle->rect->SetAnchorMin({0.5f, 0.5f});
+  handle->rect->SetAnchorMax({0.5f, 0.5f});
+  handle->rect->SetSizeDelta({32, 32});
   auto* hi = handle->AddComponent<Image>();
   hi->color = kText;
   hi->cornerRadius = 16;

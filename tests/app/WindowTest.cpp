@@ -332,7 +332,7 @@ TEST_F(Window, TurnedImageIsDrawnTurnedAboutItsCentre) {
   Surface flat = Capture();
   const Rgb bar = AtCanvas(flat.get(), along);
   ASSERT_GT(Diff(AtCanvas(flat.get(), across), bar), 30) << "the backdrop must differ from the bar";
-  o->transform.localRotation = 90;
+  o->transform.SetLocalRotation(90);
   Steps(1);
   Surface turned = Capture();
   EXPECT_LE(Diff(AtCanvas(turned.get(), across), bar), 6);

@@ -477,7 +477,7 @@ TEST(RockPieces, FragmentArcFallsThenDrops) {
   auto* obj = engine::GameObject::Create("Rock");
   auto* piece = engine::GameObject::Create("Piece", obj);
   auto* rot = engine::GameObject::Create("Rot", piece);
-  piece->transform.localPosition = {1, 0};
+  piece->transform.SetLocalPosition({1, 0});
   auto* rock = obj->AddComponent<RockPieceController>();
   rock->trs_RockPiece = {&piece->transform};
   rock->trs_RockPieceRot = {&rot->transform};
@@ -488,30 +488,30 @@ TEST(RockPieces, FragmentArcFallsThenDrops) {
   // Sideways 6, height 1.5, arc 0.5 s, sideways 0.9 s: the arc ends first and the piece falls.
   platform::Random::ScriptFloats({6, 1.5f, 0.9f, 0.5f});
   rock->MountainDie();
-  EXPECT_EQ(piece->transform.localScale, engine::Vec2(0.8f, 0.8f));
+  EXPECT_EQ(piece->transform.localScale(), engine::Vec2(0.8f, 0.8f));
   const float dt = 0.1f;
   host.Step(4, dt);
-  EXPECT_GT(piece->transform.localPosition.y, 0.5f) << "arcing";
+  EXPECT_GT(piece->transform.localPosition().y, 0.5f) << "arcing";
   host.Step(1, dt);  // the arc ends at 0.5 s
-  float lastY = piece->transform.localPosition.y;
+  float lastY = piece->transform.localPosition().y;
   host.Step(3, dt);
-  EXPECT_LT(piece->transform.localPosition.y, lastY - 1.0f) << "falling from the last arc height";
-  EXPECT_GT(piece->transform.localPosition.y, -2.0f);
-  EXPECT_LT(piece->transform.localPosition.x, 7.0f) << "still moving sideways";
+  EXPECT_LT(piece->transform.localPosition().y, lastY - 1.0f) << "falling from the last arc height";
+  EXPECT_GT(piece->transform.localPosition().y, -2.0f);
+  EXPECT_LT(piece->transform.localPosition().x, 7.0f) << "still moving sideways";
   for (int f = 0; f < 4 && !rock->_DropInfo[0].landed(); ++f) host.Step(1, dt);
   EXPECT_TRUE(rock->_DropInfo[0].landed());
-  EXPECT_FLOAT_EQ(piece->transform.localPosition.x, 7.0f);
-  EXPECT_LT(piece->transform.localPosition.y, -2.0f) << "landed, then dropped 2 more";
-  EXPECT_FLOAT_EQ(std::fmod(rot->transform.localRotation, 30.0f), 0.0f);
+  EXPECT_FLOAT_EQ(piece->transform.localPosition().x, 7.0f);
+  EXPECT_LT(piece->transform.localPosition().y, -2.0f) << "landed, then dropped 2 more";
+  EXPECT_FLOAT_EQ(std::fmod(rot->transform.localRotation(), 30.0f), 0.0f);
   host.Step(3, dt);
   EXPECT_FALSE(rock->_DropInfo[0].running());
   // The next mountain of this look shows the piece whole again.
   rock->RockPieceDropRelease();
   obj->SetActive(false);
   obj->SetActive(true);
-  EXPECT_EQ(piece->transform.localPosition, engine::Vec2(1, 0));
-  EXPECT_EQ(piece->transform.localScale, engine::Vec2(1, 1));
-  EXPECT_EQ(rot->transform.localRotation, 0.0f);
+  EXPECT_EQ(piece->transform.localPosition(), engine::Vec2(1, 0));
+  EXPECT_EQ(piece->transform.localScale(), engine::Vec2(1, 1));
+  EXPECT_EQ(rot->transform.localRotation(), 0.0f);
   EXPECT_FALSE(rock->bMountainDie);
 }
 
@@ -547,15 +547,15 @@ TEST_F(DungeonsTwoScene, MountainLooksAreMadeOfTheirFlyingChunks) {
     Step(10);
     for (size_t i = 0; i < n; ++i) {
       EXPECT_EQ(rock->render_RockPiece[i]->sortingOrder, 15) << "a flying chunk is drawn in front";
-      EXPECT_GT(rock->trs_RockPiece[i]->localPosition.x, rock->v3_RockPieceOrgPos[i].x);
+      EXPECT_GT(rock->trs_RockPiece[i]->localPosition().x, rock->v3_RockPieceOrgPos[i].x);
     }
     rock->RockPieceDropRelease();
     mountain->SetActive(false);
     mountain->SetActive(true);
     for (size_t i = 0; i < n; ++i) {
-      EXPECT_EQ(rock->trs_RockPiece[i]->localPosition, rock->v3_RockPieceOrgPos[i]);
-      EXPECT_EQ(rock->trs_RockPiece[i]->localScale, rock->v3_RockPieceOrgScale[i]);
-      EXPECT_EQ(rock->trs_RockPieceRot[i]->localRotation, 0.0f);
+      EXPECT_EQ(rock->trs_RockPiece[i]->localPosition(), rock->v3_RockPieceOrgPos[i]);
+      EXPECT_EQ(rock->trs_RockPiece[i]->localScale(), rock->v3_RockPieceOrgScale[i]);
+      EXPECT_EQ(rock->trs_RockPieceRot[i]->localRotation(), 0.0f);
       EXPECT_EQ(rock->render_RockPiece[i]->sortingOrder, 14);
     }
     mountain->SetActive(false);

@@ -26,20 +26,20 @@ TEST_F(HeroTest, FirstStepSpawnsAWaveAndTheNextAfterTwentyUnits) {
   EXPECT_EQ(Active(), 15);
   EXPECT_EQ(CharacterController::fCharacterMoveDistance, 0.0f);
   container->EnemyClear();
-  hero->trs_Character->localPosition.x += 19.5f;
+  hero->trs_Character->SetLocalPosition(Vec2(hero->trs_Character->localPosition().x + 19.5f, hero->trs_Character->localPosition().y));
   Step();
   EXPECT_EQ(Active(), 0) << "19.5 units walked: no wave yet";
-  hero->trs_Character->localPosition.x += 1;
+  hero->trs_Character->SetLocalPosition(Vec2(hero->trs_Character->localPosition().x + 1, hero->trs_Character->localPosition().y));
   Step(2);
   EXPECT_EQ(Active(), 15);
 }
 
 TEST_F(HeroTest, NoWaveAndNoRebaseDuringAChallenge) {
   StageManager::bAdventureChallengeFlag = true;
-  hero->trs_Character->localPosition.x = 1001;
+  hero->trs_Character->SetLocalPosition(Vec2(1001, hero->trs_Character->localPosition().y));
   Step(3);
   EXPECT_EQ(Active(), 0);
-  EXPECT_GT(hero->trs_Character->localPosition.x, 1000.0f);
+  EXPECT_GT(hero->trs_Character->localPosition().x, 1000.0f);
 }
 
 TEST_F(HeroTest, AttackStartsInsideReach) {
@@ -128,15 +128,15 @@ TEST_F(HeroTest, InABossFightASwingHitsOnlyTheBoss) {
 TEST_F(HeroTest, RebaseMovesTheWholeSceneBack) {
   CharacterController::fCharacterMoveDistance = 0;
   hero->fCreateXAxis = 1000;
-  hero->trs_Character->localPosition.x = 1000.5f;
+  hero->trs_Character->SetLocalPosition(Vec2(1000.5f, hero->trs_Character->localPosition().y));
   EnemyController* e = SpawnAhead(12);
   const float tileX = hero->fMapOrgPos_X[0];
-  hero->trs_StageMap[0]->localPosition.x = 990;
+  hero->trs_StageMap[0]->SetLocalPosition(Vec2(990, hero->trs_StageMap[0]->localPosition().y));
   Step();
-  EXPECT_NEAR(hero->trs_Character->localPosition.x, hero->fCharacterOrgPos_X, 0.25f);
+  EXPECT_NEAR(hero->trs_Character->localPosition().x, hero->fCharacterOrgPos_X, 0.25f);
   EXPECT_FLOAT_EQ(hero->fAllPositionReset_X_Distance, 1000.5f);
   EXPECT_NEAR(e->trs_Enemy->position().x, 12.0f, 0.1f);
-  EXPECT_EQ(hero->trs_StageMap[0]->localPosition.x, tileX);
+  EXPECT_EQ(hero->trs_StageMap[0]->localPosition().x, tileX);
   EXPECT_EQ(CharacterController::fCharacterMoveDistance, 0.0f);
 }
 
@@ -153,20 +153,20 @@ TEST_F(HeroTest, CostumeEquipPlacesBodyArmAndWeaponPivot) {
   ASSERT_NE(view, nullptr);
   for (const Case& c : cases) {
     hero->CharacterCostumeEquip(c.costume);
-    EXPECT_EQ(hero->trs_CharacterCostume_Body->localPosition, c.body) << c.costume;
-    EXPECT_EQ(hero->trs_CharacterCostume_Arm->localPosition, c.arm) << c.costume;
-    EXPECT_EQ(view->trs_CostumePivot->localPosition, c.pivot) << c.costume;
+    EXPECT_EQ(hero->trs_CharacterCostume_Body->localPosition(), c.body) << c.costume;
+    EXPECT_EQ(hero->trs_CharacterCostume_Arm->localPosition(), c.arm) << c.costume;
+    EXPECT_EQ(view->trs_CostumePivot->localPosition(), c.pivot) << c.costume;
     EXPECT_EQ(DataManager::COSTUME_EQUIP_INDEX.get(), CharacterController::iCharacterCostumeIndex);
   }
 }
 
 TEST_F(HeroTest, WeaponScaleGrowsWithTheWeaponIndex) {
   auto* view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true);
-  const Vec2 org = view->trs_Weapon->localScale;
+  const Vec2 org = view->trs_Weapon->localScale();
   view->weaponChange(20);
-  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale.x, org.x * 1.2f);
+  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale().x, org.x * 1.2f);
   view->weaponChange(0);
-  EXPECT_EQ(view->trs_Weapon->localScale, org);
+  EXPECT_EQ(view->trs_Weapon->localScale(), org);
 }
 
 // Every picture of the world is one the catalogue draws (an unknown name draws a placeholder),
@@ -190,10 +190,10 @@ TEST_F(HeroTest, WorldDrawsCataloguePicturesAndTheEquippedWeapon) {
   Start(7, false);
   view = hero->obj_WeaponParent->GetComponentInChildren<WeaponInfo>(true);
   EXPECT_EQ(view->sprt_weapon->sprite, "weapon_7");
-  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale.x, 1.07f);
+  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale().x, 1.07f);
   view->weaponChange(20);
   EXPECT_EQ(view->sprt_weapon->sprite, "weapon_20");
-  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale.x, 1.2f);
+  EXPECT_FLOAT_EQ(view->trs_Weapon->localScale().x, 1.2f);
   // A damaged stored index shows the first weapon.
   DataManager::equip_weapon_index = 99;
   Start(7, false);

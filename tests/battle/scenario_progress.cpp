@@ -83,14 +83,14 @@ TEST_F(ScenarioProgress, NewPlayerAdvancesAndPaysByTheFormulas) {
 TEST_F(ScenarioProgress, SameSeedSameRun) {
   RunMinutes(2.5f);
   RunState first = Snapshot();
-  float heroX = hero->trs_Character->localPosition.x;
+  float heroX = hero->trs_Character->localPosition().x;
   Start(12345, true);
   RunMinutes(2.5f);
   EXPECT_EQ(Snapshot(), first);
-  EXPECT_EQ(hero->trs_Character->localPosition.x, heroX);
+  EXPECT_EQ(hero->trs_Character->localPosition().x, heroX);
   Start(999, true);
   RunMinutes(2.5f);
-  EXPECT_NE(hero->trs_Character->localPosition.x, heroX) << "another seed, another run";
+  EXPECT_NE(hero->trs_Character->localPosition().x, heroX) << "another seed, another run";
 }
 
 TEST_F(ScenarioProgress, WithoutAutoTheStageStaysAndTheGaugeFills) {

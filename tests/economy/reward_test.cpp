@@ -141,11 +141,11 @@ TEST_F(RewardScene, SlotsShowWhatWasGranted) {
   EXPECT_EQ(Slot(0)->image_grade->sprite, "frame_grade_0");
   EXPECT_FALSE(Slot(1)->obj_ExpText->activeSelf());
   EXPECT_EQ(Slot(1)->image_icon->sprite, "ticket_0");
-  EXPECT_FLOAT_EQ(Slot(1)->image_icon->gameObject->transform.localRotation, -33);
+  EXPECT_FLOAT_EQ(Slot(1)->image_icon->gameObject->transform.localRotation(), -33);
   EXPECT_EQ(Slot(2)->image_icon->sprite, "item_0_5");
   EXPECT_EQ(Slot(2)->image_grade->sprite, "frame_grade_1");
-  EXPECT_FLOAT_EQ(Slot(2)->image_icon->gameObject->transform.localRotation, inventory->v3_DetailItemRot[0]);
-  EXPECT_FLOAT_EQ(Slot(2)->image_icon->gameObject->transform.localPosition.x, -13.7f);
+  EXPECT_FLOAT_EQ(Slot(2)->image_icon->gameObject->transform.localRotation(), inventory->v3_DetailItemRot[0]);
+  EXPECT_FLOAT_EQ(Slot(2)->image_icon->gameObject->transform.localPosition().x, -13.7f);
   EXPECT_TRUE(Slot(3)->obj_Skill->activeSelf());
   EXPECT_FALSE(Slot(3)->obj_Item->activeSelf());
   EXPECT_EQ(Slot(3)->image_skill->sprite, "skill_1");
@@ -161,8 +161,8 @@ TEST_F(RewardScene, SlotsShowWhatWasGranted) {
   EXPECT_TRUE(Shown(1));
   EXPECT_FALSE(Shown(2));
   EXPECT_EQ(Slot(0)->image_icon->sprite, reward->sprt_Costume[3]);
-  EXPECT_EQ(Slot(0)->image_icon->gameObject->transform.localPosition.x, 1);
-  EXPECT_FLOAT_EQ(Slot(0)->image_icon->gameObject->transform.localScale.x, reward->v3_RewardCostumeScale[0].x);
+  EXPECT_EQ(Slot(0)->image_icon->gameObject->transform.localPosition().x, 1);
+  EXPECT_FLOAT_EQ(Slot(0)->image_icon->gameObject->transform.localScale().x, reward->v3_RewardCostumeScale[0].x);
   EXPECT_EQ(Slot(1)->image_icon->sprite, "");  // below 100: an empty icon
   EXPECT_EQ(reward->v3_ItemScale(50), (RewardManager::Vec3{1, 1, 1}));
   EXPECT_EQ(reward->v3_ItemPos(501), reward->v3_RewardAritifactPos[0]);

@@ -20,7 +20,7 @@ struct ContactLog : Component {
 
 GameObject* Circle(const char* name, Vec2 at, float r, GameObject* parent = nullptr) {
   auto* o = GameObject::Create(name, parent);
-  o->transform.localPosition = at;
+  o->transform.SetLocalPosition(at);
   o->AddComponent<Collider2D>()->radius = r;
   return o;
 }
@@ -33,21 +33,21 @@ TEST(PhysicsKeptSpans, EveryKindOfChangeBetweenStepsStartsTheContact) {
     std::function<void(GameObject* other)> change;
   };
   const Case cases[] = {
-      {"moved", [](GameObject* o) { o->transform.localPosition = {0.8f, 0}; }},
+      {"moved", [](GameObject* o) { o->transform.SetLocalPosition({0.8f, 0}); }},
       {"grown", [](GameObject* o) { o->GetComponent<Collider2D>()->radius = 2.6f; }},
       {"offset", [](GameObject* o) { o->GetComponent<Collider2D>()->offset = {-2.5f, 0}; }},
-      {"scaled", [](GameObject* o) { o->transform.localScale = {5.5f, 5.5f}; }},
+      {"scaled", [](GameObject* o) { o->transform.SetLocalScale({5.5f, 5.5f}); }},
       {"boxed",
        [](GameObject* o) {
          auto* c = o->GetComponent<Collider2D>();
          c->shape = ColliderShape::Box;
          c->size = {5.2f, 1};
        }},
-      {"parent moved", [](GameObject* o) { o->parent()->transform.localPosition = {-2.5f, 0}; }},
+      {"parent moved", [](GameObject* o) { o->parent()->transform.SetLocalPosition({-2.5f, 0}); }},
       {"made a root", [](GameObject* o) {
-         o->parent()->transform.localPosition = {-2.5f, 0};
+         o->parent()->transform.SetLocalPosition({-2.5f, 0});
          o->SetParent(nullptr, false);
-         o->transform.localPosition = {0.5f, 0};
+         o->transform.SetLocalPosition({0.5f, 0});
        }},
   };
   for (const Case& c : cases) {
@@ -81,9 +81,9 @@ TEST(PhysicsKeptSpans, GroupChangesAndSyncedMovesReachTheContacts) {
   host.Step();
   EXPECT_EQ(log->log, (std::vector<std::string>{"enter b", "exit b"}));
   b->GetComponent<Collider2D>()->ignoreGroup = 0;
-  b->transform.localPosition = {10, 0};
+  b->transform.SetLocalPosition({10, 0});
   Physics2D::SyncTransforms();
-  b->transform.localPosition = {0.5f, 0};
+  b->transform.SetLocalPosition({0.5f, 0});
   Physics2D::SyncTransforms();
   host.Step();
   EXPECT_EQ(log->log, (std::vector<std::string>{"enter b", "exit b", "enter b"}));
@@ -99,7 +99,7 @@ TEST(PhysicsKeptSpans, RayVersionHoldsOnlyWhileRaysSeeTheSame) {
   ASSERT_NE(v, 0u);
   host.Step(3);
   EXPECT_EQ(Physics2D::RayVersion(), v) << "nothing changed";
-  wall->transform.localPosition = {2, 0};
+  wall->transform.SetLocalPosition({2, 0});
   host.Step();
   const uint64_t moved = Physics2D::RayVersion();
   EXPECT_NE(moved, v);

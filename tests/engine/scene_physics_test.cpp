@@ -16,7 +16,7 @@ struct ContactLog : Component {
 
 GameObject* Circle(const char* name, Vec2 at, float r) {
   auto* o = GameObject::Create(name);
-  o->transform.localPosition = at;
+  o->transform.SetLocalPosition(at);
   o->AddComponent<Collider2D>()->radius = r;
   return o;
 }
@@ -80,7 +80,7 @@ TEST(Physics, BeginForColliderEnabledWhileOverlappingAndEndWhenHidden) {
   enemy->SetActive(true);
   host.Step(1);
   EXPECT_EQ(log->log.back(), "enter enemy");
-  enemy->transform.localPosition = {5, 0};
+  enemy->transform.SetLocalPosition({5, 0});
   host.Step(1);
   EXPECT_EQ(log->log.back(), "exit enemy");
 }
@@ -98,7 +98,7 @@ TEST(Physics, RaycastSkipsTheCasterAndFindsTheNearest) {
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 2, self));
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}, 10, self));
   auto* box = GameObject::Create("box");
-  box->transform.localPosition = {0, 4};
+  box->transform.SetLocalPosition({0, 4});
   auto* bc = box->AddComponent<Collider2D>();
   bc->shape = ColliderShape::Box;
   bc->size = {2, 2};
@@ -141,13 +141,13 @@ TEST(Physics, RaysSeeMovesAtTheNextSyncAndNewCollidersAtOnce) {
   auto* self = Circle("self", {0, 0}, 0.5f);
   auto* wall = Circle("wall", {3, 0}, 0.5f);
   host.Step();
-  wall->transform.localPosition = {20, 0};
+  wall->transform.SetLocalPosition({20, 0});
   auto hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
   ASSERT_TRUE(hit) << "moved after the step: still where the step saw it";
   EXPECT_NEAR(hit.distance, 2.5f, 1e-4);
   Physics2D::SyncTransforms();
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10, self));
-  wall->transform.localPosition = {5, 0};
+  wall->transform.SetLocalPosition({5, 0});
   host.Step();
   hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);
   ASSERT_TRUE(hit);
@@ -155,7 +155,7 @@ TEST(Physics, RaysSeeMovesAtTheNextSyncAndNewCollidersAtOnce) {
 
   // Hidden, moved and shown again in one frame: seen at its new place; hidden: not seen.
   wall->SetActive(false);
-  wall->transform.localPosition = {2, 0};
+  wall->transform.SetLocalPosition({2, 0});
   EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10, self));
   wall->SetActive(true);
   hit = Physics2D::Raycast({0, 0}, {1, 0}, 10, self);

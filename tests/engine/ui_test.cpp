@@ -37,7 +37,7 @@ TEST(UI, RectTransformAnchorsAndPivot) {
   EXPECT_FLOAT_EQ(r.h, 240);
   auto* centred = CreateUIObject("C", panel);
   centred->rect->SetCentered(200, 150, 50, 50);
-  centred->transform.localScale = {2, 2};
+  centred->transform.SetLocalScale({2, 2});
   Rect c = centred->rect->WorldRect();
   EXPECT_FLOAT_EQ(c.x, 250);
   EXPECT_FLOAT_EQ(c.w, 100);
@@ -141,7 +141,7 @@ TEST(UI, ScrollViewDragsAndClipsItsContent) {
   host.ReleaseAt({150, -150});
   host.Step(1);
   EXPECT_EQ(clicked, -1);
-  EXPECT_FLOAT_EQ(content->transform.localPosition.y, -400);
+  EXPECT_FLOAT_EQ(content->transform.localPosition().y, -400);
   host.ClickAt({150, 170});  // row 5 is now at 150..250
   host.Step(1);
   EXPECT_EQ(clicked, 5);
@@ -149,7 +149,7 @@ TEST(UI, ScrollViewDragsAndClipsItsContent) {
   PointerEvent e;
   e.scroll = -100;
   scroll->OnScroll(e);
-  EXPECT_FLOAT_EQ(content->transform.localPosition.y, -790);  // clamped to the end
+  EXPECT_FLOAT_EQ(content->transform.localPosition().y, -790);  // clamped to the end
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-5);
 }
 
@@ -220,15 +220,15 @@ TEST(Tween, ScalePopPlaysOnEnableAndResets) {
   auto* o = GameObject::Create("o");
   auto* tw = Tween::Add(o, TweenKind::Scale, {1, 1}, {2, 2}, 1.0f);
   host.StepSeconds(0.5f);
-  EXPECT_NEAR(o->transform.localScale.x, 1.5f, 0.02f);
+  EXPECT_NEAR(o->transform.localScale().x, 1.5f, 0.02f);
   int done = 0;
   tw->onFinished.Add([&] { ++done; });
   host.StepSeconds(1.0f);
-  EXPECT_FLOAT_EQ(o->transform.localScale.x, 2);
+  EXPECT_FLOAT_EQ(o->transform.localScale().x, 2);
   EXPECT_EQ(done, 1);
   o->SetActive(false);
   o->SetActive(true);
-  EXPECT_FLOAT_EQ(o->transform.localScale.x, 1);
+  EXPECT_FLOAT_EQ(o->transform.localScale().x, 1);
 }
 
 namespace {
@@ -291,7 +291,7 @@ TEST(UI, ChangedRectTextAndShownChildReachTheScreenInTheSameFrame) {
   auto* changer = canvas->AddComponent<Changer>();
   host.Step();
   changer->once = [&] {
-    rows[0]->rect->sizeDelta.y = 60;  // a changed rect moves the rows under it
+    rows[0]->rect->SetSizeDelta(Vec2(rows[0]->rect->sizeDelta().x, 60));  // a changed rect moves the rows under it
     label->text = "two";
     rows[1]->SetActive(true);
   };

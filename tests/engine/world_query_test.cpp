@@ -26,15 +26,15 @@ Vec2 Rot(Vec2 v, float deg) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 float RefRotation(const GameObject* o) {
-  return o->parent() ? RefRotation(o->parent()) + o->transform.localRotation : o->transform.localRotation;
+  return o->parent() ? RefRotation(o->parent()) + o->transform.localRotation() : o->transform.localRotation();
 }
 Vec2 RefScale(const GameObject* o) {
-  return o->parent() ? Vec2::Scale(RefScale(o->parent()), o->transform.localScale) : o->transform.localScale;
+  return o->parent() ? Vec2::Scale(RefScale(o->parent()), o->transform.localScale()) : o->transform.localScale();
 }
 Vec2 RefPosition(const GameObject* o) {
   const GameObject* p = o->parent();
-  if (!p) return o->transform.localPosition;
-  return RefPosition(p) + Rot(Vec2::Scale(o->transform.localPosition, RefScale(p)), RefRotation(p));
+  if (!p) return o->transform.localPosition();
+  return RefPosition(p) + Rot(Vec2::Scale(o->transform.localPosition(), RefScale(p)), RefRotation(p));
 }
 
 // Bit-exact equality: a cached value must be the very float the direct walk gives.
@@ -108,26 +108,26 @@ TEST(CachedTransform, FollowsMovesOfEveryAncestorAndReparenting) {
   auto* b = GameObject::Create("b", a);
   auto* c = GameObject::Create("c", b);
   auto* other = GameObject::Create("other");
-  a->transform.localPosition = {1, 2};
-  b->transform.localPosition = {0.5f, -1};
-  b->transform.localScale = {2, 3};
-  c->transform.localPosition = {0.25f, 0.75f};
+  a->transform.SetLocalPosition({1, 2});
+  b->transform.SetLocalPosition({0.5f, -1});
+  b->transform.SetLocalScale({2, 3});
+  c->transform.SetLocalPosition({0.25f, 0.75f});
   ExpectSame(c);
   struct Step {
     const char* what;
     std::function<void()> change;
   };
   const std::vector<Step> steps = {
-      {"root moves", [&] { a->transform.localPosition.x += 3; }},
-      {"root turns", [&] { a->transform.localRotation = 30; }},
-      {"middle scales", [&] { b->transform.localScale.y = -0.5f; }},
+      {"root moves", [&] { a->transform.SetLocalPosition(Vec2(a->transform.localPosition().x + 3, a->transform.localPosition().y)); }},
+      {"root turns", [&] { a->transform.SetLocalRotation(30); }},
+      {"middle scales", [&] { b->transform.SetLocalScale(Vec2(b->transform.localScale().x, -0.5f)); }},
       {"middle translates", [&] { b->transform.Translate({1, 1}); }},
       {"leaf placed in world", [&] { c->transform.SetPosition({-4, 9}); }},
       {"middle reparented, world kept", [&] { b->SetParent(other, true); }},
-      {"new parent moves", [&] { other->transform.localPosition = {7, 7}; }},
+      {"new parent moves", [&] { other->transform.SetLocalPosition({7, 7}); }},
       {"leaf becomes a root", [&] { c->SetParent(nullptr); }},
       {"leaf back under the first root", [&] { c->SetParent(a); }},
-      {"negative zero", [&] { a->transform.localPosition = {-0.0f, 0.0f}; a->transform.localRotation = 0; }},
+      {"negative zero", [&] { a->transform.SetLocalPosition({-0.0f, 0.0f}); a->transform.SetLocalRotation(0); }},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
@@ -139,10 +139,10 @@ TEST(CachedTransform, FollowsMovesOfEveryAncestorAndReparenting) {
 TEST(CachedTransform, ANewParentAtAFreedAddressIsNotMistakenForTheOld) {
   HeadlessHost host;
   auto* child = GameObject::Create("child");
-  child->transform.localPosition = {1, 1};
+  child->transform.SetLocalPosition({1, 1});
   for (int i = 0; i < 20; ++i) {
     auto* p = GameObject::Create("p");
-    p->transform.localPosition = {static_cast<float>(i), 0};
+    p->transform.SetLocalPosition({static_cast<float>(i), 0});
     child->SetParent(p);
     ExpectSame(child);
     child->SetParent(nullptr);
@@ -163,8 +163,8 @@ TEST(Raycast, SameAnswersAsTestingEveryCollider) {
   for (int i = 0; i < 60; ++i) {
     GameObject* parent = objects.empty() || unit(rng) < 0.5f ? nullptr : objects[rng() % objects.size()];
     auto* o = GameObject::Create("o" + std::to_string(i), parent);
-    o->transform.localPosition = {u(rng), u(rng) / 2};
-    o->transform.localScale = {0.5f + unit(rng) * 2 * (unit(rng) < 0.2f ? -1 : 1), 0.5f + unit(rng)};
+    o->transform.SetLocalPosition({u(rng), u(rng) / 2});
+    o->transform.SetLocalScale({0.5f + unit(rng) * 2 * (unit(rng) < 0.2f ? -1 : 1), 0.5f + unit(rng)});
     if (unit(rng) < 0.3f) o->tag = "Enemy";
     auto* col = o->AddComponent<Collider2D>();
     col->shape = unit(rng) < 0.5f ? ColliderShape::Circle : ColliderShape::Box;
@@ -178,7 +178,7 @@ TEST(Raycast, SameAnswersAsTestingEveryCollider) {
   for (int round = 0; round < 30; ++round) {
     // Moves reach rays at a sync; colliders shown or enabled after it are seen where they are.
     for (auto* col : colliders)
-      if (unit(rng) < 0.3f) col->gameObject->transform.localPosition.x += u(rng) / 4;
+      if (unit(rng) < 0.3f) col->gameObject->transform.SetLocalPosition(Vec2(col->gameObject->transform.localPosition().x + (u(rng) / 4), col->gameObject->transform.localPosition().y));
     if (round % 2 == 0) Physics2D::SyncTransforms();
     else host.Step();
     for (auto* col : colliders) {
@@ -237,8 +237,8 @@ static void ContactsAgainstEveryPair(bool grouped) {
   std::vector<std::pair<const Collider2D*, const Collider2D*>> calls;
   for (int i = 0; i < kCount; ++i) {
     auto* o = GameObject::Create("c" + std::to_string(i));
-    o->transform.localPosition = {u(rng), u(rng) / 3};
-    o->transform.localScale = {0.5f + unit(rng), 0.5f + unit(rng)};
+    o->transform.SetLocalPosition({u(rng), u(rng) / 3});
+    o->transform.SetLocalScale({0.5f + unit(rng), 0.5f + unit(rng)});
     auto* col = o->AddComponent<Collider2D>();
     col->shape = i % 2 ? ColliderShape::Circle : ColliderShape::Box;
     col->radius = 0.2f + unit(rng) / 2;
@@ -253,7 +253,7 @@ static void ContactsAgainstEveryPair(bool grouped) {
   int overlaps = 0;
   for (int step = 0; step < 120; ++step) {
     for (auto* c : cols) {
-      c->gameObject->transform.localPosition.x += u(rng) / 10;
+      c->gameObject->transform.SetLocalPosition(Vec2(c->gameObject->transform.localPosition().x + (u(rng) / 10), c->gameObject->transform.localPosition().y));
       if (unit(rng) < 0.03f) c->SetEnabled(!c->enabled());
     }
     calls.clear();

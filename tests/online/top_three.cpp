@@ -73,8 +73,8 @@ TEST_F(TitleTest, TopThreeFiguresComeInOneAfterAnotherWithPlainNames) {
   ASSERT_NE(rank, nullptr);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(rank->figures[i].root->localPosition, IntroRankManager::kStartPos[i]);
-    EXPECT_EQ(rank->figures[i].root->localScale, engine::Vec2(0, 0));
+    EXPECT_EQ(rank->figures[i].root->localPosition(), IntroRankManager::kStartPos[i]);
+    EXPECT_EQ(rank->figures[i].root->localScale(), engine::Vec2(0, 0));
   }
   ASSERT_TRUE(host.StepUntil([&] { return Calls(ServiceOp::BoardTop) == 1; }, 4));
   const float setAt = engine::Time::time;
@@ -93,8 +93,8 @@ TEST_F(TitleTest, TopThreeFiguresComeInOneAfterAnotherWithPlainNames) {
   EXPECT_EQ(rank->figures[2].name->text, "");
   EXPECT_EQ(rank->figures[0].look.weapon->sprt_weapon->sprite, engine::sprites::WeaponName(5));
   EXPECT_EQ(rank->figures[0].look.bodySprite->sprite, "hero_3");
-  EXPECT_EQ(rank->figures[0].look.body->localPosition, CharacterController::v3_CostumeBodyPos[3]);
-  EXPECT_EQ(rank->figures[0].look.arm->localPosition, CharacterController::v3_CostumeRightArmPos[3]);
+  EXPECT_EQ(rank->figures[0].look.body->localPosition(), CharacterController::v3_CostumeBodyPos[3]);
+  EXPECT_EQ(rank->figures[0].look.arm->localPosition(), CharacterController::v3_CostumeRightArmPos[3]);
   EXPECT_EQ(rank->figures[1].look.weapon->sprt_weapon->sprite, engine::sprites::WeaponName(0)) << "weapon 30 refused";
   EXPECT_EQ(rank->figures[1].look.bodySprite->sprite, "hero_2");
   EXPECT_EQ(rank->figures[2].look.bodySprite->sprite, "hero_0");
@@ -109,19 +109,19 @@ TEST_F(TitleTest, TopThreeFiguresComeInOneAfterAnotherWithPlainNames) {
   const int before = swingsSoFar();
   auto swings = [&] { return swingsSoFar() - before; };
   host.StepSeconds(0.4f);
-  EXPECT_EQ(rank->figures[0].root->localScale, engine::Vec2(0, 0)) << "each waits 0.5 s";
+  EXPECT_EQ(rank->figures[0].root->localScale(), engine::Vec2(0, 0)) << "each waits 0.5 s";
   EXPECT_EQ(swings(), 0);
   host.StepSeconds(0.2f);
   EXPECT_EQ(swings(), 1);
-  EXPECT_GT(rank->figures[0].root->localScale.x, 0);
-  EXPECT_EQ(rank->figures[1].root->localScale, engine::Vec2(0, 0));
+  EXPECT_GT(rank->figures[0].root->localScale().x, 0);
+  EXPECT_EQ(rank->figures[1].root->localScale(), engine::Vec2(0, 0));
   ASSERT_TRUE(host.StepUntil([&] { return swings() == 3; }, 3));
   EXPECT_NEAR(engine::Time::time - setAt, 1.5f, 2.0f / 60);
   host.StepSeconds(1);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(rank->figures[i].root->localPosition.x, IntroRankManager::kLandPos[i].x, 0.01f);
-    EXPECT_NEAR(rank->figures[i].root->localPosition.y, IntroRankManager::kLandPos[i].y, 0.01f);
+    EXPECT_NEAR(rank->figures[i].root->localPosition().x, IntroRankManager::kLandPos[i].x, 0.01f);
+    EXPECT_NEAR(rank->figures[i].root->localPosition().y, IntroRankManager::kLandPos[i].y, 0.01f);
   }
 }
 

@@ -99,7 +99,7 @@ TEST_F(GrowthScreensGradeSeven, TopGradeEmblemIsDrawnSmall) {
   EXPECT_EQ(emblem->sprite, "promotion_grade_6");
   EXPECT_TRUE(engine::sprites::Known(emblem->sprite));
   EXPECT_EQ(engine::sprites::NativeSize(emblem->sprite), engine::Vec2(48, 48));
-  EXPECT_EQ(emblem->gameObject->rect->sizeDelta, engine::Vec2(16, 16));
+  EXPECT_EQ(emblem->gameObject->rect->sizeDelta(), engine::Vec2(16, 16));
   EXPECT_LAYOUT_OK(host.Find("GameCanvas/TopBar"));
 }
 
@@ -113,8 +113,8 @@ TEST_F(GrowthScreensGradeThree, StoredGradeShowsOnTheProfile) {
   ASSERT_TRUE(emblem);
   EXPECT_TRUE(emblem->gameObject->activeInHierarchy());
   EXPECT_EQ(emblem->sprite, "promotion_grade_2");
-  EXPECT_EQ(emblem->gameObject->rect->sizeDelta.x, 48);
-  EXPECT_FLOAT_EQ(ui->text_UserNickName->gameObject->transform.localPosition.x, PromotionManager::kNickNameGradeX);
+  EXPECT_EQ(emblem->gameObject->rect->sizeDelta().x, 48);
+  EXPECT_FLOAT_EQ(ui->text_UserNickName->gameObject->transform.localPosition().x, PromotionManager::kNickNameGradeX);
   EXPECT_EQ(m->text_PromotionGradeName->text, "혈투사");
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(m->obj_ChallengeBtn[static_cast<size_t>(i)]->activeSelf()) << i;
   EXPECT_TRUE(m->obj_ChallengeBtn[3]->activeSelf());
@@ -153,7 +153,7 @@ TEST_F(GrowthScreens, WonTrialBringsThePromotionPageBack) {
   // The page's opening lifts the level lock the player has reached, and only that one.
   EXPECT_FALSE(m->obj_LevelLock[0]->activeSelf());
   EXPECT_TRUE(m->obj_LevelLock[1]->activeSelf());
-  const float nickX = ui->text_UserNickName->gameObject->transform.localPosition.x;
+  const float nickX = ui->text_UserNickName->gameObject->transform.localPosition().x;
   EXPECT_LT(nickX, PromotionManager::kNickNameGradeX);
   EXPECT_FALSE(m->image_ProfilePromotionGrade->gameObject->activeSelf());
 
@@ -186,7 +186,7 @@ TEST_F(GrowthScreens, WonTrialBringsThePromotionPageBack) {
   engine::Image* emblem = m->image_ProfilePromotionGrade;
   EXPECT_TRUE(emblem->gameObject->activeInHierarchy());
   EXPECT_EQ(emblem->sprite, "promotion_grade_0");
-  EXPECT_FLOAT_EQ(ui->text_UserNickName->gameObject->transform.localPosition.x, PromotionManager::kNickNameGradeX);
+  EXPECT_FLOAT_EQ(ui->text_UserNickName->gameObject->transform.localPosition().x, PromotionManager::kNickNameGradeX);
   // The longest nickname still fits beside the emblem, clear of the chips.
   ui->text_UserNickName->text = "가나다라마바사아";
   host.Step();

@@ -152,11 +152,11 @@ TEST_F(SkillEffectsInPlay, EverySkillCastAtAWaveShowsItsEffectAndHits) {
   skills->SkillAttack(0, 7, false);
   host.StepSeconds(0.6f, kDt);
   EXPECT_TRUE(skills->obj_SkillEffect[7]->activeInHierarchy());
-  EXPECT_NEAR(hero->trs_Character->localScale.x, 1.5f, 1e-3f);
+  EXPECT_NEAR(hero->trs_Character->localScale().x, 1.5f, 1e-3f);
   EXPECT_GT(CombatFormulas::HitDamage(info, 0, 0), plain);
   skills->SkillAllStopClear();
   host.Step();
-  EXPECT_FLOAT_EQ(hero->trs_Character->localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(hero->trs_Character->localScale().x, 1.0f);
   EXPECT_EQ(CombatFormulas::HitDamage(info, 0, 0), plain);
 }
 
@@ -167,7 +167,7 @@ TEST_F(SkillEffectsInPlay, WorldSpaceEffectsShiftWithTheSceneRebase) {
   ASSERT_FALSE(HasFatalFailure());
   constexpr float kShift = 300;
   auto rebase = [&] {
-    hero->fCharacterOrgPos_X = hero->trs_Character->localPosition.x - kShift;
+    hero->fCharacterOrgPos_X = hero->trs_Character->localPosition().x - kShift;
     hero->AllPositionReset(0);
   };
   Ready(2);

@@ -231,9 +231,9 @@ TEST(LayoutCheck, AButtonInItsPressPopIsReadAtRest) {
   host.Step();
   b->gameObject->GetComponent<Widgets::ScalePop>()->Play();  // as a press does
   host.Step(3);
-  ASSERT_GT(b->gameObject->transform.localScale.x, 1.0f) << "mid-pop";
+  ASSERT_GT(b->gameObject->transform.localScale().x, 1.0f) << "mid-pop";
   EXPECT_LAYOUT_OK();
-  EXPECT_GT(b->gameObject->transform.localScale.x, 1.0f) << "the check leaves the pop running";
+  EXPECT_GT(b->gameObject->transform.localScale().x, 1.0f) << "the check leaves the pop running";
 }
 
 TEST(LayoutCheck, OneLineTextsAreCutWithDotsInsideTheirRect) {

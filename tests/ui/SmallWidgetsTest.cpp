@@ -51,13 +51,13 @@ TEST(TweenReset, ShowingRestartsTheTweensOfOtherObjects) {
   tr->ts_pos = pos;
   owner->SetActive(false);
   host.StepSeconds(1.2f);
-  ASSERT_EQ(target->transform.localPosition, Vec2(0, 100));
+  ASSERT_EQ(target->transform.localPosition(), Vec2(0, 100));
   pos->SetEnabled(false);
   owner->SetActive(true);
   EXPECT_TRUE(pos->enabled());
-  EXPECT_EQ(target->transform.localPosition, Vec2(0, 0));
+  EXPECT_EQ(target->transform.localPosition(), Vec2(0, 0));
   host.StepSeconds(0.5f);
-  EXPECT_GT(target->transform.localPosition.y, 0.0f);
+  EXPECT_GT(target->transform.localPosition().y, 0.0f);
 }
 
 TEST(Pingpong, LoopGrowsFourFramesThenShrinksFour) {
@@ -72,7 +72,7 @@ TEST(Pingpong, LoopGrowsFourFramesThenShrinksFour) {
   std::vector<float> xs;
   for (int i = 0; i < 10; ++i) {
     host.Step();
-    xs.push_back(target->transform.localScale.x);
+    xs.push_back(target->transform.localScale().x);
   }
   EXPECT_EQ(xs, (std::vector<float>{1.125f, 1.25f, 1.375f, 1.5f, 1.375f, 1.25f, 1.125f, 1.0f, 1.125f, 1.25f}));
 }
@@ -80,7 +80,7 @@ TEST(Pingpong, LoopGrowsFourFramesThenShrinksFour) {
 TEST(Pingpong, DisableRestoresAPulseButLeavesASpunTargetInPlace) {
   engine::HeadlessHost host;
   GameObject* target = engine::GameObject::Create("Target");
-  target->transform.localPosition = Vec2(50, 60);
+  target->transform.SetLocalPosition(Vec2(50, 60));
 
   GameObject* pulse = engine::GameObject::Create("Pulse");
   auto* loop = pulse->AddComponent<Pingpong>();
@@ -91,10 +91,10 @@ TEST(Pingpong, DisableRestoresAPulseButLeavesASpunTargetInPlace) {
   pulse->SetActive(false);
   pulse->SetActive(true);  // records (50, 60)
   host.Step(3);
-  target->transform.localPosition = Vec2(1, 1);
+  target->transform.SetLocalPosition(Vec2(1, 1));
   pulse->SetActive(false);
-  EXPECT_EQ(target->transform.localPosition, Vec2(50, 60));
-  EXPECT_EQ(target->transform.localScale, Vec2(1, 1));
+  EXPECT_EQ(target->transform.localPosition(), Vec2(50, 60));
+  EXPECT_EQ(target->transform.localScale(), Vec2(1, 1));
 
   GameObject* spin = engine::CreateUIObject("Spin", engine::CreateCanvas("C"));
   auto* rot = spin->AddComponent<Pingpong>();
@@ -103,9 +103,9 @@ TEST(Pingpong, DisableRestoresAPulseButLeavesASpunTargetInPlace) {
   rot->Trs_target = &target->transform;
   rot->_ppSpeed = 90;
   host.Step(30);
-  EXPECT_NEAR(spin->transform.localRotation, -45.0f, 1e-3f);
+  EXPECT_NEAR(spin->transform.localRotation(), -45.0f, 1e-3f);
   spin->SetActive(false);
-  EXPECT_EQ(target->transform.localPosition, Vec2(50, 60)) << "a spin never recorded a position";
+  EXPECT_EQ(target->transform.localPosition(), Vec2(50, 60)) << "a spin never recorded a position";
 }
 
 TEST(CanvasSizeMaker, MatchFollowsTheAspectAndStaysInRange) {

@@ -27,7 +27,7 @@ class PoolTest : public ::testing::Test {
   UITextPool& Damage(int i) { return pm->damageRing._UITextPool[i]; }
   engine::GameObject* Rise(int i) { return Damage(i).obj_Pool->Find("Rise"); }
   UIItemGetObjectPool& Line(int i) { return feed->_ItemGetObjectPool[i]; }
-  float FeedScaleY() const { return feed->gameObject->transform.localScale.y; }
+  float FeedScaleY() const { return feed->gameObject->transform.localScale().y; }
   void Gold(int amount) { pm->ItemGetObjectPool(0, 0, 0, BigInteger(0), BigInteger(amount), BigInteger(0)); }
 
   engine::HeadlessHost host;
@@ -41,11 +41,11 @@ TEST_F(PoolTest, DamageRingReusesItsOldestEntryAndRestartsIt) {
   for (int i = 0; i < n; ++i) pm->PoolingDamageText(0, std::to_string(i), Vec2(2, 1), 0.7f, false);
   EXPECT_EQ(pm->damageRing.iPoolIndex, 0);
   host.StepSeconds(0.5f);
-  ASSERT_NE(Rise(0)->transform.localPosition, Vec2(0, 0)) << "entry 0 is rising";
+  ASSERT_NE(Rise(0)->transform.localPosition(), Vec2(0, 0)) << "entry 0 is rising";
 
   pm->PoolingDamageText(1, "crit", Vec2(5, 2), 0.7f, false);
   EXPECT_EQ(Damage(0).text_Pool->text, "crit");
-  EXPECT_EQ(Rise(0)->transform.localPosition, Vec2(0, 0)) << "restarted from the start";
+  EXPECT_EQ(Rise(0)->transform.localPosition(), Vec2(0, 0)) << "restarted from the start";
   EXPECT_FLOAT_EQ(Damage(0).v2_WorldPos.x, 5.0f);
   EXPECT_FLOAT_EQ(Damage(0).v2_WorldPos.y, 2.0f + 0.7f);
   EXPECT_EQ(pm->damageRing.iPoolIndex, 1);
@@ -143,7 +143,7 @@ TEST_F(PoolTest, FeedStacksSixLinesNewestAtTheBottom) {
   EXPECT_EQ(Line(0).text_description->text, Utility::GetUnitText(BigInteger(7)));
   for (int k = 0; k < 6; ++k) {
     int i = (0 - k + 6) % 6;
-    EXPECT_EQ(Line(i).obj->transform.localPosition, Line(i).v3_ObjectPoolPosition[k]) << k;
+    EXPECT_EQ(Line(i).obj->transform.localPosition(), Line(i).v3_ObjectPoolPosition[k]) << k;
   }
   EXPECT_EQ(Line(0).v3_ObjectPoolPosition[1], Vec2(0, -30));  // 30 up on the y-down canvas
   EXPECT_EQ(feed->iObjectIndex, 1);
@@ -151,7 +151,7 @@ TEST_F(PoolTest, FeedStacksSixLinesNewestAtTheBottom) {
   host.StepSeconds(2.2f);  // every line has faded and hidden itself
   for (int i = 0; i < 6; ++i) {
     EXPECT_FALSE(Line(i).obj->activeSelf());
-    EXPECT_EQ(Line(i).obj->transform.localPosition, Vec2(0, 0));
+    EXPECT_EQ(Line(i).obj->transform.localPosition(), Vec2(0, 0));
   }
 }
 
@@ -171,7 +171,7 @@ TEST_F(PoolTest, FeedGrowsInOverThreeFramesAndRestartsOnlyWhenDone) {
   EXPECT_FLOAT_EQ(FeedScaleY(), 0.8f);
   host.Step();
   EXPECT_EQ(FeedScaleY(), 1.0f);
-  EXPECT_EQ(feed->gameObject->transform.localScale.x, 1.0f);
+  EXPECT_EQ(feed->gameObject->transform.localScale().x, 1.0f);
 }
 
 TEST_F(PoolTest, ItemOutsideTheTablesAddsNoLine) {

@@ -58,7 +58,7 @@ TEST_F(RichTextTest, PlainTextIsDrawnAsIs) {
 }
 
 TEST_F(RichTextTest, AWrappedLinkHasTwoBoxesAndEitherClickRaisesIt) {
-  rich->gameObject->rect->sizeDelta.x = 200;
+  rich->gameObject->rect->SetSizeDelta(engine::Vec2(200, rich->gameObject->rect->sizeDelta().y));
   rich->SetText("앞 <a href=shop>상점으로 가는 아주 긴 링크 글자</a> 뒤 <a href=mail>우편</a>");
   ASSERT_EQ(rich->m_HrefInfos.size(), 2u);
   EXPECT_NE(rich->m_OutputText.find("<color=#4DA3FF>상점으로"), std::string::npos);
@@ -111,7 +111,7 @@ TEST_F(RichTextTest, AQuadAfterKoreanTextSitsAfterItsGlyphs) {
   EXPECT_EQ(rich->m_ImagesVertexIndex[0], 5);  // five UTF-16 units, not thirteen bytes
   const auto& g = rich->Glyphs().glyphs;
   float korean = engine::TextMetrics::LayoutGlyphs("골드 획득", 26, false, 0).width;
-  engine::Vec2 at = rich->m_ImagesPool[0]->gameObject->transform.localPosition;
+  engine::Vec2 at = rich->m_ImagesPool[0]->gameObject->transform.localPosition();
   EXPECT_NEAR(at.x, g[5].x + g[5].w / 2, 0.01f);
   EXPECT_NEAR(g[5].x, korean, 0.01f);
   EXPECT_EQ(rich->DrawnText(), "골드 획득\u3000!");  // the placeholder is blank
@@ -144,9 +144,9 @@ TEST_F(RichTextTest, BrokenMarkupIsPlainAndHugeSizesAreClamped) {
     EXPECT_EQ(rich->m_HrefInfos.size(), c.links) << c.text;
   }
   rich->SetText(Quad("gold", "99999999"));
-  EXPECT_EQ(rich->m_ImagesPool[0]->gameObject->rect->sizeDelta.x, RichText::kMaxQuadFactor * 26);
+  EXPECT_EQ(rich->m_ImagesPool[0]->gameObject->rect->sizeDelta().x, RichText::kMaxQuadFactor * 26);
   rich->SetText(Quad("gold", "50%"));
-  EXPECT_EQ(rich->m_ImagesPool[0]->gameObject->rect->sizeDelta.x, 13);
+  EXPECT_EQ(rich->m_ImagesPool[0]->gameObject->rect->sizeDelta().x, 13);
 }
 
 TEST_F(RichTextTest, FlipbooksCountUpToTheFirstMissingSprite) {
