@@ -176,6 +176,25 @@ TEST(PhaseLists, ListsHoldOnlyWhatRuns) {
   EXPECT_TRUE(RT().phases[kPhaseStart].items.empty());
 }
 
+// A component created during the Start walk waits for the next frame; an older one enabled
+// after it, still ahead of the walk, starts in this one.
+TEST(PhaseLists, CreatedDuringStartWaitsWhileAnOlderOneAheadStarts) {
+  HeadlessHost host;
+  g_log.clear();
+  auto* a = GameObject::Create("a")->AddComponent<Actor>("a");
+  auto* y = GameObject::Create("y")->AddComponent<Actor>("y");
+  y->SetEnabled(false);
+  a->onStart = [&] {
+    GameObject::Create("d")->AddComponent<Actor>("d");
+    y->SetEnabled(true);
+  };
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"a.S", "y.S", "a.U", "y.U", "a.L", "y.L"}));
+  g_log.clear();
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"d.S", "a.U", "y.U", "d.U", "a.L", "y.L", "d.L"}));
+}
+
 // A class without an Update (LateUpdate) is learnt from its first component: the later ones
 // never enter that list, not even for the frame of their Start.
 TEST(PhaseLists, AClassWithoutAPhaseKeepsItsLaterComponentsOut) {
