@@ -48,6 +48,10 @@ constexpr Vec2 kRight{-1, 0};
 constexpr Vec2 kUp{0, 1};
 constexpr float kRayLength = 0.5f;
 
+// The material's parameter names, made once: the fade sets one every frame of a death.
+const std::string kFadeAmount = "_FadeAmount";
+const std::string kHitEffectBlend = "_HitEffectBlend";
+
 const std::string& SpriteAt(const std::vector<std::string>& list, int i) {
   static const std::string kNone;
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : kNone;
@@ -88,7 +92,7 @@ void EnemyController::ApplySizes(bool collider) {
 void EnemyController::CreateEnemy(int kind, float offset) {
   if (!trs_Enemy) trs_Enemy = &gameObject->transform;
   iEnemyType = kind;
-  if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", 0);
+  if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, 0);
   biEnemyHP = biEnemyHPorg;
   bEnemyDie = false;
   bMountainDie = false;
@@ -155,7 +159,7 @@ void EnemyController::OnEnable() {
   }
   bFirstHitFlag = false;
   bSkill_04_SturnFlag = false;
-  if (render_Enemy) render_Enemy->SetFloat("_HitEffectBlend", 0);
+  if (render_Enemy) render_Enemy->SetFloat(kHitEffectBlend, 0);
   fEnemyMoveSpeed = 4.5f;
   fEnemyStopDistance = 2.5f;
   fEnemyMoveDistance = 10;
@@ -193,10 +197,16 @@ engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, engine::Phy
 void EnemyController::EnemyMove() {
   if (bEnemyDie || !trs_Character || !_EnemyContainer) return;
   const Vec2 hero = trs_Character->position();
-  Vec2 pos = trs_Enemy->position();
+  const Vec2 pos = trs_Enemy->position();
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
   if (fCharacterDistance >= fEnemyTargetDistance) return;
+  EnemyMoveNear(hero, pos);
+}
+
+// Most enemies of a wave wait beyond their target distance, so the test above runs for each
+// every frame; kept apart, this step's registers and locals cost that test nothing.
+[[gnu::noinline]] void EnemyController::EnemyMoveNear(const Vec2 hero, const Vec2 pos) {
   if (!bTargetListEnemy) {
     _EnemyContainer->TargetEnemyList(this);
     bTargetListEnemy = true;
@@ -449,7 +459,7 @@ void EnemyController::Cou_EnemyDie() {
   // The first fade step runs at once, as a routine runs up to its first wait.
   deathStep_ = DeathStep::Fading;
   tempalpha = std::min(tempalpha + 0.03f, 1.0f);
-  if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", tempalpha);
+  if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
 }
 
 void EnemyController::StepTimers() {
@@ -464,7 +474,7 @@ void EnemyController::StepTimers() {
     case DeathStep::Fading:
       if (tempalpha < 1) {
         tempalpha = std::min(tempalpha + 0.03f, 1.0f);
-        if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", tempalpha);
+        if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
       } else {
         deathStep_ = DeathStep::EndWait;
         deathWait_ = 1.0f;

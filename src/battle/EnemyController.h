@@ -122,6 +122,8 @@ class EnemyController : public engine::Component {
   // every frame, and they are answered from the memo while nothing near the ray moved.
   engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir, engine::Physics2D::RayMemo& memo) const;
   std::array<engine::Physics2D::RayMemo, 3> rayMemo_{};
+  // EnemyMove within the target distance: the lists, the rays and the step.
+  void EnemyMoveNear(engine::Vec2 hero, engine::Vec2 pos);
 
   DeathStep deathStep_ = DeathStep::None;
   float deathWait_ = 0;

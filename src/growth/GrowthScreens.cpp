@@ -95,8 +95,10 @@ class TrialCover : public engine::Component {
     bool anyPage = false;
     for (GameObject* c : page->parent()->children())
       if (c != caption && c->activeSelf() && c->rect && c->rect->sizeDelta() == page->rect->sizeDelta() &&
-          c->transform.localPosition() == page->transform.localPosition())
+          c->transform.localPosition() == page->transform.localPosition()) {
         anyPage = true;
+        break;
+      }
     const bool trial = StageManager::bPromotionBossChallengeFlag;
     if (!anyPage && !trial && gameObject->activeInHierarchy()) {
       promotion->PromotionScreenOpen();
