@@ -110,7 +110,8 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
 class FitLines : public engine::Component {
  public:
   void LateUpdate() override {
-    auto* t = gameObject->GetComponent<engine::Text>();
+    if (!text_) text_ = gameObject->GetComponent<engine::Text>();
+    engine::Text* t = text_;
     if (!t || (done_ && t->text == fitted_)) return;
     done_ = true;
     fitted_ = t->text;  // keeps its capacity: no allocation once grown
@@ -132,6 +133,7 @@ class FitLines : public engine::Component {
     }
   }
   std::string fitted_;
+  engine::Text* text_ = nullptr;  // found at the first fit
   bool done_ = false;
 };
 
