@@ -1,12 +1,14 @@
 // Readable in every state, in the window: each screen and popup a player opens, with each of
 // its tabs selected in turn, passes the contrast rule of the layout check, once on a fresh
 // save (claims, level-ups and purchases disabled) and once on a rich one (the same buttons
-// enabled). Other rules of the check are proved by the screens' own tests.
+// enabled). Other rules of the check are proved by the screens' own tests. The walk comes in
+// parts that each start from the game just reached, so they run side by side.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,8 +105,9 @@ class ContrastWindow : public testing_support::GameWindowFixture {
     SCOPED_TRACE(save_ + ": " + state);
     EXPECT_CONTRAST_OK();
     if (std::getenv("HARUDAN_SCREENSHOT_DIR")) {  // every state kept for a look
-      char name[64];
-      std::snprintf(name, sizeof name, "harudan-contrast-%s-%03d.png", save_.substr(0, save_.find(' ')).c_str(), ++shots_);
+      char name[160];
+      std::snprintf(name, sizeof name, "harudan-contrast-%s-%03d.png",
+                    testing::UnitTest::GetInstance()->current_test_info()->name(), ++shots_);
       Save(name);
       std::printf("%s: %s\n", name, state.c_str());
     }
@@ -175,23 +178,30 @@ class ContrastWindow : public testing_support::GameWindowFixture {
     }
   }
 
-  void EveryScreen() {
+  // The game reached on the save, its offline reward taken.
+  void Start() {
     Open();
     ToGame();
     ASSERT_FALSE(HasFatalFailure());
     Play(0.5f);
     if (Visible("PopupCanvas/OffLineRewardPopUp")) Click("PopupCanvas/OffLineRewardPopUp/Panel/Body/ConfirmBtn");
+  }
+  struct Screen {
+    const char* button;
+    Presses popups;
+  };
+
+  void MainScreen() {
     CheckPopups("main screen", {{"GameCanvas/StageTop/StageLabel"},
                                 {"GameCanvas/BuffIcon0"},
                                 {"GameCanvas/BuffIcon0", "PopupCanvas/BuffPopUp/Panel/Body/Buff0/AdsBtn"},
                                 {"GameCanvas/CharacterPanel/TabPage0/LeftBtn2",
                                  "GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn"}});
     CheckWithTabs("main screen");
-    struct Screen {
-      const char* button;
-      Presses popups;
-    };
-    const Screen bar[] = {
+  }
+  // The menu bar's screens from `first` up to (not including) `last`.
+  void MenuBarScreens(size_t first, size_t last) {
+    static const Screen bar[] = {
         {"GameCanvas/MenuBar/SkillBtn",
          {{"PopupCanvas/SkillScreen/ActiveGrid/Active1"}, {"PopupCanvas/SkillScreen/PassiveGrid/Passive1"}}},
         {"GameCanvas/MenuBar/EquipBtn", {{"PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell0"}}},
@@ -203,13 +213,15 @@ class ContrastWindow : public testing_support::GameWindowFixture {
         {"GameCanvas/MenuBar/DungeonBtn", {{"PopupCanvas/DungeonScreen/Panel/Body/TabSlot0/MapBtn0"}}},
         {"GameCanvas/MenuBar/QuestBtn", {}},
     };
-    for (const Screen& s : bar) {
-      Click(s.button);
-      CheckPopups(s.button, s.popups);
-      CheckWithTabs(s.button);
+    for (size_t i = first; i < last && i < std::size(bar); ++i) {
+      Click(bar[i].button);
+      CheckPopups(bar[i].button, bar[i].popups);
+      CheckWithTabs(bar[i].button);
       CloseAll();
     }
-    // The stage popups of the dungeon cards that open one (the training ground enters at once).
+  }
+  // The stage popups of the dungeon cards that open one (the training ground enters at once).
+  void DungeonCards() {
     Click("GameCanvas/MenuBar/DungeonBtn");
     Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn1");
     for (int card = 1; card <= 3; ++card) {
@@ -224,7 +236,10 @@ class ContrastWindow : public testing_support::GameWindowFixture {
       }
     }
     CloseAll();
-    const Screen extra[] = {
+  }
+  // The extra menu's screens from `first` up to (not including) `last`.
+  void ExtraMenuScreens(size_t first, size_t last) {
+    static const Screen extra[] = {
         {"GameCanvas/ExtraMenu/PostBtn", {}},
         {"GameCanvas/ExtraMenu/PassBtn", {}},
         {"GameCanvas/ExtraMenu/CollectionBtn", {}},
@@ -235,13 +250,31 @@ class ContrastWindow : public testing_support::GameWindowFixture {
         {"GameCanvas/ExtraMenu/ChatBtn", {}},
         {"GameCanvas/ExtraMenu/OptionBtn", {}},
     };
-    for (const Screen& s : extra) {
+    for (size_t i = first; i < last && i < std::size(extra); ++i) {
       if (!Visible("GameCanvas/ExtraMenu")) Click("GameCanvas/MenuBar/MenuBtn");
       ExpectReadable("extra menu");
-      Click(s.button);
-      CheckPopups(s.button, s.popups);
-      CheckWithTabs(s.button);
+      Click(extra[i].button);
+      CheckPopups(extra[i].button, extra[i].popups);
+      CheckWithTabs(extra[i].button);
       CloseAll();
+    }
+  }
+  // One part of the walk, on the fresh or the rich save.
+  enum class Part { kMainScreen, kSkillEquipSummon, kShopDungeonQuest, kPostPassCollectionCostume, kRestOfExtraMenu };
+  void Walk(bool rich, Part part) {
+    save_ = rich ? "rich save" : "fresh save";
+    if (rich) RichSave();
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    switch (part) {
+      case Part::kMainScreen: MainScreen(); break;
+      case Part::kSkillEquipSummon: MenuBarScreens(0, 3); break;
+      case Part::kShopDungeonQuest:
+        MenuBarScreens(3, 6);
+        DungeonCards();
+        break;
+      case Part::kPostPassCollectionCostume: ExtraMenuScreens(0, 4); break;
+      case Part::kRestOfExtraMenu: ExtraMenuScreens(4, 9); break;
     }
   }
 
@@ -250,13 +283,13 @@ class ContrastWindow : public testing_support::GameWindowFixture {
   testutil::TempDir dir_;
 };
 
-TEST_F(ContrastWindow, EveryScreenOnAFreshSave) {
-  save_ = "fresh save";
-  EveryScreen();
-}
-
-TEST_F(ContrastWindow, EveryScreenOnARichSave) {
-  save_ = "rich save";
-  RichSave();
-  EveryScreen();
-}
+TEST_F(ContrastWindow, MainScreenOnAFreshSave) { Walk(false, Part::kMainScreen); }
+TEST_F(ContrastWindow, SkillEquipAndSummonScreensOnAFreshSave) { Walk(false, Part::kSkillEquipSummon); }
+TEST_F(ContrastWindow, ShopDungeonAndQuestScreensOnAFreshSave) { Walk(false, Part::kShopDungeonQuest); }
+TEST_F(ContrastWindow, PostPassCollectionAndCostumeScreensOnAFreshSave) { Walk(false, Part::kPostPassCollectionCostume); }
+TEST_F(ContrastWindow, LevelRewardAltarRankChatAndOptionScreensOnAFreshSave) { Walk(false, Part::kRestOfExtraMenu); }
+TEST_F(ContrastWindow, MainScreenOnARichSave) { Walk(true, Part::kMainScreen); }
+TEST_F(ContrastWindow, SkillEquipAndSummonScreensOnARichSave) { Walk(true, Part::kSkillEquipSummon); }
+TEST_F(ContrastWindow, ShopDungeonAndQuestScreensOnARichSave) { Walk(true, Part::kShopDungeonQuest); }
+TEST_F(ContrastWindow, PostPassCollectionAndCostumeScreensOnARichSave) { Walk(true, Part::kPostPassCollectionCostume); }
+TEST_F(ContrastWindow, LevelRewardAltarRankChatAndOptionScreensOnARichSave) { Walk(true, Part::kRestOfExtraMenu); }

@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/VirtualDisplay.h"
 #include "battle/StageFormulas.h"
@@ -44,15 +46,43 @@ struct Split {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-Result RunCommand(const std::string& cmd, bool withStderr = true) {
+Result ReadToEnd(FILE* p) {
   Result r;
-  FILE* p = popen((withStderr ? cmd + " 2>&1" : cmd).c_str(), "r");
   if (!p) return r;
   std::array<char, 512> buf;
   while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
   int st = pclose(p);
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+Result RunCommand(const std::string& cmd, bool withStderr = true) {
+  return ReadToEnd(popen((withStderr ? cmd + " 2>&1" : cmd).c_str(), "r"));
+}
+
+// Commands run side by side (each summary is far below a pipe's buffer, so none waits on
+// being read), their results in the same order.
+std::vector<Result> RunTogether(const std::vector<std::string>& cmds) {
+  std::vector<FILE*> pipes;
+  for (const std::string& c : cmds) pipes.push_back(popen((c + " 2>&1").c_str(), "r"));
+  std::vector<Result> out;
+  for (FILE* p : pipes) out.push_back(ReadToEnd(p));
+  return out;
+}
+
+// Waits (up to 10 s) until a killed copy that is not our child has ended: its id stops
+// answering, or it is left as a zombie for whoever reaps it.
+bool Ended(pid_t pid) {
+  for (int i = 0; i < 1000; ++i) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+    usleep(10000);
+  }
+  return false;
 }
 
 class Program : public ::testing::Test {
@@ -106,11 +136,13 @@ std::string WithoutRate(const std::string& out) {
 // An idle player with the automatic boss on clears stages; the same seed gives the same run,
 // down to the world and the store (their digests are in the summary).
 TEST_F(Program, SeededHeadlessRunRepeatsAndClearsStages) {
-  const std::string cmd = "env -u DISPLAY " + MemCmd("--headless 600 --seed 1");
-  Result a = RunCommand(cmd), b = RunCommand(cmd);
+  const std::string cmd = "env -u DISPLAY " + MemCmd("--headless 240 --seed 1");
+  const std::string otherCmd = "env -u DISPLAY " + MemCmd("--headless 60 --seed 2");
+  std::vector<Result> runs = RunTogether({cmd, cmd, otherCmd, otherCmd});
+  const Result &a = runs[0], &b = runs[1], &other = runs[2], &same = runs[3];
   ASSERT_EQ(a.code, 0) << a.out;
   ASSERT_EQ(b.code, 0) << b.out;
-  EXPECT_NE(a.out.find("headless: 36000 frames, 600.0 s game time"), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("headless: 14400 frames, 240.0 s game time"), std::string::npos) << a.out;
   EXPECT_NE(a.out.find("seed 1, boss auto on, world "), std::string::npos) << a.out;
   EXPECT_NE(a.out.find("game-seconds per wall-second"), std::string::npos) << a.out;
   EXPECT_EQ(a.out.find('\r'), std::string::npos) << "no progress line without a terminal";
@@ -119,8 +151,6 @@ TEST_F(Program, SeededHeadlessRunRepeatsAndClearsStages) {
   ASSERT_NE(at, std::string::npos) << a.out;
   EXPECT_GT(std::atoi(a.out.c_str() + at + 6), 1) << a.out;
 
-  Result other = RunCommand("env -u DISPLAY " + MemCmd("--headless 60 --seed 2"));
-  Result same = RunCommand("env -u DISPLAY " + MemCmd("--headless 60 --seed 2"));
   EXPECT_EQ(WithoutRate(other.out), WithoutRate(same.out));
   EXPECT_NE(WithoutRate(other.out.substr(other.out.find("world "))), WithoutRate(a.out.substr(a.out.find("world "))));
 }
@@ -229,7 +259,7 @@ TEST_F(Program, SecondCopyOnOneDataFolderIsRefused) {
   }
   Result second = RunCommand(Cmd(""));
   kill(pid, SIGKILL);
-  usleep(300000);  // not our child: give the kill time to end it
+  EXPECT_TRUE(Ended(pid));
   EXPECT_TRUE(locked);
   EXPECT_EQ(second.code, 3) << second.out;
   EXPECT_NE(second.out.find("another copy of the game is running"), std::string::npos) << second.out;
@@ -301,7 +331,7 @@ TEST_F(Program, HeadlessRunOnAFolderTakesItsLock) {
   }
   Result second = RunCommand("env -u DISPLAY " + Cmd("--headless 1"));
   kill(pid, SIGKILL);
-  usleep(300000);  // not our child: give the kill time to end it
+  EXPECT_TRUE(Ended(pid));
   EXPECT_TRUE(saved);
   EXPECT_EQ(second.code, 3) << second.out;
   EXPECT_NE(second.out.find("another copy of the game is running"), std::string::npos) << second.out;

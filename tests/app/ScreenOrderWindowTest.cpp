@@ -69,34 +69,43 @@ class ScreenOrderWindow : public testing_support::GameWindowFixture {
     ui->CloseOtherMenuScreens(nullptr);
     Frames(2);
   }
+  // Each screen opened over each of the screens from `first` up to (not including) `last`.
+  void OverEach(size_t first, size_t last) {
+    Open();
+    ToGame();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<MenuScreen> screens = Screens();
+    for (const MenuScreen& s : screens) ASSERT_TRUE(s.root) << s.name;
+    for (size_t i = first; i < last && i < screens.size(); ++i)
+      for (const MenuScreen& second : screens) {
+        const MenuScreen& firstScreen = screens[i];
+        if (firstScreen.root == second.root) continue;
+        const std::string pair = std::string(second.name) + " over " + firstScreen.name;
+        OpenByMenu(firstScreen);
+        ASSERT_TRUE(firstScreen.root->activeInHierarchy()) << pair;
+        EXPECT_TRUE(LayoutCheck::IsOnTop(firstScreen.root)) << firstScreen.name << " just opened";
+        OpenByMenu(second);
+        ASSERT_TRUE(second.root->activeInHierarchy()) << pair;
+        EXPECT_TRUE(DrawnOnTop(second.root)) << pair;
+        EXPECT_FALSE(firstScreen.root->activeInHierarchy()) << pair << ": the one it replaced is closed";
+        EXPECT_LAYOUT_OK(second.root);
+        CloseAll();
+      }
+    EXPECT_EQ(UIManager::iPopUpActiveCount, 0) << "every screen closed by its own close";
+  }
 };
 
-TEST_F(ScreenOrderWindow, EachMenuScreenOpenedOverAnotherIsTheOneOnTop) {
-  Open();
-  ToGame();
-  ASSERT_FALSE(HasFatalFailure());
-  std::vector<MenuScreen> screens = Screens();
-  for (const MenuScreen& s : screens) ASSERT_TRUE(s.root) << s.name;
-  for (const MenuScreen& first : screens)
-    for (const MenuScreen& second : screens) {
-      if (first.root == second.root) continue;
-      const std::string pair = std::string(second.name) + " over " + first.name;
-      OpenByMenu(first);
-      ASSERT_TRUE(first.root->activeInHierarchy()) << pair;
-      EXPECT_TRUE(LayoutCheck::IsOnTop(first.root)) << first.name << " just opened";
-      OpenByMenu(second);
-      ASSERT_TRUE(second.root->activeInHierarchy()) << pair;
-      EXPECT_TRUE(LayoutCheck::IsOnTop(second.root)) << pair << ": top is "
-                                                     << (LayoutCheck::TopmostAt(second.root->rect->WorldRect().Center())
-                                                             ? LayoutCheck::TopmostAt(second.root->rect->WorldRect().Center())->Path()
-                                                             : std::string("nothing"));
-      EXPECT_FALSE(first.root->activeInHierarchy()) << pair << ": the one it replaced is closed";
-      EXPECT_LAYOUT_OK(second.root);
-      CloseAll();
-    }
-  EXPECT_EQ(UIManager::iPopUpActiveCount, 0) << "every screen closed by its own close";
+// The pairs in three parts, each from the game just reached, so they run side by side.
+TEST_F(ScreenOrderWindow, EachMenuScreenOpenedOverTheSkillOrEquipScreenIsTheOneOnTop) {
+  OverEach(0, 2);
+  if (HasFatalFailure()) return;
   // One screenshot of a screen opened over another, as a player sees it.
+  std::vector<MenuScreen> screens = Screens();
   OpenByMenu(screens[0]);
   OpenByMenu(screens[2]);
   Save("harudan-summon-over-skill.png");
 }
+
+TEST_F(ScreenOrderWindow, EachMenuScreenOpenedOverTheSummonOrShopScreenIsTheOneOnTop) { OverEach(2, 4); }
+
+TEST_F(ScreenOrderWindow, EachMenuScreenOpenedOverTheDungeonOrQuestScreenIsTheOneOnTop) { OverEach(4, 6); }
