@@ -42,7 +42,11 @@ const std::array<const char*, 15> BossController::sBossIdleAnimationName{
 
 namespace {
 
-void SetFloat(engine::SpriteRenderer* r, const char* name, float v) {
+// The material's parameter names, made once: every hit flashes and the death fades by frames.
+const std::string kFadeAmount = "_FadeAmount";
+const std::string kHitEffectBlend = "_HitEffectBlend";
+
+void SetFloat(engine::SpriteRenderer* r, const std::string& name, float v) {
   if (r) r->SetFloat(name, v);
 }
 
@@ -63,7 +67,7 @@ void BossController::CreateBoss(int kind) {
     if (TweenScale_Boss) TweenScale_Boss->SetEnabled(true);
     if (obj_TrainingGround) obj_TrainingGround->SetActive(false);
   }
-  SetFloat(render_Boss, "_FadeAmount", 0);
+  SetFloat(render_Boss, kFadeAmount, 0);
   biBossHP = biBossHPorg;
   bBossDie = false;
   bBossAttack = true;
@@ -104,7 +108,7 @@ void BossController::EnableSet() {
   bSkill_04_SturnFlag = false;
   stunLeft_ = 0;
   killedInTime_ = false;
-  SetFloat(render_Boss, "_HitEffectBlend", 0);
+  SetFloat(render_Boss, kHitEffectBlend, 0);
   fBossMoveSpeed = 10;
   fBossStopDistance = 2;
   fBossMoveDistance = 10;
@@ -124,7 +128,7 @@ void BossController::OnDisable() {
   if (engine::Time::timeScale < 1) engine::Time::timeScale = 1;
   if (obj_DieEffect) obj_DieEffect->SetActive(false);
   flashLeft_ = 0;
-  SetFloat(render_Boss, "_HitEffectBlend", 0);
+  SetFloat(render_Boss, kHitEffectBlend, 0);
   // Hidden mid-stun: the stun routine stops here, so its flag must not outlive it.
   stunLeft_ = 0;
   bSkill_04_SturnFlag = false;
@@ -168,7 +172,7 @@ void BossController::StepTimers() {
   const float dt = engine::Time::deltaTime;
   if (flashLeft_ > 0) {
     flashLeft_ -= dt;
-    if (flashLeft_ <= 0) SetFloat(render_Boss, "_HitEffectBlend", 0);
+    if (flashLeft_ <= 0) SetFloat(render_Boss, kHitEffectBlend, 0);
   }
   if (stunLeft_ > 0) {
     stunLeft_ -= dt;
@@ -186,7 +190,7 @@ engine::Transform* BossController::trs_BossPos() const {
 
 // The flash and the stun are timers of this object, so a hit allocates nothing.
 void BossController::StartFlash() {
-  SetFloat(render_Boss, "_HitEffectBlend", 1);
+  SetFloat(render_Boss, kHitEffectBlend, 1);
   flashLeft_ = 0.2f;
 }
 
@@ -274,7 +278,7 @@ engine::Routine BossController::Cou_BossDie(int kind, bool success) {
       }
       if (StageManager::bNormalBossChallengeFlag && fade >= 0.8f) StageManager::bNormalBossEffectFlag = false;
     }
-    SetFloat(render_Boss, "_FadeAmount", fade);
+    SetFloat(render_Boss, kFadeAmount, fade);
     co_await engine::NextFrame();
   }
   if (success && fade >= 1) {

@@ -1,6 +1,8 @@
 #include "battle/EnemyContainer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "battle/BossController.h"
 #include "battle/CharacterController.h"
@@ -126,10 +128,23 @@ std::string EnemyContainer::NormalStageBossSpriteGet(int chapter, int index) con
 
 // ---- Balance formulas.
 
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
 BigInteger EnemyContainer::EnemyHP(int enemytype, int stage) {
+  if (enemytype == 0) {
+    // A wave's enemies share the stage and the bonus: the power and the cut are made once for them.
+    const float cut = ArtifactManager::fArtifactAbilityStat(11);
+    if (!hpMemo_.valid || hpMemo_.stage != stage || !SameBits(hpMemo_.cut, cut)) {
+      BigInteger hp = StageFormulas::ApplyMonsterHPCut(StageFormulas::NormalEnemyBaseHP(stage), cut);
+      hpMemo_ = {true, stage, {cut}, std::move(hp)};
+    }
+    EnemyHPreturnval = hpMemo_.value;
+    return EnemyHPreturnval;
+  }
   BigInteger hp;
   switch (enemytype) {
-    case 0: hp = StageFormulas::NormalEnemyBaseHP(stage); break;
     case 1: hp = DungeonManager::bi_AdventureEnemyHP(); break;
     case 2: hp = DungeonManager::bi_DragonKingsRoomBossHP(DungeonManager::iDragonKingsRoomSelectStage); break;
     case 3: hp = DungeonManager::bi_MontainDestroyHP(DungeonManager::iMountainDestroydKillCnt); break;
@@ -152,9 +167,20 @@ BigInteger EnemyContainer::BossHP(int bosstype, int stage) {
 }
 
 BigInteger EnemyContainer::biEnemyDefense(int enemytype, int stage) {
+  if (enemytype == 0) {
+    const StageFormulas::PenetrationBonus b = PenetrationNow();
+    const StageFormulas::PenetrationBonus& m = defMemo_.bonus;
+    if (!defMemo_.valid || defMemo_.stage != stage || !SameBits(m.upgrade17, b.upgrade17) ||
+        !SameBits(m.artifact13, b.artifact13) || m.promotion9 != b.promotion9 || !SameBits(m.altar9, b.altar9)) {
+      BigInteger def = StageFormulas::ApplyPenetration(StageFormulas::NormalEnemyBaseDefense(stage),
+                                                       StageFormulas::PenetrationPoints(b));
+      defMemo_ = {true, stage, b, std::move(def)};
+    }
+    biEnemyDefensereturnval = defMemo_.value;
+    return biEnemyDefensereturnval;
+  }
   BigInteger def;
   switch (enemytype) {
-    case 0: def = StageFormulas::NormalEnemyBaseDefense(stage); break;
     case 1: def = DungeonManager::bi_AdventureEnemyDefense(); break;
     case 2: def = DungeonManager::bi_DragonKingsRoomBossDefence(DungeonManager::iDragonKingsRoomSelectStage); break;
     case 3:  // mountain rocks: no defence, no penetration step
@@ -162,13 +188,17 @@ BigInteger EnemyContainer::biEnemyDefense(int enemytype, int stage) {
       return biEnemyDefensereturnval;
     default: break;
   }
+  biEnemyDefensereturnval = StageFormulas::ApplyPenetration(def, StageFormulas::PenetrationPoints(PenetrationNow()));
+  return biEnemyDefensereturnval;
+}
+
+StageFormulas::PenetrationBonus EnemyContainer::PenetrationNow() {
   StageFormulas::PenetrationBonus b;
   b.upgrade17 = UpgradeManager::UpgradeValue(17);
   b.artifact13 = ArtifactManager::fArtifactAbilityStat(13);
   b.promotion9 = PromotionManager::PromotionApplyStat(9);
   b.altar9 = DragonAltarManager::DragonAltarApplyStat(9);
-  biEnemyDefensereturnval = StageFormulas::ApplyPenetration(def, StageFormulas::PenetrationPoints(b));
-  return biEnemyDefensereturnval;
+  return b;
 }
 
 BigInteger EnemyContainer::biBossDefense(int bosstype, int stage) {
@@ -199,9 +229,21 @@ float EnemyContainer::GetGoldAdd() {
   return StageFormulas::AddFactor(GetGoldAddreturnval);
 }
 
+// A kill's reward comes from the stage and the bonus factor only; kills on one stage share them.
+void EnemyContainer::RewardMemo::Make(int s, float f, BigInteger (*baseOf)(int)) {
+  if (valid && stage == s && SameBits(add, f)) return;
+  base = baseOf(s);
+  value = StageFormulas::ApplyRewardBonus(base, f);
+  valid = true;
+  stage = s;
+  add = f;
+}
+
 BigInteger EnemyContainer::EnemyGetGold(int stage) {
-  BigInteger base = EnemyGetBaseGold(stage);
-  EnemyGetGoldreturnval = StageFormulas::ApplyRewardBonus(base, GetGoldAdd());
+  const float add = GetGoldAdd();
+  goldMemo_.Make(stage, add, StageFormulas::EnemyGetBaseGold);
+  EnemyGetBaseGoldreturnval = goldMemo_.base;
+  EnemyGetGoldreturnval = goldMemo_.value;
   return EnemyGetGoldreturnval;
 }
 
@@ -225,8 +267,10 @@ float EnemyContainer::GetExpAdd() {
 }
 
 BigInteger EnemyContainer::EnemyGetExp(int stage) {
-  BigInteger base = EnemyGetBaseExp(stage);
-  EnemyGetExpreturnval = StageFormulas::ApplyRewardBonus(base, GetExpAdd());
+  const float add = GetExpAdd();
+  expMemo_.Make(stage, add, StageFormulas::EnemyGetBaseExp);
+  EnemyGetBaseExpreturnval = expMemo_.base;
+  EnemyGetExpreturnval = expMemo_.value;
   return EnemyGetExpreturnval;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/StageFormulas.h"
 #include "engine/Engine.h"
 #include "platform/BigInteger.h"
 
@@ -107,4 +108,29 @@ class EnemyContainer : public engine::Component {
   int StageDropGrade(int stage);
   float StageDropPer();
   float StageDropPerAdd();
+
+ private:
+  static StageFormulas::PenetrationBonus PenetrationNow();
+  // The last normal enemy's hit points and defence with the stage and bonuses they were made
+  // from (compared bit for bit): any change of them makes them again.
+  struct {
+    bool valid = false;
+    int stage = 0;
+    float cut = 0;  // fArtifactAbilityStat(11)
+    BigInteger value;
+  } hpMemo_;
+  struct {
+    bool valid = false;
+    int stage = 0;
+    StageFormulas::PenetrationBonus bonus;
+    BigInteger value;
+  } defMemo_;
+  struct RewardMemo {
+    bool valid = false;
+    int stage = 0;
+    float add = 0;  // the bonus factor (GetGoldAdd / GetExpAdd)
+    BigInteger base, value;
+    void Make(int s, float f, BigInteger (*baseOf)(int));
+  };
+  RewardMemo goldMemo_, expMemo_;
 };

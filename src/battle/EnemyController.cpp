@@ -48,6 +48,10 @@ constexpr Vec2 kRight{-1, 0};
 constexpr Vec2 kUp{0, 1};
 constexpr float kRayLength = 0.5f;
 
+// The material's parameter names, made once: the fade sets one every frame of a death.
+const std::string kFadeAmount = "_FadeAmount";
+const std::string kHitEffectBlend = "_HitEffectBlend";
+
 const std::string& SpriteAt(const std::vector<std::string>& list, int i) {
   static const std::string kNone;
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : kNone;
@@ -88,7 +92,7 @@ void EnemyController::ApplySizes(bool collider) {
 void EnemyController::CreateEnemy(int kind, float offset) {
   if (!trs_Enemy) trs_Enemy = &gameObject->transform;
   iEnemyType = kind;
-  if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", 0);
+  if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, 0);
   biEnemyHP = biEnemyHPorg;
   bEnemyDie = false;
   bMountainDie = false;
@@ -155,7 +159,7 @@ void EnemyController::OnEnable() {
   }
   bFirstHitFlag = false;
   bSkill_04_SturnFlag = false;
-  if (render_Enemy) render_Enemy->SetFloat("_HitEffectBlend", 0);
+  if (render_Enemy) render_Enemy->SetFloat(kHitEffectBlend, 0);
   fEnemyMoveSpeed = 4.5f;
   fEnemyStopDistance = 2.5f;
   fEnemyMoveDistance = 10;
@@ -185,29 +189,24 @@ int EnemyController::iMoveLogic() const { return tempMoveLogic[std::clamp(iEnemy
 float EnemyController::fRayOrg() const { return tempRayOrg[std::clamp(iEnemyType, 0, 2)]; }
 float EnemyController::fRayDistance() const { return tempRayDistance[std::clamp(iEnemyType, 0, 2)]; }
 
-// The memo's test is small and inlined where the three rays are cast; a new answer is not.
-inline engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, RayMemo& memo) const {
-  const uint64_t version = engine::Physics2D::RayVersion();
-  if (version != 0 && memo.version == version && memo.origin == origin && memo.dir == dir &&
-      (!memo.hit || memo.hit.collider->isActiveAndEnabled()))
-    return memo.hit;
-  return CastNewRay(origin, dir, version, memo);
-}
-
-engine::RaycastHit2D EnemyController::CastNewRay(Vec2 origin, Vec2 dir, uint64_t version, RayMemo& memo) const {
-  float len = dir.Length();
-  engine::RaycastHit2D hit = len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(origin, dir / len, kRayLength, gameObject);
-  memo = {origin, dir, version, hit};
-  return hit;
+engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, engine::Physics2D::RayMemo& memo) const {
+  const float len = dir.Length();
+  return len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(memo, origin, dir / len, kRayLength, gameObject);
 }
 
 void EnemyController::EnemyMove() {
   if (bEnemyDie || !trs_Character || !_EnemyContainer) return;
   const Vec2 hero = trs_Character->position();
-  Vec2 pos = trs_Enemy->position();
+  const Vec2 pos = trs_Enemy->position();
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
   if (fCharacterDistance >= fEnemyTargetDistance) return;
+  EnemyMoveNear(hero, pos);
+}
+
+// Most enemies of a wave wait beyond their target distance, so the test above runs for each
+// every frame; kept apart, this step's registers and locals cost that test nothing.
+[[gnu::noinline]] void EnemyController::EnemyMoveNear(const Vec2 hero, const Vec2 pos) {
   if (!bTargetListEnemy) {
     _EnemyContainer->TargetEnemyList(this);
     bTargetListEnemy = true;
@@ -460,7 +459,7 @@ void EnemyController::Cou_EnemyDie() {
   // The first fade step runs at once, as a routine runs up to its first wait.
   deathStep_ = DeathStep::Fading;
   tempalpha = std::min(tempalpha + 0.03f, 1.0f);
-  if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", tempalpha);
+  if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
 }
 
 void EnemyController::StepTimers() {
@@ -475,7 +474,7 @@ void EnemyController::StepTimers() {
     case DeathStep::Fading:
       if (tempalpha < 1) {
         tempalpha = std::min(tempalpha + 0.03f, 1.0f);
-        if (render_Enemy) render_Enemy->SetFloat("_FadeAmount", tempalpha);
+        if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
       } else {
         deathStep_ = DeathStep::EndWait;
         deathWait_ = 1.0f;

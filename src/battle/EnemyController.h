@@ -118,16 +118,12 @@ class EnemyController : public engine::Component {
   void StartStun();
   void StopStun();
   void StepTimers();
-  // A ray's last answer, kept while the ray and what rays see stay the same: a blocked enemy
-  // asks the same three questions every frame.
-  struct RayMemo {
-    engine::Vec2 origin{}, dir{};
-    uint64_t version = 0;
-    engine::RaycastHit2D hit;
-  };
-  engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir, RayMemo& memo) const;
-  engine::RaycastHit2D CastNewRay(engine::Vec2 origin, engine::Vec2 dir, uint64_t version, RayMemo& memo) const;
-  std::array<RayMemo, 3> rayMemo_{};
+  // Each of the three rays keeps its last answer: a blocked enemy asks the same questions
+  // every frame, and they are answered from the memo while nothing near the ray moved.
+  engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir, engine::Physics2D::RayMemo& memo) const;
+  std::array<engine::Physics2D::RayMemo, 3> rayMemo_{};
+  // EnemyMove within the target distance: the lists, the rays and the step.
+  void EnemyMoveNear(engine::Vec2 hero, engine::Vec2 pos);
 
   DeathStep deathStep_ = DeathStep::None;
   float deathWait_ = 0;

@@ -109,8 +109,9 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
 // it takes the largest size from Style::kFontSmall down at which every line fits.
 class FitLines : public engine::Component {
  public:
+  // The label's text is added before this component and lives as long as its object.
+  void Awake() override { text_ = gameObject->GetComponent<engine::Text>(); }
   void LateUpdate() override {
-    if (!text_) text_ = gameObject->GetComponent<engine::Text>();
     engine::Text* t = text_;
     if (!t || (done_ && t->text == fitted_)) return;
     done_ = true;
@@ -132,8 +133,8 @@ class FitLines : public engine::Component {
       text.remove_prefix(end + 1);
     }
   }
+  engine::Text* text_ = nullptr;
   std::string fitted_;
-  engine::Text* text_ = nullptr;  // found at the first fit
   bool done_ = false;
 };
 

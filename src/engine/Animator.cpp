@@ -86,18 +86,34 @@ const AnimStateDef* Animator::Lookup(AnimId state) const {
   return def;
 }
 
-const AnimStateDef* Animator::Current() const {
-  if (resolved_ && resolvedFor_ == controller) return current_;
-  current_ = Lookup(state_);
+namespace {
+// Ascending and free of NaN, so the events of any window form one run.
+bool Ascending(const std::vector<AnimEventDef>& events) {
+  for (size_t i = 1; i < events.size(); ++i)
+    if (!(events[i - 1].time <= events[i].time)) return false;
+  return true;
+}
+}  // namespace
+
+void Animator::Remember(const AnimStateDef* def) const {
+  current_ = def;
   resolvedFor_ = controller;
   resolved_ = true;
+  eventsSorted_ = def && Ascending(def->events);
+  plain_ = def && controller && state_ != 0 && controller->transitions.empty() && def->events.empty() ? def : nullptr;
+  cursorState_ = nullptr;
+}
+
+const AnimStateDef* Animator::Current() const {
+  if (resolved_ && resolvedFor_ == controller) return current_;
+  Remember(Lookup(state_));
   return current_;
 }
 
 void Animator::Enter(AnimId state, float t) {
   if (state_ != state) {
     state_ = state;
-    resolved_ = false;
+    Forget();
   }
   t_ = t;
 }
@@ -114,12 +130,8 @@ void Animator::OnEnable() {
 void Animator::Play(AnimId state, float normalizedTime) {
   const AnimStateDef* def = Lookup(state);
   Enter(state, def ? normalizedTime * def->length : 0);
-  if (state_ == state && def) {
-    // The definition just found is the one Current() would find.
-    current_ = def;
-    resolvedFor_ = controller;
-    resolved_ = true;
-  }
+  // The definition just found is the one Current() would find.
+  if (state_ == state && def) Remember(def);
   ++generation_;
 }
 
@@ -185,23 +197,50 @@ void Animator::CheckTransitions() {
   }
 }
 
-// Events in [from, to) of this pass; the clip's end event (time == length) fires on reaching
-// it. False when a handler changed the state or hid the animator.
+// Events in [from, to) of this pass, in table order; the clip's end event (time == length)
+// fires on reaching it. False when a handler changed the state or hid the animator.
 bool Animator::FireEvents(const AnimStateDef& s, float from, float to, bool includeEnd) {
   const uint64_t gen = generation_;
-  for (size_t i = 0; i < s.events.size(); ++i) {
-    const AnimEventDef& e = s.events[i];
+  const std::vector<AnimEventDef>& events = s.events;
+  size_t i = 0;
+  // Ascending times: every event from the first at or after `from` passes the lower test, and
+  // once one fails the upper test all later ones do, so the window is the run starting there.
+  // (A NaN `from` passes no event; the first test below stops at once.) That first index
+  // depends on the table and `from` alone, and a frame's window starts where the last one
+  // ended, so the index where the last pass stopped is usually the answer.
+  const bool sorted = eventsSorted_ && current_ == &s;
+  if (sorted) {
+    if (&s == cursorState_ && from == cursorTime_)
+      i = cursorIndex_;
+    else
+      i = static_cast<size_t>(
+          std::lower_bound(events.begin(), events.end(), from,
+                           [](const AnimEventDef& e, float t) { return e.time < t; }) -
+          events.begin());
+  }
+  for (; i < events.size(); ++i) {
+    const AnimEventDef& e = events[i];
     const float et = e.time;
-    if (!(et >= from && (et < to || (includeEnd && et <= to)))) continue;
+    if (!(et >= from && (et < to || (includeEnd && et <= to)))) {
+      if (sorted) break;
+      continue;
+    }
     // State tables outlive playback, so the name can be passed without a copy.
     onEvent.Invoke(e.name);
     onEventId.Invoke(e.id);
     if (gen != generation_ || dead_ || !enabledInScene_) return false;
   }
+  // Stopped at the first event at or after `to`, when the window ran forward (a backward one
+  // stops at `from`; an end pass stops past `to`).
+  if (sorted && !includeEnd && from <= to) {
+    cursorState_ = &s;
+    cursorTime_ = to;
+    cursorIndex_ = i;
+  }
   return true;
 }
 
-void Animator::Advance(float dt) {
+void Animator::Step(float dt) {
   if (!controller) return;
   if (state_ == 0) {
     if (!controller->interned) controller->Intern();
@@ -219,8 +258,10 @@ void Animator::Advance(float dt) {
   }
   if (events && !FireEvents(*s, prev, s->length, true)) return;
   if (s->loop) {
-    float len = s->length;
-    t_ = std::fmod(t_, len);
+    const float len = s->length;
+    // Within one more clip, t - len is exact (its operands are within a factor of two) and
+    // is the remainder, so it equals std::fmod bit for bit; later passes take fmod itself.
+    t_ = t_ < 2 * len ? t_ - len : std::fmod(t_, len);
     if (events) FireEvents(*s, 0, t_, false);
   } else if (s->nextId != 0) {
     Enter(s->nextId, 0);

@@ -5,7 +5,8 @@
 // Names of states, parameters and events are interned: each distinct name gets one small id
 // for the whole run (AnimIdOf), so playback compares and passes numbers; the names stay in the
 // tables and in the logs. A table's ids are taken at its first playback: its names are fixed
-// from then on.
+// from then on, and so are its transitions and each state's events (a playing animator reads
+// them as it enters a state). Edit a copy instead.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -95,15 +96,34 @@ class Animator : public Component {
   // Per-costume override: replaces clip lengths and event times of named states.
   void SetOverride(const StateOverrides* overrides) {
     overrides_ = overrides;
-    resolved_ = false;
+    Forget();
   }
 
   void OnEnable() override;
-  // Advances (frame phase 7); called by the runtime.
-  void Advance(float dt);
+  // Advances (frame phase 7); called by the runtime. Most frames of most animators only move
+  // the clock inside a clip that has no events, under a table without transitions; that step
+  // is inlined here. It adds to t_ exactly as the full step does, and leaves everything else
+  // (a clip end, a first state, a change of table) to it.
+  void Advance(float dt) {
+    if (plain_ && resolvedFor_ == controller) {
+      const float t = t_ + dt * speed;
+      if (t < plain_->length || plain_->length <= 0) {
+        t_ = t;
+        return;
+      }
+    }
+    Step(dt);
+  }
 
  private:
+  void Step(float dt);
+  void Forget() {
+    resolved_ = false;
+    plain_ = nullptr;
+    cursorState_ = nullptr;
+  }
   const AnimStateDef* Current() const;
+  void Remember(const AnimStateDef* def) const;
   const AnimStateDef* Lookup(AnimId state) const;
   void Enter(AnimId state, float t);
   void CheckTransitions();
@@ -120,6 +140,17 @@ class Animator : public Component {
   mutable const AnimStateDef* current_ = nullptr;
   mutable const AnimatorController* resolvedFor_ = nullptr;
   mutable bool resolved_ = false;
+  // Whether the current state's event times are ascending (taken with current_): the events
+  // of a window are then one run found by binary search.
+  mutable bool eventsSorted_ = false;
+  // current_ when it has no events and the table no transitions, so that only its clock
+  // moves; else nullptr.
+  mutable const AnimStateDef* plain_ = nullptr;
+  // Where the last event pass stopped: the first event of cursorState_ at or after cursorTime_.
+  // Dropped whenever the current state is looked up again.
+  mutable const AnimStateDef* cursorState_ = nullptr;
+  float cursorTime_ = 0;
+  size_t cursorIndex_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 #include "engine/Frame.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -58,64 +61,202 @@ void PeekInput() {
 // Visits a phase list in creation order as it stands when each entry is reached: an entry
 // that becomes eligible ahead of the visit is seen, one that stops being eligible is skipped,
 // and components added after the visit began wait for the next frame (they are not started).
-template <class Eligible, class F>
-void VisitPhase(FramePhase phase, Eligible&& eligible, F&& f) {
-  auto& list = RT().phases[phase];
-  const uint64_t bound = RT().nextComponentOrder;
+// The walk reads the marks: while the version holds, the arrays neither moved nor changed
+// length, so only a change of version needs a new search for the place after the last entry.
+// Only Start and Animate can gain components created during their own walk, at their end
+// (their keys are creation orders); an entry of Update or LateUpdate has been started, so it
+// existed before the walk began.
+template <FramePhase phase, class F>
+void VisitPhase(F&& f) {
+  constexpr bool newcomersWait = phase == kPhaseStart || phase == kPhaseAnimate;
+  auto& rt = RT();
+  auto& list = rt.phases[phase];
+  const uint64_t bound = rt.nextComponentOrder;
   uint64_t version = list.version;
+  const PhaseMark* marks = list.marks.data();
+  Component* const* items = list.items.data();
+  size_t n = list.items.size();
   uint64_t cursor = 0;
   size_t i = 0;
   for (;;) {
     if (list.version != version) {
       version = list.version;
-      i = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), cursor,
-                                               [phase](uint64_t k, const Component* x) { return k < PhaseKey(x, phase); }) -
-                              list.items.begin());
+      marks = list.marks.data();
+      items = list.items.data();
+      n = list.items.size();
+      i = static_cast<size_t>(
+          std::upper_bound(marks, marks + n, cursor, [](uint64_t k, const PhaseMark& m) { return k < m.key; }) -
+          marks);
     }
-    if (i >= list.items.size()) break;
-    Component* c = list.items[i++];
-    cursor = PhaseKey(c, phase);
-    if (c->order_ <= bound && eligible(c)) f(c);
+    if (i >= n) break;
+    const PhaseMark m = marks[i++];
+    cursor = m.key;
+    if (newcomersWait && m.key > bound) break;  // keys are orders here: the rest came later too
+    if (m.live) f(items[i - 1]);
   }
 }
 
-template <FramePhase phase>
-bool Running(const Component* c) {
-  return !c->dead_ && c->enabledInScene_ && c->started_ && !(c->phaseSleep_ & (1u << phase));
+// Classes found not to take part in Update or LateUpdate (bit per phase), by class index.
+std::vector<uint8_t>& ClassSkips() {
+  static std::vector<uint8_t> skips;
+  return skips;
 }
+
+// The mark of a listed component follows its eligibility now; an entry that stops running
+// leaves the list at the end of the frame.
+void Remark(const Component* c, int phase) {
+  auto& list = RT().phases[phase];
+  const uint64_t key = PhaseKey(c, phase);
+  auto it = std::lower_bound(list.marks.begin(), list.marks.end(), key,
+                             [](const PhaseMark& m, uint64_t k) { return m.key < k; });
+  assert(it != list.marks.end() && list.items[static_cast<size_t>(it - list.marks.begin())] == c);
+  const bool live = PhaseEligible(c, phase);
+  it->live = live;
+  if (!live) RT().phasesToTrim |= static_cast<uint8_t>(1u << phase);
+}
+
 }  // namespace
+
+void LearnSkip(Component* c, FramePhase phase) {
+  const uint8_t bit = static_cast<uint8_t>(1u << phase);
+  c->phaseSkip_ |= bit;
+  auto& skips = ClassSkips();
+  if (c->typeIndex_ >= skips.size()) skips.resize(c->typeIndex_ + 16u, 0);
+  skips[c->typeIndex_] |= bit;
+  if (c->phaseIn_ & bit) Remark(c, phase);
+}
+
+// ---- Phase lists ----
+
+void PhaseEnter(Component* c, FramePhase phase) {
+  const uint8_t bit = static_cast<uint8_t>(1u << phase);
+  if (c->phaseIn_ & bit) {  // still listed: it runs again from its place
+    Remark(c, phase);
+    return;
+  }
+  if ((c->phaseSkip_ | c->phaseSleep_) & bit) return;
+  c->phaseIn_ |= bit;
+  auto& list = RT().phases[phase];
+  const PhaseMark mark{PhaseKey(c, phase), PhaseEligible(c, phase)};
+  if (list.marks.empty() || list.marks.back().key < mark.key) {
+    list.items.push_back(c);
+    list.marks.push_back(mark);
+  } else {
+    auto at = std::upper_bound(list.marks.begin(), list.marks.end(), mark.key,
+                               [](uint64_t k, const PhaseMark& m) { return k < m.key; });
+    list.items.insert(list.items.begin() + (at - list.marks.begin()), c);
+    list.marks.insert(at, mark);
+  }
+  ++list.version;
+}
+
+void JoinPhases(Component* c) {
+  const auto& skips = ClassSkips();
+  if (c->typeIndex_ < skips.size()) c->phaseSkip_ |= skips[c->typeIndex_];
+  if (!c->started_) {
+    PhaseEnter(c, kPhaseStart);
+  } else {
+    PhaseEnter(c, kPhaseUpdate);
+    PhaseEnter(c, kPhaseLateUpdate);
+  }
+  PhaseEnter(c, kPhaseAnimate);
+  PhaseEnter(c, kPhaseLayout);
+}
+
+void LeavePhases(const Component* c) {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (c->phaseIn_ & (1u << p)) Remark(c, p);
+}
+
+void Component::Sleep(int phase, bool asleep) {
+  uint8_t bit = static_cast<uint8_t>(1u << phase);
+  if (asleep == ((phaseSleep_ & bit) != 0)) return;
+  if (asleep) {
+    phaseSleep_ |= bit;
+    if (phaseIn_ & bit) Remark(this, phase);
+  } else {
+    phaseSleep_ &= static_cast<uint8_t>(~bit);
+    if (awoken_ && !dead_ && enabledInScene_ && started_) PhaseEnter(this, static_cast<FramePhase>(phase));
+  }
+}
+
+void SetKept(GameObject* obj, bool kept) {
+  if (obj->dontDestroyOnLoad_ == kept) return;
+  obj->dontDestroyOnLoad_ = kept;
+  bool listed = false;
+  for (auto& c : obj->components_) {
+    c->kept_ = kept;
+    listed = listed || (c->phaseIn_ & ((1u << kPhaseUpdate) | (1u << kPhaseLateUpdate)));
+  }
+  if (!listed) return;
+  for (int p : {kPhaseUpdate, kPhaseLateUpdate}) {
+    auto& list = RT().phases[p];
+    std::vector<std::pair<PhaseMark, Component*>> entries;
+    entries.reserve(list.items.size());
+    for (size_t i = 0; i < list.items.size(); ++i)
+      entries.push_back({{PhaseKey(list.items[i], p), list.marks[i].live}, list.items[i]});
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first.key < b.first.key; });
+    for (size_t i = 0; i < entries.size(); ++i) {
+      list.marks[i] = entries[i].first;
+      list.items[i] = entries[i].second;
+    }
+    ++list.version;
+  }
+}
+
+void CompactPhases(bool force) {
+  auto& rt = RT();
+  const uint8_t todo = force ? static_cast<uint8_t>((1u << kPhaseCount) - 1) : rt.phasesToTrim;
+  if (todo == 0) return;
+  rt.phasesToTrim = 0;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    if (!(todo & bit)) continue;
+    auto& list = rt.phases[p];
+    size_t kept = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      Component* c = list.items[i];
+      assert(list.marks[i].live == PhaseEligible(c, p) && "a change of eligibility missed its mark");
+      if (!list.marks[i].live) {
+        c->phaseIn_ &= static_cast<uint8_t>(~bit);
+        continue;
+      }
+      list.items[kept] = c;
+      list.marks[kept] = list.marks[i];
+      ++kept;
+    }
+    if (kept == list.items.size()) continue;
+    list.items.resize(kept);
+    list.marks.resize(kept);
+    ++list.version;
+  }
+}
 
 // Calls the phase bodies (private in Component so that overrides cannot reach the base ones).
 struct PhaseRunner {
   static void Start() {
-    bool any = false;
-    VisitPhase(
-        kPhaseStart, [](const Component* c) { return !c->dead_ && c->enabledInScene_ && !c->started_; },
-        [&](Component* c) {
-          any = true;
-          c->started_ = true;
-          PhaseEnter(c, kPhaseUpdate);
-          PhaseEnter(c, kPhaseLateUpdate);
-          c->Start();
-        });
-    if (any) RT().phases[kPhaseStart].dirty = true;
+    VisitPhase<kPhaseStart>([](Component* c) {
+      c->started_ = true;
+      Remark(c, kPhaseStart);
+      PhaseEnter(c, kPhaseUpdate);
+      PhaseEnter(c, kPhaseLateUpdate);
+      c->Start();
+    });
   }
   static void Update() {
-    VisitPhase(kPhaseUpdate, Running<kPhaseUpdate>, [](Component* c) {
+    VisitPhase<kPhaseUpdate>([](Component* c) {
       c->Update();
       ++g_stats.updates;
     });
   }
   static void LateUpdate() {
-    VisitPhase(kPhaseLateUpdate, Running<kPhaseLateUpdate>, [](Component* c) { c->LateUpdate(); });
+    VisitPhase<kPhaseLateUpdate>([](Component* c) { c->LateUpdate(); });
   }
   static void Animate() {
-    VisitPhase(
-        kPhaseAnimate, [](const Component* c) { return !c->dead_ && c->enabledInScene_; },
-        [](Component* c) {
-          auto* a = static_cast<Animator*>(c);
-          a->Advance(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-        });
+    VisitPhase<kPhaseAnimate>([](Component* c) {
+      auto* a = static_cast<Animator*>(c);
+      a->Advance(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    });
   }
 };
 
@@ -195,6 +336,7 @@ void ResetAll() {
   rt.canvases.clear();
   rt.layouts.clear();
   for (auto& l : rt.phases) l = {};
+  rt.phasesToTrim = 0;
   rt.buildDepth = 0;
   rt.scaledClock = rt.realClock = 0;
   rt.inFrame = false;

@@ -15,11 +15,6 @@
 
 namespace engine {
 
-RuntimeState& RT() {
-  static RuntimeState s;
-  return s;
-}
-
 // ---- Transform ----
 
 Transform* Transform::parent() const {
@@ -87,100 +82,10 @@ uint16_t ComponentTypeIndex(const std::type_info& type) {
   return it->second;
 }
 
-void Component::Update() {
-  phaseSkip_ |= 1u << kPhaseUpdate;
-  RT().phases[kPhaseUpdate].dirty = true;
-}
-
-void Component::LateUpdate() {
-  phaseSkip_ |= 1u << kPhaseLateUpdate;
-  RT().phases[kPhaseLateUpdate].dirty = true;
-}
-
-// ---- Phase lists ----
-
-void PhaseEnter(Component* c, FramePhase phase) {
-  uint8_t bit = static_cast<uint8_t>(1u << phase);
-  if ((c->phaseIn_ & bit) || ((c->phaseSkip_ | c->phaseSleep_) & bit)) return;
-  c->phaseIn_ |= bit;
-  auto& list = RT().phases[phase];
-  auto& v = list.items;
-  const uint64_t key = PhaseKey(c, phase);
-  if (v.empty() || PhaseKey(v.back(), phase) < key)
-    v.push_back(c);
-  else
-    v.insert(std::upper_bound(v.begin(), v.end(), key,
-                              [phase](uint64_t k, const Component* x) { return k < PhaseKey(x, phase); }),
-             c);
-  ++list.version;
-}
-
-void JoinPhases(Component* c) {
-  if (!c->started_) {
-    PhaseEnter(c, kPhaseStart);
-  } else {
-    PhaseEnter(c, kPhaseUpdate);
-    PhaseEnter(c, kPhaseLateUpdate);
-  }
-  PhaseEnter(c, kPhaseAnimate);
-  PhaseEnter(c, kPhaseLayout);
-}
-
-void LeavePhases(const Component* c) {
-  for (int p = 0; p < kPhaseCount; ++p)
-    if (c->phaseIn_ & (1u << p)) RT().phases[p].dirty = true;
-}
-
-static bool StaysIn(const Component* c, int phase) {
-  if (c->dead_ || !c->enabledInScene_) return false;
-  if (phase == kPhaseStart) return !c->started_;
-  if (phase == kPhaseAnimate || phase == kPhaseLayout) return true;
-  return c->started_ && !((c->phaseSkip_ | c->phaseSleep_) & (1u << phase));
-}
-
-void Component::Sleep(int phase, bool asleep) {
-  uint8_t bit = static_cast<uint8_t>(1u << phase);
-  if (asleep == ((phaseSleep_ & bit) != 0)) return;
-  if (asleep) {
-    phaseSleep_ |= bit;
-    RT().phases[phase].dirty = true;
-  } else {
-    phaseSleep_ &= static_cast<uint8_t>(~bit);
-    if (awoken_ && !dead_ && enabledInScene_ && started_) PhaseEnter(this, static_cast<FramePhase>(phase));
-  }
-}
-
-void SetKept(GameObject* obj, bool kept) {
-  if (obj->dontDestroyOnLoad_ == kept) return;
-  obj->dontDestroyOnLoad_ = kept;
-  bool listed = false;
-  for (auto& c : obj->components_) {
-    c->kept_ = kept;
-    listed = listed || (c->phaseIn_ & ((1u << kPhaseUpdate) | (1u << kPhaseLateUpdate)));
-  }
-  if (!listed) return;
-  for (int p : {kPhaseUpdate, kPhaseLateUpdate}) {
-    auto& list = RT().phases[p];
-    std::sort(list.items.begin(), list.items.end(),
-              [p](const Component* a, const Component* b) { return PhaseKey(a, p) < PhaseKey(b, p); });
-    ++list.version;
-  }
-}
-
-void CompactPhases(bool force) {
-  auto& rt = RT();
-  for (int p = 0; p < kPhaseCount; ++p) {
-    auto& list = rt.phases[p];
-    if (!list.dirty && !force) continue;
-    list.dirty = false;
-    uint8_t bit = static_cast<uint8_t>(1u << p);
-    std::erase_if(list.items, [&](Component* c) {
-      if (StaysIn(c, p)) return false;
-      c->phaseIn_ &= static_cast<uint8_t>(~bit);
-      return true;
-    });
-  }
-}
+// The base bodies run only for a class without an override (kept apart from the frame's
+// walk, which then calls through the table without a guess at the target).
+void Component::Update() { LearnSkip(this, kPhaseUpdate); }
+void Component::LateUpdate() { LearnSkip(this, kPhaseLateUpdate); }
 
 Transform* Component::transform() const { return &gameObject->transform; }
 
@@ -455,6 +360,7 @@ static void DestroyComponents(GameObject* obj) {
     CancelInvokesOf(c.get());
     if (c->awoken_) c->OnDestroy();
     c->dead_ = true;
+    LeavePhases(c.get());
     rt.componentsDirty = true;
   }
   obj->destroyed_ = true;

@@ -7,9 +7,10 @@
 //               the component enabled); runs synchronously inside SetActive / SetEnabled
 //   Start       once, before its first Update (frame phase 3)
 //   Update, LateUpdate   each frame while active (frame phases 4 and 8). The frame keeps a
-//               list per phase of the components that take part in it; a class that does
-//               not override Update or LateUpdate runs the base body once and leaves that
-//               list for good (the base bodies are private, so no override can call them).
+//               list per phase of the components that take part in it; the first component
+//               of a class that does not override Update or LateUpdate runs the base body
+//               once, and from then on no component of that class enters that list (the
+//               base bodies are private, so no override can call them).
 //               A component with nothing to do until one of its own calls can sleep in a
 //               phase (SleepUpdate): it leaves that list, staying enabled, until it wakes.
 //   OnDisable   each time it stops being active; its object's routines stop for good

@@ -1,6 +1,7 @@
 // Trigger contacts by overlap tests after a sweep-and-prune broad phase, and raycasts against
-// the shapes of the last sync. A step in which no collider moved, changed or came or went
-// rebuilds nothing: it compares each collider's span with the last one and stops there.
+// the same spans (the shapes of the last sync). A step in which no collider moved, changed or
+// came or went rebuilds nothing: it compares each collider's inputs with those of its span and
+// stops there. Rays that keep their answer are checked against what moved near them.
 #include "engine/Physics.h"
 
 #include <algorithm>
@@ -29,27 +30,23 @@ struct Shape {
   Vec2 h;
   bool circle;
 };
-// One live collider in the step: its shape and bounds widened by a margin far above rounding.
+// One live collider as the last gather found it: its bounds widened by a margin far above
+// rounding, its shape, and whether rays see it there. Small and in one array: the sweep and
+// every ray walk these; what a span was made from is kept on its collider.
 struct Span {
   float lo, hi, loY, hiY;
   Shape shape;
-  Collider2D* collider;
   uint32_t id;
   int group;
+  bool ray;  // a ray target at the last gather that has not left the rays since
+  Collider2D* collider;
   const GameObject* obj;
-  // What the shape was made from: the same settings and the same transform (for a root
-  // object its local position and scale, which are its world ones bit for bit; else the
-  // transform's stamp) make the same shape.
-  bool root;
-  Vec2 localPos, localScale;
-  uint64_t stamp;
-  Vec2 offset, size;
-  float radius;
-  ColliderShape kind;
 };
 // Sorted by (lo, id) when every bound is finite. Colliders move little from one step to the
 // next, so the last step's order, sorted again by insertion, costs about one pass.
 std::vector<Span> g_spans;
+size_t g_nonFinite = 0;    // spans with a non-finite left or right bound
+float g_maxWidth = 0;      // the widest span along x
 std::vector<uint32_t> g_sweepIds;  // the last step's order, by id
 uint32_t g_stepStamp = 0;
 // The spans of each contact group (by index into g_spans, in sweep order).
@@ -79,106 +76,106 @@ bool ShapesOverlap(const Shape& a, const Shape& b) {
 
 bool Live(const Collider2D* c) { return c && !c->dead_ && c->enabledInScene_; }
 
-// What rays see: every ray target's shape as of the last sync, in order of its left bound
-// (when all bounds are finite), and the targets that joined since, by id.
-constexpr uint32_t kGone = UINT32_MAX;
-struct RayEntry {
-  float loX, hiX, loY, hiY;  // bounds widened by a margin far above rounding
-  Shape shape;
-  uint32_t id;  // kGone once the collider left the rays
+struct Bounds {
+  float loX, hiX, loY, hiY;
 };
-std::vector<RayEntry> g_rays;
-bool g_raysSorted = true;
-float g_rayMaxWidth = 0;
-std::vector<uint32_t> g_rayFresh;
-uint32_t g_raySync = 1;
-uint64_t g_rayVersion = 1;  // changes whenever what rays see may have changed
-
-RayEntry EntryOf(const Shape& sh, uint32_t id) {
+Bounds BoundsOf(const Shape& sh) {
   const Vec2 ext = sh.circle ? Vec2{sh.r, sh.r} : sh.h;
   const float mx = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext.x), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + ext.y);
-  return {sh.c.x - ext.x - mx, sh.c.x + ext.x + mx, sh.c.y - ext.y - my, sh.c.y + ext.y + my, sh, id};
+  return {sh.c.x - ext.x - mx, sh.c.x + ext.x + mx, sh.c.y - ext.y - my, sh.c.y + ext.y + my};
 }
+// False when the boxes may meet; NaN bounds always may.
+bool Apart(const Bounds& a, const Bounds& b) { return a.hiX < b.loX || a.loX > b.hiX || a.hiY < b.loY || a.loY > b.hiY; }
 
-// Set by every change the spans do not show (a target joining or leaving): the next sync rebuilds.
+// What rays see: every span with its ray flag (the shapes of the last gather), and the targets
+// that joined since, by id, seen where they are now.
+std::vector<uint32_t> g_rayFresh;
+// Set by every change the spans do not show (a target joining or leaving): the next gather
+// sets every span's ray flag afresh.
 bool g_rayEdits = true;
 
-void ForgetRayEntry(Collider2D* c) {
+// The ray version and the changes behind the last few values of it, so that a kept answer
+// can be checked against what moved near its ray. A change no bounds describe (a target
+// joining or leaving, a fresh gather) clears the history.
+struct RayChange {
+  uint64_t version;  // the version it made
+  Bounds bounds;     // the span's bounds before and after
+  const GameObject* obj;
+};
+constexpr uint64_t kRayHistory = 8;  // versions of changes kept
+uint64_t g_rayVersion = 1;
+uint64_t g_rayHistoryFrom = 1;  // every change after this version is in g_rayChanges
+std::vector<RayChange> g_rayChanges, g_rayNoted;
+
+void RaysChangedUnseen() {
   ++g_rayVersion;
+  g_rayHistoryFrom = g_rayVersion;
+  g_rayChanges.clear();
+}
+
+void RaysChangedAsNoted() {
+  ++g_rayVersion;
+  for (RayChange& ch : g_rayNoted) ch.version = g_rayVersion;
+  if (g_rayVersion - g_rayHistoryFrom > kRayHistory) {
+    g_rayHistoryFrom = g_rayVersion - kRayHistory;
+    std::erase_if(g_rayChanges, [](const RayChange& ch) { return ch.version <= g_rayHistoryFrom; });
+  }
+  g_rayChanges.insert(g_rayChanges.end(), g_rayNoted.begin(), g_rayNoted.end());
+  g_rayNoted.clear();
+}
+
+void ForgetRayEntry(Collider2D* c) {
+  RaysChangedUnseen();
   g_rayEdits = true;
-  if (c->rayCache_ >= 0 && c->raySync_ == g_raySync && static_cast<size_t>(c->rayCache_) < g_rays.size())
-    g_rays[static_cast<size_t>(c->rayCache_)].id = kGone;
-  c->rayCache_ = -1;
+  for (Span& sp : g_spans)
+    if (sp.id == c->id_) sp.ray = false;
   std::erase(g_rayFresh, c->id_);
 }
 
-// Rebuilds what rays see from the step's spans (`sorted`: in order of their left bound).
-void SyncRays(bool sorted) {
-  ++g_raySync;  // every entry index handed out before is stale now
-  ++g_rayVersion;
-  g_rayEdits = false;
-  g_rays.clear();
-  g_rayFresh.clear();
-  g_raysSorted = sorted;
-  g_rayMaxWidth = 0;
-  for (const Span& sp : g_spans) {
-    Collider2D* c = sp.collider;
-    if (!c->raycastTarget()) continue;
-    c->rayCache_ = static_cast<int>(g_rays.size());
-    c->raySync_ = g_raySync;
-    g_rays.push_back(EntryOf(sp.shape, sp.id));
-    g_rayMaxWidth = std::max(g_rayMaxWidth, g_rays.back().hiX - g_rays.back().loX);
-  }
-}
-
 bool SpanBefore(const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.id < b.id); }
+bool NonFinite(const Span& sp) { return !std::isfinite(sp.lo) || !std::isfinite(sp.hi); }
 
+// The collider's span as it is now; its inputs are kept on the collider.
 Span SpanOf(Collider2D* c) {
-  const Shape sh = ShapeOf(*c);
-  const float ext = sh.circle ? sh.r : sh.h.x, extY = sh.circle ? sh.r : sh.h.y;
-  const float m = 1e-3f + 1e-5f * (std::fabs(sh.c.x) + ext), my = 1e-3f + 1e-5f * (std::fabs(sh.c.y) + extY);
   const GameObject* o = c->gameObject;
+  const Transform& t = o->transform;
   const bool root = o->parent() == nullptr;
-  return {sh.c.x - ext - m, sh.c.x + ext + m, sh.c.y - extY - my, sh.c.y + extY + my, sh, c, c->id_, c->ignoreGroup, o, root,
-          o->transform.localPosition(), o->transform.localScale(), root ? 0 : o->transform.stamp(), c->offset, c->size, c->radius,
-          c->shape};
+  const Shape sh = ShapeOf(*c);
+  c->spanInputs_ = {root, t.localPosition(), t.localScale(), root ? 0 : t.stamp(), c->offset, c->size, c->radius, c->shape,
+                    c->ignoreGroup};
+  const Bounds b = BoundsOf(sh);
+  return {b.loX, b.hiX, b.loY, b.hiY, sh, c->id_, c->ignoreGroup, c->inRays_, c, o};
 }
 
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-// The same transform and the same settings: the shape cannot have changed.
-bool SameInputs(const Span& sp, const Collider2D& c) {
+// The same transform and the same settings as its span was made from: the shape cannot have
+// changed.
+bool SameInputs(const Collider2D& c) {
+  const Collider2D::SpanInputs& in = c.spanInputs_;
   const Transform& t = c.gameObject->transform;
   const bool root = c.gameObject->parent() == nullptr;
-  if (root != sp.root) return false;
-  if (root ? !SameBits(t.localPosition(), sp.localPos) || !SameBits(t.localScale(), sp.localScale) : sp.stamp != t.stamp())
+  if (root != in.root) return false;
+  if (root ? !SameBits(t.localPosition(), in.localPos) || !SameBits(t.localScale(), in.localScale) : in.stamp != t.stamp())
     return false;
-  return sp.group == c.ignoreGroup && sp.kind == c.shape && std::bit_cast<uint32_t>(sp.radius) == std::bit_cast<uint32_t>(c.radius) &&
-         SameBits(sp.offset, c.offset) && SameBits(sp.size, c.size);
+  return in.group == c.ignoreGroup && in.shape == c.shape && SameBits(in.radius, c.radius) && SameBits(in.offset, c.offset) &&
+         SameBits(in.size, c.size);
 }
 
 // Same bits in everything a step or a ray reads from the span.
 bool SameSpan(const Span& a, const Span& b) {
-  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-  return bits(a.lo) == bits(b.lo) && bits(a.hi) == bits(b.hi) && bits(a.loY) == bits(b.loY) && bits(a.hiY) == bits(b.hiY) &&
-         bits(a.shape.c.x) == bits(b.shape.c.x) && bits(a.shape.c.y) == bits(b.shape.c.y) && bits(a.shape.r) == bits(b.shape.r) &&
-         bits(a.shape.h.x) == bits(b.shape.h.x) && bits(a.shape.h.y) == bits(b.shape.h.y) && a.shape.circle == b.shape.circle &&
-         a.group == b.group && a.obj == b.obj;
+  return SameBits(a.lo, b.lo) && SameBits(a.hi, b.hi) && SameBits(a.loY, b.loY) && SameBits(a.hiY, b.hiY) &&
+         SameBits(a.shape.c, b.shape.c) && SameBits(a.shape.r, b.shape.r) && SameBits(a.shape.h, b.shape.h) &&
+         a.shape.circle == b.shape.circle && a.group == b.group && a.obj == b.obj;
 }
 
 // Most steps find every collider where the last one left it, so the spans are kept between
-// steps: while no collider joins or leaves the live list, each span is recomputed in place and
-// compared, and the pairs and what rays see are rebuilt only after a change.
-uint64_t g_liveEdits = 0;               // bumped whenever a collider joins or leaves the live list
-uint64_t g_gatheredAt = UINT64_MAX;     // g_liveEdits at the last gather
-bool g_spansFinite = true;
-bool g_pairsStale = true, g_raysStale = true;
-
-void SyncRaysIfStale() {
-  if (!g_raysStale && !g_rayEdits) return;
-  g_raysStale = false;
-  SyncRays(g_spansFinite);
-}
+// steps: while no collider joins or leaves the live list, each collider's inputs are compared
+// with those of its span, and the pairs are rebuilt only after a change.
+uint64_t g_liveEdits = 0;            // bumped whenever a collider joins or leaves the live list
+uint64_t g_gatheredAt = UINT64_MAX;  // g_liveEdits at the last gather
+bool g_pairsStale = true;
 
 void SortSpans() {
   for (size_t i = 1; i < g_spans.size(); ++i) {
@@ -190,40 +187,40 @@ void SortSpans() {
   }
 }
 
-// Recomputes the spans in place; false when a collider it held is no longer live.
-bool RefreshSpans() {
-  const auto& all = RT().colliders;
-  bool changed = false;
+// Recomputes in place the spans whose inputs changed, noting what rays see change; false when
+// the order rule changes (some bound became finite or not) and the spans must be gathered
+// afresh. Every span's collider is live: none joined or left the live list since the gather.
+bool RefreshSpans(bool& changed) {
+  const size_t nonFiniteBefore = g_nonFinite;
   for (Span& sp : g_spans) {
     Collider2D* c = sp.collider;
-    if (sp.id >= all.size() || all[sp.id] != c || !Live(c)) return false;
-    if (SameInputs(sp, *c)) continue;
+    if (SameInputs(*c)) continue;
     const Span now = SpanOf(c);
-    changed = changed || !SameSpan(now, sp);
+    if (SameSpan(now, sp)) continue;
+    if (sp.ray || now.ray) {
+      const Bounds was{sp.lo, sp.hi, sp.loY, sp.hiY};
+      g_rayNoted.push_back({0, {std::min(was.loX, now.lo), std::max(was.hiX, now.hi), std::min(was.loY, now.loY),
+                                std::max(was.hiY, now.hiY)}, now.obj});
+    }
+    g_nonFinite = g_nonFinite - NonFinite(sp) + NonFinite(now);
     sp = now;
+    changed = true;
   }
-  if (!changed) return true;  // the same bounds: as finite as before
-  g_pairsStale = g_raysStale = true;
-  bool finite = true;
-  for (const Span& sp : g_spans) finite = finite && std::isfinite(sp.lo) && std::isfinite(sp.hi);
-  if (finite != g_spansFinite) return false;  // the order rule changes: gather afresh
-  if (finite) SortSpans();
-  return true;
+  return (g_nonFinite == 0) == (nonFiniteBefore == 0);
 }
 
-// All live colliders' spans, in the last order first, then the ones new to the step; sorted
-// by left bound when every bound is finite.
+// All live colliders' spans, in the last order first, then the ones new to the step.
 void GatherAll() {
   auto& rt = RT();
   ++g_stepStamp;
   g_sweepIds.clear();
   for (const Span& sp : g_spans) g_sweepIds.push_back(sp.id);
   g_spans.clear();
-  bool finite = true;
+  g_nonFinite = 0;
   auto add = [&](Collider2D* c) {
     c->stepStamp_ = g_stepStamp;
     g_spans.push_back(SpanOf(c));
-    finite = finite && std::isfinite(g_spans.back().lo) && std::isfinite(g_spans.back().hi);
+    g_nonFinite += NonFinite(g_spans.back());
   };
   for (uint32_t id : g_sweepIds) {
     Collider2D* c = id < rt.colliders.size() ? rt.colliders[id] : nullptr;
@@ -231,16 +228,31 @@ void GatherAll() {
   }
   for (Collider2D* c : rt.liveColliderList)
     if (Live(c) && c->stepStamp_ != g_stepStamp) add(c);
-  if (finite) SortSpans();
-  g_spansFinite = finite;
-  g_pairsStale = g_raysStale = true;
 }
 
-// Brings the spans up to where the colliders are now.
+// Brings the spans and what rays see up to where the colliders are now (a sync).
 void GatherShapes() {
-  if (g_gatheredAt == g_liveEdits && RefreshSpans()) return;
-  GatherAll();
-  g_gatheredAt = g_liveEdits;
+  bool changed = false, unseen = g_rayEdits;
+  if (g_gatheredAt != g_liveEdits || !RefreshSpans(changed)) {
+    GatherAll();
+    g_gatheredAt = g_liveEdits;
+    changed = unseen = true;
+  }
+  if (changed) {
+    g_pairsStale = true;
+    if (g_nonFinite == 0) SortSpans();
+    g_maxWidth = 0;
+    for (const Span& sp : g_spans) g_maxWidth = std::max(g_maxWidth, sp.hi - sp.lo);
+  }
+  if (unseen) {
+    for (Span& sp : g_spans) sp.ray = sp.collider->inRays_;
+    g_rayFresh.clear();
+    g_rayEdits = false;
+    g_rayNoted.clear();
+    RaysChangedUnseen();
+  } else if (!g_rayNoted.empty()) {
+    RaysChangedAsNoted();
+  }
 }
 
 // Distance along the unit ray to the shape, or -1.
@@ -333,7 +345,7 @@ void Collider2D::OnDisable() {
 void Collider2D::Awake() {}
 void Collider2D::OnDestroy() {
   JoinLive(false);
-  ForgetRayEntry(this);
+  JoinRays(false);
 }
 
 namespace Physics2D {
@@ -346,30 +358,25 @@ void Reset() {
   g_cur.clear();
   g_ended.clear();
   g_begun.clear();
-  g_rays.clear();
   g_rayFresh.clear();
-  g_raysSorted = true;
-  g_rayMaxWidth = 0;
+  g_rayNoted.clear();
+  g_nonFinite = 0;
+  g_maxWidth = 0;
   g_gatheredAt = UINT64_MAX;
-  g_spansFinite = true;
-  g_pairsStale = g_raysStale = g_rayEdits = true;
-  ++g_rayVersion;
+  g_pairsStale = g_rayEdits = true;
+  RaysChangedUnseen();
 }
 
 uint64_t RayVersion() { return g_rayFresh.empty() ? g_rayVersion : 0; }
 
-void SyncTransforms() {
-  GatherShapes();
-  SyncRaysIfStale();
-}
+void SyncTransforms() { GatherShapes(); }
 
 void Step() {
   auto& all = RT().colliders;
   GatherShapes();
-  SyncRaysIfStale();
   if (!g_pairsStale) return;  // the same spans make the same pairs: nothing began or ended
   g_pairsStale = false;
-  const bool finite = g_spansFinite;
+  const bool finite = g_nonFinite == 0;
   g_cur.clear();
   auto test = [](const Span& a, const Span& b) {
     if (b.loY > a.hiY || b.hiY < a.loY) return;  // apart in y (NaN bounds reject nothing)
@@ -446,21 +453,19 @@ void Step() {
   std::swap(g_prev, g_cur);
 }
 
-RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ignore, std::string_view tag) {
+namespace {
+// The ray's bounds: a shape whose bounds lie clear of them cannot be hit.
+Bounds SegmentBounds(Vec2 origin, Vec2 d, float distance) {
+  const Vec2 end = origin + d * distance;
+  return {std::min(origin.x, end.x), std::max(origin.x, end.x), std::min(origin.y, end.y), std::max(origin.y, end.y)};
+}
+
+RaycastHit2D Cast(Vec2 origin, Vec2 d, float distance, const GameObject* ignore, std::string_view tag, const Bounds& seg) {
   RaycastHit2D best;
-  float len = dir.Length();
-  if (len <= 0) return best;
-  Vec2 d = dir / len;
   float bestT = distance;
-  // Broad phase: a shape whose bounds lie clear of the ray segment's bounds cannot be hit.
-  // NaN bounds (an unbounded ray) reject nothing.
-  Vec2 end = origin + d * distance;
-  const float segLoX = std::min(origin.x, end.x), segHiX = std::max(origin.x, end.x);
-  const float segLoY = std::min(origin.y, end.y), segHiY = std::max(origin.y, end.y);
   // Equal distances go to the lower id, as if every target were tried in creation order.
-  auto consider = [&](const Shape& sh, float loX, float hiX, float loY, float hiY, Collider2D* c) {
-    if (hiX < segLoX || loX > segHiX || hiY < segLoY || loY > segHiY) return;
-    if (!Live(c) || c->gameObject == ignore) return;
+  auto consider = [&](const Shape& sh, const Bounds& b, Collider2D* c) {
+    if (Apart(b, seg) || c->gameObject == ignore) return;  // NaN bounds (an unbounded ray) reject nothing
     if (!tag.empty() && c->gameObject->tag != tag) return;
     const float t = RayDistance(sh, origin, d, distance);
     if (!(t >= 0 && t <= bestT)) return;
@@ -470,27 +475,58 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ig
     best.distance = t;
     best.point = origin + d * t;
   };
-  const auto& all = RT().colliders;
-  auto entry = [&](const RayEntry& e) {
-    if (e.id == kGone) return;
-    consider(e.shape, e.loX, e.hiX, e.loY, e.hiY, e.id < all.size() ? all[e.id] : nullptr);
+  auto span = [&](const Span& sp) {
+    if (sp.ray) consider(sp.shape, {sp.lo, sp.hi, sp.loY, sp.hiY}, sp.collider);
   };
-  const bool segFinite = std::isfinite(segLoX) && std::isfinite(segHiX);
-  if (g_raysSorted && segFinite && !g_rays.empty()) {
-    // Entries left of this bound end before the segment starts.
-    const float from = segLoX - g_rayMaxWidth - 1e-3f - 1e-5f * (std::fabs(segLoX) + g_rayMaxWidth);
-    auto it = std::lower_bound(g_rays.begin(), g_rays.end(), from, [](const RayEntry& e, float x) { return e.loX < x; });
-    for (; it != g_rays.end() && it->loX <= segHiX; ++it) entry(*it);
+  if (g_nonFinite == 0 && std::isfinite(seg.loX) && std::isfinite(seg.hiX) && !g_spans.empty()) {
+    // Spans left of this bound end before the segment starts.
+    const float from = seg.loX - g_maxWidth - 1e-3f - 1e-5f * (std::fabs(seg.loX) + g_maxWidth);
+    auto it = std::lower_bound(g_spans.begin(), g_spans.end(), from, [](const Span& sp, float x) { return sp.lo < x; });
+    for (; it != g_spans.end() && it->lo <= seg.hiX; ++it) span(*it);
   } else {
-    for (const RayEntry& e : g_rays) entry(e);
+    for (const Span& sp : g_spans) span(sp);
   }
+  const auto& all = RT().colliders;
   for (uint32_t id : g_rayFresh) {
     Collider2D* c = id < all.size() ? all[id] : nullptr;
     if (!Live(c) || !c->raycastTarget()) continue;
-    const RayEntry e = EntryOf(ShapeOf(*c), id);
-    consider(e.shape, e.loX, e.hiX, e.loY, e.hiY, c);
+    const Shape sh = ShapeOf(*c);
+    consider(sh, BoundsOf(sh), c);
   }
   return best;
+}
+
+// Nothing rays see changed within the kept ray's bounds since it was cast.
+bool KeptAnswerHolds(const RayMemo& m) {
+  if (!g_rayFresh.empty() || m.version < g_rayHistoryFrom) return false;  // 0 is before any history
+  const Bounds seg{m.loX, m.hiX, m.loY, m.hiY};
+  for (auto it = g_rayChanges.rbegin(); it != g_rayChanges.rend() && it->version > m.version; ++it)
+    if (it->obj != m.ignore && !Apart(it->bounds, seg)) return false;
+  return true;
+}
+}  // namespace
+
+RaycastHit2D Raycast(Vec2 origin, Vec2 dir, float distance, const GameObject* ignore, std::string_view tag) {
+  const float len = dir.Length();
+  if (len <= 0) return {};
+  const Vec2 d = dir / len;
+  return Cast(origin, d, distance, ignore, tag, SegmentBounds(origin, d, distance));
+}
+
+RaycastHit2D RaycastUnlessKept(RayMemo& memo, Vec2 origin, Vec2 dir, float distance, const GameObject* ignore) {
+  if (SameBits(memo.origin, origin) && SameBits(memo.direction, dir) && SameBits(memo.distance, distance) &&
+      memo.ignore == ignore && KeptAnswerHolds(memo)) {
+    memo.version = g_rayVersion;  // checked up to now: the next check starts here
+    return memo.hit;
+  }
+  const float len = dir.Length();
+  if (len <= 0) return {};
+  const Vec2 d = dir / len;
+  const Bounds seg = SegmentBounds(origin, d, distance);
+  const RaycastHit2D hit = Cast(origin, d, distance, ignore, {}, seg);
+  // An answer that saw a target joined since the last gather is not kept.
+  memo = {origin, dir, distance, ignore, RayVersion(), seg.loX, seg.hiX, seg.loY, seg.hiY, hit};
+  return hit;
 }
 
 }  // namespace Physics2D

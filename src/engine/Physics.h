@@ -7,6 +7,7 @@
 // rays at the next step, so rays cast in one Update do not depend on which object moved
 // first. A collider enabled or made a ray target since then is seen where it is now.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,13 +29,24 @@ class Collider2D : public Component {
   // skills' own colliders): their pairs are never tested.
   int ignoreGroup = 0;
   // False: raycasts pass through it (its contacts still count). Rays walk only the colliders
-  // live in the scene that are targets, so hidden ones and the others cost a ray nothing.
+  // live in the scene, so hidden ones cost a ray nothing.
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool on);
-  uint32_t id_ = 0;      // internal
-  int rayCache_ = -1;    // internal: its entry in the rays' synced list, or -1
-  uint32_t raySync_ = 0; // internal: the sync that entry belongs to
-  uint32_t stepStamp_ = 0;  // internal: the last step that took its shape
+  uint32_t id_ = 0;         // internal
+  uint32_t stepStamp_ = 0;  // internal: the last gather that took its shape
+  bool inRays_ = false;     // internal: live and a ray target
+  // internal: what its span in the contact step was made from; the same values make the same
+  // shape (for a root object its local position and scale are its world ones bit for bit,
+  // else the transform's stamp stands for its world values).
+  struct SpanInputs {
+    bool root = false;
+    Vec2 localPos{}, localScale{};
+    uint64_t stamp = 0;
+    Vec2 offset{}, size{};
+    float radius = 0;
+    ColliderShape shape = ColliderShape::Circle;
+    int group = 0;
+  } spanInputs_;
   Vec2 WorldCenter() const;
   bool Overlaps(const Collider2D& o) const;
   void Awake() override;
@@ -46,7 +58,6 @@ class Collider2D : public Component {
   void JoinRays(bool on);
   void JoinLive(bool on);
   bool raycastTarget_ = true;
-  bool inRays_ = false;  // live and a ray target
 };
 
 struct RaycastHit2D {
@@ -64,12 +75,34 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, const GameObje
 void Step();
 // Syncs the colliders rays see with where their objects are now (after moving many at once).
 void SyncTransforms();
-// Changes whenever what rays see may have changed (a sync that found a change, a ray target
-// joining or leaving); 0 while a target that joined since the last sync is seen where it is
-// now. While it holds one value, a ray with the same arguments gives the same hit, as long as
-// that hit's collider is still enabled and no tag a ray filters by changed.
+// Changes whenever what rays see may have changed (a sync that moved a ray target, a ray
+// target joining or leaving); 0 while a target that joined since the last sync is seen where
+// it is now. While it holds one value, a ray with the same arguments gives the same hit, as
+// long as no tag a ray filters by changed.
 uint64_t RayVersion();
 void Reset();
+
+// One ray's last answer, filled and read only by the Raycast below; callers just keep it.
+struct RayMemo {
+  Vec2 origin{}, direction{};
+  float distance = 0;
+  const GameObject* ignore = nullptr;
+  uint64_t version = 0;  // what rays saw when it was last cast or checked; 0: nothing kept
+  float loX = 0, hiX = 0, loY = 0, hiY = 0;  // the ray's bounds
+  RaycastHit2D hit;
+};
+RaycastHit2D RaycastUnlessKept(RayMemo& memo, Vec2 origin, Vec2 direction, float distance, const GameObject* ignore);
+// The same ray as the one `memo` holds is answered from it, testing no shape, while nothing
+// rays see changed within the ray's bounds (the ignored object's colliders aside): the same
+// hit, bit for bit, as casting it again. Any other ray is cast and kept.
+inline RaycastHit2D Raycast(RayMemo& memo, Vec2 origin, Vec2 direction, float distance, const GameObject* ignore = nullptr) {
+  // Most casts find nothing changed anywhere since the memo was last checked: answered here.
+  auto same = [](Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  if (memo.version != 0 && memo.version == RayVersion() && same(memo.origin, origin) && same(memo.direction, direction) &&
+      std::bit_cast<uint32_t>(memo.distance) == std::bit_cast<uint32_t>(distance) && memo.ignore == ignore)
+    return memo.hit;
+  return RaycastUnlessKept(memo, origin, direction, distance, ignore);
+}
 }  // namespace Physics2D
 
 }  // namespace engine

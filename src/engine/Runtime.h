@@ -37,24 +37,37 @@ struct InvokeEntry {
 };
 
 // Components taking part in one frame phase, in the phase's order (PhaseKey). Entries are
-// added when a component becomes eligible and dropped lazily at the end of a frame, so a visit
-// checks eligibility when it reaches an entry; `version` changes on every insertion and
-// reordering. Animate holds the enabled animators (they advance whether started or not),
-// Layout the layout groups active in the scene.
+// added when a component becomes eligible and dropped lazily at the end of a frame; beside
+// each entry its mark holds its key and whether it runs now, kept current by every change of
+// eligibility (enable, disable, destroy, start, sleep, a class found not to take part), so a
+// walk reads the marks alone and touches only the components it calls. `version` changes on
+// every insertion, reordering and removal. Animate holds the enabled animators (they advance
+// whether started or not), Layout the layout groups active in the scene.
 enum FramePhase : uint8_t {
   kPhaseStart = 0, kPhaseUpdate = 1, kPhaseLateUpdate = 2, kPhaseAnimate = 3, kPhaseLayout = 4, kPhaseCount = 5
 };
+struct PhaseMark {
+  uint64_t key = 0;  // PhaseKey of the entry
+  bool live = false;
+};
 struct PhaseList {
   std::vector<Component*> items;
+  std::vector<PhaseMark> marks;  // one per item, same index
   uint64_t version = 0;
-  bool dirty = false;
 };
 // Update and LateUpdate run objects kept across scene loads first, each part in creation
 // order; the other phases run in creation order alone.
+constexpr uint64_t kPhaseSceneBit = uint64_t{1} << 63;
 inline uint64_t PhaseKey(const Component* c, int phase) {
-  constexpr uint64_t kSceneBit = uint64_t{1} << 63;
   bool split = phase == kPhaseUpdate || phase == kPhaseLateUpdate;
-  return split && !c->kept_ ? c->order_ | kSceneBit : c->order_;
+  return split && !c->kept_ ? c->order_ | kPhaseSceneBit : c->order_;
+}
+// Whether the component takes part in the phase now.
+inline bool PhaseEligible(const Component* c, int phase) {
+  if (c->dead_ || !c->enabledInScene_) return false;
+  if (phase == kPhaseStart) return !c->started_;
+  if (phase == kPhaseAnimate || phase == kPhaseLayout) return true;
+  return c->started_ && !((c->phaseSkip_ | c->phaseSleep_) & (1u << phase));
 }
 
 struct RuntimeState {
@@ -75,6 +88,7 @@ struct RuntimeState {
   std::vector<Canvas*> canvases;
   std::vector<LayoutGroup*> layouts;
   PhaseList phases[kPhaseCount];
+  uint8_t phasesToTrim = 0;  // bit per phase list holding an entry that stopped running
   uint64_t nextObjectId = 0;
   uint64_t nextComponentOrder = 0;
   uint64_t nextRoutineId = 0;
@@ -82,9 +96,14 @@ struct RuntimeState {
   double realClock = 0;
   bool inFrame = false;
   bool componentsDirty = false;
+  bool tasksEnded = false;  // a routine ended since the last compaction of the task list
 };
 
-RuntimeState& RT();
+// One per program; inline so that the many reads in a frame cost no call.
+inline RuntimeState& RT() {
+  static RuntimeState s;
+  return s;
+}
 
 // Scheduler.
 RoutineHandle StartRoutine(Component* owner, Routine r);
@@ -101,10 +120,16 @@ void CompactRuntime();
 void AwakenComponent(Component* c);
 void FlushPendingAwake();
 void DestroyNow(GameObject* obj);
-// Phase lists: a component that just became active in the scene joins the lists it belongs to.
+// Phase lists (Frame.cpp): a component that just became active in the scene joins the lists
+// it belongs to.
 void PhaseEnter(Component* c, FramePhase phase);
 void JoinPhases(Component* c);
-void LeavePhases(const Component* c);  // it stopped being active: its lists are trimmed at frame end
+// It stopped being active or was destroyed: it stops running at once, its lists are trimmed
+// at frame end.
+void LeavePhases(const Component* c);
+// The base Update (LateUpdate) ran: the component's class has none of its own, so none of
+// its components takes part in that phase again.
+void LearnSkip(Component* c, FramePhase phase);
 void SetKept(GameObject* obj, bool kept);  // the object's flag and its components' order
 void CompactPhases(bool force);
 

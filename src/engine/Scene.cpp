@@ -39,7 +39,7 @@ void ClearRegistry() {
 
 int sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
 
-SceneInfo GetActiveScene() { return g_active; }
+const SceneInfo& GetActiveScene() { return g_active; }
 
 bool IsUnloading() { return g_unloading; }
 
@@ -80,6 +80,7 @@ void EndOfFrame() {
     g_active = {};
     return;
   }
+  if (g_pendingLoad < 0 && g_async.empty()) return;  // the common frame: nothing to load
   if (g_pendingLoad >= 0) {
     int idx = std::exchange(g_pendingLoad, -1);
     LoadNow(idx);

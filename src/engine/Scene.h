@@ -26,7 +26,7 @@ void Register(int buildIndex, const std::string& name, std::function<void()> bui
 void ClearRegistry();
 void LoadScene(int buildIndex);  // deferred to the end of the frame when called in a frame
 std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-SceneInfo GetActiveScene();
+const SceneInfo& GetActiveScene();  // changes when a load completes
 int sceneCountInBuildSettings();
 // True while the current scene's objects are being unloaded (disable steps can skip play work).
 bool IsUnloading();

@@ -69,6 +69,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept {
 }
 
 static void DestroyTask(RoutineTask& t) {
+  RT().tasksEnded = true;
   if (t.root) {
     t.root.destroy();
     t.root = {};
@@ -182,7 +183,10 @@ void RunRoutines() {
     if (t.stopped || t.done || t.running) continue;
     if (Ready(t.leaf.promise())) ResumeTask(t);
   }
-  // Ended tasks leave the list in order; their records are kept for the next start.
+  // Ended tasks leave the list in order; their records are kept for the next start. Every
+  // task ends through DestroyTask, so a frame in which none ended has nothing to drop.
+  if (!rt.tasksEnded) return;
+  rt.tasksEnded = false;
   size_t kept = 0;
   for (size_t i = 0; i < rt.tasks.size(); ++i) {
     std::unique_ptr<RoutineTask>& t = rt.tasks[i];
@@ -201,6 +205,7 @@ void RunRoutines() {
 
 void RunInvokes() {
   auto& rt = RT();
+  if (rt.invokes.empty()) return;  // most frames have none waiting
   size_t n = rt.invokes.size();
   for (size_t i = 0; i < n; ++i) {
     InvokeEntry& e = rt.invokes[i];

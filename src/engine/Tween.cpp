@@ -8,7 +8,9 @@
 
 namespace engine {
 
-float ApplyEase(Ease e, float t) {
+namespace {
+// Inlined into the frame's step, where most tweens are linear.
+inline float Eased(Ease e, float t) {
   switch (e) {
     case Ease::Linear: return t;
     case Ease::EaseIn: return t * t;
@@ -22,24 +24,36 @@ float ApplyEase(Ease e, float t) {
   return t;
 }
 
-void Tween::Sample(float n) {
-  Vec2 v = Vec2::Lerp(from, to, ApplyEase(ease, n));
+// The remainder of p >= 0 by a power of two m, bit for bit what std::fmod gives (each step
+// is exact in float) without its slow loop over the exponent.
+inline float WrapPow2(float p, float m) { return p - std::trunc(p / m) * m; }
+}  // namespace
+
+float ApplyEase(Ease e, float t) { return Eased(e, t); }
+
+void Tween::WriteAlpha(float a) {
+  const std::size_t n = gameObject->components().size();
+  if (n != seenComponents_ || (group_ && group_->dead_) || (graphic_ && graphic_->dead_)) {
+    group_ = gameObject->GetComponent<CanvasGroup>();
+    graphic_ = group_ ? nullptr : gameObject->GetComponent<Graphic>();
+    seenComponents_ = n;
+  }
+  if (group_)
+    group_->alpha = a;
+  else if (graphic_)
+    graphic_->color.a = a;
+}
+
+void Tween::Write(Vec2 v) {
   switch (kind) {
-    case TweenKind::Alpha:
-      if (auto* g = gameObject->GetComponent<CanvasGroup>())
-        g->alpha = v.x;
-      else if (auto* gr = gameObject->GetComponent<Graphic>())
-        gr->color.a = v.x;
-      break;
+    case TweenKind::Alpha: WriteAlpha(v.x); break;
     case TweenKind::Scale: gameObject->transform.SetLocalScale(v); break;
     case TweenKind::Position: gameObject->transform.SetLocalPosition(v); break;
     case TweenKind::Rotation: gameObject->transform.SetLocalRotation(v.x); break;
   }
 }
 
-// The remainder of p >= 0 by a power of two m, bit for bit what std::fmod gives (each step
-// is exact in float) without its slow loop over the exponent.
-static float WrapPow2(float p, float m) { return p - std::trunc(p / m) * m; }
+void Tween::Sample(float n) { Write(Vec2::Lerp(from, to, Eased(ease, n))); }
 
 void Tween::ResetToBeginning() {
   t_ = 0;
@@ -61,6 +75,13 @@ void Tween::OnEnable() {
   }
 }
 
+// Out of the frame's step: a tween ends once.
+void Tween::Finish() {
+  Sample(1);
+  finished_ = true;
+  onFinished.Invoke();
+}
+
 void Tween::Update() {
   if (finished_) {
     SleepUpdate();  // until played again
@@ -69,25 +90,25 @@ void Tween::Update() {
   if (!playing) return;
   t_ += ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
   if (t_ < delay) return;
-  float d = duration > 0 ? duration : 1e-6f;
-  float p = (t_ - delay) / d;
+  const float p = (t_ - delay) / (duration > 0 ? duration : 1e-6f);
+  float n;
   switch (style) {
     case TweenStyle::Once:
       if (p >= 1) {
-        Sample(1);
-        finished_ = true;
-        onFinished.Invoke();
+        Finish();
         return;
       }
-      Sample(p);
+      n = p;
       break;
-    case TweenStyle::Loop: Sample(WrapPow2(p, 1.0f)); break;
+    case TweenStyle::Loop: n = WrapPow2(p, 1.0f); break;
     case TweenStyle::PingPong: {
-      float m = WrapPow2(p, 2.0f);
-      Sample(m <= 1 ? m : 2 - m);
+      const float m = WrapPow2(p, 2.0f);
+      n = m <= 1 ? m : 2 - m;
       break;
     }
+    default: return;
   }
+  Sample(n);
 }
 
 Tween* Tween::Add(GameObject* obj, TweenKind kind, Vec2 from, Vec2 to, float duration, TweenStyle style) {

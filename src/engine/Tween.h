@@ -1,10 +1,15 @@
 // Tweens of alpha, scale, position (anchored position for UI) and rotation. A tween plays on
 // enable from its start (when resetOnEnable), and can be reset to the beginning.
 #pragma once
+#include <cstddef>
+
 #include "engine/Event.h"
 #include "engine/Object.h"
 
 namespace engine {
+
+class CanvasGroup;
+class Graphic;
 
 enum class TweenKind { Alpha, Scale, Position, Rotation };
 enum class TweenStyle { Once, Loop, PingPong };
@@ -34,8 +39,17 @@ class Tween : public Component {
                     TweenStyle style = TweenStyle::Once);
 
  private:
+  void Write(Vec2 v);
+  void WriteAlpha(float a);
+  void Finish();
   float t_ = 0;
   bool finished_ = false;
+  // The alpha target (the object's canvas group, else its graphic) as found when the object
+  // had seenComponents_ components. Components are only ever added and die only with their
+  // object, so the answer holds until the count changes or the found one dies.
+  std::size_t seenComponents_ = 0;  // 0: not looked up yet (the object holds this tween)
+  CanvasGroup* group_ = nullptr;
+  Graphic* graphic_ = nullptr;
 };
 
 float ApplyEase(Ease e, float t);

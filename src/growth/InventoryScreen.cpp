@@ -300,5 +300,10 @@ void BuildInventoryScreen(InventoryManager* inv, GameObject* popups) {
 }
 
 void EquipEffectLabel::Update() {
-  if (text_) text_->text = Utility::SetComma(InventoryManager::CharacterEquipStat(kind_, index_)) + "% 증가";
+  if (!text_) return;
+  const int stat = InventoryManager::CharacterEquipStat(kind_, index_);
+  if (made_ && stat == madeStat_) return;
+  text_->text = Utility::SetComma(stat) + "% 증가";
+  made_ = true;
+  madeStat_ = stat;
 }

@@ -15,10 +15,14 @@ class EquipEffectLabel : public engine::Component {
     text_ = text;
     kind_ = kind;
     index_ = index;
+    made_ = false;
   }
   void Update() override;
 
  private:
   engine::Text* text_ = nullptr;
   int kind_ = 0, index_ = 0;
+  // The stat the shown text was made from; the text is made again only when it changes.
+  bool made_ = false;
+  int madeStat_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "growth/ArtifactManager.h"
 #include "growth/CollectionManager.h"
 #include "growth/CostumeManager.h"
+#include "growth/DragonAltarManager.h"
 #include "growth/PromotionManager.h"
 #include "growth/UpgradeManager.h"
 
@@ -85,6 +86,59 @@ TEST(StageFormulas, Penetration) {
   EXPECT_EQ(pool.biEnemyDefense(0, 10), BigInteger(53));
   EXPECT_EQ(pool.biBossDefense(0, 10), BigInteger(53));
   UpgradeManager::ResetStatics();
+}
+
+// The pool keeps a normal enemy's hit points, defence and rewards between calls: a change of
+// the stage or of any bonus they are made from must reach the next enemy, as the plain
+// formulas give it.
+TEST(StageFormulas, PoolEnemyValuesFollowEveryInput) {
+  EnemyContainer pool;
+  auto check = [&](int s, const char* step) {
+    SF::PenetrationBonus b;
+    b.upgrade17 = UpgradeManager::UpgradeValue(17);
+    b.artifact13 = ArtifactManager::fArtifactAbilityStat(13);
+    b.promotion9 = PromotionManager::PromotionApplyStat(9);
+    b.altar9 = DragonAltarManager::DragonAltarApplyStat(9);
+    const BigInteger hp = SF::ApplyMonsterHPCut(SF::NormalEnemyBaseHP(s), ArtifactManager::fArtifactAbilityStat(11));
+    const BigInteger def = SF::ApplyPenetration(SF::NormalEnemyBaseDefense(s), SF::PenetrationPoints(b));
+    const BigInteger gold = SF::ApplyRewardBonus(SF::EnemyGetBaseGold(s), pool.GetGoldAdd());
+    const BigInteger exp = SF::ApplyRewardBonus(SF::EnemyGetBaseExp(s), pool.GetExpAdd());
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_EQ(pool.EnemyGetGold(s), gold) << step << " stage " << s;
+      EXPECT_EQ(pool.EnemyGetBaseGoldreturnval, SF::EnemyGetBaseGold(s)) << step;
+      EXPECT_EQ(pool.EnemyGetExp(s), exp) << step << " stage " << s;
+      EXPECT_EQ(pool.EnemyGetBaseExpreturnval, SF::EnemyGetBaseExp(s)) << step;
+      EXPECT_EQ(pool.EnemyHP(0, s), hp) << step << " stage " << s;
+      EXPECT_EQ(pool.EnemyHPreturnval, hp) << step;
+      EXPECT_EQ(pool.biEnemyDefense(0, s), def) << step << " stage " << s;
+      EXPECT_EQ(pool.biEnemyDefensereturnval, def) << step;
+    }
+  };
+  check(40, "start");
+  check(41, "next stage");
+  check(40, "stage back");
+  ArtifactManager::m_iSetArtifactLevel[11] = 37;
+  check(40, "hit-point cut");
+  ArtifactManager::m_iSetArtifactLevel[13] = 250;
+  check(40, "artifact penetration");
+  UpgradeManager::InitUpgradeLevel(1, 7, 300);
+  check(40, "upgrade penetration");
+  PromotionManager::iPromotionApplyStat[9] = 700;
+  check(40, "promotion penetration");
+  DragonAltarManager::fDragonAltarApplyStat[9] = 12.5f;
+  check(40, "altar penetration");
+  ArtifactManager::m_iSetArtifactLevel[4] = 90;
+  check(40, "gold bonus");
+  DragonAltarManager::fDragonAltarApplyStat[5] = 40;
+  check(40, "experience bonus");
+  // Another kind between two normal enemies leaves the normal values as they were.
+  EXPECT_EQ(pool.biEnemyDefense(3, 40), BigInteger(0));
+  check(40, "after a rock");
+  check(1000000, "a huge stage");
+  UpgradeManager::ResetStatics();
+  ArtifactManager::ResetStatics();
+  PromotionManager::iPromotionApplyStat = {};
+  DragonAltarManager::fDragonAltarApplyStat = {};
 }
 
 TEST(StageFormulas, GoldExperienceAndStones) {

@@ -82,6 +82,16 @@ TEST(PhaseLists, ChangesDuringAFrameFollowCreationOrder) {
        {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}, {"d.S", "a.U", "b.U", "c.U", "d.U", "a.L", "b.L", "c.L", "d.L"}},
       {"keep a later one across loads", [](World& w) { DontDestroyOnLoad(w.c->gameObject); },
        {"a.U", "b.U", "c.L", "a.L", "b.L"}, {"c.U", "a.U", "b.U", "c.L", "a.L", "b.L"}},
+      {"keep itself across loads", [](World& w) { DontDestroyOnLoad(w.b->gameObject); },
+       {"a.U", "b.U", "c.U", "b.L", "a.L", "c.L"}, {"b.U", "a.U", "c.U", "b.L", "a.L", "c.L"}},
+      {"disable and enable a later one", [](World& w) { w.c->SetEnabled(false); w.c->SetEnabled(true); },
+       {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}, {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}},
+      {"hide and show an earlier one", [](World& w) { w.a->gameObject->SetActive(false); w.a->gameObject->SetActive(true); },
+       {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}, {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}},
+      {"put a later one to sleep and wake it", [](World& w) { w.c->SleepUpdate(); w.c->WakeUpdate(); },
+       {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}, {"a.U", "b.U", "c.U", "a.L", "b.L", "c.L"}},
+      {"destroy itself now", [](World& w) { DestroyImmediate(w.b->gameObject); },
+       {"a.U", "b.U", "c.U", "a.L", "c.L"}, {"a.U", "c.U", "a.L", "c.L"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -164,6 +174,89 @@ TEST(PhaseLists, ListsHoldOnlyWhatRuns) {
   host.Step();
   EXPECT_FALSE(InList(actor, kPhaseUpdate));
   EXPECT_TRUE(RT().phases[kPhaseStart].items.empty());
+}
+
+// A component created during the Start walk waits for the next frame; an older one enabled
+// after it, still ahead of the walk, starts in this one.
+TEST(PhaseLists, CreatedDuringStartWaitsWhileAnOlderOneAheadStarts) {
+  HeadlessHost host;
+  g_log.clear();
+  auto* a = GameObject::Create("a")->AddComponent<Actor>("a");
+  auto* y = GameObject::Create("y")->AddComponent<Actor>("y");
+  y->SetEnabled(false);
+  a->onStart = [&] {
+    GameObject::Create("d")->AddComponent<Actor>("d");
+    y->SetEnabled(true);
+  };
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"a.S", "y.S", "a.U", "y.U", "a.L", "y.L"}));
+  g_log.clear();
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"d.S", "a.U", "y.U", "d.U", "a.L", "y.L", "d.L"}));
+}
+
+// A class without an Update (LateUpdate) is learnt from its first component: the later ones
+// never enter that list, not even for the frame of their Start.
+TEST(PhaseLists, AClassWithoutAPhaseKeepsItsLaterComponentsOut) {
+  HeadlessHost host;
+  auto* first = GameObject::Create("first")->AddComponent<Quiet>();
+  host.Step();
+  EXPECT_FALSE(InList(first, kPhaseUpdate));
+  auto* watcher = GameObject::Create("w")->AddComponent<Actor>("w");
+  host.Step();
+  Quiet* later = nullptr;
+  bool inUpdate = true, inLate = true;
+  watcher->onUpdate = [&] {
+    later = GameObject::Create("later")->AddComponent<Quiet>();
+  };
+  host.Step();  // created during Update: started next frame
+  watcher->onUpdate = [&] { inUpdate = InList(later, kPhaseUpdate); };
+  watcher->onLate = [&] { inLate = InList(later, kPhaseLateUpdate); };
+  g_log.clear();
+  host.Step();
+  EXPECT_TRUE(later->started_);
+  EXPECT_FALSE(inUpdate);
+  EXPECT_FALSE(inLate);
+  EXPECT_EQ(g_log, (Log{"w.U", "w.L"}));
+  EXPECT_EQ(Frame::LastStats().updates, 1) << "only the watcher's Update ran";
+  // A class with its own Update still runs, also beside a learnt one on the same object.
+  auto* o = GameObject::Create("o");
+  o->AddComponent<Quiet>();
+  o->AddComponent<Actor>("o");
+  g_log.clear();
+  host.Step();
+  EXPECT_EQ(g_log, (Log{"o.S", "w.U", "o.U", "w.L", "o.L"}));
+}
+
+// The marks beside each entry follow every change of eligibility: after any scripted change
+// the lists, walked by their marks, call exactly the eligible components.
+TEST(PhaseLists, MarksFollowEligibility) {
+  World w;
+  for (FramePhase p : {kPhaseUpdate, kPhaseLateUpdate}) {
+    const auto& list = RT().phases[p];
+    ASSERT_EQ(list.items.size(), list.marks.size());
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      EXPECT_EQ(list.marks[i].key, PhaseKey(list.items[i], p));
+      EXPECT_TRUE(list.marks[i].live);
+    }
+  }
+  w.b->onUpdate = [&] {
+    w.c->SetEnabled(false);
+    w.a->SleepLateUpdate();
+    DontDestroyOnLoad(w.c->gameObject);
+    for (FramePhase p : {kPhaseUpdate, kPhaseLateUpdate}) {
+      const auto& list = RT().phases[p];
+      for (size_t i = 0; i < list.items.size(); ++i) {
+        EXPECT_EQ(list.marks[i].key, PhaseKey(list.items[i], p));
+        EXPECT_EQ(list.marks[i].live, PhaseEligible(list.items[i], p));
+      }
+    }
+  };
+  w.host.Step();
+  EXPECT_EQ(g_log, (Log{"a.U", "b.U", "b.L"}));
+  EXPECT_FALSE(InList(w.c, kPhaseUpdate));
+  EXPECT_FALSE(InList(w.a, kPhaseLateUpdate));
+  EXPECT_TRUE(InList(w.a, kPhaseUpdate));
 }
 
 // A sleeping component keeps its place: it wakes into the same creation order, mid-frame

@@ -113,3 +113,25 @@ TEST_F(InventoryScreenTest, EnchantingRedrawsTheCellAndTheOpenDetail) {
   EXPECT_EQ(inventory->Cell(0, 1)->text_amount->text, "2/5");
   EXPECT_FALSE(inventory->Cell(0, 1)->obj_ItemBolckImage->activeSelf());
 }
+
+// The summed-effect rows follow their stat while the page is shown: a change reaches the row
+// at the next frame, and an unchanged stat leaves the text as it was.
+TEST_F(InventoryScreenTest, EffectRowsFollowTheirStat) {
+  NewPlayerStore();
+  BuildScreen();
+  inventory->InventoryOpen();
+  inventory->TabSlotBtn(1);
+  Step();
+  engine::Text* attack = T("PopupCanvas/InventoryScreen/TabPage1/Effect0/Value");
+  const int before = InventoryManager::CharacterEquipStat(0, 0);
+  EXPECT_EQ(attack->text, Utility::SetComma(before) + "% 증가");
+  Stones(100);
+  inventory->ItemBtn(0, 0);
+  inventory->EnchantBtn(0, 0);
+  const int after = InventoryManager::CharacterEquipStat(0, 0);
+  ASSERT_NE(after, before);
+  Step();
+  EXPECT_EQ(attack->text, Utility::SetComma(after) + "% 증가");
+  Step(3);
+  EXPECT_EQ(attack->text, Utility::SetComma(after) + "% 증가");
+}
