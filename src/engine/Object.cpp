@@ -21,8 +21,6 @@ Transform* Transform::parent() const {
   return gameObject && gameObject->parent_ ? &gameObject->parent_->transform : nullptr;
 }
 
-Vec2 Transform::position() const { return parent() ? Refresh().worldPos_ : localPosition_; }
-
 static Vec2 Rotate(Vec2 v, float deg) {
   if (deg == 0) return v;
   float r = deg * 3.14159265f / 180.0f;
@@ -32,45 +30,43 @@ static Vec2 Rotate(Vec2 v, float deg) {
 
 namespace {
 uint64_t g_transformGen = 0;
-
-bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
 
-const Transform& Transform::Refresh() const {
+// Only a dirty transform gets here; its parent is refreshed first (a clean transform never has
+// a dirty parent, which is what lets a mark stop at an object already dirty).
+void Transform::Recompute() const {
   const Transform* p = parent();
-  if (p) p->Refresh();
-  if (gen_ != 0 && seenParent_ == p && (!p || p->gen_ == seenParentGen_) && SameBits(seenPos_, localPosition_) &&
-      SameBits(seenScale_, localScale_) && SameBits(seenRot_, localRotation_))
-    return *this;
   if (!p) {
     worldPos_ = localPosition_;
     worldScale_ = localScale_;
     worldRot_ = localRotation_;
   } else {
-    worldPos_ = p->worldPos_ + Rotate(Vec2::Scale(localPosition_, p->worldScale_), p->worldRot_);
-    worldScale_ = Vec2::Scale(p->worldScale_, localScale_);
-    worldRot_ = p->worldRot_ + localRotation_;
+    const Transform& pw = p->Refresh();
+    worldPos_ = pw.worldPos_ + Rotate(Vec2::Scale(localPosition_, pw.worldScale_), pw.worldRot_);
+    worldScale_ = Vec2::Scale(pw.worldScale_, localScale_);
+    worldRot_ = pw.worldRot_ + localRotation_;
   }
-  seenPos_ = localPosition_;
-  seenScale_ = localScale_;
-  seenRot_ = localRotation_;
-  seenParent_ = p;
-  seenParentGen_ = p ? p->gen_ : 0;
+  dirty_ = false;
   gen_ = ++g_transformGen;
-  return *this;
+}
+
+void Transform::LocalChanged() {
+  gameObject->MarkDirty(true);
+  // Said again even when the mark stopped here: a layout group reads the child's values.
+  ++gameObject->layoutEpoch_;
+  if (gameObject->parent_) ++gameObject->parent_->layoutEpoch_;
 }
 
 void Transform::SetPosition(Vec2 world) {
   Transform* p = parent();
   if (!p) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
   Pose w = p->world();
   Vec2 d = Rotate(world - w.position, -w.rotation);
   Vec2 s = w.scale;
-  localPosition_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0};
+  SetLocalPosition({s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
 }
 
 // ---- Component ----
@@ -149,6 +145,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
+    parent->ChildrenChanged();
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     raw->dontDestroyOnLoad_ = parent->dontDestroyOnLoad_;
   } else {
@@ -166,7 +163,13 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->typeIndex_ = ComponentTypeIndex(typeid(*raw));
   components_.push_back(std::move(c));
   rt.components.push_back(raw);
-  if (auto* r = ComponentAs<RectTransform>(raw)) rect = r;
+  if (auto* r = ComponentAs<RectTransform>(raw); r && !rect) {
+    // The children's rects now stand in this rect instead of the canvas.
+    rect = r;
+    for (GameObject* a = parent_; a && !a->rectBelow_; a = a->parent_) a->rectBelow_ = true;
+    MarkDirty(false);
+    if (parent_) parent_->ChildrenChanged();
+  }
   if (auto* a = ComponentAs<Animator>(raw))
     rt.animators.push_back(a);
   else
@@ -215,6 +218,7 @@ BuildScope::~BuildScope() {
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on || destroyed_) return;
   activeSelf_ = on;
+  if (parent_) parent_->ChildrenChanged();
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -246,7 +250,30 @@ void GameObject::RefreshActive(bool parentActive) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
 }
 
-void GameObject::RemoveChild(GameObject* ch) { std::erase(children_, ch); }
+void GameObject::RemoveChild(GameObject* ch) {
+  std::erase(children_, ch);
+  ChildrenChanged();
+}
+
+void GameObject::MarkDirty(bool world) {
+  bool descend = false;
+  if (world && !transform.dirty_) {
+    transform.dirty_ = true;
+    descend = true;
+  }
+  if (rect) {
+    if (!rect->dirty_) {
+      rect->dirty_ = true;
+      descend = true;
+      ++layoutEpoch_;
+      if (parent_) ++parent_->layoutEpoch_;
+    }
+  } else if (rectBelow_) {
+    descend = true;  // a rect-less object keeps no flag of its own for the rects under it
+  }
+  if (!descend) return;
+  for (GameObject* ch : children_) ch->MarkDirty(world);
+}
 
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   if (p == parent_ || p == this) return;
@@ -259,10 +286,14 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
+    p->ChildrenChanged();
+    if (rect || rectBelow_)
+      for (GameObject* a = p; a && !a->rectBelow_; a = a->parent_) a->rectBelow_ = true;
     if (p->dontDestroyOnLoad_) SetKept(this, true);
   } else {
     rt.roots.push_back(this);
   }
+  MarkDirty(true);
   if (worldPositionStays) transform.SetPosition(world);
   RefreshActive(p ? p->activeInHierarchy_ : true);
 }
@@ -274,6 +305,7 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+  if (parent_) parent_->ChildrenChanged();
   auto& list = parent_ ? parent_->children_ : RT().roots;
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));

@@ -17,6 +17,7 @@
 //   OnDestroy   once, when its object is destroyed (after OnDisable if it was active)
 // Inactive objects get no Update; delayed calls (Invoke) still fire on them.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,34 +44,41 @@ const T* ComponentAs(const Component* c) {
   return ComponentAs<T>(const_cast<Component*>(c));
 }
 
-// World values are cached: a read recomputes a transform only when its own local values
-// (compared bit for bit), its parent or the parent's world values changed since the last
-// read, so a deep object costs one comparison per level instead of a recomputation.
-// Member order: what a read compares fills the first 64 bytes, which start a cache line of
-// the object (GameObject is aligned and begins with its transform).
+// Bit-for-bit equality: a setter given the value it holds changes nothing (and -0 differs from 0).
+namespace bits {
+inline bool Same(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+inline bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace bits
+
+// World values are cached behind dirty flags: a setter that changes a local value marks the
+// object and its descendants (a dirty object's descendants are always dirty, so the mark stops
+// at one already dirty), and a read recomputes only a marked object, its marked parents first.
+// A clean read is one flag test.
+// Member order: what a read touches fills the first 64 bytes, which start a cache line of the
+// object (GameObject is aligned and begins with its transform).
 class Transform {
  public:
   Vec2 localPosition() const { return localPosition_; }
   Vec2 localScale() const { return localScale_; }
   float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
-  void SetLocalPosition(Vec2 p) { localPosition_ = p; }
-  void SetLocalScale(Vec2 s) { localScale_ = s; }
-  void SetLocalRotation(float deg) { localRotation_ = deg; }
+  void SetLocalPosition(Vec2 p) {
+    if (bits::Same(p, localPosition_)) return;
+    localPosition_ = p;
+    LocalChanged();
+  }
+  void SetLocalScale(Vec2 s) {
+    if (bits::Same(s, localScale_)) return;
+    localScale_ = s;
+    LocalChanged();
+  }
+  void SetLocalRotation(float deg) {
+    if (bits::Same(deg, localRotation_)) return;
+    localRotation_ = deg;
+    LocalChanged();
+  }
 
- private:
-  Vec2 localPosition_{};
-  Vec2 localScale_{1, 1};
-  float localRotation_ = 0;
-  mutable Vec2 seenPos_{}, seenScale_{};
-  mutable float seenRot_ = 0;
-  mutable uint64_t gen_ = 0;  // unique stamp of the current world values; 0 = never computed
-  mutable uint64_t seenParentGen_ = 0;
-
- public:
-  GameObject* gameObject = nullptr;
-
-  // World position; a root object's is its local one, read without the cached walk.
-  Vec2 position() const;
+  // World position; a root object's is its local one.
+  Vec2 position() const { return Refresh().worldPos_; }
   void SetPosition(Vec2 world);      // sets localPosition so that position() == world
   Vec2 lossyScale() const { return Refresh().worldScale_; }
   float rotation() const { return Refresh().worldRot_; }
@@ -87,12 +95,28 @@ class Transform {
   Transform* parent() const;
   // Stamp of the current world values: changes whenever they were recomputed.
   uint64_t stamp() const { return Refresh().gen_; }
+  // True while the world values wait for a recomputation (tests count recomputations by it).
+  bool dirty() const { return dirty_; }
 
  private:
-  const Transform& Refresh() const;
-  mutable const Transform* seenParent_ = nullptr;
+  friend class GameObject;
+  void LocalChanged();
+  const Transform& Refresh() const {
+    if (dirty_) Recompute();
+    return *this;
+  }
+  void Recompute() const;
+
+  Vec2 localPosition_{};
+  Vec2 localScale_{1, 1};
+  float localRotation_ = 0;
+  mutable bool dirty_ = true;
   mutable Vec2 worldPos_{}, worldScale_{1, 1};
   mutable float worldRot_ = 0;
+  mutable uint64_t gen_ = 0;  // unique stamp of the current world values
+
+ public:
+  GameObject* gameObject = nullptr;
 };
 
 struct PointerEvent {
@@ -189,10 +213,14 @@ class alignas(64) GameObject {
   Transform transform;
   GameObject* parent_ = nullptr;  // internal
   RectTransform* rect = nullptr;  // set when the object is a UI element
-  bool activeSelf_ = true;        // internal, with the three below
+  bool activeSelf_ = true;        // internal, with the five below
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
+  bool rectBelow_ = false;        // a descendant has (or had) a rect: marks pass through
+  // Counts changes a layout group on this object places by: its own rect, and its children
+  // (added, removed, shown, hidden, reordered, or their rects).
+  uint32_t layoutEpoch_ = 0;
   int layer = 0;
   std::string name;
   std::string tag = "Untagged";
@@ -259,6 +287,10 @@ class alignas(64) GameObject {
 
   // Internal.
   void Attach(std::unique_ptr<Component> c);
+  // Marks this object's cached values and its descendants' dirty: the world values too when
+  // `world`, the rects always. Tells the layout groups on it and on its parent.
+  void MarkDirty(bool world);
+  void ChildrenChanged() { ++layoutEpoch_; }
   void RemoveChild(GameObject* ch);
   void RefreshActive(bool parentActive);
   uint64_t id_ = 0;

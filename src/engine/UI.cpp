@@ -23,26 +23,32 @@ static Vec2 RectScaleOfParents(const GameObject* obj) {
 }
 
 namespace {
-bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+uint64_t g_rectGen = 0;
+uint64_t g_rectRecomputations = 0;
 }  // namespace
 
-const RectTransform& RectTransform::Refresh() const {
-  const GameObject* p = gameObject->parent();
-  const RectTransform* prt = p ? p->rect : nullptr;
-  // A parent with a rect answers for its own scale chain; without one, its transform does.
-  const void* parentKey = prt ? static_cast<const void*>(prt) : p ? static_cast<const void*>(&p->transform) : nullptr;
-  uint64_t parentGen = prt ? prt->stamp() : p ? p->transform.stamp() : 0;
-  return Refresh(parentKey, parentGen);
+uint64_t RectRecomputations() { return g_rectRecomputations; }
+
+void RectTransform::Changed() {
+  if (!gameObject) return;
+  gameObject->MarkDirty(false);
+  // Said again even when the mark stopped here: a layout group reads the child's values.
+  ++gameObject->layoutEpoch_;
+  if (GameObject* p = gameObject->parent()) ++p->layoutEpoch_;
 }
 
-const RectTransform& RectTransform::Refresh(const void* parentKey, uint64_t parentGen) const {
+// Only a dirty rect gets here. The nearest rect above is refreshed first even across objects
+// without a rect: a clean rect then never has a dirty one above it, so a mark can stop at a
+// dirty rect and still have reached every rect under it that was clean.
+void RectTransform::Recompute() const {
   const GameObject* p = gameObject->parent();
   const RectTransform* prt = p ? p->rect : nullptr;
+  for (const GameObject* a = p; a; a = a->parent())
+    if (a->rect) {
+      a->rect->Refresh();
+      break;
+    }
   const Transform& t = gameObject->transform;
-  if (gen_ != 0 && seenParent_ == parentKey && seenParentGen_ == parentGen && SameBits(seenPos_, t.localPosition()) &&
-      SameBits(seenScale_, t.localScale()) && SameBits(seenSizeDelta_, sizeDelta_) && SameBits(seenAnchorMin_, anchorMin_) &&
-      SameBits(seenAnchorMax_, anchorMax_) && SameBits(seenPivot_, pivot_))
-    return *this;
   Rect pr = prt ? prt->world_ : Rect{0, 0, kCanvasWidth, kCanvasHeight};
   Vec2 ps = RectScaleOfParents(gameObject);
   float w = (anchorMax_.x - anchorMin_.x) * pr.w / (ps.x != 0 ? ps.x : 1) + sizeDelta_.x;
@@ -54,17 +60,9 @@ const RectTransform& RectTransform::Refresh(const void* parentKey, uint64_t pare
   Vec2 ws{size_.x * ps.x * own.x, size_.y * ps.y * own.y};
   Vec2 pivotPt = amin + Vec2::Scale(amax - amin, pivot_) + Vec2::Scale(anchoredPosition(), ps);
   world_ = {pivotPt.x - ws.x * pivot_.x, pivotPt.y - ws.y * pivot_.y, std::fabs(ws.x), std::fabs(ws.y)};
-  seenPos_ = t.localPosition();
-  seenScale_ = t.localScale();
-  seenSizeDelta_ = sizeDelta_;
-  seenAnchorMin_ = anchorMin_;
-  seenAnchorMax_ = anchorMax_;
-  seenPivot_ = pivot_;
-  seenParent_ = parentKey;
-  seenParentGen_ = parentGen;
-  static uint64_t nextGen = 0;
-  gen_ = ++nextGen;
-  return *this;
+  dirty_ = false;
+  gen_ = ++g_rectGen;
+  ++g_rectRecomputations;
 }
 
 void RectTransform::SetRect(float x, float y, float w, float h) {
@@ -432,28 +430,19 @@ void GridLayoutGroup::ParamKey(float* key) const {
 }
 
 void LayoutGroup::Relayout() {
-  if (!gameObject->rect) {
-    Apply();
-    return;
-  }
-  static std::vector<RectTransform*> kids;
-  ChildRects(gameObject, kids);
+  if (!gameObject->rect) return;  // nothing to place in
   float params[kParamCount];
   ParamKey(params);
-  bool same = laidOut_ && kids.size() == seenKids_.size() &&
-              std::memcmp(params, seenParams_, sizeof params) == 0 &&
-              gameObject->rect->stamp() == seenStamps_.back();
-  const RectTransform& own = *gameObject->rect;
-  for (size_t i = 0; same && i < kids.size(); ++i)
-    same = kids[i] == seenKids_[i] && kids[i]->StampUnder(own) == seenStamps_[i];
-  if (same) return;
+  if (laidOut_ && seenEpoch_ == gameObject->layoutEpoch_ && std::memcmp(params, seenParams_, sizeof params) == 0)
+    return;
   Apply();
+  ++applies_;
   laidOut_ = true;
   std::memcpy(seenParams_, params, sizeof params);
-  seenKids_.assign(kids.begin(), kids.end());
-  seenStamps_.clear();
-  for (auto* r : kids) seenStamps_.push_back(r->stamp());
-  seenStamps_.push_back(gameObject->rect->stamp());
+  // What Apply changed is its own doing. Its own rect is read now, so a later change above it
+  // marks it from clean and reaches this group again.
+  gameObject->rect->stamp();
+  seenEpoch_ = gameObject->layoutEpoch_;
 }
 
 // The phase list holds the groups active in the scene, in creation order.

@@ -21,10 +21,11 @@ class RectTransform : public Component {
   Vec2 anchorMax() const { return anchorMax_; }
   Vec2 pivot() const { return pivot_; }
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
-  void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
-  void SetPivot(Vec2 p) { pivot_ = p; }
-  void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+  // A bit-identical value changes nothing and marks nothing.
+  void SetAnchorMin(Vec2 a) { Set(anchorMin_, a); }
+  void SetAnchorMax(Vec2 a) { Set(anchorMax_, a); }
+  void SetPivot(Vec2 p) { Set(pivot_, p); }
+  void SetSizeDelta(Vec2 s) { Set(sizeDelta_, s); }
 
   Vec2 anchoredPosition() const { return gameObject->transform.localPosition(); }
   void SetAnchoredPosition(Vec2 p) { gameObject->transform.SetLocalPosition(p); }
@@ -39,26 +40,38 @@ class RectTransform : public Component {
 
   // Stamp of the current cached values: changes whenever the rect was recomputed.
   uint64_t stamp() const { return Refresh().gen_; }
-  // The same for a child of `parent` whose rect was just read: the walk stops at the parent.
-  uint64_t StampUnder(const RectTransform& parent) const { return Refresh(&parent, parent.gen_).gen_; }
+  // True while the rect waits for a recomputation.
+  bool dirty() const { return dirty_; }
 
  private:
-  // The rect is cached like Transform's world values: a read recomputes only when this
-  // rect's own values (bit for bit), its parent or the parent's rect changed since the last
-  // read, so a read costs one comparison per level and a frame with no change computes none.
-  const RectTransform& Refresh() const;
-  const RectTransform& Refresh(const void* parentKey, uint64_t parentGen) const;
+  friend class GameObject;
+  // The rect is cached behind a dirty flag like Transform's world values: a change to this
+  // rect's values, its transform's, a parent's or the tree above marks it and the rects under
+  // it; a read recomputes only a marked rect (the nearest rect above it first), so a clean read
+  // is one flag test and a frame with no change computes none.
+  void Set(Vec2& field, Vec2 v) {
+    if (bits::Same(field, v)) return;
+    field = v;
+    Changed();
+  }
+  void Changed();
+  const RectTransform& Refresh() const {
+    if (dirty_) Recompute();
+    return *this;
+  }
+  void Recompute() const;
+  mutable bool dirty_ = true;
   mutable Rect world_{};
   mutable Vec2 size_{};
-  mutable Vec2 seenAnchorMin_{}, seenAnchorMax_{}, seenPivot_{}, seenSizeDelta_{}, seenPos_{}, seenScale_{};
-  mutable const void* seenParent_ = nullptr;
-  mutable uint64_t seenParentGen_ = 0;
-  mutable uint64_t gen_ = 0;  // 0 = never computed
+  mutable uint64_t gen_ = 0;
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
 };
+
+// Rect recomputations so far (tests see a frame with no change compute none).
+uint64_t RectRecomputations();
 
 // Root of a UI tree; canvases draw over the world in sortingOrder.
 class Canvas : public Component {
@@ -234,18 +247,19 @@ class LayoutGroup : public Component {
   bool fitContent = true;  // grow the content rect to hold the children
   virtual void Apply() = 0;
   // Applies only when something the placement reads changed since the last one: the
-  // settings, the shown children with rects, or any of their rects or its own.
+  // settings, a child added, removed, shown, hidden or reordered, a child's rect or its own.
   void Relayout();
+  uint64_t applies() const { return applies_; }  // how often it placed its children
 
  protected:
   static constexpr size_t kParamCount = 12;
   virtual void ParamKey(float* key) const;  // fills kParamCount values
 
  private:
-  std::vector<const RectTransform*> seenKids_;
-  std::vector<uint64_t> seenStamps_;  // the kids' rects, then its own
   float seenParams_[kParamCount] = {};
+  uint32_t seenEpoch_ = 0;
   bool laidOut_ = false;
+  uint64_t applies_ = 0;
 };
 class VerticalLayoutGroup : public LayoutGroup {
  public:

@@ -92,13 +92,18 @@ class TrialCover : public engine::Component {
   GameObject* caption = nullptr;
   void LateUpdate() override {
     // The column's pages are the siblings in the page's own place (the tab buttons are not).
-    bool anyPage = false;
-    for (GameObject* c : page->parent()->children())
-      if (c != caption && c->activeSelf() && c->rect && c->rect->sizeDelta() == page->rect->sizeDelta() &&
-          c->transform.localPosition() == page->transform.localPosition()) {
-        anyPage = true;
-        break;
-      }
+    // They are looked at again only when the column's children changed (shown, hidden, moved).
+    const GameObject* column = page->parent();
+    if (!known_ || column->layoutEpoch_ != seenEpoch_) {
+      anyPage_ = false;
+      for (GameObject* c : column->children())
+        if (c != caption && c->activeSelf() && c->rect && c->rect->sizeDelta() == page->rect->sizeDelta() &&
+            c->transform.localPosition() == page->transform.localPosition())
+          anyPage_ = true;
+      seenEpoch_ = column->layoutEpoch_;
+      known_ = true;
+    }
+    bool anyPage = anyPage_;
     const bool trial = StageManager::bPromotionBossChallengeFlag;
     if (!anyPage && !trial && gameObject->activeInHierarchy()) {
       promotion->PromotionScreenOpen();
@@ -106,6 +111,10 @@ class TrialCover : public engine::Component {
     }
     if (caption->activeSelf() != !anyPage) caption->SetActive(!anyPage);
   }
+
+ private:
+  bool anyPage_ = false, known_ = false;
+  uint32_t seenEpoch_ = 0;
 };
 
 }  // namespace

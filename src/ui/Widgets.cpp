@@ -234,17 +234,28 @@ void FitText::Fit() {
 
 
 void TabLook::Add(engine::Button* tab, GameObject* page) {
-  tabs_.push_back({tab, page, tab->gameObject->GetComponent<engine::Image>(), ButtonLabel(tab)});
+  tabs_.push_back({tab, page, tab->gameObject->GetComponent<engine::Image>(), ButtonLabel(tab), 0});
 }
 
-// Runs every frame while the row shows, so it only compares: the parts were found once.
 void TabLook::Refresh() {
-  for (auto& [tab, page, img, t] : tabs_) {
+  for (auto& [tab, page, img, t, epoch] : tabs_) {
     bool selected = page && page->activeSelf();
     Color fill = selected ? Style::kAccent : Style::kInset;
     if (img && img->color != fill) img->color = fill;
     Color ink = selected ? Style::kText : Style::kTextSecondary;
     if (t && t->color != ink) t->color = ink;
+    epoch = page && page->parent() ? page->parent()->layoutEpoch_ : 0;
+  }
+}
+
+void TabLook::LateUpdate() {
+  for (const Tab& tab : tabs_) {
+    // A page without a parent has no count to watch: it is looked at every frame.
+    const GameObject* parent = tab.page ? tab.page->parent() : nullptr;
+    if (!parent || parent->layoutEpoch_ != tab.seenEpoch) {
+      Refresh();
+      return;
+    }
   }
 }
 

@@ -87,8 +87,12 @@ ActionRow MakeActionRow(engine::GameObject* body, const std::string& cancelLabel
 class TabLook : public engine::Component {
  public:
   void Add(engine::Button* tab, engine::GameObject* page);
+  // Restyles now.
   void Refresh();
-  void LateUpdate() override { Refresh(); }
+  void OnEnable() override { Refresh(); }
+  // Restyles when a page may have been shown or hidden: a page's parent counts its children's
+  // changes, so a frame in which none moved costs one comparison per tab.
+  void LateUpdate() override;
 
  private:
   struct Tab {
@@ -96,6 +100,7 @@ class TabLook : public engine::Component {
     engine::GameObject* page;
     engine::Image* fill;  // the tab's own picture and label, found once
     engine::Text* label;
+    uint32_t seenEpoch;   // of the page's parent at the last restyle
   };
   std::vector<Tab> tabs_;
 };

@@ -277,6 +277,10 @@ TEST(UI, ChangedRectTextAndShownChildReachTheScreenInTheSameFrame) {
   label->text = "one";
   rows[1]->SetActive(false);
   host.Step(3);  // settled: nothing changes from here on
+  const uint64_t applies = layout->applies(), rects = RectRecomputations();
+  host.Step(3);
+  EXPECT_EQ(layout->applies(), applies) << "a frame with no change places nothing";
+  EXPECT_EQ(RectRecomputations(), rects) << "and computes no rect";
   ASSERT_NE(screen.Get("C"), nullptr);
   EXPECT_EQ(screen.Get("B"), nullptr);
   EXPECT_FLOAT_EQ(screen.Get("C")->rect.y, 100);  // A 40, spacing 10
@@ -296,6 +300,7 @@ TEST(UI, ChangedRectTextAndShownChildReachTheScreenInTheSameFrame) {
     rows[1]->SetActive(true);
   };
   host.Step();
+  EXPECT_GT(layout->applies(), applies);
   ASSERT_NE(screen.Get("B"), nullptr) << "the shown row is drawn";
   EXPECT_EQ(screen.Get("A")->text, "two");
   EXPECT_FLOAT_EQ(screen.Get("A")->rect.h, 60);
