@@ -851,7 +851,10 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
   bool readOnly = false;
   std::string err;
   Check f;
-  if (ZeroBytes(path)) {
+  r.backupAvailable = AnyBackup(path, true);
+  // An empty file with no copy beside it is a first start cut off before its first write: it
+  // held nothing, so it opens as the new save it was becoming. With a copy, it was emptied.
+  if (ZeroBytes(path) && r.backupAvailable) {
     f = Check::kDamaged;
     err = "the file is empty";
   } else if (Unreadable(path)) {
@@ -860,7 +863,6 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, StoreOpe
   } else {
     f = TryOpen(path, &db, &hadEntries, &readOnly, &err);
   }
-  r.backupAvailable = AnyBackup(path, true);
   bool rotate = true;
   if (f == Check::kDamaged) {
     rotate = false;  // neither a fresh store nor a restored copy may push a backup out

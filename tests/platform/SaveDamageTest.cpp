@@ -144,6 +144,20 @@ TEST(SaveDamage, ProgressComesBackAndNoStartLosesTheLastGoodCopy) {
   }
 }
 
+// A first start killed between making the file and its first write leaves an empty file and
+// nothing beside it: the next start carries on with it as a new save, with no damage to report.
+TEST(SaveDamage, AnEmptyFileWithNoCopyIsAFirstStartCutShort) {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteFile(path, "");
+  RunResult first = Start(path, 5);
+  EXPECT_TRUE(first.report.ok) << first.report.message;
+  EXPECT_FALSE(first.report.movedAside);
+  EXPECT_TRUE(first.report.message.empty()) << first.report.message;
+  EXPECT_EQ(CountAside(dir, ".corrupt-"), 0);
+  EXPECT_EQ(Start(path, -1).gold, 5);
+}
+
 TEST(SaveDamage, RestartsAfterARestoreNeverRotateTheGoodBackupAway) {
   TempDir dir;
   const std::string path = dir.File("save.db");
