@@ -100,7 +100,9 @@ void Animator::Remember(const AnimStateDef* def) const {
   resolvedFor_ = controller;
   resolved_ = true;
   eventsSorted_ = def && Ascending(def->events);
-  plain_ = def && controller && state_ != 0 && controller->transitions.empty() && def->events.empty() ? def : nullptr;
+  const bool plain = def && controller && state_ != 0 && controller->transitions.empty() && def->events.empty();
+  // The full step ends a clip when !(t < length || length <= 0); below this bound it does not.
+  plainEnd_ = !plain ? -kInfinity : def->length <= 0 ? kInfinity : def->length;
   cursorState_ = nullptr;
 }
 
@@ -240,6 +242,15 @@ bool Animator::FireEvents(const AnimStateDef& s, float from, float to, bool incl
   return true;
 }
 
+// The usual pass inside a clip with events: it resumes where the last one stopped and the
+// next event is still ahead, so none fires; the cursor moves on as FireEvents would move it.
+inline bool Animator::QuietPass(const AnimStateDef& s, float from, float to) {
+  if (!(eventsSorted_ && current_ == &s && cursorState_ == &s && from == cursorTime_ && from <= to)) return false;
+  if (cursorIndex_ < s.events.size() && s.events[cursorIndex_].time < to) return false;
+  cursorTime_ = to;
+  return true;
+}
+
 void Animator::Step(float dt) {
   if (!controller) return;
   if (state_ == 0) {
@@ -253,7 +264,7 @@ void Animator::Step(float dt) {
   t_ += dt * speed;
   const bool events = !s->events.empty();
   if (t_ < s->length || s->length <= 0) {
-    if (events) FireEvents(*s, prev, t_, false);
+    if (events && !QuietPass(*s, prev, t_)) FireEvents(*s, prev, t_, false);
     return;
   }
   if (events && !FireEvents(*s, prev, s->length, true)) return;
@@ -262,7 +273,7 @@ void Animator::Step(float dt) {
     // Within one more clip, t - len is exact (its operands are within a factor of two) and
     // is the remainder, so it equals std::fmod bit for bit; later passes take fmod itself.
     t_ = t_ < 2 * len ? t_ - len : std::fmod(t_, len);
-    if (events) FireEvents(*s, 0, t_, false);
+    if (events && !QuietPass(*s, 0, t_)) FireEvents(*s, 0, t_, false);
   } else if (s->nextId != 0) {
     Enter(s->nextId, 0);
   } else {

@@ -9,6 +9,7 @@
 // them as it enters a state). Edit a copy instead.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -105,9 +106,9 @@ class Animator : public Component {
   // is inlined here. It adds to t_ exactly as the full step does, and leaves everything else
   // (a clip end, a first state, a change of table) to it.
   void Advance(float dt) {
-    if (plain_ && resolvedFor_ == controller) {
+    if (resolvedFor_ == controller) {
       const float t = t_ + dt * speed;
-      if (t < plain_->length || plain_->length <= 0) {
+      if (t < plainEnd_) {
         t_ = t;
         return;
       }
@@ -119,7 +120,7 @@ class Animator : public Component {
   void Step(float dt);
   void Forget() {
     resolved_ = false;
-    plain_ = nullptr;
+    plainEnd_ = -kInfinity;
     cursorState_ = nullptr;
   }
   const AnimStateDef* Current() const;
@@ -128,6 +129,7 @@ class Animator : public Component {
   void Enter(AnimId state, float t);
   void CheckTransitions();
   bool FireEvents(const AnimStateDef& s, float from, float to, bool includeEnd);
+  bool QuietPass(const AnimStateDef& s, float from, float to);
   AnimId state_ = 0;
   float t_ = 0;
   std::vector<std::pair<AnimId, float>> floats_;
@@ -143,9 +145,12 @@ class Animator : public Component {
   // Whether the current state's event times are ascending (taken with current_): the events
   // of a window are then one run found by binary search.
   mutable bool eventsSorted_ = false;
-  // current_ when it has no events and the table no transitions, so that only its clock
-  // moves; else nullptr.
-  mutable const AnimStateDef* plain_ = nullptr;
+  // When current_ has no events and the table no transitions, only its clock moves until the
+  // clip ends: the clock below which a step does nothing else (the clip length; infinity for
+  // a clip without length, which never ends; NaN for a NaN length, which every step leaves to
+  // the full one). Minus infinity for any other state.
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  mutable float plainEnd_ = -kInfinity;
   // Where the last event pass stopped: the first event of cursorState_ at or after cursorTime_.
   // Dropped whenever the current state is looked up again.
   mutable const AnimStateDef* cursorState_ = nullptr;

@@ -62,37 +62,42 @@ void PeekInput() {
 // that becomes eligible ahead of the visit is seen, one that stops being eligible is skipped,
 // and components added after the visit began wait for the next frame (they are not started).
 // The walk reads the marks: while the version holds, the arrays neither moved nor changed
-// length, so only a change of version needs a new search for the place after the last entry.
-// Only Start and Animate can gain components created during their own walk, at their end
-// (their keys are creation orders); an entry of Update or LateUpdate has been started, so it
-// existed before the walk began.
+// length, so the walk steps straight through them; only a change of version needs a new
+// search for the place after the last entry visited (its key is taken before the call, as
+// the call may free the arrays). Only Start and Animate can gain components created during
+// their own walk, at their end (their keys are creation orders); an entry of Update or
+// LateUpdate has been started, so it existed before the walk began. Returns the number of
+// entries called.
 template <FramePhase phase, class F>
-void VisitPhase(F&& f) {
+int VisitPhase(F&& f) {
   constexpr bool newcomersWait = phase == kPhaseStart || phase == kPhaseAnimate;
   auto& rt = RT();
   auto& list = rt.phases[phase];
   const uint64_t bound = rt.nextComponentOrder;
-  uint64_t version = list.version;
-  const PhaseMark* marks = list.marks.data();
-  Component* const* items = list.items.data();
-  size_t n = list.items.size();
-  uint64_t cursor = 0;
-  size_t i = 0;
+  const PhaseMark* mark = list.marks.data();
+  const PhaseMark* end = mark + list.marks.size();
+  Component* const* item = list.items.data();
+  int calls = 0;
   for (;;) {
-    if (list.version != version) {
-      version = list.version;
-      marks = list.marks.data();
-      items = list.items.data();
-      n = list.items.size();
-      i = static_cast<size_t>(
-          std::upper_bound(marks, marks + n, cursor, [](uint64_t k, const PhaseMark& m) { return k < m.key; }) -
-          marks);
+    const uint64_t version = list.version;
+    uint64_t cursor = 0;
+    for (; mark != end; ++mark, ++item) {
+      if (newcomersWait && mark->key > bound) return calls;  // keys are orders here: the rest came later too
+      if (!mark->live) continue;
+      cursor = mark->key;
+      f(*item);
+      ++calls;
+      if (list.version != version) break;
     }
-    if (i >= n) break;
-    const PhaseMark m = marks[i++];
-    cursor = m.key;
-    if (newcomersWait && m.key > bound) break;  // keys are orders here: the rest came later too
-    if (m.live) f(items[i - 1]);
+    if (mark == end) return calls;
+    const PhaseMark* marks = list.marks.data();
+    const size_t n = list.marks.size();
+    const size_t i = static_cast<size_t>(
+        std::upper_bound(marks, marks + n, cursor, [](uint64_t k, const PhaseMark& m) { return k < m.key; }) -
+        marks);
+    mark = marks + i;
+    end = marks + n;
+    item = list.items.data() + i;
   }
 }
 
@@ -244,10 +249,7 @@ struct PhaseRunner {
     });
   }
   static void Update() {
-    VisitPhase<kPhaseUpdate>([](Component* c) {
-      c->Update();
-      ++g_stats.updates;
-    });
+    g_stats.updates = VisitPhase<kPhaseUpdate>([](Component* c) { c->Update(); });
   }
   static void LateUpdate() {
     VisitPhase<kPhaseLateUpdate>([](Component* c) { c->LateUpdate(); });
@@ -288,7 +290,7 @@ void Run(float unscaledDelta) {
   DispatchInput();
   // (6) routines and delayed calls
   RunRoutines();
-  RunInvokes();
+  if (!rt.invokes.empty()) RunInvokes();  // most frames have none waiting
   g_stats.routines = static_cast<int>(rt.tasks.size());
   // (7) animators
   PhaseRunner::Animate();
@@ -301,7 +303,8 @@ void Run(float unscaledDelta) {
     for (auto* o : q) DestroyNow(o);
   }
   SceneManager::EndOfFrame();
-  CompactRuntime();
+  // Most frames destroy nothing and stop no entry: the compaction would find nothing to do.
+  if (rt.componentsDirty || rt.phasesToTrim != 0 || !rt.graveyard.empty()) CompactRuntime();
   rt.inFrame = false;
   if (g_endHook) g_endHook();
   // (9) render

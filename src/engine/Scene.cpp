@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -73,14 +74,9 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
   return op;
 }
 
-void EndOfFrame() {
-  if (!RT().inFrame) {  // reset path
-    g_pendingLoad = -1;
-    g_async.clear();
-    g_active = {};
-    return;
-  }
-  if (g_pendingLoad < 0 && g_async.empty()) return;  // the common frame: nothing to load
+namespace {
+// The loads and asynchronous operations due at the end of the frame (rare).
+[[gnu::noinline]] void RunPendingLoads() {
   if (g_pendingLoad >= 0) {
     int idx = std::exchange(g_pendingLoad, -1);
     LoadNow(idx);
@@ -99,6 +95,19 @@ void EndOfFrame() {
       ++i;
     }
   }
+}
+}  // namespace
+
+void EndOfFrame() {
+  // The common frame: nothing to load (kept apart from the rare work, so it costs no setup).
+  if (RT().inFrame && g_pendingLoad < 0 && g_async.empty()) return;
+  if (!RT().inFrame) {  // reset path
+    g_pendingLoad = -1;
+    g_async.clear();
+    g_active = {};
+    return;
+  }
+  RunPendingLoads();
 }
 
 }  // namespace SceneManager
