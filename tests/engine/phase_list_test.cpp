@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -284,4 +286,92 @@ TEST(PhaseLists, SleepSkipsUpdateUntilWoken) {
   g_log.clear();
   w.host.Step();
   EXPECT_EQ(g_log, (Log{"b.U", "c.U", "a.L", "b.L", "c.L"}));
+}
+
+// The walks step through the arrays while their version holds and search again after any
+// change. Whatever the callbacks change, each call must be the one a walk searching afresh
+// before every entry would make (the first eligible entry after the last one called), and
+// once a walk ends no eligible entry after its last call is left out.
+namespace {
+struct Probe;
+struct WalkCheck {
+  std::mt19937 rng{20260};
+  std::vector<Probe*> probes;
+  std::optional<uint64_t> last[kPhaseCount];
+  bool lateBegun = false;
+  int calls = 0, edits = 0;
+
+  static const Component* NextEligible(FramePhase p, std::optional<uint64_t> after) {
+    const auto& list = RT().phases[p];
+    for (Component* c : list.items)
+      if ((!after || PhaseKey(c, p) > *after) && PhaseEligible(c, p)) return c;
+    return nullptr;
+  }
+  void WalkEnded(FramePhase p) {
+    EXPECT_EQ(NextEligible(p, last[p]), nullptr) << "an eligible entry was left out of phase " << int(p);
+  }
+  void Called(Component* c, FramePhase p);
+  void Edit(Component* self);
+};
+WalkCheck* g_check = nullptr;
+
+struct Probe : Component {
+  void Update() override { g_check->Called(this, kPhaseUpdate); }
+  void LateUpdate() override { g_check->Called(this, kPhaseLateUpdate); }
+};
+
+Probe* AddProbe(WalkCheck& w) {
+  auto* p = GameObject::Create("probe")->AddComponent<Probe>();
+  w.probes.push_back(p);
+  return p;
+}
+
+void WalkCheck::Called(Component* c, FramePhase p) {
+  if (p == kPhaseLateUpdate && !lateBegun) {
+    lateBegun = true;
+    WalkEnded(kPhaseUpdate);  // nothing ran between the two walks
+  }
+  EXPECT_EQ(NextEligible(p, last[p]), c);
+  last[p] = PhaseKey(c, p);  // the key it was reached by, before any change below
+  ++calls;
+  if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) Edit(c);
+}
+
+void WalkCheck::Edit(Component* self) {
+  ++edits;
+  if (probes.size() < 10) AddProbe(*this);
+  const size_t at = std::uniform_int_distribution<size_t>(0, probes.size() - 1)(rng);
+  Probe* t = probes[at];
+  GameObject* o = t->gameObject;
+  auto forget = [&] { probes.erase(probes.begin() + static_cast<std::ptrdiff_t>(at)); };
+  switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+    case 0: t->SetEnabled(!t->enabled()); break;
+    case 1: o->SetActive(!o->activeSelf()); break;
+    case 2: forget(); Destroy(o); break;
+    case 3: if (t != self) { forget(); DestroyImmediate(o); } break;
+    case 4: case 5: if (probes.size() < 80) AddProbe(*this); break;
+    case 6: SetKept(o, !o->dontDestroyOnLoad_); break;
+    case 7: if (t->phaseSleep_ & (1u << kPhaseUpdate)) t->WakeUpdate(); else t->SleepUpdate(); break;
+    case 8: if (t->phaseSleep_ & (1u << kPhaseLateUpdate)) t->WakeLateUpdate(); else t->SleepLateUpdate(); break;
+    case 9: DestroyImmediate(AddProbe(*this)->gameObject); probes.pop_back(); break;
+  }
+}
+}  // namespace
+
+TEST(PhaseLists, WalksMatchAFreshSearchOverRandomEdits) {
+  HeadlessHost host;
+  WalkCheck check;
+  g_check = &check;
+  for (int i = 0; i < 30; ++i) AddProbe(check);
+  Frame::SetEndHook([] {
+    if (!g_check->lateBegun) g_check->WalkEnded(kPhaseUpdate);
+    g_check->WalkEnded(kPhaseLateUpdate);  // the destroys since then only remove
+    for (auto& l : g_check->last) l.reset();
+    g_check->lateBegun = false;
+  });
+  host.Step(300);
+  Frame::SetEndHook(nullptr);
+  g_check = nullptr;
+  EXPECT_GT(check.calls, 3000);
+  EXPECT_GT(check.edits, 1000);
 }

@@ -99,6 +99,11 @@ std::vector<AnimatorController>& Tables() {
     for (int i = 0; i < 40; ++i) many.push_back({0.025f * static_cast<float>(i), "e" + std::to_string(i)});
     v.push_back(Table({{"many", 1.0f, true, "", many}}));
     v.push_back(Table({{"plain", 0.45f, true, "", {}}, {"unused", 1, true, "", {{0, "u"}}}}));
+    // Clips without events whose length never ends them, or is NaN.
+    v.push_back(Table({{"plain_zero", 0, true, "", {}}}));
+    v.push_back(Table({{"plain_neg", -1, false, "", {}}}));
+    v.push_back(Table({{"plain_nan", kNaN, true, "", {}}}));
+    v.push_back(Table({{"plain_huge", 3e38f, false, "", {}}}));
     return v;
   }();
   return t;
@@ -114,6 +119,7 @@ const std::vector<Stepping>& Steppings() {
       {"paused", {1.0f / 60}, {1, 0, 1}, 300},  // zero speed in the middle
       {"reversed", {1.0f / 60}, {1, -1, 1, -2.5f, 1}, 500},
       {"zero_dt", {0, 1.0f / 60}, {1}, 200},
+      {"overflow", {3e38f, 1.0f / 60}, {1, -1}, 20},  // the clock runs to infinity and NaN
   };
   return s;
 }
