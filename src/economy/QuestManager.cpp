@@ -165,6 +165,7 @@ void QuestManager::ButtonClick(QuestInfo* _QuestInfo) {
 void QuestManager::ButtonDown(QuestInfo* _QuestInfo) {
   _QuestInfo_Touch = _QuestInfo;
   fTouchTimer = fStartTouchTime;
+  WakeUpdate();
 }
 
 void QuestManager::ButtonUp() {
@@ -173,7 +174,10 @@ void QuestManager::ButtonUp() {
 }
 
 void QuestManager::Update() {
-  if (!_QuestInfo_Touch) return;
+  if (!_QuestInfo_Touch) {
+    SleepUpdate();  // nothing to repeat until a row is pressed
+    return;
+  }
   fTouchTimer += engine::Time::deltaTime;
   if (fTouchTimer < fLoopTime) return;
   fTouchTimer = 0;

@@ -209,6 +209,7 @@ void ArtifactManager::ButtonDown(ArtifactList* row) {
   }
   _artifactList_Touch = row;
   fTouchTimer = fStartTouchTime;
+  WakeUpdate();
 }
 
 void ArtifactManager::ButtonUp() {
@@ -223,7 +224,10 @@ void ArtifactManager::ButtonClick(ArtifactList* row) {
 }
 
 void ArtifactManager::Update() {
-  if (!_artifactList_Touch) return;
+  if (!_artifactList_Touch) {
+    SleepUpdate();  // nothing to repeat until a row is pressed
+    return;
+  }
   // The hold belongs to the screen: it advances only while the page is shown.
   if (obj_Artifact && !obj_Artifact->activeInHierarchy()) {
     ButtonUp();

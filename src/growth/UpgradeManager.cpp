@@ -353,6 +353,7 @@ void UpgradeManager::ButtonDown(UpgradeList* row) {
   _upgradeList_Touch = row;
   fTouchTimer = fStartTouchTime;
   hold_.Press();
+  WakeUpdate();
 }
 
 void UpgradeManager::ButtonUp() {
@@ -366,7 +367,10 @@ void UpgradeManager::ButtonClick(UpgradeList* row) {
 }
 
 void UpgradeManager::Update() {
-  if (!_upgradeList_Touch) return;
+  if (!_upgradeList_Touch) {
+    SleepUpdate();  // nothing to repeat until a row is pressed
+    return;
+  }
   if (!_upgradeList_Touch->gameObject->activeInHierarchy()) {
     ButtonUp();
     return;

@@ -97,7 +97,10 @@ std::string ChatManager::NormalDamageNow() {
 }
 
 void ChatManager::Update() {
-  if (!bChatConnectedPoll) return;
+  if (!bChatConnectedPoll) {
+    SleepUpdate();  // woken when a join starts the polling
+    return;
+  }
   fPollTime += engine::Time::deltaTime;
   if (fPollTime > fPollDelayTime) {
     fPollTime = 0;
@@ -138,6 +141,7 @@ void ChatManager::ChatConnectTry() {
   }
   fPollConnectTime = 0;
   bChatConnectedPoll = true;
+  WakeUpdate();
   platform::LogDebug("JoinChannel");
   Service().ChatPoll();
 }
@@ -156,6 +160,7 @@ void ChatManager::OnJoinChannel(const platform::ChatJoinEvent& e) {
   fPollConnectTime = 0;
   bChatConnected = true;
   bChatConnectedPoll = true;
+  WakeUpdate();
   Service().ChatFilterOn();
   Show(obj_ChatConnectingText, false);
   platform::LogDebug("OnJoinChannel Success");
@@ -228,10 +233,14 @@ void ChatManager::PopulatePublicChat(const std::string& nick, const std::string&
   if (row->text_ChatContent) row->text_ChatContent->alignment = own ? engine::TextAnchor::UpperRight : engine::TextAnchor::UpperLeft;
   iChatSlotCnt = (iChatSlotCnt + 1) % static_cast<int>(_ChatSlot.size());
   bLinesMoved_ = true;  // placed once after the poll, however many lines it brought
+  WakeLateUpdate();
 }
 
 void ChatManager::LateUpdate() {
-  if (!bLinesMoved_) return;
+  if (!bLinesMoved_) {
+    SleepLateUpdate();  // woken when a line arrives
+    return;
+  }
   bLinesMoved_ = false;
   KeepNewestLineInView();
 }

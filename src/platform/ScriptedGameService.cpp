@@ -443,7 +443,7 @@ void ScriptedGamesSignIn::Authenticate(Answer answer) {
 }
 
 void ScriptedGamesSignIn::Poll() {
-  if (held_) return;
+  if (held_ || pending_.empty()) return;  // polled every frame; most have nothing due
   auto due = std::move(pending_);
   pending_.clear();
   for (auto& [answer, success] : due) {

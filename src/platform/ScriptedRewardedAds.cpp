@@ -64,6 +64,7 @@ void ScriptedRewardedAds::RemoveListener(FallbackAdListener* listener) {
 }
 
 void ScriptedRewardedAds::Poll() {
+  if (pending_.empty()) return;  // polled every frame; most have nothing due
   std::vector<Pending> due;
   due.swap(pending_);
   for (Pending& p : due) {
