@@ -287,7 +287,7 @@ void Run(float unscaledDelta) {
   PhaseRunner::Update();
   // (5) UI events
   ApplyLayouts();
-  DispatchInput();
+  if (!Input::queue.empty()) DispatchInput();  // most frames bring no input
   // (6) routines and delayed calls
   RunRoutines();
   if (!rt.invokes.empty()) RunInvokes();  // most frames have none waiting
@@ -326,6 +326,7 @@ void ResetAll() {
     if (t->root) t->root.destroy();
   rt.tasks.clear();
   rt.invokes.clear();
+  rt.waitsStale = true;
   rt.componentsDirty = true;
   CompactRuntime();
   rt.graveyard.clear();

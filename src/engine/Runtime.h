@@ -97,6 +97,13 @@ struct RuntimeState {
   bool inFrame = false;
   bool componentsDirty = false;
   bool tasksEnded = false;  // a routine ended since the last compaction of the task list
+  // What the waiting routines wait for, as of the last pass: the earliest scaled and
+  // realtime clock values, and whether one waits on a frame or a condition (checked every
+  // frame). A started routine makes it stale: only a resumption changes a wait.
+  bool waitsStale = true;
+  bool waitsPolled = false;
+  double waitsScaledDue = 0;
+  double waitsRealDue = 0;
 };
 
 // One per program; inline so that the many reads in a frame cost no call.

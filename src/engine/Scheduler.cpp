@@ -1,6 +1,7 @@
 // Routine scheduler and delayed calls.
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -123,6 +124,7 @@ RoutineHandle StartRoutine(Component* owner, Routine r) {
   } else {
     task = std::make_unique<RoutineTask>();
   }
+  rt.waitsStale = true;
   task->id = ++rt.nextRoutineId;
   task->owner = owner;
   task->root = task->leaf = h;
@@ -175,13 +177,37 @@ static bool Ready(const Routine::promise_type& p) {
   return true;
 }
 
+// Sums up the waits of the routines for the next pass.
+static void NoteWaits(RuntimeState& rt) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  rt.waitsStale = false;
+  rt.waitsPolled = false;
+  rt.waitsScaledDue = rt.waitsRealDue = kNever;
+  for (const auto& t : rt.tasks) {
+    if (t->stopped || t->done || t->running) continue;
+    const Routine::promise_type& p = t->leaf.promise();
+    switch (p.wait) {
+      case WaitKind::Scaled: rt.waitsScaledDue = std::min(rt.waitsScaledDue, p.until); break;
+      case WaitKind::Realtime: rt.waitsRealDue = std::min(rt.waitsRealDue, p.until); break;
+      default: rt.waitsPolled = true; break;
+    }
+  }
+}
+
 void RunRoutines() {
   auto& rt = RT();
-  size_t n = rt.tasks.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineTask& t = *rt.tasks[i];
-    if (t.stopped || t.done || t.running) continue;
-    if (Ready(t.leaf.promise())) ResumeTask(t);
+  // Most frames every routine waits on a clock that has not reached its time: none is
+  // ready, so the pass would resume nothing. (A NaN time is never reached, nor the minimum.)
+  const bool noneReady = !rt.waitsStale && !rt.waitsPolled && RoutineClock::scaled < rt.waitsScaledDue &&
+                         RoutineClock::realtime < rt.waitsRealDue;
+  if (!noneReady) {
+    size_t n = rt.tasks.size();
+    for (size_t i = 0; i < n; ++i) {
+      RoutineTask& t = *rt.tasks[i];
+      if (t.stopped || t.done || t.running) continue;
+      if (Ready(t.leaf.promise())) ResumeTask(t);
+    }
+    NoteWaits(rt);
   }
   // Ended tasks leave the list in order; their records are kept for the next start. Every
   // task ends through DestroyTask, so a frame in which none ended has nothing to drop.

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/HeadlessHost.h"
 
@@ -164,4 +170,82 @@ TEST(Invoke, RepeatingCallKeepsItsRate) {
   Destroy(c->gameObject);
   host.StepSeconds(2.0f);
   EXPECT_EQ(n, 4);
+}
+
+// Routines waiting on clocks, frames and conditions, started and stopped at random by each
+// other and by a component, under changing time scales: every wait on a clock or a frame
+// ends on the first frame that reaches it, never later (the scheduler skips passes in which
+// it knows no wait can end).
+namespace {
+struct Clocks : Component {
+  double scaled = 0, prevScaled = 0, real = 0, prevReal = 0;
+  std::function<void()> onUpdate;
+  void Update() override {
+    prevScaled = std::exchange(scaled, RoutineClock::scaled);
+    prevReal = std::exchange(real, RoutineClock::realtime);
+    if (onUpdate) onUpdate();
+  }
+};
+
+struct Soak {
+  std::mt19937 rng{1234};
+  Clocks* clocks = nullptr;
+  std::vector<RoutineHandle> handles;
+  int resumes = 0, late = 0;
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+};
+
+Routine Wanderer(Soak* s, int rounds) {
+  for (int r = 0; r < rounds; ++r) {
+    const float secs = 0.01f * static_cast<float>(1 + s->Pick(40));
+    switch (s->Pick(5)) {
+      case 0: {
+        const double until = RoutineClock::scaled + secs;
+        co_await WaitForSeconds(secs);
+        if (!(RoutineClock::scaled >= until && s->clocks->prevScaled < until)) ++s->late;
+        break;
+      }
+      case 1: {
+        const double until = RoutineClock::realtime + secs;
+        co_await WaitForSecondsRealtime(secs);
+        if (!(RoutineClock::realtime >= until && s->clocks->prevReal < until)) ++s->late;
+        break;
+      }
+      case 2: {
+        const int64_t frame = RoutineClock::frame;
+        co_await NextFrame();
+        if (RoutineClock::frame != frame + 1) ++s->late;
+        break;
+      }
+      case 3: {
+        const int k = 2 + s->Pick(5);
+        co_await WaitUntil([k] { return RoutineClock::frame % k == 0; });
+        if (RoutineClock::frame % k != 0) ++s->late;
+        break;
+      }
+      case 4:
+        if (!s->handles.empty() && s->Pick(3) == 0) s->clocks->StopCoroutine(s->handles[static_cast<size_t>(s->Pick(static_cast<int>(s->handles.size())))]);
+        else s->handles.push_back(s->clocks->StartCoroutine(Wanderer(s, 1 + s->Pick(6))));
+        co_await WaitForSeconds(secs);
+        break;
+    }
+    ++s->resumes;
+  }
+}
+}  // namespace
+
+TEST(Routine, ClockWaitsEndOnTheFirstFrameThatReachesThem) {
+  HeadlessHost host;
+  Soak soak;
+  soak.clocks = GameObject::Create("clocks")->AddComponent<Clocks>();
+  host.Step();
+  soak.clocks->onUpdate = [&] {
+    if (soak.Pick(20) == 0) Time::timeScale = std::array<float, 4>{1, 0, 0.5f, 3}[static_cast<size_t>(soak.Pick(4))];
+    if (soak.Pick(15) == 0) soak.handles.push_back(soak.clocks->StartCoroutine(Wanderer(&soak, 1 + soak.Pick(10))));
+  };
+  for (int i = 0; i < 8; ++i) soak.handles.push_back(soak.clocks->StartCoroutine(Wanderer(&soak, 1000)));
+  host.Step(3000);
+  Time::timeScale = 1;
+  EXPECT_EQ(soak.late, 0);
+  EXPECT_GT(soak.resumes, 3000);
 }
