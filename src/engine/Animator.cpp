@@ -103,6 +103,7 @@ void Animator::Remember(const AnimStateDef* def) const {
   const bool plain = def && controller && state_ != 0 && controller->transitions.empty() && def->events.empty();
   // The full step ends a clip when !(t < length || length <= 0); below this bound it does not.
   plainEnd_ = !plain ? -kInfinity : def->length <= 0 ? kInfinity : def->length;
+  quietEnd_ = -kInfinity;
   cursorState_ = nullptr;
 }
 
@@ -251,7 +252,29 @@ inline bool Animator::QuietPass(const AnimStateDef& s, float from, float to) {
   return true;
 }
 
+// After a pass inside the clip that left the cursor at t_: the next event at or after t_ is
+// the cursor's, and every one before it lies below t_. A later step that keeps the clock in
+// [t_, that event) and short of the clip's end passes no event (a forward window starts at or
+// above t_ and ends below the event; a backward one holds none).
+void Animator::NoteQuiet(const AnimStateDef& s) {
+  // (A handler may have changed the state, the table or the override: then the range stays empty.)
+  if (!(controller && resolvedFor_ == controller && eventsSorted_ && current_ == &s && cursorState_ == &s &&
+        cursorTime_ == t_ && state_ != 0 && controller->transitions.empty() && s.length > 0))
+    return;
+  const float next = cursorIndex_ < s.events.size() ? s.events[cursorIndex_].time : kInfinity;
+  quietFrom_ = t_;
+  quietEnd_ = std::min(next, s.length);
+}
+
 void Animator::Step(float dt) {
+  // Inside a clip with events, short of the next one: only the clock moves (see NoteQuiet).
+  if (resolvedFor_ == controller) {
+    const float t = t_ + dt * speed;
+    if (t < quietEnd_ && t >= quietFrom_) {
+      t_ = t;
+      return;
+    }
+  }
   if (!controller) return;
   if (state_ == 0) {
     if (!controller->interned) controller->Intern();
@@ -264,7 +287,10 @@ void Animator::Step(float dt) {
   t_ += dt * speed;
   const bool events = !s->events.empty();
   if (t_ < s->length || s->length <= 0) {
-    if (events && !QuietPass(*s, prev, t_)) FireEvents(*s, prev, t_, false);
+    if (events) {
+      if (!QuietPass(*s, prev, t_)) FireEvents(*s, prev, t_, false);
+      NoteQuiet(*s);
+    }
     return;
   }
   if (events && !FireEvents(*s, prev, s->length, true)) return;
@@ -273,7 +299,10 @@ void Animator::Step(float dt) {
     // Within one more clip, t - len is exact (its operands are within a factor of two) and
     // is the remainder, so it equals std::fmod bit for bit; later passes take fmod itself.
     t_ = t_ < 2 * len ? t_ - len : std::fmod(t_, len);
-    if (events && !QuietPass(*s, 0, t_)) FireEvents(*s, 0, t_, false);
+    if (events) {
+      if (!QuietPass(*s, 0, t_)) FireEvents(*s, 0, t_, false);
+      NoteQuiet(*s);
+    }
   } else if (s->nextId != 0) {
     Enter(s->nextId, 0);
   } else {

@@ -120,7 +120,7 @@ class Animator : public Component {
   void Step(float dt);
   void Forget() {
     resolved_ = false;
-    plainEnd_ = -kInfinity;
+    plainEnd_ = quietEnd_ = -kInfinity;
     cursorState_ = nullptr;
   }
   const AnimStateDef* Current() const;
@@ -130,6 +130,7 @@ class Animator : public Component {
   void CheckTransitions();
   bool FireEvents(const AnimStateDef& s, float from, float to, bool includeEnd);
   bool QuietPass(const AnimStateDef& s, float from, float to);
+  void NoteQuiet(const AnimStateDef& s);
   AnimId state_ = 0;
   float t_ = 0;
   std::vector<std::pair<AnimId, float>> floats_;
@@ -151,6 +152,12 @@ class Animator : public Component {
   // the full one). Minus infinity for any other state.
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   mutable float plainEnd_ = -kInfinity;
+  // The same for a state with ascending events under a table without transitions, taken after
+  // a pass that stopped at t_: a step that keeps the clock in [quietFrom_, quietEnd_), from t_
+  // to the next event or the clip's end, whichever comes first, passes no event and only moves
+  // the clock. An empty range for any other state.
+  mutable float quietFrom_ = kInfinity;
+  mutable float quietEnd_ = -kInfinity;
   // Where the last event pass stopped: the first event of cursorState_ at or after cursorTime_.
   // Dropped whenever the current state is looked up again.
   mutable const AnimStateDef* cursorState_ = nullptr;
