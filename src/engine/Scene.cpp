@@ -96,17 +96,21 @@ namespace {
     }
   }
 }
+
+// Out of line too, so that the common frame's test costs no setup.
+[[gnu::noinline]] void ForgetLoads() {
+  g_pendingLoad = -1;
+  g_async.clear();
+  g_active = {};
+}
 }  // namespace
 
 void EndOfFrame() {
-  // The common frame: nothing to load (kept apart from the rare work, so it costs no setup).
-  if (RT().inFrame && g_pendingLoad < 0 && g_async.empty()) return;
   if (!RT().inFrame) {  // reset path
-    g_pendingLoad = -1;
-    g_async.clear();
-    g_active = {};
+    ForgetLoads();
     return;
   }
+  if (g_pendingLoad < 0 && g_async.empty()) return;  // the common frame: nothing to load
   RunPendingLoads();
 }
 

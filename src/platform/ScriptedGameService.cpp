@@ -442,8 +442,7 @@ void ScriptedGamesSignIn::Authenticate(Answer answer) {
   pending_.emplace_back(std::move(answer), nextAnswer_);
 }
 
-void ScriptedGamesSignIn::Poll() {
-  if (held_ || pending_.empty()) return;  // polled every frame; most have nothing due
+void ScriptedGamesSignIn::AnswerDue() {
   auto due = std::move(pending_);
   pending_.clear();
   for (auto& [answer, success] : due) {

@@ -182,12 +182,16 @@ class ScriptedGamesSignIn final : public GamesSignIn {
   void Activate() override { active_ = true; }
   bool IsAuthenticated() const override { return authenticated_; }
   void Authenticate(Answer answer) override;
-  void Poll() override;
+  // Polled every frame; most frames have nothing due.
+  void Poll() override {
+    if (!held_ && !pending_.empty()) AnswerDue();
+  }
   std::string IdToken() const override { return authenticated_ ? idToken_ : std::string(); }
   std::string UserName() const override { return authenticated_ ? userName_ : std::string(); }
   void SignOut() override { authenticated_ = false; }
 
  private:
+  void AnswerDue();
   std::string userName_ = "scripted-player";
   std::string idToken_ = "scripted-id-token";
   bool authenticated_ = false;

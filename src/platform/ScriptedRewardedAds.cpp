@@ -63,8 +63,7 @@ void ScriptedRewardedAds::RemoveListener(FallbackAdListener* listener) {
   listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
-void ScriptedRewardedAds::Poll() {
-  if (pending_.empty()) return;  // polled every frame; most have nothing due
+void ScriptedRewardedAds::DeliverDue() {
   std::vector<Pending> due;
   due.swap(pending_);
   for (Pending& p : due) {

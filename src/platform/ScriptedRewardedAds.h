@@ -42,7 +42,10 @@ class ScriptedRewardedAds final : public RewardedAds {
   void FallbackShow(const std::string& placement) override;
   void AddListener(FallbackAdListener* listener) override;
   void RemoveListener(FallbackAdListener* listener) override;
-  void Poll() override;
+  // Polled every frame; most frames have nothing due.
+  void Poll() override {
+    if (!pending_.empty()) DeliverDue();
+  }
 
   // Fires the fallback callbacks to every listener, now.
   void FireFallbackFinish(const std::string& placement, AdShowResult result);
@@ -51,6 +54,7 @@ class ScriptedRewardedAds final : public RewardedAds {
   void ShowPrimary(const std::shared_ptr<AdRecord>& ad);  // the ad objects' Show
 
  private:
+  void DeliverDue();
   struct Pending {
     std::shared_ptr<AdRecord> ad;  // null: a fallback show
     std::string placement;
