@@ -65,9 +65,10 @@ void PeekInput() {
 // length, so the walk steps straight through them; only a change of version needs a new
 // search for the place after the last entry visited (its key is taken before the call, as
 // the call may free the arrays). Only Start and Animate can gain components created during
-// their own walk, at their end (their keys are creation orders); an entry of Update or
-// LateUpdate has been started, so it existed before the walk began. Returns the number of
-// entries called.
+// their own walk, at their end (their keys are creation orders, above any order at the
+// start), so only a change of version can bring them and the new search stops short of them;
+// an entry of Update or LateUpdate has been started, so it existed before the walk began.
+// Returns the number of entries called.
 template <FramePhase phase, class F>
 int VisitPhase(F&& f) {
   constexpr bool newcomersWait = phase == kPhaseStart || phase == kPhaseAnimate;
@@ -82,7 +83,6 @@ int VisitPhase(F&& f) {
     const uint64_t version = list.version;
     uint64_t cursor = 0;
     for (; mark != end; ++mark, ++item) {
-      if (newcomersWait && mark->key > bound) return calls;  // keys are orders here: the rest came later too
       if (!mark->live) continue;
       cursor = mark->key;
       f(*item);
@@ -90,14 +90,12 @@ int VisitPhase(F&& f) {
       if (list.version != version) break;
     }
     if (mark == end) return calls;
+    auto before = [](uint64_t k, const PhaseMark& m) { return k < m.key; };
     const PhaseMark* marks = list.marks.data();
-    const size_t n = list.marks.size();
-    const size_t i = static_cast<size_t>(
-        std::upper_bound(marks, marks + n, cursor, [](uint64_t k, const PhaseMark& m) { return k < m.key; }) -
-        marks);
-    mark = marks + i;
-    end = marks + n;
-    item = list.items.data() + i;
+    end = marks + list.marks.size();
+    if (newcomersWait) end = std::upper_bound(marks, end, bound, before);
+    mark = std::upper_bound(marks, end, cursor, before);
+    item = list.items.data() + (mark - marks);
   }
 }
 

@@ -206,6 +206,33 @@ TEST(AnimatorReference, HandlerThatChangesStateStopsTheWindowAndReplayFiresAgain
   EXPECT_EQ(fired, (std::vector<std::string>{"one", "b1", "one", "two", "one", "two", "three"}));
 }
 
+// In the frame's animator phase, an animator created by an event handler waits for the next
+// frame, while an older one enabled by the same handler, still ahead of the walk, advances in
+// this one.
+TEST(AnimatorReference, AnimatorCreatedDuringTheAnimatorPhaseWaitsForTheNextFrame) {
+  HeadlessHost host;
+  static AnimatorController table = Table({{"a", 1.0f, true, "", {{0.01f, "tick"}}}});
+  static AnimatorController quiet = Table({{"q", 1.0f, true, "", {}}});
+  auto* first = GameObject::Create("first")->AddComponent<Animator>();
+  first->controller = &table;
+  auto* ahead = GameObject::Create("ahead")->AddComponent<Animator>();
+  ahead->controller = &quiet;
+  ahead->SetEnabled(false);
+  Animator* made = nullptr;
+  first->onEvent.Add([&](const std::string&) {
+    if (made) return;
+    ahead->SetEnabled(true);
+    made = GameObject::Create("made")->AddComponent<Animator>();
+    made->controller = &quiet;
+  });
+  host.Step();
+  ASSERT_NE(made, nullptr);
+  EXPECT_GT(ahead->StateTime(), 0.f);
+  EXPECT_EQ(made->StateTime(), 0.f);
+  host.Step();
+  EXPECT_GT(made->StateTime(), 0.f);
+}
+
 TEST(AnimatorReference, EventsOfAnOverrideOrANewTableFireInAPlainState) {
   HeadlessHost host;
   static AnimatorController plain = Table({{"idle", 1.0f, true, "", {}}});
