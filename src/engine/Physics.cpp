@@ -122,7 +122,9 @@ void RaysChangedAsNoted() {
   for (RayChange& ch : g_rayNoted) ch.version = g_rayVersion;
   if (g_rayVersion - g_rayHistoryFrom > kRayHistory) {
     g_rayHistoryFrom = g_rayVersion - kRayHistory;
-    std::erase_if(g_rayChanges, [](const RayChange& ch) { return ch.version <= g_rayHistoryFrom; });
+    // Kept in version order: the ones now too old are a prefix.
+    auto kept = std::find_if(g_rayChanges.begin(), g_rayChanges.end(), [](const RayChange& ch) { return ch.version > g_rayHistoryFrom; });
+    g_rayChanges.erase(g_rayChanges.begin(), kept);
   }
   g_rayChanges.insert(g_rayChanges.end(), g_rayNoted.begin(), g_rayNoted.end());
   g_rayNoted.clear();
