@@ -93,16 +93,9 @@ Vec2 Camera::CanvasToWorld(Vec2 p) const {
 }
 
 void TrailRenderer::LateUpdate() {
-  const float dt = Time::deltaTime;
-  // Points are added only here, last and at age 0, and all age by the same step, so ages never
-  // rise along the list (a >= b stays so once both add dt): the points past `time` are the
-  // first `old` ones.
-  size_t old = 0;
-  for (auto& p : points) {
-    p.second += dt;
-    old += p.second > time;
-  }
-  points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(old));
+  float dt = Time::deltaTime;
+  for (auto& p : points) p.second += dt;
+  std::erase_if(points, [this](const std::pair<Vec2, float>& p) { return p.second > time; });
   if (emitting) points.emplace_back(gameObject->transform.position(), 0.f);
 }
 
