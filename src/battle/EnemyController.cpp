@@ -48,6 +48,14 @@ constexpr Vec2 kRight{-1, 0};
 constexpr Vec2 kUp{0, 1};
 constexpr float kRayLength = 0.5f;
 
+// The three rays of one kind, made once: their starts relative to the enemy and their unit
+// directions depend on the kind only, so a frame adds the position and casts.
+const std::array<EnemyController::RayShape, 3> kRayShapes = [] {
+  std::array<EnemyController::RayShape, 3> shapes{};
+  for (int kind = 0; kind < 3; ++kind) shapes[kind] = EnemyController::MakeRayShape(kind);
+  return shapes;
+}();
+
 // The material's parameter names, made once: the fade sets one every frame of a death.
 const std::string kFadeAmount = "_FadeAmount";
 const std::string kHitEffectBlend = "_HitEffectBlend";
@@ -179,7 +187,9 @@ void EnemyController::OnDisable() {
 // ---- per frame -------------------------------------------------------------------------------
 
 void EnemyController::Update() {
-  if (stunLeft_ > 0 || deathStep_ != DeathStep::None) StepTimers();  // most frames run no timer
+  // Most frames run no timer; kept out of line, the timers cost the walk's frames nothing.
+  if (stunLeft_ > 0 || deathStep_ != DeathStep::None) [[unlikely]]
+    StepTimers();
   if (gameObject->activeInHierarchy()) EnemyMove();
 }
 
@@ -189,9 +199,26 @@ int EnemyController::iMoveLogic() const { return tempMoveLogic[std::clamp(iEnemy
 float EnemyController::fRayOrg() const { return tempRayOrg[std::clamp(iEnemyType, 0, 2)]; }
 float EnemyController::fRayDistance() const { return tempRayDistance[std::clamp(iEnemyType, 0, 2)]; }
 
-engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, engine::Physics2D::RayMemo& memo) const {
-  const float len = dir.Length();
-  return len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(memo, origin, dir / len, kRayLength, gameObject);
+EnemyController::RayShape EnemyController::MakeRayShape(int kind) {
+  const int k = std::clamp(kind, 0, 2);
+  const float o = tempRayOrg[k], l = tempRayDistance[k];
+  const Vec2 diagUp = (kRight + kUp) * 0.7f, diagDown = (kRight - kUp) * 0.7f;
+  const Vec2 axes[3] = {kRight, diagUp, diagDown};
+  RayShape shape;
+  for (int r = 0; r < 3; ++r) {
+    shape.offset[r] = axes[r] * o;
+    const Vec2 dir = axes[r] * l;
+    shape.direction[r] = dir / dir.Length();  // every ray of the table has a length
+  }
+  return shape;
+}
+
+const EnemyController::RayShape& EnemyController::RayShapeOf(int kind) { return kRayShapes[std::clamp(kind, 0, 2)]; }
+
+engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, int ray) {
+  const RayShape& shape = kRayShapes[std::clamp(iEnemyType, 0, 2)];
+  return engine::Physics2D::Raycast(rayMemo_[ray], origin + shape.offset[ray], shape.direction[ray], kRayLength,
+                                    gameObject);
 }
 
 void EnemyController::EnemyMove() {
@@ -222,24 +249,22 @@ void EnemyController::EnemyMove() {
 
   // Rays are cast only where their answer can change the move below; a ray not cast keeps
   // no hit and its flag stays clear, as its branch is never reached.
-  const float o = fRayOrg(), l = fRayDistance();
-  const Vec2 diagUp = (kRight + kUp) * 0.7f, diagDown = (kRight - kUp) * 0.7f;
   auto blocked = [this](const engine::RaycastHit2D& h) {
     if (!h) return false;
     // A view compares the length first and the five letters inline, without a library call.
     return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
   };
-  Hit_forward = CastRay(pos + kRight * o, kRight * l, rayMemo_[0]);
+  Hit_forward = CastRay(pos, 0);
   Hit_up = Hit_down = {};
   forwardFlag = blocked(Hit_forward);
   upFlag = downFlag = false;
   const bool logic0 = iMoveLogic() == 0;
   if (logic0 ? forwardFlag && hero.y > pos.y : !forwardFlag) {
-    Hit_up = CastRay(pos + diagUp * o, diagUp * l, rayMemo_[1]);
+    Hit_up = CastRay(pos, 1);
     upFlag = blocked(Hit_up);
   }
   if (logic0 && forwardFlag && !(!upFlag && hero.y > pos.y) && hero.y < pos.y) {
-    Hit_down = CastRay(pos + diagDown * o, diagDown * l, rayMemo_[2]);
+    Hit_down = CastRay(pos, 2);
     downFlag = blocked(Hit_down);
   }
 
@@ -462,7 +487,7 @@ void EnemyController::Cou_EnemyDie() {
   if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
 }
 
-void EnemyController::StepTimers() {
+[[gnu::noinline]] void EnemyController::StepTimers() {
   const float dt = engine::Time::deltaTime;
   if (stunLeft_ > 0) {
     stunLeft_ -= dt;

@@ -97,6 +97,14 @@ class EnemyController : public engine::Component {
   void Cou_EnemyDie();
   float ItemDropPer();
 
+  // The sidestep rays of a kind: where each starts relative to the enemy (its axis times the
+  // ray origin) and its unit direction (its axis times the ray distance, normalised).
+  struct RayShape {
+    std::array<engine::Vec2, 3> offset{}, direction{};
+  };
+  static RayShape MakeRayShape(int kind);
+  static const RayShape& RayShapeOf(int kind);  // the table made by MakeRayShape at start
+
   // The controller on a contact's object or its parents (nullptr when none).
   static EnemyController* FromCollider(engine::Collider2D* other);
 
@@ -118,9 +126,10 @@ class EnemyController : public engine::Component {
   void StartStun();
   void StopStun();
   void StepTimers();
-  // Each of the three rays keeps its last answer: a blocked enemy asks the same questions
-  // every frame, and they are answered from the memo while nothing near the ray moved.
-  engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir, engine::Physics2D::RayMemo& memo) const;
+  // Ray `ray` (0 forward, 1 up, 2 down) from an enemy at `pos`. Each of the three rays keeps
+  // its last answer: a blocked enemy asks the same questions every frame, and they are
+  // answered from the memo while nothing near the ray moved.
+  engine::RaycastHit2D CastRay(engine::Vec2 pos, int ray);
   std::array<engine::Physics2D::RayMemo, 3> rayMemo_{};
   // EnemyMove within the target distance: the lists, the rays and the step.
   void EnemyMoveNear(engine::Vec2 hero, engine::Vec2 pos);

@@ -1,5 +1,8 @@
 // Enemies: rewards of a kill by the formulas, target and attack lists, walking and the
 // sidestep, defence, skill effects, the fade, the stun, drops and the dungeon kinds.
+#include <algorithm>
+#include <bit>
+
 #include "battle/BuffManager.h"
 #include "growth/ArtifactManager.h"
 #include "scenario_fixture.h"
@@ -261,4 +264,25 @@ TEST_F(EnemyTest, DestroyedMountainCrumblesOnceTouched) {
   EXPECT_FALSE(m->gameObject->activeSelf());
   StageManager::bMountainDestroydChallengeFlag = false;
   DungeonManager::iMountainDestroydKillCnt = 0;
+}
+
+// The sidestep rays are made once per kind: each start and unit direction must be the very
+// floats the frame used to make for every cast (offset = axis x origin, direction = the
+// axis x distance divided by its length), or a sidestep could differ by a bit.
+TEST(EnemyRays, KeptShapesAreTheFloatsOfAFreshNormalisation) {
+  const Vec2 right{-1, 0}, up{0, 1};
+  const Vec2 axes[3] = {right, (right + up) * 0.7f, (right - up) * 0.7f};
+  auto bits = [](Vec2 v) { return std::bit_cast<uint64_t>(v); };
+  for (int kind : {-1, 0, 1, 2, 3, 7}) {
+    const int k = std::clamp(kind, 0, 2);
+    const float o = EnemyController::tempRayOrg[k], l = EnemyController::tempRayDistance[k];
+    const EnemyController::RayShape& shape = EnemyController::RayShapeOf(kind);
+    for (int r = 0; r < 3; ++r) {
+      const Vec2 dir = axes[r] * l;
+      const float len = dir.Length();
+      ASSERT_NE(len, 0.0f);
+      EXPECT_EQ(bits(shape.offset[r]), bits(axes[r] * o)) << "kind " << kind << " ray " << r;
+      EXPECT_EQ(bits(shape.direction[r]), bits(dir / len)) << "kind " << kind << " ray " << r;
+    }
+  }
 }
