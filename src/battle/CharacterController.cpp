@@ -16,6 +16,7 @@
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
 #include "engine/Physics.h"
+#include "engine/Scene.h"
 #include "engine/SpriteNames.h"
 #include "engine/Time.h"
 #include "growth/InventoryManager.h"
@@ -83,11 +84,21 @@ void CharacterController::Awake() {
 }
 
 void CharacterController::Update() {
+  // Far enemies sleep until the hero is near (EnemyContainer::WakeNear): first for what was
+  // moved from outside since the last frame, then for this step's own moves; the enemies'
+  // steps come after this one in the frame.
+  _EnemyContainer->WakeNear();
   if (!BatterySafeModeManager::bBatterySafeMode) MapUpdate();
   if (BossStepRuns())
     CharacterBossUpdate();
   else
     CharacterEnemyUpdate();
+  _EnemyContainer->WakeNearHeroMoved();  // the rebase, the one step that moves the pool, checks itself
+}
+
+void CharacterController::OnDisable() {
+  // Sleepers wait on this step's checks; without it they take their own steps again.
+  if (_EnemyContainer && !engine::SceneManager::IsUnloading()) _EnemyContainer->WakeAll();
 }
 
 void CharacterController::LateUpdate() {
@@ -370,6 +381,7 @@ void CharacterController::AllPositionReset(int /*flag*/) {
     _DungeonManager->v3_MountainCreatePos.x += DungeonManager::iMountainDestroydCreateCnt * 4.2f - d;
     DungeonManager::iMountainDestroydCreateCnt = 0;
   }
+  _EnemyContainer->WakeNear();  // the hero and the pool moved (also when called from outside the step)
 }
 
 // ---- costumes --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "battle/BossController.h"
 #include "battle/CharacterController.h"
@@ -12,6 +13,7 @@
 #include "battle/StageFormulas.h"
 #include "battle/StageManager.h"
 #include "data/Kinds.h"
+#include "engine/Scene.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CostumeManager.h"
 #include "growth/DragonAltarManager.h"
@@ -32,6 +34,8 @@ void EnemyContainer::Awake() {
 
 void EnemyContainer::OnDestroy() {
   if (instance == this) instance = nullptr;
+  // While the scene goes, its enemies go too (some may already be gone).
+  if (!engine::SceneManager::IsUnloading()) WakeAll();
 }
 
 void EnemyContainer::Update() {
@@ -97,6 +101,96 @@ void EnemyContainer::RemoveFromLists(EnemyController* e) {
   std::erase(list_Enemy, e);
   std::erase(list_TargetEnemy, e);
   std::erase(list_AttackEnemy, e);
+}
+
+void EnemyContainer::SleepWhileFar(EnemyController* e) {
+  const CharacterController* hero = _CharacterController;
+  if (!hero || !hero->isActiveAndEnabled() || hero->trs_Character != e->trs_Character || e->asleep_) return;
+  e->asleep_ = true;
+  e->SleepUpdate();
+  if (!e->sleepListed_) {
+    e->sleepListed_ = true;
+    sleepers_.push_back(e);
+  }
+  gateValid_ = false;
+}
+
+namespace {
+// A sleeper whose x lies this much beyond its target distance from the hero's is far whatever
+// the rows: the float distance is at least the float x difference, which is within a few
+// millionths of the exact one, far less than the margin.
+constexpr double kGateMargin = 0.01;
+}  // namespace
+
+bool EnemyContainer::SleepersUnmoved() const {
+  for (const EnemyController* e : sleepers_)
+    if (!e->asleep_ || e->trs_Enemy->stamp() != e->sleepStamp_) return false;
+  return true;
+}
+
+bool EnemyContainer::HeroInGate() const {
+  const double x = _CharacterController->trs_Character->position().x;
+  return x >= gateLo_ && x <= gateHi_;  // every sleeper still far: nothing to measure
+}
+
+void EnemyContainer::WakeNear() {
+  if (sleepers_.empty()) return;
+  if (gateValid_ && SleepersUnmoved() && HeroInGate()) return;
+  CheckSleepers();
+}
+
+void EnemyContainer::WakeNearHeroMoved() {
+  // A sleeper that woke itself meanwhile takes its steps anyway; the next full check drops it.
+  if (sleepers_.empty() || (gateValid_ && HeroInGate())) return;
+  CheckSleepers();
+}
+
+// Measures every sleeper by its own step's test, wakes those near and makes the gate again.
+void EnemyContainer::CheckSleepers() {
+  size_t kept = 0;
+  double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  for (EnemyController* e : sleepers_) {
+    if (!e->asleep_ || !e->FarFromHero()) {
+      e->sleepListed_ = false;
+      e->Wake();
+      continue;
+    }
+    sleepers_[kept++] = e;
+    e->sleepStamp_ = e->trs_Enemy->stamp();
+    const double hx = e->trs_Character->position().x, px = e->trs_Enemy->position().x;
+    const double reach = static_cast<double>(e->fEnemyTargetDistance) + kGateMargin;
+    if (px >= hx + reach)
+      hi = std::min(hi, px - reach);
+    else if (px <= hx - reach)
+      lo = std::max(lo, px + reach);
+    else
+      lo = std::numeric_limits<double>::infinity();  // far only by the rows (or not a number): measured each time
+  }
+  sleepers_.resize(kept);
+  gateLo_ = lo;
+  gateHi_ = hi;
+  gateValid_ = _CharacterController && _CharacterController->trs_Character;
+}
+
+void EnemyContainer::WakeAll() {
+  for (EnemyController* e : sleepers_) {
+    e->sleepListed_ = false;
+    e->Wake();
+  }
+  sleepers_.clear();
+  gateValid_ = false;
+}
+
+void EnemyContainer::ForgetSleeper(EnemyController* e) {
+  std::erase(sleepers_, e);
+  e->sleepListed_ = false;
+  gateValid_ = false;
+}
+
+int EnemyContainer::SleeperCount() const {
+  int n = 0;
+  for (const EnemyController* e : sleepers_) n += e->asleep_ ? 1 : 0;
+  return n;
 }
 
 int EnemyContainer::AliveCount() const {

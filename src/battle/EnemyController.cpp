@@ -19,6 +19,7 @@
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "growth/ArtifactManager.h"
@@ -178,6 +179,10 @@ void EnemyController::OnEnable() {
 }
 
 void EnemyController::OnDisable() {
+  // A hidden enemy takes no step and is shown again awake; the pool forgets it (a hidden
+  // object may be destroyed), but not while the scene goes, the pool with it.
+  Wake();
+  if (sleepListed_ && _EnemyContainer && !engine::SceneManager::IsUnloading()) _EnemyContainer->ForgetSleeper(this);
   deathStep_ = DeathStep::None;
   deathWait_ = 0;
   // A stun cut short by hiding must not keep pausing the challenge timer.
@@ -188,9 +193,15 @@ void EnemyController::OnDisable() {
 
 void EnemyController::Update() {
   // Most frames run no timer; kept out of line, the timers cost the walk's frames nothing.
-  if (stunLeft_ > 0 || deathStep_ != DeathStep::None) [[unlikely]]
+  if (TimersRunning()) [[unlikely]]
     StepTimers();
   if (gameObject->activeInHierarchy()) EnemyMove();
+}
+
+void EnemyController::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  WakeUpdate();
 }
 
 float EnemyController::fEnemyAttackDistance() const { return SkillManager::bSkillAttack_07_Flag ? 3.75f : 2.5f; }
@@ -227,7 +238,10 @@ void EnemyController::EnemyMove() {
   const Vec2 pos = trs_Enemy->position();
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
-  if (fCharacterDistance >= fEnemyTargetDistance) return;
+  if (fCharacterDistance >= fEnemyTargetDistance) {
+    if (!TimersRunning()) _EnemyContainer->SleepWhileFar(this);
+    return;
+  }
   EnemyMoveNear(hero, pos);
 }
 
@@ -333,6 +347,7 @@ bool EnemyController::bDamageSet(int hittype, const BigInteger& damage, float he
 }
 
 void EnemyController::StartStun() {
+  Wake();  // the stun counts down in the step
   bSkill_04_SturnFlag = true;
   if (iEnemyType != 0) SkillManager::bSkill_04_SturnFlag = true;
   stunLeft_ = 1.0f;
@@ -468,6 +483,7 @@ void EnemyController::MountainDestroydDie() {
 
 void EnemyController::Cou_EnemyDie() {
   if (!gameObject->activeInHierarchy()) return;
+  Wake();  // the fade, the wait and the crumble count down in the step
   if (iEnemyType == 3) {
     if (!bMountainDie || deathStep_ == DeathStep::Crumble) return;
     if (auto* rock = _RockPieceController[std::clamp(iEnemyIndex - 22, 0, 2)]) rock->MountainDie();

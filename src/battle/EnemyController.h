@@ -114,6 +114,20 @@ class EnemyController : public engine::Component {
   bool stunRunning() const { return stunLeft_ > 0; }
 
  private:
+  friend class EnemyContainer;
+  // Beyond its target distance an idle enemy's step only measures the distance again, so it
+  // sleeps in the Update phase; the pool wakes it once a move brings the hero within reach
+  // (EnemyContainer::WakeNear), and it wakes itself when one of its timers starts.
+  bool asleep_ = false;
+  bool sleepListed_ = false;  // on the pool's list of sleepers (entries awake leave at its next check)
+  uint64_t sleepStamp_ = 0;   // the transform's stamp when the pool last measured it
+  bool TimersRunning() const { return stunLeft_ > 0 || deathStep_ != DeathStep::None; }
+  // The very test of EnemyMove, on the positions as they are now.
+  bool FarFromHero() const {
+    return engine::Vec2::Distance(trs_Character->position(), trs_Enemy->position()) >= fEnemyTargetDistance;
+  }
+  void Wake();
+
   void HideMountains();
   void ShowMountain(int look);
   void ApplySizes(bool collider);

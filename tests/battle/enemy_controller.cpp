@@ -286,3 +286,67 @@ TEST(EnemyRays, KeptShapesAreTheFloatsOfAFreshNormalisation) {
     }
   }
 }
+
+// Far enemies sleep in the Update phase; each test below holds them to what their own step
+// would have done every frame.
+TEST_F(EnemyTest, AFarEnemySleepsAndWakesTheFrameTheWalkingHeroComesWithinReach) {
+  hero->fMoveSpeed = 12;  // the hero walks towards the enemy
+  EnemyController* e = SpawnAhead(20, 1.0f);
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1) << "beyond 15 with no timer: asleep";
+  bool woke = false;
+  for (int frame = 0; frame < 120 && !woke; ++frame) {
+    const Vec2 before = e->trs_Enemy->position();
+    Step();
+    // What the enemy's own step measured this frame: the hero after his move.
+    const bool near = Vec2::Distance(hero->trs_Character->position(), before) < 15;
+    ASSERT_EQ(e->bTargetListEnemy, near) << "frame " << frame;
+    woke = near;
+  }
+  ASSERT_TRUE(woke);
+  EXPECT_EQ(container->SleeperCount(), 0);
+}
+
+TEST_F(EnemyTest, ASleeperOrTheHeroMovedFromOutsideIsMeasuredAgain) {
+  EnemyController* e = SpawnAhead(30);
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1);
+  e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(14.5f, 0));
+  Step();
+  EXPECT_TRUE(e->bTargetListEnemy) << "moved within reach between frames";
+  EXPECT_EQ(container->SleeperCount(), 0);
+  container->EnemyClear();
+
+  EnemyController* far = SpawnAhead(40);
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1);
+  hero->trs_Character->SetPosition(far->trs_Enemy->position() - Vec2(10, 0));  // the hero moved from outside
+  Step();
+  EXPECT_TRUE(far->bTargetListEnemy);
+  EXPECT_EQ(container->SleeperCount(), 0);
+}
+
+TEST_F(EnemyTest, ASleeperKilledOrStunnedRunsItsTimers) {
+  EnemyController* e = SpawnAhead(3);
+  Step();
+  ASSERT_TRUE(e->bTargetListEnemy);
+  e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(40, 0));  // targeted, then far
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1);
+  e->biEnemyHPorg = e->biEnemyHP = BigInteger(100000);
+  platform::Random::ScriptInts({1});  // the stun roll succeeds
+  e->TakeDamage(0, 4, true, 0, 4);
+  platform::Random::ClearScript();
+  ASSERT_TRUE(e->bSkill_04_SturnFlag);
+  StepSeconds(1.05f);
+  EXPECT_FALSE(e->bSkill_04_SturnFlag) << "the stun counted down although the enemy was asleep";
+  ASSERT_EQ(container->SleeperCount(), 1) << "asleep again once the stun is over";
+  e->biEnemyHP = 1;
+  e->TakeDamage(0, 0, true, 0, 0);
+  ASSERT_TRUE(e->bEnemyDie);
+  Step(33);
+  EXPECT_EQ(e->render_Enemy->GetFloat("_FadeAmount"), 1.0f);
+  StepSeconds(1.05f);
+  EXPECT_FALSE(e->gameObject->activeSelf());
+  EXPECT_EQ(container->SleeperCount(), 0);
+}
