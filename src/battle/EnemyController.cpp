@@ -226,10 +226,8 @@ EnemyController::RayShape EnemyController::MakeRayShape(int kind) {
 
 const EnemyController::RayShape& EnemyController::RayShapeOf(int kind) { return kRayShapes[std::clamp(kind, 0, 2)]; }
 
-engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, int ray) {
-  const RayShape& shape = kRayShapes[std::clamp(iEnemyType, 0, 2)];
-  return engine::Physics2D::Raycast(rayMemo_[ray], origin + shape.offset[ray], shape.direction[ray], kRayLength,
-                                    gameObject);
+engine::RaycastHit2D EnemyController::CastRay(const RayShape& shape, Vec2 pos, int ray) {
+  return engine::Physics2D::Raycast(rayMemo_[ray], pos + shape.offset[ray], shape.direction[ray], kRayLength, gameObject);
 }
 
 void EnemyController::EnemyMove() {
@@ -268,17 +266,18 @@ void EnemyController::EnemyMove() {
     // A view compares the length first and the five letters inline, without a library call.
     return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
   };
-  Hit_forward = CastRay(pos, 0);
+  const RayShape& shape = kRayShapes[std::clamp(iEnemyType, 0, 2)];
+  Hit_forward = CastRay(shape, pos, 0);
   Hit_up = Hit_down = {};
   forwardFlag = blocked(Hit_forward);
   upFlag = downFlag = false;
   const bool logic0 = iMoveLogic() == 0;
   if (logic0 ? forwardFlag && hero.y > pos.y : !forwardFlag) {
-    Hit_up = CastRay(pos, 1);
+    Hit_up = CastRay(shape, pos, 1);
     upFlag = blocked(Hit_up);
   }
   if (logic0 && forwardFlag && !(!upFlag && hero.y > pos.y) && hero.y < pos.y) {
-    Hit_down = CastRay(pos, 2);
+    Hit_down = CastRay(shape, pos, 2);
     downFlag = blocked(Hit_down);
   }
 

@@ -143,7 +143,7 @@ class EnemyController : public engine::Component {
   // Ray `ray` (0 forward, 1 up, 2 down) from an enemy at `pos`. Each of the three rays keeps
   // its last answer: a blocked enemy asks the same questions every frame, and they are
   // answered from the memo while nothing near the ray moved.
-  engine::RaycastHit2D CastRay(engine::Vec2 pos, int ray);
+  engine::RaycastHit2D CastRay(const RayShape& shape, engine::Vec2 pos, int ray);
   std::array<engine::Physics2D::RayMemo, 3> rayMemo_{};
   // EnemyMove within the target distance: the lists, the rays and the step.
   void EnemyMoveNear(engine::Vec2 hero, engine::Vec2 pos);
