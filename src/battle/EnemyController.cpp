@@ -182,6 +182,7 @@ void EnemyController::OnDisable() {
   // A hidden enemy takes no step and is shown again awake; the pool forgets it (a hidden
   // object may be destroyed), but not while the scene goes, the pool with it.
   Wake();
+  stop_ = {};
   if (sleepListed_ && _EnemyContainer && !engine::SceneManager::IsUnloading()) _EnemyContainer->ForgetSleeper(this);
   deathStep_ = DeathStep::None;
   deathWait_ = 0;
@@ -261,24 +262,25 @@ void EnemyController::EnemyMove() {
 
   // Rays are cast only where their answer can change the move below; a ray not cast keeps
   // no hit and its flag stays clear, as its branch is never reached.
-  auto blocked = [this](const engine::RaycastHit2D& h) {
-    if (!h) return false;
-    // A view compares the length first and the five letters inline, without a library call.
-    return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
-  };
+  if (StillStopped(hero, pos)) return;
+  stop_.version = 0;
+  auto blocked = [this](const engine::RaycastHit2D& h) { return Blocks(h); };
   const RayShape& shape = kRayShapes[std::clamp(iEnemyType, 0, 2)];
   Hit_forward = CastRay(shape, pos, 0);
   Hit_up = Hit_down = {};
   forwardFlag = blocked(Hit_forward);
   upFlag = downFlag = false;
   const bool logic0 = iMoveLogic() == 0;
+  bool castUp = false, castDown = false;
   if (logic0 ? forwardFlag && hero.y > pos.y : !forwardFlag) {
     Hit_up = CastRay(shape, pos, 1);
     upFlag = blocked(Hit_up);
+    castUp = true;
   }
   if (logic0 && forwardFlag && !(!upFlag && hero.y > pos.y) && hero.y < pos.y) {
     Hit_down = CastRay(shape, pos, 2);
     downFlag = blocked(Hit_down);
+    castDown = true;
   }
 
   const float step = fEnemyMoveSpeed * engine::Time::deltaTime;
@@ -294,15 +296,40 @@ void EnemyController::EnemyMove() {
       trs_Enemy->SetPosition(pos + (kRight - kUp) * step);
     } else {
       bEnemyStopFlag = true;
+      KeepStop(hero, pos, castUp, castDown);
     }
   } else {
     if (forwardFlag || upFlag) {
       bEnemyStopFlag = true;
+      KeepStop(hero, pos, castUp, castDown);
     } else {
       bEnemyStopFlag = false;
       trs_Enemy->SetPosition(Vec2::MoveTowards(pos, hero, step));
     }
   }
+}
+
+bool EnemyController::Blocks(const engine::RaycastHit2D& h) const {
+  if (!h) return false;
+  // A view compares the length first and the five letters inline, without a library call.
+  return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
+}
+
+bool EnemyController::StillStopped(Vec2 hero, Vec2 pos) const {
+  const StopMemo& m = stop_;
+  if (m.version == 0 || m.version != engine::Physics2D::RayVersion() || !bEnemyStopFlag || m.kind != iEnemyType ||
+      !engine::bits::Same(m.hero, hero) || !engine::bits::Same(m.pos, pos))
+    return false;
+  // The kept hits are the answers the rays would give again; their flags are read again too
+  // (they depend on the hit object's tag), and the same flags stop the enemy again.
+  return Blocks(Hit_forward) == forwardFlag && Blocks(Hit_up) == upFlag && Blocks(Hit_down) == downFlag;
+}
+
+void EnemyController::KeepStop(Vec2 hero, Vec2 pos, bool up, bool down) {
+  const uint64_t v = engine::Physics2D::RayVersion();
+  auto kept = [&](int ray) { return rayMemo_[ray].version == v; };
+  const bool all = v != 0 && kept(0) && (!up || kept(1)) && (!down || kept(2));
+  stop_ = {hero, pos, iEnemyType, all ? v : 0};
 }
 
 // ---- damage ----------------------------------------------------------------------------------

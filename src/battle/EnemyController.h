@@ -145,6 +145,17 @@ class EnemyController : public engine::Component {
   // answered from the memo while nothing near the ray moved.
   engine::RaycastHit2D CastRay(const RayShape& shape, engine::Vec2 pos, int ray);
   std::array<engine::Physics2D::RayMemo, 3> rayMemo_{};
+  // A blocked enemy that stopped: the hero's and its own position, its kind and what rays saw
+  // (the ray version, 0: not kept) then. While all hold, its step asks the same rays of an
+  // unchanged world, gets the kept answers and stops again, so it is skipped.
+  struct StopMemo {
+    engine::Vec2 hero{}, pos{};
+    int kind = -1;
+    uint64_t version = 0;
+  } stop_;
+  bool StillStopped(engine::Vec2 hero, engine::Vec2 pos) const;
+  bool Blocks(const engine::RaycastHit2D& h) const;  // whether a ray's hit holds the enemy back
+  void KeepStop(engine::Vec2 hero, engine::Vec2 pos, bool up, bool down);
   // EnemyMove within the target distance: the lists, the rays and the step.
   void EnemyMoveNear(engine::Vec2 hero, engine::Vec2 pos);
 

@@ -350,3 +350,22 @@ TEST_F(EnemyTest, ASleeperKilledOrStunnedRunsItsTimers) {
   EXPECT_FALSE(e->gameObject->activeSelf());
   EXPECT_EQ(container->SleeperCount(), 0);
 }
+
+// A blocked enemy that stopped skips its rays while nothing they see changed; the frame its
+// blocker goes, it walks again as its own rays would have told it.
+TEST_F(EnemyTest, AStoppedEnemyWalksAgainTheFrameItsBlockerLeaves) {
+  EnemyController* front = SpawnAhead(2.0f);  // in reach of the hero: it stands
+  EnemyController* back = SpawnAhead(2.9f);   // right behind it in the same row
+  Step();
+  ASSERT_TRUE(back->forwardFlag);
+  ASSERT_TRUE(back->bEnemyStopFlag);
+  const Vec2 held = back->trs_Enemy->position();
+  Step(5);
+  EXPECT_EQ(back->trs_Enemy->position(), held) << "still blocked: it stays";
+  EXPECT_TRUE(back->bEnemyStopFlag);
+  front->gameObject->SetActive(false);  // the blocker goes between frames
+  Step();
+  EXPECT_FALSE(back->forwardFlag);
+  EXPECT_FALSE(back->bEnemyStopFlag);
+  EXPECT_LT(back->trs_Enemy->position().x, held.x) << "walks on towards the hero";
+}
