@@ -103,9 +103,38 @@ void EnemyContainer::RemoveFromLists(EnemyController* e) {
   std::erase(list_AttackEnemy, e);
 }
 
-void EnemyContainer::SleepWhileFar(EnemyController* e) {
+bool EnemyContainer::CanSleep(const EnemyController* e) const {
   const CharacterController* hero = _CharacterController;
-  if (!hero || !hero->isActiveAndEnabled() || hero->trs_Character != e->trs_Character || e->asleep_) return;
+  return hero && hero->isActiveAndEnabled() && hero->trs_Character == e->trs_Character && !e->asleep_;
+}
+
+void EnemyContainer::SleepWhileStanding(EnemyController* e, engine::Vec2 hero) {
+  if (!CanSleep(e) || e->standListed_) return;
+  e->asleep_ = true;
+  e->SleepUpdate();
+  e->standListed_ = true;
+  standers_.push_back({e, e->trs_Enemy, e->trs_Enemy->stamp(), hero});
+}
+
+// A stander wakes once the hero's position or its own changed, bit for bit (its own is not
+// looked at after the hero's step, which moves no enemy). Standers share the hero (CanSleep).
+void EnemyContainer::CheckStanders(bool ownMoves) {
+  const engine::Vec2 hero = _CharacterController->trs_Character->position();
+  size_t kept = 0;
+  for (const Stander& s : standers_) {
+    EnemyController* e = s.enemy;
+    if (e->asleep_ && engine::bits::Same(hero, s.hero) && (!ownMoves || s.transform->stamp() == s.stamp)) {
+      standers_[kept++] = s;
+      continue;
+    }
+    e->standListed_ = false;
+    e->Wake();
+  }
+  standers_.resize(kept);
+}
+
+void EnemyContainer::SleepWhileFar(EnemyController* e) {
+  if (!CanSleep(e)) return;
   e->asleep_ = true;
   e->SleepUpdate();
   if (!e->sleepListed_) {
@@ -123,8 +152,8 @@ constexpr double kGateMargin = 0.01;
 }  // namespace
 
 bool EnemyContainer::SleepersUnmoved() const {
-  for (const EnemyController* e : sleepers_)
-    if (!e->asleep_ || e->trs_Enemy->stamp() != e->sleepStamp_) return false;
+  for (const SleeperStamp& s : stamps_)
+    if (s.transform->stamp() != s.stamp) return false;
   return true;
 }
 
@@ -134,12 +163,14 @@ bool EnemyContainer::HeroInGate() const {
 }
 
 void EnemyContainer::WakeNear() {
+  if (!standers_.empty()) CheckStanders(true);
   if (sleepers_.empty()) return;
   if (gateValid_ && SleepersUnmoved() && HeroInGate()) return;
   CheckSleepers();
 }
 
 void EnemyContainer::WakeNearHeroMoved() {
+  if (!standers_.empty()) CheckStanders(false);
   // A sleeper that woke itself meanwhile takes its steps anyway; the next full check drops it.
   if (sleepers_.empty() || (gateValid_ && HeroInGate())) return;
   CheckSleepers();
@@ -149,6 +180,7 @@ void EnemyContainer::WakeNearHeroMoved() {
 void EnemyContainer::CheckSleepers() {
   size_t kept = 0;
   double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  stamps_.clear();
   for (EnemyController* e : sleepers_) {
     if (!e->asleep_ || !e->FarFromHero()) {
       e->sleepListed_ = false;
@@ -156,7 +188,7 @@ void EnemyContainer::CheckSleepers() {
       continue;
     }
     sleepers_[kept++] = e;
-    e->sleepStamp_ = e->trs_Enemy->stamp();
+    stamps_.push_back({e->trs_Enemy, e->trs_Enemy->stamp()});
     const double hx = e->trs_Character->position().x, px = e->trs_Enemy->position().x;
     const double reach = static_cast<double>(e->fEnemyTargetDistance) + kGateMargin;
     if (px >= hx + reach)
@@ -179,17 +211,29 @@ void EnemyContainer::WakeAll() {
   }
   sleepers_.clear();
   gateValid_ = false;
+  for (const Stander& s : standers_) {
+    s.enemy->standListed_ = false;
+    s.enemy->Wake();
+  }
+  standers_.clear();
 }
 
 void EnemyContainer::ForgetSleeper(EnemyController* e) {
-  std::erase(sleepers_, e);
-  e->sleepListed_ = false;
-  gateValid_ = false;
+  if (e->sleepListed_) {
+    std::erase(sleepers_, e);
+    e->sleepListed_ = false;
+    gateValid_ = false;
+  }
+  if (e->standListed_) {
+    std::erase_if(standers_, [e](const Stander& s) { return s.enemy == e; });
+    e->standListed_ = false;
+  }
 }
 
 int EnemyContainer::SleeperCount() const {
   int n = 0;
   for (const EnemyController* e : sleepers_) n += e->asleep_ ? 1 : 0;
+  for (const Stander& s : standers_) n += s.enemy->asleep_ ? 1 : 0;
   return n;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "battle/BuffManager.h"
@@ -183,7 +184,8 @@ void EnemyController::OnDisable() {
   // object may be destroyed), but not while the scene goes, the pool with it.
   Wake();
   stop_ = {};
-  if (sleepListed_ && _EnemyContainer && !engine::SceneManager::IsUnloading()) _EnemyContainer->ForgetSleeper(this);
+  if ((sleepListed_ || standListed_) && _EnemyContainer && !engine::SceneManager::IsUnloading())
+    _EnemyContainer->ForgetSleeper(this);
   deathStep_ = DeathStep::None;
   deathWait_ = 0;
   // A stun cut short by hiding must not keep pausing the challenge timer.
@@ -203,6 +205,12 @@ void EnemyController::Wake() {
   if (!asleep_) return;
   asleep_ = false;
   WakeUpdate();
+}
+
+void EnemyController::WakeForTimer() {
+  if (!asleep_) return;
+  Wake();
+  if (sleepListed_ && _EnemyContainer) _EnemyContainer->SleeperWoke();
 }
 
 float EnemyController::fEnemyAttackDistance() const { return SkillManager::bSkillAttack_07_Flag ? 3.75f : 2.5f; }
@@ -257,8 +265,15 @@ void EnemyController::EnemyMove() {
     bAttackListEnemy = true;
   }
   if (!((fCharacterDistance > fEnemyStopDistance || fCharacterYAxisDistance > 1.5f) &&
-        fCharacterDistance < fEnemyMoveDistance && iEnemyType != 3))
+        fCharacterDistance < fEnemyMoveDistance && iEnemyType != 3)) {
+    // It stands. Listed for attacks, or out of the attack box whichever the skill-7 flag (the
+    // one outside value the test reads), the same positions give the same answer.
+    // Only once the hero stood still for a frame: a walking hero would wake it every frame.
+    const bool boxed = bAttackListEnemy || !(fCharacterDistance < 3.75f && fCharacterYAxisDistance <= 2.25f);
+    if (boxed && !TimersRunning() && engine::bits::Same(hero, standHero_)) _EnemyContainer->SleepWhileStanding(this, hero);
+    standHero_ = hero;
     return;
+  }
 
   // Rays are cast only where their answer can change the move below; a ray not cast keeps
   // no hit and its flag stays clear, as its branch is never reached.
@@ -311,8 +326,9 @@ void EnemyController::EnemyMove() {
 
 bool EnemyController::Blocks(const engine::RaycastHit2D& h) const {
   if (!h) return false;
-  // A view compares the length first and the five letters inline, without a library call.
-  return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
+  // The length first, then the five letters as one fixed-size compare made inline.
+  const std::string& tag = h.collider->gameObject->tag;
+  return tag.size() == 5 && std::memcmp(tag.data(), "Enemy", 5) == 0 ? true : bEnemyStopFlag;
 }
 
 bool EnemyController::StillStopped(Vec2 hero, Vec2 pos) const {
@@ -373,7 +389,7 @@ bool EnemyController::bDamageSet(int hittype, const BigInteger& damage, float he
 }
 
 void EnemyController::StartStun() {
-  Wake();  // the stun counts down in the step
+  WakeForTimer();  // the stun counts down in the step
   bSkill_04_SturnFlag = true;
   if (iEnemyType != 0) SkillManager::bSkill_04_SturnFlag = true;
   stunLeft_ = 1.0f;
@@ -509,7 +525,7 @@ void EnemyController::MountainDestroydDie() {
 
 void EnemyController::Cou_EnemyDie() {
   if (!gameObject->activeInHierarchy()) return;
-  Wake();  // the fade, the wait and the crumble count down in the step
+  WakeForTimer();  // the fade, the wait and the crumble count down in the step
   if (iEnemyType == 3) {
     if (!bMountainDie || deathStep_ == DeathStep::Crumble) return;
     if (auto* rock = _RockPieceController[std::clamp(iEnemyIndex - 22, 0, 2)]) rock->MountainDie();

@@ -119,14 +119,16 @@ class EnemyController : public engine::Component {
   // sleeps in the Update phase; the pool wakes it once a move brings the hero within reach
   // (EnemyContainer::WakeNear), and it wakes itself when one of its timers starts.
   bool asleep_ = false;
-  bool sleepListed_ = false;  // on the pool's list of sleepers (entries awake leave at its next check)
-  uint64_t sleepStamp_ = 0;   // the transform's stamp when the pool last measured it
+  bool sleepListed_ = false;  // on the pool's list of far sleepers (entries awake leave at its next check)
+  bool standListed_ = false;  // on its list of standing ones
+  engine::Vec2 standHero_{};  // the hero's position at its last step that stood
   bool TimersRunning() const { return stunLeft_ > 0 || deathStep_ != DeathStep::None; }
   // The very test of EnemyMove, on the positions as they are now.
   bool FarFromHero() const {
     return engine::Vec2::Distance(trs_Character->position(), trs_Enemy->position()) >= fEnemyTargetDistance;
   }
   void Wake();
+  void WakeForTimer();  // a timer starts: awake, and the pool's next check measures every sleeper
 
   void HideMountains();
   void ShowMountain(int look);

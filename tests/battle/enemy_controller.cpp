@@ -314,16 +314,16 @@ TEST_F(EnemyTest, ASleeperOrTheHeroMovedFromOutsideIsMeasuredAgain) {
   e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(14.5f, 0));
   Step();
   EXPECT_TRUE(e->bTargetListEnemy) << "moved within reach between frames";
-  EXPECT_EQ(container->SleeperCount(), 0);
   container->EnemyClear();
 
   EnemyController* far = SpawnAhead(40);
   Step();
   ASSERT_EQ(container->SleeperCount(), 1);
-  hero->trs_Character->SetPosition(far->trs_Enemy->position() - Vec2(10, 0));  // the hero moved from outside
+  const Vec2 before = far->trs_Enemy->position();
+  hero->trs_Character->SetPosition(before - Vec2(9, 0));  // the hero moved from outside
   Step();
   EXPECT_TRUE(far->bTargetListEnemy);
-  EXPECT_EQ(container->SleeperCount(), 0);
+  EXPECT_LT(far->trs_Enemy->position().x, before.x) << "within its walk distance: it walks at once";
 }
 
 TEST_F(EnemyTest, ASleeperKilledOrStunnedRunsItsTimers) {
@@ -368,4 +368,47 @@ TEST_F(EnemyTest, AStoppedEnemyWalksAgainTheFrameItsBlockerLeaves) {
   EXPECT_FALSE(back->forwardFlag);
   EXPECT_FALSE(back->bEnemyStopFlag);
   EXPECT_LT(back->trs_Enemy->position().x, held.x) << "walks on towards the hero";
+}
+
+TEST_F(EnemyTest, AStandingEnemySleepsWhileTheHeroStandsAndWalksTheFrameEitherMoves) {
+  EnemyController* e = SpawnAhead(12);  // beyond its walk distance of 10: it waits
+  Step(3);
+  ASSERT_EQ(container->SleeperCount(), 1);
+  e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(9, 0));  // moved from outside
+  const Vec2 placed = e->trs_Enemy->position();
+  Step();
+  EXPECT_LT(e->trs_Enemy->position().x, placed.x) << "within 10: walks at once";
+  container->EnemyClear();
+
+  EnemyController* w = SpawnAhead(12);
+  Step(3);
+  ASSERT_EQ(container->SleeperCount(), 1);
+  hero->fMoveSpeed = 12;  // the hero walks up to it
+  bool walked = false;
+  for (int frame = 0; frame < 60 && !walked; ++frame) {
+    const Vec2 before = w->trs_Enemy->position();
+    Step();
+    const bool near = Vec2::Distance(hero->trs_Character->position(), before) < 10;
+    ASSERT_EQ(w->trs_Enemy->position() != before, near) << "frame " << frame;
+    walked = near;
+  }
+  EXPECT_TRUE(walked);
+}
+
+TEST_F(EnemyTest, AStandingMountainOutsideTheAttackBoxStaysAwakeForTheSkillSevenBox) {
+  StageManager::bMountainDestroydChallengeFlag = true;
+  dungeon->v3_MountainCreatePos = hero->trs_Character->position() + Vec2(3, 0);
+  container->EnemyCreate(3);
+  EnemyController* m = container->list_Enemy.back();
+  Step(3);
+  EXPECT_FALSE(m->bAttackListEnemy) << "3 is outside the plain box";
+  EXPECT_EQ(container->SleeperCount(), 0) << "the wider box could still take it";
+  SkillManager::bSkillAttack_07_Flag = true;
+  Step();
+  EXPECT_TRUE(m->bAttackListEnemy);
+  Step(2);
+  EXPECT_EQ(container->SleeperCount(), 1) << "listed: it sleeps while nothing moves";
+  SkillManager::bSkillAttack_07_Flag = false;
+  StageManager::bMountainDestroydChallengeFlag = false;
+  DungeonManager::iMountainDestroydKillCnt = 0;
 }
