@@ -113,6 +113,8 @@ void EnemyContainer::SleepWhileStanding(EnemyController* e, engine::Vec2 hero) {
   e->asleep_ = true;
   e->SleepUpdate();
   e->standListed_ = true;
+  standersShareHero_ = standers_.empty() || (standersShareHero_ && engine::bits::Same(hero, standersHero_));
+  standersHero_ = hero;
   standers_.push_back({e, e->trs_Enemy, e->trs_Enemy->stamp(), hero});
 }
 
@@ -120,6 +122,8 @@ void EnemyContainer::SleepWhileStanding(EnemyController* e, engine::Vec2 hero) {
 // looked at after the hero's step, which moves no enemy). Standers share the hero (CanSleep).
 void EnemyContainer::CheckStanders(bool ownMoves) {
   const engine::Vec2 hero = _CharacterController->trs_Character->position();
+  // All fell asleep with this hero position and it holds: after the hero's step nothing to do.
+  if (!ownMoves && standersShareHero_ && engine::bits::Same(hero, standersHero_)) return;
   size_t kept = 0;
   for (const Stander& s : standers_) {
     EnemyController* e = s.enemy;
@@ -131,6 +135,8 @@ void EnemyContainer::CheckStanders(bool ownMoves) {
     e->Wake();
   }
   standers_.resize(kept);
+  standersShareHero_ = true;  // every stander kept has this hero position
+  standersHero_ = hero;
 }
 
 void EnemyContainer::SleepWhileFar(EnemyController* e) {

@@ -149,6 +149,8 @@ class EnemyContainer : public engine::Component {
     engine::Vec2 hero;  // the hero's position then
   };
   std::vector<Stander> standers_;
+  bool standersShareHero_ = false;  // every stander's hero position is standersHero_
+  engine::Vec2 standersHero_{};
   bool CanSleep(const EnemyController* e) const;
   void CheckStanders(bool ownMoves);
   bool SleepersUnmoved() const;
