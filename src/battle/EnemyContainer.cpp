@@ -121,6 +121,10 @@ void EnemyContainer::SleepWhileStanding(EnemyController* e, engine::Vec2 hero) {
 // A stander wakes once the hero's position or its own changed, bit for bit (its own is not
 // looked at after the hero's step, which moves no enemy). Standers share the hero (CanSleep).
 void EnemyContainer::CheckStanders(bool ownMoves) {
+  if (!_CharacterController || !_CharacterController->trs_Character) {  // the hero went: all take their steps
+    WakeAll();
+    return;
+  }
   const engine::Vec2 hero = _CharacterController->trs_Character->position();
   // All fell asleep with this hero position and it holds: after the hero's step nothing to do.
   if (!ownMoves && standersShareHero_ && engine::bits::Same(hero, standersHero_)) return;
@@ -164,6 +168,7 @@ bool EnemyContainer::SleepersUnmoved() const {
 }
 
 bool EnemyContainer::HeroInGate() const {
+  if (!_CharacterController || !_CharacterController->trs_Character) return false;
   const double x = _CharacterController->trs_Character->position().x;
   return x >= gateLo_ && x <= gateHi_;  // every sleeper still far: nothing to measure
 }
