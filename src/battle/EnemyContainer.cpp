@@ -176,7 +176,7 @@ bool EnemyContainer::HeroInGate() const {
 void EnemyContainer::WakeNear() {
   if (!standers_.empty()) CheckStanders(true);
   if (sleepers_.empty()) return;
-  if (gateValid_ && SleepersUnmoved() && HeroInGate()) return;
+  if (gateValid_ && HeroInGate() && SleepersUnmoved()) return;
   CheckSleepers();
 }
 
