@@ -8,7 +8,7 @@ namespace platform {
 
 // 32 lowercase hexadecimal digits of the MD5 of the bytes of s.
 std::string Md5Hex(std::string_view s);
-// The same digits into out (its buffer reused); out is empty when the digest fails.
+// The same digits into out (its buffer reused).
 void Md5HexTo(std::string_view s, std::string& out);
 
 // Full match / partial match with an RE2 pattern (compiled once per pattern text and cached).
