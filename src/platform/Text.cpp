@@ -5,6 +5,7 @@
 #include <re2/re2.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -51,9 +52,13 @@ inline void Md5Round(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const u
 
 void Md5Block(std::array<uint32_t, 4>& h, const unsigned char* p) {
   uint32_t m[16];
-  for (int i = 0; i < 16; ++i)
-    m[i] = static_cast<uint32_t>(p[4 * i]) | static_cast<uint32_t>(p[4 * i + 1]) << 8 |
-           static_cast<uint32_t>(p[4 * i + 2]) << 16 | static_cast<uint32_t>(p[4 * i + 3]) << 24;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(m, p, sizeof m);  // the words are little-endian already
+  } else {
+    for (int i = 0; i < 16; ++i)
+      m[i] = static_cast<uint32_t>(p[4 * i]) | static_cast<uint32_t>(p[4 * i + 1]) << 8 |
+             static_cast<uint32_t>(p[4 * i + 2]) << 16 | static_cast<uint32_t>(p[4 * i + 3]) << 24;
+  }
   uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
   Md5Round(a, b, c, d, m, 0, [](uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); });
   Md5Round(a, b, c, d, m, 1, [](uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); });

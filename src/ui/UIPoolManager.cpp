@@ -216,6 +216,15 @@ void UIPoolManager::PoolingDamageText(int type, const std::string& text, Vec2 ta
   if (OptionManager::effect_chk == 0 && hiteffect) EffectPooling(targetPos);
 }
 
+void UIPoolManager::PoolingDamageText(int type, const platform::BigInteger& amount, Vec2 targetPos, float height,
+                                      bool hiteffect) {
+  // Most hits of a long idle land with the numbers hidden (the battery saver hides them).
+  if (OptionManager::damage_chk == 0 && type >= 0 && type < 4 && _DamageTextPoolManager)
+    _DamageTextPoolManager->PoolingText(Utility::GetUnitText(amount), targetPos, height, type,
+                                        color_DamageTopcolor[type], color_DamagePoolBottmcolor[type]);
+  if (OptionManager::effect_chk == 0 && hiteffect) EffectPooling(targetPos);
+}
+
 void UIPoolManager::ItemGetObjectPool(int type, int index, int amount, const platform::BigInteger& exp,
                                       const platform::BigInteger& gold,
                                       const platform::BigInteger& enchantstone) {
