@@ -139,15 +139,15 @@ void UIItemGetObjectPoolManager::ItemGetObjectPool(int type, int index, int amou
   };
   if (exp.Sign() > 0) {
     ShowIconOnly(line, 1);
-    setText(Utility::GetUnitText(exp.ToString()));
+    setText(Utility::GetUnitText(exp));
   } else if (gold.Sign() > 0) {
     ShowIconOnly(line, 2);
-    setText(Utility::GetUnitText(gold.ToString()));
+    setText(Utility::GetUnitText(gold));
   } else if (amount > 0) {
     if (!ShowItem(line, type, index)) return;
   } else if (enchantstone.Sign() > 0) {
     ShowIconOnly(line, 3);
-    setText(Utility::GetUnitText(enchantstone.ToString()));
+    setText(Utility::GetUnitText(enchantstone));
   } else {
     return;
   }
