@@ -4,6 +4,7 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -70,20 +71,37 @@ void Md5Block(std::array<uint32_t, 4>& h, const unsigned char* p) {
   h[3] += d;
 }
 
-void Md5(std::string_view s, unsigned char (&digest)[16]) {
-  std::array<uint32_t, 4> h{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  size_t n = s.size();
-  for (; n >= 64; n -= 64, p += 64) Md5Block(h, p);
-  // The tail, the 0x80 marker, zeros and the bit length fill one or two last blocks.
+constexpr std::array<uint32_t, 4> kMd5Start{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+
+// The last n (< 64) bytes, the 0x80 marker, zeros and the bit length of all `total` bytes fill
+// one or two last blocks; then the state's words, little-endian, are the digest.
+void Md5Finish(std::array<uint32_t, 4>& h, const unsigned char* tail, size_t n, uint64_t total,
+               unsigned char (&digest)[16]) {
   unsigned char last[128] = {};
-  if (n) std::memcpy(last, p, n);
+  if (n) std::memcpy(last, tail, n);
   last[n] = 0x80;
   const size_t blocks = n < 56 ? 1 : 2;
-  const uint64_t bits = static_cast<uint64_t>(s.size()) * 8;
+  const uint64_t bits = total * 8;
   for (int i = 0; i < 8; ++i) last[blocks * 64 - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
   for (size_t b = 0; b < blocks; ++b) Md5Block(h, last + 64 * b);
   for (int i = 0; i < 16; ++i) digest[i] = static_cast<unsigned char>(h[i / 4] >> (8 * (i % 4)));
+}
+
+void Md5(std::string_view s, unsigned char (&digest)[16]) {
+  std::array<uint32_t, 4> h = kMd5Start;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t n = s.size();
+  for (; n >= 64; n -= 64, p += 64) Md5Block(h, p);
+  Md5Finish(h, p, n, s.size(), digest);
+}
+
+void HexTo(const unsigned char (&digest)[16], std::string& out) {
+  static const char kHex[] = "0123456789abcdef";
+  out.resize(32);
+  for (int i = 0; i < 16; ++i) {
+    out[2 * i] = kHex[digest[i] >> 4];
+    out[2 * i + 1] = kHex[digest[i] & 0xF];
+  }
 }
 
 // Patterns are few and fixed (nickname rules, chat filters); the cap only guards against a
@@ -138,12 +156,39 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
 void Md5HexTo(std::string_view s, std::string& out) {
   unsigned char digest[16];
   Md5(s, digest);
-  static const char kHex[] = "0123456789abcdef";
-  out.resize(32);
-  for (int i = 0; i < 16; ++i) {
-    out[2 * i] = kHex[digest[i] >> 4];
-    out[2 * i + 1] = kHex[digest[i] & 0xF];
+  HexTo(digest, out);
+}
+
+Md5Stream::Md5Stream() : state_(kMd5Start) {}
+
+void Md5Stream::Add(std::string_view piece) {
+  if (!open_) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  size_t n = piece.size();
+  total_ += n;
+  if (tailSize_ > 0) {
+    const size_t take = std::min(n, sizeof tail_ - tailSize_);
+    if (take) std::memcpy(tail_ + tailSize_, p, take);
+    tailSize_ += take;
+    p += take;
+    n -= take;
+    if (tailSize_ < sizeof tail_) return;
+    Md5Block(state_, tail_);
+    tailSize_ = 0;
   }
+  for (; n >= 64; n -= 64, p += 64) Md5Block(state_, p);
+  if (n) std::memcpy(tail_, p, n);
+  tailSize_ = n;
+}
+
+std::string Md5Stream::Hex() {
+  std::string out;
+  if (!open_) return out;
+  open_ = false;
+  unsigned char digest[16];
+  Md5Finish(state_, tail_, tailSize_, total_, digest);
+  HexTo(digest, out);
+  return out;
 }
 
 std::string Md5Hex(std::string_view s) {

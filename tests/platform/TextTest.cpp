@@ -50,9 +50,36 @@ TEST(Text, Md5HexMatchesTheLibraryDigestAtEveryLength) {
                              "string_H4rud4nPr1v4teKey20c_Np3Hs8Ve_123456789012345678901234567890123456789"}) {
     EXPECT_EQ(Md5Hex(v), ReferenceMd5Hex(v)) << v;
   }
+  // Fed in pieces of random sizes, zero included, the stream gives the same digest.
+  for (int round = 0; round < 50; ++round) {
+    s.resize(rng() % 700);
+    for (auto& c : s) c = static_cast<char>(rng() & 0xFF);
+    Md5Stream md;
+    for (size_t at = 0; at < s.size();) {
+      const size_t piece = std::min<size_t>(rng() % 130, s.size() - at);
+      md.Add(std::string_view(s).substr(at, piece));
+      at += piece;
+    }
+    ASSERT_EQ(md.Hex(), ReferenceMd5Hex(s)) << "length " << s.size();
+  }
   std::string out = "a reused buffer longer than thirty-two letters";
   Md5HexTo("abc", out);
   EXPECT_EQ(out, "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// Pieces hash as their concatenation, however the text is cut (empty pieces included).
+TEST(Text, Md5StreamMatchesTheWholeText) {
+  std::string whole;
+  for (int i = 0; i < 3000; ++i) whole += "줄 " + std::to_string(i * 7919 % 1000) + (i % 3 ? "\n" : " ");
+  for (size_t cut : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{4096}, whole.size()}) {
+    Md5Stream md;
+    md.Add("");
+    for (size_t at = 0; at < whole.size(); at += cut) md.Add(std::string_view(whole).substr(at, cut));
+    EXPECT_EQ(md.Hex(), Md5Hex(whole)) << "pieces of " << cut;
+  }
+  Md5Stream none;
+  EXPECT_EQ(none.Hex(), Md5Hex(""));
+  EXPECT_EQ(none.Hex(), "") << "a finished stream gives no second digest";
 }
 
 TEST(Text, Md5HexOnSeveralThreads) {
