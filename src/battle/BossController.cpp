@@ -165,6 +165,7 @@ void BossController::Update() {
     if (anim_BossDragon) anim_BossDragon->SetTrigger("att");
     trs_Character->SetLocalPosition(Vec2(trs_Character->localPosition().x + step, trs_Character->localPosition().y));
     trs_Boss->SetLocalPosition(Vec2(trs_Boss->localPosition().x + step, trs_Boss->localPosition().y));
+    if (_EnemyContainer) _EnemyContainer->WakeNear();  // the hero was pushed: far enemies look again
   }
 }
 

@@ -16,6 +16,7 @@
 #include "data/CharacterInfo.h"
 #include "data/DataManager.h"
 #include "engine/Physics.h"
+#include "engine/Scene.h"
 #include "engine/SpriteNames.h"
 #include "engine/Time.h"
 #include "growth/InventoryManager.h"
@@ -83,11 +84,21 @@ void CharacterController::Awake() {
 }
 
 void CharacterController::Update() {
+  // Far enemies sleep until the hero is near (EnemyContainer::WakeNear): first for what was
+  // moved from outside since the last frame, then for this step's own moves; the enemies'
+  // steps come after this one in the frame.
+  _EnemyContainer->WakeNear();
   if (!BatterySafeModeManager::bBatterySafeMode) MapUpdate();
   if (BossStepRuns())
     CharacterBossUpdate();
   else
     CharacterEnemyUpdate();
+  _EnemyContainer->WakeNearHeroMoved();  // the rebase, the one step that moves the pool, checks itself
+}
+
+void CharacterController::OnDisable() {
+  // Sleepers wait on this step's checks; without it they take their own steps again.
+  if (_EnemyContainer && !engine::SceneManager::IsUnloading()) _EnemyContainer->WakeAll();
 }
 
 void CharacterController::LateUpdate() {
@@ -179,13 +190,19 @@ void CharacterController::CharacterEnemyUpdate() {
   } else if (fTargetDistance > fStopDistance) {
     Walk();
   }
-  // Starting the swing changes neither the distance nor the speeds the reach is made of.
-  const bool reach = InReach();
-  if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
+  // Starting the swing changes neither the distance nor the speeds the reach is made of. The
+  // reach reads the speed bonuses; it is made only when one of the tests needs it (mid-swing
+  // neither does), at its first use, and nothing runs before that use.
+  bool reachKnown = false, reach = false;
+  auto inReach = [&] {
+    if (!reachKnown) reach = InReach(), reachKnown = true;
+    return reach;
+  };
+  if (anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack) && inReach()) {
     if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger) CharacterAnimationSet(0);
   }
-  if (reach && !target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
-      !SkillManager::bSkill_10_AttackTrigger)
+  if (!target->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger &&
+      inReach())
     _SkillManager->Skill_08_Attack();
 }
 
@@ -198,15 +215,19 @@ void CharacterController::CharacterBossUpdate() {
   Vec2 bpos = (boss->trs_Boss ? boss->trs_Boss : boss->transform())->position();
   fTargetDistance = Vec2::Distance(trs_Character->position(), bpos);
   if (fTargetDistance > fStopDistance) MoveTowards(bpos, MoveSpeed() * engine::Time::deltaTime);
-  const bool reach = InReach();
-  if (reach && anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack)) {
+  bool reachKnown = false, reach = false;  // made at its first use, as in the enemy step
+  auto inReach = [&] {
+    if (!reachKnown) reach = InReach(), reachKnown = true;
+    return reach;
+  };
+  if (anim_Character && !anim_Character->IsInState(HeroAnimTable::Ids().attack) && inReach()) {
     if (!SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger && !boss->bBossDie) {
       SkillManager::bAwakeSkillAttack = true;
       CharacterAnimationSet(0);
     }
   }
-  if (reach && !boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag &&
-      !SkillManager::bSkill_10_AttackTrigger)
+  if (!boss->bFirstHitFlag && SkillManager::bSkillAttack_08_Flag && !SkillManager::bSkill_10_AttackTrigger &&
+      inReach())
     _SkillManager->Skill_08_Attack();
 }
 
@@ -370,6 +391,7 @@ void CharacterController::AllPositionReset(int /*flag*/) {
     _DungeonManager->v3_MountainCreatePos.x += DungeonManager::iMountainDestroydCreateCnt * 4.2f - d;
     DungeonManager::iMountainDestroydCreateCnt = 0;
   }
+  _EnemyContainer->WakeNear();  // the hero and the pool moved (also when called from outside the step)
 }
 
 // ---- costumes --------------------------------------------------------------------------------

@@ -80,6 +80,7 @@ class CharacterController : public engine::Component {
   void Awake() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDisable() override;
 
   void MapUpdate();
   void CloudUpdate();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "battle/BossController.h"
 #include "battle/CharacterController.h"
@@ -12,6 +13,7 @@
 #include "battle/StageFormulas.h"
 #include "battle/StageManager.h"
 #include "data/Kinds.h"
+#include "engine/Scene.h"
 #include "growth/ArtifactManager.h"
 #include "growth/CostumeManager.h"
 #include "growth/DragonAltarManager.h"
@@ -32,6 +34,8 @@ void EnemyContainer::Awake() {
 
 void EnemyContainer::OnDestroy() {
   if (instance == this) instance = nullptr;
+  // While the scene goes, its enemies go too (some may already be gone).
+  if (!engine::SceneManager::IsUnloading()) WakeAll();
 }
 
 void EnemyContainer::Update() {
@@ -97,6 +101,151 @@ void EnemyContainer::RemoveFromLists(EnemyController* e) {
   std::erase(list_Enemy, e);
   std::erase(list_TargetEnemy, e);
   std::erase(list_AttackEnemy, e);
+}
+
+bool EnemyContainer::CanSleep(const EnemyController* e) const {
+  const CharacterController* hero = _CharacterController;
+  return hero && hero->isActiveAndEnabled() && hero->trs_Character == e->trs_Character && !e->asleep_;
+}
+
+void EnemyContainer::SleepWhileStanding(EnemyController* e, engine::Vec2 hero) {
+  if (!CanSleep(e) || e->standListed_) return;
+  e->asleep_ = true;
+  e->SleepUpdate();
+  e->standListed_ = true;
+  standersShareHero_ = standers_.empty() || (standersShareHero_ && engine::bits::Same(hero, standersHero_));
+  standersHero_ = hero;
+  standers_.push_back({e, e->trs_Enemy, e->trs_Enemy->stamp(), hero});
+}
+
+// A stander wakes once the hero's position or its own changed, bit for bit (its own is not
+// looked at after the hero's step, which moves no enemy). Standers share the hero (CanSleep).
+void EnemyContainer::CheckStanders(bool ownMoves) {
+  if (!_CharacterController || !_CharacterController->trs_Character) {  // the hero went: all take their steps
+    WakeAll();
+    return;
+  }
+  const engine::Vec2 hero = _CharacterController->trs_Character->position();
+  // All fell asleep with this hero position and it holds: after the hero's step nothing to do.
+  if (!ownMoves && standersShareHero_ && engine::bits::Same(hero, standersHero_)) return;
+  size_t kept = 0;
+  for (const Stander& s : standers_) {
+    EnemyController* e = s.enemy;
+    if (e->asleep_ && engine::bits::Same(hero, s.hero) && (!ownMoves || s.transform->stamp() == s.stamp)) {
+      standers_[kept++] = s;
+      continue;
+    }
+    e->standListed_ = false;
+    e->Wake();
+  }
+  standers_.resize(kept);
+  standersShareHero_ = true;  // every stander kept has this hero position
+  standersHero_ = hero;
+}
+
+void EnemyContainer::SleepWhileFar(EnemyController* e) {
+  if (!CanSleep(e)) return;
+  e->asleep_ = true;
+  e->SleepUpdate();
+  if (!e->sleepListed_) {
+    e->sleepListed_ = true;
+    sleepers_.push_back(e);
+  }
+  gateValid_ = false;
+}
+
+namespace {
+// A sleeper whose x lies this much beyond its target distance from the hero's is far whatever
+// the rows: the float distance is at least the float x difference, which is within a few
+// millionths of the exact one, far less than the margin.
+constexpr double kGateMargin = 0.01;
+}  // namespace
+
+bool EnemyContainer::SleepersUnmoved() const {
+  for (const SleeperStamp& s : stamps_)
+    if (s.transform->stamp() != s.stamp) return false;
+  return true;
+}
+
+bool EnemyContainer::HeroInGate() const {
+  if (!_CharacterController || !_CharacterController->trs_Character) return false;
+  const double x = _CharacterController->trs_Character->position().x;
+  return x >= gateLo_ && x <= gateHi_;  // every sleeper still far: nothing to measure
+}
+
+void EnemyContainer::WakeNear() {
+  if (!standers_.empty()) CheckStanders(true);
+  if (sleepers_.empty()) return;
+  if (gateValid_ && HeroInGate() && SleepersUnmoved()) return;
+  CheckSleepers();
+}
+
+void EnemyContainer::WakeNearHeroMoved() {
+  if (!standers_.empty()) CheckStanders(false);
+  // A sleeper that woke itself meanwhile takes its steps anyway; the next full check drops it.
+  if (sleepers_.empty() || (gateValid_ && HeroInGate())) return;
+  CheckSleepers();
+}
+
+// Measures every sleeper by its own step's test, wakes those near and makes the gate again.
+void EnemyContainer::CheckSleepers() {
+  size_t kept = 0;
+  double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  stamps_.clear();
+  for (EnemyController* e : sleepers_) {
+    if (!e->asleep_ || !e->FarFromHero()) {
+      e->sleepListed_ = false;
+      e->Wake();
+      continue;
+    }
+    sleepers_[kept++] = e;
+    stamps_.push_back({e->trs_Enemy, e->trs_Enemy->stamp()});
+    const double hx = e->trs_Character->position().x, px = e->trs_Enemy->position().x;
+    const double reach = static_cast<double>(e->fEnemyTargetDistance) + kGateMargin;
+    if (px >= hx + reach)
+      hi = std::min(hi, px - reach);
+    else if (px <= hx - reach)
+      lo = std::max(lo, px + reach);
+    else
+      lo = std::numeric_limits<double>::infinity();  // far only by the rows (or not a number): measured each time
+  }
+  sleepers_.resize(kept);
+  gateLo_ = lo;
+  gateHi_ = hi;
+  gateValid_ = _CharacterController && _CharacterController->trs_Character;
+}
+
+void EnemyContainer::WakeAll() {
+  for (EnemyController* e : sleepers_) {
+    e->sleepListed_ = false;
+    e->Wake();
+  }
+  sleepers_.clear();
+  gateValid_ = false;
+  for (const Stander& s : standers_) {
+    s.enemy->standListed_ = false;
+    s.enemy->Wake();
+  }
+  standers_.clear();
+}
+
+void EnemyContainer::ForgetSleeper(EnemyController* e) {
+  if (e->sleepListed_) {
+    std::erase(sleepers_, e);
+    e->sleepListed_ = false;
+    gateValid_ = false;
+  }
+  if (e->standListed_) {
+    std::erase_if(standers_, [e](const Stander& s) { return s.enemy == e; });
+    e->standListed_ = false;
+  }
+}
+
+int EnemyContainer::SleeperCount() const {
+  int n = 0;
+  for (const EnemyController* e : sleepers_) n += e->asleep_ ? 1 : 0;
+  for (const Stander& s : standers_) n += s.enemy->asleep_ ? 1 : 0;
+  return n;
 }
 
 int EnemyContainer::AliveCount() const {

@@ -86,6 +86,27 @@ class EnemyContainer : public engine::Component {
   // Removes an enemy from the three lists (its death).
   void RemoveFromLists(EnemyController* e);
   int PoolSize() const { return static_cast<int>(_EnemyController.size()); }
+
+  // Far enemies sleep. An enemy beyond its target distance with no timer running puts itself
+  // to sleep here while the hero's controller runs (it moves the hero and calls WakeNear, and
+  // it runs before the pool: the hero is built first). WakeNear wakes each sleeper the hero
+  // is within reach of now; it follows every move of the hero or of the pool (the hero's
+  // step, the rebase, the dragon's push) and starts the hero's step, for moves made from
+  // outside between frames, so a sleeper is woken before its turn in any frame in which its
+  // own step would have found the hero near.
+  void SleepWhileFar(EnemyController* e);
+  // An enemy that stands (in reach of the hero, or waiting beyond its walk distance) and can
+  // join no list sleeps too: its step gives the same answer while neither it nor the hero
+  // moved. The same checks wake it once either moved.
+  void SleepWhileStanding(EnemyController* e, engine::Vec2 hero);
+  void WakeNear();
+  // The same after a move of the hero alone, since the last check (the hero's own step):
+  // only the hero's x is compared with the gate.
+  void WakeNearHeroMoved();
+  void WakeAll();
+  void ForgetSleeper(EnemyController* e);  // a hidden enemy leaves the list
+  void SleeperWoke() { gateValid_ = false; }  // one woke itself (a timer): the next check measures all
+  int SleeperCount() const;  // enemies asleep now
   int AliveCount() const;  // active pool objects not marked dead
   std::string NormalStageEnemySpriteGet(int chapter, int index) const;
   std::string NormalStageBossSpriteGet(int chapter, int index) const;
@@ -110,6 +131,31 @@ class EnemyContainer : public engine::Component {
   float StageDropPerAdd();
 
  private:
+  std::vector<EnemyController*> sleepers_;
+  // The hero's x range in which every sleeper is farther than its target distance plus a
+  // margin in x alone, as measured at the last full check; valid while no sleeper joined,
+  // woke or moved since (each sleeper's transform stamp tells a move).
+  bool gateValid_ = false;
+  double gateLo_ = 0, gateHi_ = 0;
+  struct SleeperStamp {
+    const engine::Transform* transform;
+    uint64_t stamp;  // at the last full check
+  };
+  std::vector<SleeperStamp> stamps_;  // of the sleepers, in a row for the cheap check
+  struct Stander {
+    EnemyController* enemy;
+    const engine::Transform* transform;  // the enemy's
+    uint64_t stamp;     // its transform's when it fell asleep
+    engine::Vec2 hero;  // the hero's position then
+  };
+  std::vector<Stander> standers_;
+  bool standersShareHero_ = false;  // every stander's hero position is standersHero_
+  engine::Vec2 standersHero_{};
+  bool CanSleep(const EnemyController* e) const;
+  void CheckStanders(bool ownMoves);
+  bool SleepersUnmoved() const;
+  bool HeroInGate() const;
+  void CheckSleepers();
   static StageFormulas::PenetrationBonus PenetrationNow();
   // The last normal enemy's hit points and defence with the stage and bonuses they were made
   // from (compared bit for bit): any change of them makes them again.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "battle/BuffManager.h"
@@ -19,6 +20,7 @@
 #include "data/Utility.h"
 #include "economy/MissionManager.h"
 #include "economy/QuestManager.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "growth/ArtifactManager.h"
@@ -47,6 +49,14 @@ namespace {
 constexpr Vec2 kRight{-1, 0};
 constexpr Vec2 kUp{0, 1};
 constexpr float kRayLength = 0.5f;
+
+// The three rays of one kind, made once: their starts relative to the enemy and their unit
+// directions depend on the kind only, so a frame adds the position and casts.
+const std::array<EnemyController::RayShape, 3> kRayShapes = [] {
+  std::array<EnemyController::RayShape, 3> shapes{};
+  for (int kind = 0; kind < 3; ++kind) shapes[kind] = EnemyController::MakeRayShape(kind);
+  return shapes;
+}();
 
 // The material's parameter names, made once: the fade sets one every frame of a death.
 const std::string kFadeAmount = "_FadeAmount";
@@ -170,6 +180,12 @@ void EnemyController::OnEnable() {
 }
 
 void EnemyController::OnDisable() {
+  // A hidden enemy takes no step and is shown again awake; the pool forgets it (a hidden
+  // object may be destroyed), but not while the scene goes, the pool with it.
+  Wake();
+  stop_ = {};
+  if ((sleepListed_ || standListed_) && _EnemyContainer && !engine::SceneManager::IsUnloading())
+    _EnemyContainer->ForgetSleeper(this);
   deathStep_ = DeathStep::None;
   deathWait_ = 0;
   // A stun cut short by hiding must not keep pausing the challenge timer.
@@ -179,8 +195,22 @@ void EnemyController::OnDisable() {
 // ---- per frame -------------------------------------------------------------------------------
 
 void EnemyController::Update() {
-  if (stunLeft_ > 0 || deathStep_ != DeathStep::None) StepTimers();  // most frames run no timer
+  // Most frames run no timer; kept out of line, the timers cost the walk's frames nothing.
+  if (TimersRunning()) [[unlikely]]
+    StepTimers();
   if (gameObject->activeInHierarchy()) EnemyMove();
+}
+
+void EnemyController::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  WakeUpdate();
+}
+
+void EnemyController::WakeForTimer() {
+  if (!asleep_) return;
+  Wake();
+  if (sleepListed_ && _EnemyContainer) _EnemyContainer->SleeperWoke();
 }
 
 float EnemyController::fEnemyAttackDistance() const { return SkillManager::bSkillAttack_07_Flag ? 3.75f : 2.5f; }
@@ -189,9 +219,24 @@ int EnemyController::iMoveLogic() const { return tempMoveLogic[std::clamp(iEnemy
 float EnemyController::fRayOrg() const { return tempRayOrg[std::clamp(iEnemyType, 0, 2)]; }
 float EnemyController::fRayDistance() const { return tempRayDistance[std::clamp(iEnemyType, 0, 2)]; }
 
-engine::RaycastHit2D EnemyController::CastRay(Vec2 origin, Vec2 dir, engine::Physics2D::RayMemo& memo) const {
-  const float len = dir.Length();
-  return len == 0 ? engine::RaycastHit2D{} : engine::Physics2D::Raycast(memo, origin, dir / len, kRayLength, gameObject);
+EnemyController::RayShape EnemyController::MakeRayShape(int kind) {
+  const int k = std::clamp(kind, 0, 2);
+  const float o = tempRayOrg[k], l = tempRayDistance[k];
+  const Vec2 diagUp = (kRight + kUp) * 0.7f, diagDown = (kRight - kUp) * 0.7f;
+  const Vec2 axes[3] = {kRight, diagUp, diagDown};
+  RayShape shape;
+  for (int r = 0; r < 3; ++r) {
+    shape.offset[r] = axes[r] * o;
+    const Vec2 dir = axes[r] * l;
+    shape.direction[r] = dir / dir.Length();  // every ray of the table has a length
+  }
+  return shape;
+}
+
+const EnemyController::RayShape& EnemyController::RayShapeOf(int kind) { return kRayShapes[std::clamp(kind, 0, 2)]; }
+
+engine::RaycastHit2D EnemyController::CastRay(const RayShape& shape, Vec2 pos, int ray) {
+  return engine::Physics2D::Raycast(rayMemo_[ray], pos + shape.offset[ray], shape.direction[ray], kRayLength, gameObject);
 }
 
 void EnemyController::EnemyMove() {
@@ -200,7 +245,10 @@ void EnemyController::EnemyMove() {
   const Vec2 pos = trs_Enemy->position();
   fCharacterDistance = Vec2::Distance(hero, pos);
   fCharacterYAxisDistance = std::fabs(hero.y - pos.y);
-  if (fCharacterDistance >= fEnemyTargetDistance) return;
+  if (fCharacterDistance >= fEnemyTargetDistance) {
+    if (!TimersRunning()) _EnemyContainer->SleepWhileFar(this);
+    return;
+  }
   EnemyMoveNear(hero, pos);
 }
 
@@ -217,30 +265,37 @@ void EnemyController::EnemyMove() {
     bAttackListEnemy = true;
   }
   if (!((fCharacterDistance > fEnemyStopDistance || fCharacterYAxisDistance > 1.5f) &&
-        fCharacterDistance < fEnemyMoveDistance && iEnemyType != 3))
+        fCharacterDistance < fEnemyMoveDistance && iEnemyType != 3)) {
+    // It stands. Listed for attacks, or out of the attack box whichever the skill-7 flag (the
+    // one outside value the test reads), the same positions give the same answer.
+    // Only once the hero stood still for a frame: a walking hero would wake it every frame.
+    const bool boxed = bAttackListEnemy || !(fCharacterDistance < 3.75f && fCharacterYAxisDistance <= 2.25f);
+    if (boxed && !TimersRunning() && engine::bits::Same(hero, standHero_)) _EnemyContainer->SleepWhileStanding(this, hero);
+    standHero_ = hero;
     return;
+  }
 
   // Rays are cast only where their answer can change the move below; a ray not cast keeps
   // no hit and its flag stays clear, as its branch is never reached.
-  const float o = fRayOrg(), l = fRayDistance();
-  const Vec2 diagUp = (kRight + kUp) * 0.7f, diagDown = (kRight - kUp) * 0.7f;
-  auto blocked = [this](const engine::RaycastHit2D& h) {
-    if (!h) return false;
-    // A view compares the length first and the five letters inline, without a library call.
-    return std::string_view(h.collider->gameObject->tag) == "Enemy" ? true : bEnemyStopFlag;
-  };
-  Hit_forward = CastRay(pos + kRight * o, kRight * l, rayMemo_[0]);
+  if (StillStopped(hero, pos)) return;
+  stop_.version = 0;
+  auto blocked = [this](const engine::RaycastHit2D& h) { return Blocks(h); };
+  const RayShape& shape = kRayShapes[std::clamp(iEnemyType, 0, 2)];
+  Hit_forward = CastRay(shape, pos, 0);
   Hit_up = Hit_down = {};
   forwardFlag = blocked(Hit_forward);
   upFlag = downFlag = false;
   const bool logic0 = iMoveLogic() == 0;
+  bool castUp = false, castDown = false;
   if (logic0 ? forwardFlag && hero.y > pos.y : !forwardFlag) {
-    Hit_up = CastRay(pos + diagUp * o, diagUp * l, rayMemo_[1]);
+    Hit_up = CastRay(shape, pos, 1);
     upFlag = blocked(Hit_up);
+    castUp = true;
   }
   if (logic0 && forwardFlag && !(!upFlag && hero.y > pos.y) && hero.y < pos.y) {
-    Hit_down = CastRay(pos + diagDown * o, diagDown * l, rayMemo_[2]);
+    Hit_down = CastRay(shape, pos, 2);
     downFlag = blocked(Hit_down);
+    castDown = true;
   }
 
   const float step = fEnemyMoveSpeed * engine::Time::deltaTime;
@@ -256,15 +311,41 @@ void EnemyController::EnemyMove() {
       trs_Enemy->SetPosition(pos + (kRight - kUp) * step);
     } else {
       bEnemyStopFlag = true;
+      KeepStop(hero, pos, castUp, castDown);
     }
   } else {
     if (forwardFlag || upFlag) {
       bEnemyStopFlag = true;
+      KeepStop(hero, pos, castUp, castDown);
     } else {
       bEnemyStopFlag = false;
       trs_Enemy->SetPosition(Vec2::MoveTowards(pos, hero, step));
     }
   }
+}
+
+bool EnemyController::Blocks(const engine::RaycastHit2D& h) const {
+  if (!h) return false;
+  // The length first, then the five letters as one fixed-size compare made inline.
+  const std::string& tag = h.collider->gameObject->tag;
+  return tag.size() == 5 && std::memcmp(tag.data(), "Enemy", 5) == 0 ? true : bEnemyStopFlag;
+}
+
+bool EnemyController::StillStopped(Vec2 hero, Vec2 pos) const {
+  const StopMemo& m = stop_;
+  if (m.version == 0 || m.version != engine::Physics2D::RayVersion() || !bEnemyStopFlag || m.kind != iEnemyType ||
+      !engine::bits::Same(m.hero, hero) || !engine::bits::Same(m.pos, pos))
+    return false;
+  // The kept hits are the answers the rays would give again; their flags are read again too
+  // (they depend on the hit object's tag), and the same flags stop the enemy again.
+  return Blocks(Hit_forward) == forwardFlag && Blocks(Hit_up) == upFlag && Blocks(Hit_down) == downFlag;
+}
+
+void EnemyController::KeepStop(Vec2 hero, Vec2 pos, bool up, bool down) {
+  const uint64_t v = engine::Physics2D::RayVersion();
+  auto kept = [&](int ray) { return rayMemo_[ray].version == v; };
+  const bool all = v != 0 && kept(0) && (!up || kept(1)) && (!down || kept(2));
+  stop_ = {hero, pos, iEnemyType, all ? v : 0};
 }
 
 // ---- damage ----------------------------------------------------------------------------------
@@ -308,6 +389,7 @@ bool EnemyController::bDamageSet(int hittype, const BigInteger& damage, float he
 }
 
 void EnemyController::StartStun() {
+  WakeForTimer();  // the stun counts down in the step
   bSkill_04_SturnFlag = true;
   if (iEnemyType != 0) SkillManager::bSkill_04_SturnFlag = true;
   stunLeft_ = 1.0f;
@@ -459,6 +541,7 @@ void EnemyController::MountainDestroydDie() {
 
 void EnemyController::Cou_EnemyDie() {
   if (!gameObject->activeInHierarchy()) return;
+  WakeForTimer();  // the fade, the wait and the crumble count down in the step
   if (iEnemyType == 3) {
     if (!bMountainDie || deathStep_ == DeathStep::Crumble) return;
     if (auto* rock = _RockPieceController[std::clamp(iEnemyIndex - 22, 0, 2)]) rock->MountainDie();
@@ -478,7 +561,7 @@ void EnemyController::Cou_EnemyDie() {
   if (render_Enemy) render_Enemy->SetFloat(kFadeAmount, tempalpha);
 }
 
-void EnemyController::StepTimers() {
+[[gnu::noinline]] void EnemyController::StepTimers() {
   const float dt = engine::Time::deltaTime;
   if (stunLeft_ > 0) {
     stunLeft_ -= dt;

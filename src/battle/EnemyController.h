@@ -97,6 +97,14 @@ class EnemyController : public engine::Component {
   void Cou_EnemyDie();
   float ItemDropPer();
 
+  // The sidestep rays of a kind: where each starts relative to the enemy (its axis times the
+  // ray origin) and its unit direction (its axis times the ray distance, normalised).
+  struct RayShape {
+    std::array<engine::Vec2, 3> offset{}, direction{};
+  };
+  static RayShape MakeRayShape(int kind);
+  static const RayShape& RayShapeOf(int kind);  // the table made by MakeRayShape at start
+
   // The controller on a contact's object or its parents (nullptr when none).
   static EnemyController* FromCollider(engine::Collider2D* other);
 
@@ -106,6 +114,22 @@ class EnemyController : public engine::Component {
   bool stunRunning() const { return stunLeft_ > 0; }
 
  private:
+  friend class EnemyContainer;
+  // Beyond its target distance an idle enemy's step only measures the distance again, so it
+  // sleeps in the Update phase; the pool wakes it once a move brings the hero within reach
+  // (EnemyContainer::WakeNear), and it wakes itself when one of its timers starts.
+  bool asleep_ = false;
+  bool sleepListed_ = false;  // on the pool's list of far sleepers (entries awake leave at its next check)
+  bool standListed_ = false;  // on its list of standing ones
+  engine::Vec2 standHero_{};  // the hero's position at its last step that stood
+  bool TimersRunning() const { return stunLeft_ > 0 || deathStep_ != DeathStep::None; }
+  // The very test of EnemyMove, on the positions as they are now.
+  bool FarFromHero() const {
+    return engine::Vec2::Distance(trs_Character->position(), trs_Enemy->position()) >= fEnemyTargetDistance;
+  }
+  void Wake();
+  void WakeForTimer();  // a timer starts: awake, and the pool's next check measures every sleeper
+
   void HideMountains();
   void ShowMountain(int look);
   void ApplySizes(bool collider);
@@ -118,10 +142,22 @@ class EnemyController : public engine::Component {
   void StartStun();
   void StopStun();
   void StepTimers();
-  // Each of the three rays keeps its last answer: a blocked enemy asks the same questions
-  // every frame, and they are answered from the memo while nothing near the ray moved.
-  engine::RaycastHit2D CastRay(engine::Vec2 origin, engine::Vec2 dir, engine::Physics2D::RayMemo& memo) const;
+  // Ray `ray` (0 forward, 1 up, 2 down) from an enemy at `pos`. Each of the three rays keeps
+  // its last answer: a blocked enemy asks the same questions every frame, and they are
+  // answered from the memo while nothing near the ray moved.
+  engine::RaycastHit2D CastRay(const RayShape& shape, engine::Vec2 pos, int ray);
   std::array<engine::Physics2D::RayMemo, 3> rayMemo_{};
+  // A blocked enemy that stopped: the hero's and its own position, its kind and what rays saw
+  // (the ray version, 0: not kept) then. While all hold, its step asks the same rays of an
+  // unchanged world, gets the kept answers and stops again, so it is skipped.
+  struct StopMemo {
+    engine::Vec2 hero{}, pos{};
+    int kind = -1;
+    uint64_t version = 0;
+  } stop_;
+  bool StillStopped(engine::Vec2 hero, engine::Vec2 pos) const;
+  bool Blocks(const engine::RaycastHit2D& h) const;  // whether a ray's hit holds the enemy back
+  void KeepStop(engine::Vec2 hero, engine::Vec2 pos, bool up, bool down);
   // EnemyMove within the target distance: the lists, the rays and the step.
   void EnemyMoveNear(engine::Vec2 hero, engine::Vec2 pos);
 

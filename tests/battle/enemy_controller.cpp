@@ -1,5 +1,8 @@
 // Enemies: rewards of a kill by the formulas, target and attack lists, walking and the
 // sidestep, defence, skill effects, the fade, the stun, drops and the dungeon kinds.
+#include <algorithm>
+#include <bit>
+
 #include "battle/BuffManager.h"
 #include "growth/ArtifactManager.h"
 #include "scenario_fixture.h"
@@ -259,6 +262,153 @@ TEST_F(EnemyTest, DestroyedMountainCrumblesOnceTouched) {
   EXPECT_TRUE(m->bMountainDie);
   StepSeconds(2.1f);
   EXPECT_FALSE(m->gameObject->activeSelf());
+  StageManager::bMountainDestroydChallengeFlag = false;
+  DungeonManager::iMountainDestroydKillCnt = 0;
+}
+
+// The sidestep rays are made once per kind: each start and unit direction must be the very
+// floats the frame used to make for every cast (offset = axis x origin, direction = the
+// axis x distance divided by its length), or a sidestep could differ by a bit.
+TEST(EnemyRays, KeptShapesAreTheFloatsOfAFreshNormalisation) {
+  const Vec2 right{-1, 0}, up{0, 1};
+  const Vec2 axes[3] = {right, (right + up) * 0.7f, (right - up) * 0.7f};
+  auto bits = [](Vec2 v) { return std::bit_cast<uint64_t>(v); };
+  for (int kind : {-1, 0, 1, 2, 3, 7}) {
+    const int k = std::clamp(kind, 0, 2);
+    const float o = EnemyController::tempRayOrg[k], l = EnemyController::tempRayDistance[k];
+    const EnemyController::RayShape& shape = EnemyController::RayShapeOf(kind);
+    for (int r = 0; r < 3; ++r) {
+      const Vec2 dir = axes[r] * l;
+      const float len = dir.Length();
+      ASSERT_NE(len, 0.0f);
+      EXPECT_EQ(bits(shape.offset[r]), bits(axes[r] * o)) << "kind " << kind << " ray " << r;
+      EXPECT_EQ(bits(shape.direction[r]), bits(dir / len)) << "kind " << kind << " ray " << r;
+    }
+  }
+}
+
+// Far enemies sleep in the Update phase; each test below holds them to what their own step
+// would have done every frame.
+TEST_F(EnemyTest, AFarEnemySleepsAndWakesTheFrameTheWalkingHeroComesWithinReach) {
+  hero->fMoveSpeed = 12;  // the hero walks towards the enemy
+  EnemyController* e = SpawnAhead(20, 1.0f);
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1) << "beyond 15 with no timer: asleep";
+  bool woke = false;
+  for (int frame = 0; frame < 120 && !woke; ++frame) {
+    const Vec2 before = e->trs_Enemy->position();
+    Step();
+    // What the enemy's own step measured this frame: the hero after his move.
+    const bool near = Vec2::Distance(hero->trs_Character->position(), before) < 15;
+    ASSERT_EQ(e->bTargetListEnemy, near) << "frame " << frame;
+    woke = near;
+  }
+  ASSERT_TRUE(woke);
+  EXPECT_EQ(container->SleeperCount(), 0);
+}
+
+TEST_F(EnemyTest, ASleeperOrTheHeroMovedFromOutsideIsMeasuredAgain) {
+  EnemyController* e = SpawnAhead(30);
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1);
+  e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(14.5f, 0));
+  Step();
+  EXPECT_TRUE(e->bTargetListEnemy) << "moved within reach between frames";
+  container->EnemyClear();
+
+  EnemyController* far = SpawnAhead(40);
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1);
+  const Vec2 before = far->trs_Enemy->position();
+  hero->trs_Character->SetPosition(before - Vec2(9, 0));  // the hero moved from outside
+  Step();
+  EXPECT_TRUE(far->bTargetListEnemy);
+  EXPECT_LT(far->trs_Enemy->position().x, before.x) << "within its walk distance: it walks at once";
+}
+
+TEST_F(EnemyTest, ASleeperKilledOrStunnedRunsItsTimers) {
+  EnemyController* e = SpawnAhead(3);
+  Step();
+  ASSERT_TRUE(e->bTargetListEnemy);
+  e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(40, 0));  // targeted, then far
+  Step();
+  ASSERT_EQ(container->SleeperCount(), 1);
+  e->biEnemyHPorg = e->biEnemyHP = BigInteger(100000);
+  platform::Random::ScriptInts({1});  // the stun roll succeeds
+  e->TakeDamage(0, 4, true, 0, 4);
+  platform::Random::ClearScript();
+  ASSERT_TRUE(e->bSkill_04_SturnFlag);
+  StepSeconds(1.05f);
+  EXPECT_FALSE(e->bSkill_04_SturnFlag) << "the stun counted down although the enemy was asleep";
+  ASSERT_EQ(container->SleeperCount(), 1) << "asleep again once the stun is over";
+  e->biEnemyHP = 1;
+  e->TakeDamage(0, 0, true, 0, 0);
+  ASSERT_TRUE(e->bEnemyDie);
+  Step(33);
+  EXPECT_EQ(e->render_Enemy->GetFloat("_FadeAmount"), 1.0f);
+  StepSeconds(1.05f);
+  EXPECT_FALSE(e->gameObject->activeSelf());
+  EXPECT_EQ(container->SleeperCount(), 0);
+}
+
+// A blocked enemy that stopped skips its rays while nothing they see changed; the frame its
+// blocker goes, it walks again as its own rays would have told it.
+TEST_F(EnemyTest, AStoppedEnemyWalksAgainTheFrameItsBlockerLeaves) {
+  EnemyController* front = SpawnAhead(2.0f);  // in reach of the hero: it stands
+  EnemyController* back = SpawnAhead(2.9f);   // right behind it in the same row
+  Step();
+  ASSERT_TRUE(back->forwardFlag);
+  ASSERT_TRUE(back->bEnemyStopFlag);
+  const Vec2 held = back->trs_Enemy->position();
+  Step(5);
+  EXPECT_EQ(back->trs_Enemy->position(), held) << "still blocked: it stays";
+  EXPECT_TRUE(back->bEnemyStopFlag);
+  front->gameObject->SetActive(false);  // the blocker goes between frames
+  Step();
+  EXPECT_FALSE(back->forwardFlag);
+  EXPECT_FALSE(back->bEnemyStopFlag);
+  EXPECT_LT(back->trs_Enemy->position().x, held.x) << "walks on towards the hero";
+}
+
+TEST_F(EnemyTest, AStandingEnemySleepsWhileTheHeroStandsAndWalksTheFrameEitherMoves) {
+  EnemyController* e = SpawnAhead(12);  // beyond its walk distance of 10: it waits
+  Step(3);
+  ASSERT_EQ(container->SleeperCount(), 1);
+  e->trs_Enemy->SetPosition(hero->trs_Character->position() + Vec2(9, 0));  // moved from outside
+  const Vec2 placed = e->trs_Enemy->position();
+  Step();
+  EXPECT_LT(e->trs_Enemy->position().x, placed.x) << "within 10: walks at once";
+  container->EnemyClear();
+
+  EnemyController* w = SpawnAhead(12);
+  Step(3);
+  ASSERT_EQ(container->SleeperCount(), 1);
+  hero->fMoveSpeed = 12;  // the hero walks up to it
+  bool walked = false;
+  for (int frame = 0; frame < 60 && !walked; ++frame) {
+    const Vec2 before = w->trs_Enemy->position();
+    Step();
+    const bool near = Vec2::Distance(hero->trs_Character->position(), before) < 10;
+    ASSERT_EQ(w->trs_Enemy->position() != before, near) << "frame " << frame;
+    walked = near;
+  }
+  EXPECT_TRUE(walked);
+}
+
+TEST_F(EnemyTest, AStandingMountainOutsideTheAttackBoxStaysAwakeForTheSkillSevenBox) {
+  StageManager::bMountainDestroydChallengeFlag = true;
+  dungeon->v3_MountainCreatePos = hero->trs_Character->position() + Vec2(3, 0);
+  container->EnemyCreate(3);
+  EnemyController* m = container->list_Enemy.back();
+  Step(3);
+  EXPECT_FALSE(m->bAttackListEnemy) << "3 is outside the plain box";
+  EXPECT_EQ(container->SleeperCount(), 0) << "the wider box could still take it";
+  SkillManager::bSkillAttack_07_Flag = true;
+  Step();
+  EXPECT_TRUE(m->bAttackListEnemy);
+  Step(2);
+  EXPECT_EQ(container->SleeperCount(), 1) << "listed: it sleeps while nothing moves";
+  SkillManager::bSkillAttack_07_Flag = false;
   StageManager::bMountainDestroydChallengeFlag = false;
   DungeonManager::iMountainDestroydKillCnt = 0;
 }
