@@ -50,13 +50,6 @@ void Transform::Recompute() const {
   gen_ = ++g_transformGen;
 }
 
-void Transform::LocalChanged() {
-  gameObject->MarkDirty(true);
-  // Said again even when the mark stopped here: a layout group reads the child's values.
-  ++gameObject->layoutEpoch_;
-  if (gameObject->parent_) ++gameObject->parent_->layoutEpoch_;
-}
-
 void Transform::SetPosition(Vec2 world) {
   Transform* p = parent();
   if (!p) {
@@ -272,7 +265,8 @@ void GameObject::MarkDirty(bool world) {
     descend = true;  // a rect-less object keeps no flag of its own for the rects under it
   }
   if (!descend) return;
-  for (GameObject* ch : children_) ch->MarkDirty(world);
+  for (GameObject* ch : children_)
+    if (!ch->MarkStopsHere(world)) ch->MarkDirty(world);
 }
 
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {

@@ -100,7 +100,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  void LocalChanged();
+  inline void LocalChanged();  // defined below GameObject
   const Transform& Refresh() const {
     if (dirty_) Recompute();
     return *this;
@@ -290,6 +290,9 @@ class alignas(64) GameObject {
   // Marks this object's cached values and its descendants' dirty: the world values too when
   // `world`, the rects always. Tells the layout groups on it and on its parent.
   void MarkDirty(bool world);
+  // True when MarkDirty(world) would change nothing here and go no further: the world values
+  // are already marked (or not asked for) and there is no rect on or below this object.
+  bool MarkStopsHere(bool world) const { return (!world || transform.dirty_) && !rect && !rectBelow_; }
   void ChildrenChanged() { ++layoutEpoch_; }
   void RemoveChild(GameObject* ch);
   void RefreshActive(bool parentActive);
@@ -297,6 +300,16 @@ class alignas(64) GameObject {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Inline: a tween or a mover writes a transform every frame, and its object is usually still
+// marked from the last write (nothing read it since), so only the layout counters move.
+inline void Transform::LocalChanged() {
+  GameObject* o = gameObject;
+  // Counted even when the mark stops here: a layout group reads the child's values.
+  ++o->layoutEpoch_;
+  if (o->parent_) ++o->parent_->layoutEpoch_;
+  if (!o->MarkStopsHere(true)) o->MarkDirty(true);
+}
 
 // A component as T, or nullptr: dynamic_cast's answer, asked once per pair of classes and
 // then read from a table by the component's class index.
