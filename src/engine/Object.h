@@ -213,11 +213,12 @@ class alignas(64) GameObject {
   Transform transform;
   GameObject* parent_ = nullptr;  // internal
   RectTransform* rect = nullptr;  // set when the object is a UI element
-  bool activeSelf_ = true;        // internal, with the five below
+  bool activeSelf_ = true;        // internal, with the six below
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
   bool rectBelow_ = false;        // a descendant has (or had) a rect: marks pass through
+  bool childrenMarked_ = false;   // every child's world values are marked (a child's recomputation clears it)
   // Counts changes a layout group on this object places by: its own rect, and its children
   // (added, removed, shown, hidden, reordered, or their rects).
   uint32_t layoutEpoch_ = 0;
