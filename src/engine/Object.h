@@ -220,7 +220,7 @@ class alignas(64) GameObject {
   bool rectBelow_ = false;        // a descendant has (or had) a rect: marks pass through
   bool childrenMarked_ = false;   // every child's world values are marked (a child's recomputation clears it)
   // Counts changes a layout group on this object places by: its own rect, and its children
-  // (added, removed, shown, hidden, reordered, or their rects).
+  // (added, removed, shown, hidden, reordered, or their rects). Transforms count only with a rect.
   uint32_t layoutEpoch_ = 0;
   int layer = 0;
   std::string name;
@@ -303,12 +303,16 @@ class alignas(64) GameObject {
 };
 
 // Inline: a tween or a mover writes a transform every frame, and its object is usually still
-// marked from the last write (nothing read it since), so only the layout counters move.
+// marked from the last write (nothing read it since), so the mark ends at once.
 inline void Transform::LocalChanged() {
   GameObject* o = gameObject;
-  // Counted even when the mark stops here: a layout group reads the child's values.
-  ++o->layoutEpoch_;
-  if (o->parent_) ++o->parent_->layoutEpoch_;
+  // Counted even when the mark stops here: a layout group (and what watches one) reads a child's
+  // values through its rect. A transform without a rect is in no count; the rects below it are
+  // counted as the mark reaches them.
+  if (o->rect) {
+    ++o->layoutEpoch_;
+    if (o->parent_) ++o->parent_->layoutEpoch_;
+  }
   if (!o->MarkStopsHere(true)) o->MarkDirty(true);
 }
 
