@@ -87,7 +87,7 @@ void BM_QuestKillHooks_VsGuardedWrite(benchmark::State& state) {
   // Commits the hooks made, per kill (the throttled writes).
   state.counters["store_commits_per_kill"] =
       static_cast<double>(platform::Prefs().Commits() - commitsBefore - writes) / static_cast<double>(kills);
-  benchmark::DoNotOptimize(mission->text_MissionTitle->text.data());
+  benchmark::DoNotOptimize(mission->text_MissionTitle->text().data());
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void BuildBusyScene() {
       auto* txt = t->AddComponent<Text>();
       txt->fontSize = k ? 22 : 26;
       txt->bold = k == 0;
-      txt->text = k ? std::to_string(1250 * (i + 1)) + " 골드" : "강화 " + std::to_string(i + 1) + "단계";
+      txt->SetText(k ? std::to_string(1250 * (i + 1)) + " 골드" : "강화 " + std::to_string(i + 1) + "단계");
       g->counters.push_back(txt);
     }
   }
@@ -214,7 +214,7 @@ void BM_BusyFrameTenTextsChanging(benchmark::State& state) {
   int64_t renders = 0, frames = 0;
   for (auto _ : state) {
     ++tick;
-    for (int i = 0; i < 10; ++i) g->counters[i * 4 + 1]->text = std::to_string(tick * 10 + i) + " 골드";
+    for (int i = 0; i < 10; ++i) g->counters[i * 4 + 1]->SetText(std::to_string(tick * 10 + i) + " 골드");
     ApplyLayouts();
     r->RenderFrame();
     renders += r->stats().textRenders;

@@ -43,7 +43,7 @@ void BM_RichTextLayout(benchmark::State& state) {
   Canvas c;
   const std::string text = Marked();
   for (auto _ : state) {
-    c.rich->text.clear();
+    c.rich->engine::Text::SetText("");  // a changed text each round
     c.rich->SetText(text);
     benchmark::DoNotOptimize(c.rich->Glyphs().glyphs.data());
   }

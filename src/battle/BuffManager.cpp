@@ -62,7 +62,7 @@ void BuffManager::BuffUpdate() {
       if (image_BuffTime[k]) image_BuffTime[k]->fillAmount = elapsed / fBuffApplyTime;
       if (text_PopUpBuffTime[k]) {
         std::string t = Utility::f_delayTime_01(static_cast<int>(fBuffApplyTime - elapsed));
-        if (text_PopUpBuffTime[k]->text != t) text_PopUpBuffTime[k]->text = std::move(t);
+        text_PopUpBuffTime[k]->SetText(t);
       }
     }
   }
@@ -116,7 +116,7 @@ void BuffManager::BuffUISet(int index, bool flag) {
     SetActive(obj_BuffUIEffect[k], true);
     SetActive(obj_BuffDisable[k], false);
     tint(engine::Color::White());
-    if (text_PopUpBuffTime[k]) text_PopUpBuffTime[k]->text = "무제한";
+    if (text_PopUpBuffTime[k]) text_PopUpBuffTime[k]->SetText("무제한");
     SetActive(obj_BuffAdsBtn[k], false);
     SetActive(obj_BuffApply[k], true);
   }

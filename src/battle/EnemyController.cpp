@@ -400,7 +400,7 @@ void GaugeSet(float fill, const std::string& text) {
   StageManager* sm = StageManager::instance;
   if (!sm) return;
   if (sm->image_StageClearFill) sm->image_StageClearFill->fillAmount = fill;
-  if (sm->text_StageClearPer) sm->text_StageClearPer->text = text;
+  if (sm->text_StageClearPer) sm->text_StageClearPer->SetText(text);
 }
 }  // namespace
 
@@ -435,7 +435,7 @@ void EnemyController::MountainDestroydDie() {
   _EnemyContainer->EnemyCreate(3, DungeonManager::iMountainDestroydCreateCnt * 4.2f + 10);
   LeaveLists();
   if (StageManager* sm = StageManager::instance) {
-    if (sm->text_StageClearPer) sm->text_StageClearPer->text = "Lv. " + std::to_string(DungeonManager::iMountainDestroydKillCnt);
+    if (sm->text_StageClearPer) sm->text_StageClearPer->SetText("Lv. " + std::to_string(DungeonManager::iMountainDestroydKillCnt));
     if (sm->image_BossTimerFill && !(sm->image_BossTimerFill->color == StageManager::color_BossTimer[0]))
       sm->image_BossTimerFill->color = StageManager::color_BossTimer[0];
   }

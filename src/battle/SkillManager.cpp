@@ -175,8 +175,7 @@ void SkillManager::SkillAttack(int slot, int skill, bool autoUse) {
 engine::Routine SkillManager::Cou_SkillBalloon(int skill) {
   Show(obj_SkillBalloon, true);
   if (text_SkillBalloon) {
-    text_SkillBalloon->text = UISkillManager::sSkillName[0][static_cast<size_t>(skill)];
-    text_SkillBalloon->text += "!";
+    text_SkillBalloon->SetText(UISkillManager::sSkillName[0][static_cast<size_t>(skill)] + "!");
   }
   co_await engine::WaitForSeconds(1.0f);
   Show(obj_SkillBalloon, false);
@@ -214,14 +213,13 @@ void SkillManager::CoolTimeUISet(int slot) {
   auto setText = [text](int whole) {
     if (!text) return;
     if (whole < 0) {
-      if (!text->text.empty()) text->text.clear();
+      text->SetText("");
       return;
     }
     // Written in place: the per-frame redraw allocates nothing once the text has its capacity.
     char buf[16];
     const int n = std::snprintf(buf, sizeof buf, "%d", whole);
-    if (text->text.size() != static_cast<size_t>(n) || text->text.compare(0, std::string::npos, buf, static_cast<size_t>(n)) != 0)
-      text->text.assign(buf, static_cast<size_t>(n));
+    text->SetText(std::string_view(buf, static_cast<size_t>(n)));
   };
   if (L > 0 && R > 0) {
     if (fill) fill->fillAmount = R / L;

@@ -25,7 +25,7 @@ namespace {
 void LevelLabel(engine::Text* label) {
   if (!label) return;
   std::string s = "LV." + std::to_string(static_cast<long long>(DungeonManager::iDragonAttackCount) + 1);
-  if (label->text != s) label->text = std::move(s);
+  label->SetText(s);
 }
 
 }  // namespace

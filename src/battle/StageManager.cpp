@@ -30,7 +30,7 @@ void SetActive(engine::GameObject* obj, bool on) {
 }
 
 void SetText(engine::Text* t, const std::string& s) {
-  if (t) t->text = s;
+  if (t) t->SetText(s);
 }
 
 }  // namespace
@@ -392,7 +392,7 @@ void StageManager::StagePopUpSet() {
     }
     if (slot.image_bg && _InventoryManager) slot.image_bg->sprite = _InventoryManager->sprt_Grade[grade];
     if (slot.text_grade) {
-      slot.text_grade->text = InventoryManager::sGradeText[grade];
+      slot.text_grade->SetText(InventoryManager::sGradeText[grade]);
       slot.text_grade->color = InventoryManager::color_Grade[grade];
     }
     for (size_t j = 0; j < slot.obj_star.size(); ++j)

@@ -21,7 +21,7 @@ namespace {
 using view::Show;
 
 void SetText(engine::Text* t, const std::string& s) {
-  if (t) t->text = s;
+  if (t) t->SetText(s);
 }
 
 // The map slot each kind fights on.

@@ -168,13 +168,13 @@ void MissionManager::MissionInfoSet() {
   }
   const bool complete = bMissionComplete();
   if (text_MissionTitle) {
-    if (text_MissionTitle->text != work_) text_MissionTitle->text = work_;
+    text_MissionTitle->SetText(work_);
     text_MissionTitle->color = complete ? kYellow : kWhite;
   }
   if (text_MissionRewardAmount) {
     work_.clear();
     work_ += std::to_string(reward);
-    if (text_MissionRewardAmount->text != work_) text_MissionRewardAmount->text = work_;
+    text_MissionRewardAmount->SetText(work_);
     text_MissionRewardAmount->color = complete ? kYellow : kWhite;
   }
   if (obj_RewardGetEffect && obj_RewardGetEffect->activeSelf() != complete) obj_RewardGetEffect->SetActive(complete);

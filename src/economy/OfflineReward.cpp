@@ -90,18 +90,18 @@ engine::Routine RewardManager::cou_OffLineGetReward(platform::DateTime _currentt
 
   BigInteger m = Utility::F0(totalMinutes);
   if (m > BigInteger(kCapMinutes)) m = BigInteger(kCapMinutes);
-  if (text_OfflineTime) text_OfflineTime->text = Utility::DisplayMin(m);
+  if (text_OfflineTime) text_OfflineTime->SetText(Utility::DisplayMin(m));
 
   int s = StageManager::iStageClearIndex;
   if (s == 0) s = 1;
   OfflineAmounts a = OffLineRewardAmounts(m, s, OffLineRewardBonus());
 
   CharacterInfo* info = CharacterInfo::instance;
-  if (text_OffLineRewardAmount[0]) text_OffLineRewardAmount[0]->text = Utility::GetUnitText(a.gold.ToString());
+  if (text_OffLineRewardAmount[0]) text_OffLineRewardAmount[0]->SetText(Utility::GetUnitText(a.gold.ToString()));
   info->CurrentGold(info->CurrentGold() + a.gold);
-  if (text_OffLineRewardAmount[1]) text_OffLineRewardAmount[1]->text = Utility::GetUnitText(a.exp.ToString());
+  if (text_OffLineRewardAmount[1]) text_OffLineRewardAmount[1]->SetText(Utility::GetUnitText(a.exp.ToString()));
   info->CurrentExp(info->CurrentExp() + a.exp);
-  if (text_OffLineRewardAmount[2]) text_OffLineRewardAmount[2]->text = Utility::GetUnitText(a.stones.ToString());
+  if (text_OffLineRewardAmount[2]) text_OffLineRewardAmount[2]->SetText(Utility::GetUnitText(a.stones.ToString()));
   info->CurrentEnchantStone(info->CurrentEnchantStone() + a.stones);
 
   if (obj_OffLineRewardPopUp) obj_OffLineRewardPopUp->SetActive(true);

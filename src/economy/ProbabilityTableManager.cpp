@@ -243,7 +243,7 @@ void ProbabilityTableManager::LevelUpRewardGetItemInfoSet(int kind) {
     v->_itemtype = kind;
     v->iIndex = item;
     if (v->text_grade) {
-      v->text_grade->text = InventoryManager::sGradeText[U(grade)];
+      v->text_grade->SetText(InventoryManager::sGradeText[U(grade)]);
       // On the board's inset rows the darker grade colours are lightened until they read.
       v->text_grade->color = LayoutCheck::ReadableOn(InventoryManager::color_Grade[U(grade)], Style::kInset);
     }

@@ -316,7 +316,7 @@ void QuestInfo::SetList() {
       bRewardCompleteFlag = true;
     }
     if (obj_RewardBtn) obj_RewardBtn->SetActive(false);
-    if (text_GaugeValue) text_GaugeValue->text = "COMPLETE";
+    if (text_GaugeValue) text_GaugeValue->SetText("COMPLETE");
     if (image_Gauge) image_Gauge->fillAmount = 1;
     if (obj_RewardGetEffect) obj_RewardGetEffect->SetActive(false);
     return;
@@ -325,7 +325,7 @@ void QuestInfo::SetList() {
   gauge_ += std::to_string(count);
   gauge_ += '/';
   gauge_ += std::to_string(target);
-  if (text_GaugeValue && text_GaugeValue->text != gauge_) text_GaugeValue->text = gauge_;
+  if (text_GaugeValue) text_GaugeValue->SetText(gauge_);
   const bool ready = count >= target;
   if (!ready) {
     if (bRewardGetFlag) {

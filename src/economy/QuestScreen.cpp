@@ -90,7 +90,7 @@ QuestInfo* QuestRow(QuestManager* q, const Layout::ScrollList& list, int type, i
   Rect inner = Layout::Inset(Layout::Area(b->gameObject), 10, 0);
   Widgets::Icon(b->gameObject, "Ruby", CurrencyOf(Currency::Ruby).sprite, Layout::CutLeft(inner, 30, Style::kIconGap));
   engine::Text* amount = Widgets::ButtonLabel(b);
-  amount->text = Utility::SetComma(type == 0 ? QuestManager::DAILY_QUEST_REWARD[i] : QuestManager::REPEAT_QUEST_REWARD[i]);
+  amount->SetText(Utility::SetComma(type == 0 ? QuestManager::DAILY_QUEST_REWARD[i] : QuestManager::REPEAT_QUEST_REWARD[i]));
   amount->gameObject->rect->SetRect(inner.x, inner.y, inner.w, inner.h);
   amount->fontSize = Style::kFontSmall;
   amount->bold = true;
@@ -113,12 +113,12 @@ class FitLines : public engine::Component {
   void Awake() override { text_ = gameObject->GetComponent<engine::Text>(); }
   void LateUpdate() override {
     engine::Text* t = text_;
-    if (!t || (done_ && t->text == fitted_)) return;
+    if (!t || (done_ && t->text() == fitted_)) return;
     done_ = true;
-    fitted_ = t->text;  // keeps its capacity: no allocation once grown
+    fitted_ = t->text();  // keeps its capacity: no allocation once grown
     const float width = gameObject->rect->Size().x;
     int size = Style::kFontSmall;
-    while (size > kMinSize && Widest(t->text, size, t->bold) > width) --size;
+    while (size > kMinSize && Widest(t->text(), size, t->bold) > width) --size;
     if (t->fontSize != size) t->fontSize = size;
   }
 
@@ -202,7 +202,7 @@ GameObject* BuildMissionBanner(MissionManager* m) {
   Rect a = Layout::Inset(Layout::Area(b), 10, 8);
   const Rect reward = Layout::CutBottom(a, kBannerIcon + 4, 4);
   engine::Text* label = Widgets::ButtonLabel(banner);
-  label->text = "";
+  label->SetText("");
   label->gameObject->rect->SetRect(a.x, a.y, a.w, a.h);
   label->fontSize = Style::kFontSmall;
   label->alignment = engine::TextAnchor::MiddleLeft;

@@ -157,7 +157,7 @@ RewardManager::Outcome RewardManager::Grant(int code, const std::string& amount)
     UpgradeManager::iStatPoint += n;
     DataManager::UPGRADE_STAT_POINT = UpgradeManager::iStatPoint;
     if (_UpgradeManager && _UpgradeManager->text_StatPoint)
-      _UpgradeManager->text_StatPoint->text = Utility::SetComma(UpgradeManager::iStatPoint);
+      _UpgradeManager->text_StatPoint->SetText(Utility::SetComma(UpgradeManager::iStatPoint));
     return Outcome::Silent;
   }
   if (bSilentCode(code)) return Outcome::Silent;  // 710-799: nothing behind them
@@ -262,7 +262,7 @@ bool RewardManager::RewardPopUpInfoSet(int _infoindex, int _itemindex, const std
       icon->SetNativeSize();
     }
   }
-  if (slot->text_amount) slot->text_amount->text = Utility::GetUnitText(_amount);
+  if (slot->text_amount) slot->text_amount->SetText(Utility::GetUnitText(_amount));
   Show(slot->gameObject, true);
   return true;
 }

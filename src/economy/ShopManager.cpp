@@ -182,7 +182,7 @@ void ShopManager::ShopBuyDayChk() {
         label = U(j - 6) < text_MileageBuyBtn.size() ? text_MileageBuyBtn[U(j - 6)] : nullptr;
         text = std::to_string(iMileageBuyPrice[U(j - 6)]);
       }
-      if (label) label->text = text;
+      if (label) label->SetText(text);
     }
   }
   for (int i = 1; i <= 4; ++i) ShopInfoSet(kTabPackage, i);
@@ -201,30 +201,30 @@ void ShopManager::ShopInfoSet(int tab, int index) {
   if (tab == kTabPackage && index >= 0 && index < 7) {
     static const char* prefix[7] = {"계정 당 1회 (", "매일 1회 (", "매일 3회 (", "매일 3회 (", "매일 3회 (", "계정 당 5회 (", "계정 당 5회 ("};
     static const char* suffix[7] = {"/1)", "/1)", "/3)", "/3)", "/3)", "/5)", "/5)"};
-    if (auto* t = at(text_PackageBuyCount, index)) t->text = prefix[index] + std::to_string(iPackageBuyCount[U(index)]) + suffix[index];
+    if (auto* t = at(text_PackageBuyCount, index)) t->SetText(prefix[index] + std::to_string(iPackageBuyCount[U(index)]) + suffix[index]);
     if (iPackageBuyCount[U(index)] < iPackageBuyLimit[U(index)]) {
       SetSprite(at(image_PackageBuyBtn, index), 0);
     } else {
       SetSprite(at(image_PackageBuyBtn, index), 1);
-      if (auto* t = at(text_PackageBuyBtn, index)) t->text = kSoldOut;
+      if (auto* t = at(text_PackageBuyBtn, index)) t->SetText(kSoldOut);
     }
   } else if (tab == kTabRuby && (index == 0 || index == 1)) {
     int& cool = RubyCooldown(index);
     if (auto* t = at(text_RubyBuyCount, index))
-      t->text = cool > 0 ? "무료 루비 (" + Utility::f_delayTime(cool) + ")"
-                         : "무료 루비 (" + std::to_string(iRubyBuyCount[U(index)]) + "/5)";
+      t->SetText(cool > 0 ? "무료 루비 (" + Utility::f_delayTime(cool) + ")"
+                         : "무료 루비 (" + std::to_string(iRubyBuyCount[U(index)]) + "/5)");
     if (iRubyBuyCount[U(index)] < iRubyLimit[U(index)]) {
       SetSprite(at(image_RubyBuyBtn, index), 0);
     } else {
       cool = 0;
       SetSprite(at(image_RubyBuyBtn, index), 1);
-      if (auto* t = at(text_RubyBuyBtn, index)) t->text = kSoldOut;
+      if (auto* t = at(text_RubyBuyBtn, index)) t->SetText(kSoldOut);
     }
   } else if (tab == kTabMileage && index >= 0 && index < 6) {
-    if (auto* t = at(text_MileageBuyCount, index)) t->text = "매일 3회 (" + std::to_string(iMileageBuyCount[U(index)]) + "/3)";
+    if (auto* t = at(text_MileageBuyCount, index)) t->SetText("매일 3회 (" + std::to_string(iMileageBuyCount[U(index)]) + "/3)");
     if (iMileageBuyCount[U(index)] >= iMileageBuyLimit[U(index)]) {
       SetSprite(at(image_MileageBuyBtn, index), 1);
-      if (auto* t = at(text_MileageBuyBtn, index)) t->text = kSoldOut;
+      if (auto* t = at(text_MileageBuyBtn, index)) t->SetText(kSoldOut);
     } else {
       SetSprite(at(image_MileageBuyBtn, index), 0);
     }
@@ -243,7 +243,7 @@ void ShopManager::ShopUpdate() {
     acc = 0;
     --cool;
     if (U(k) < text_RubyBuyCount.size() && text_RubyBuyCount[U(k)])
-      text_RubyBuyCount[U(k)]->text = "무료 루비 (" + Utility::f_delayTime(cool) + ")";
+      text_RubyBuyCount[U(k)]->SetText("무료 루비 (" + Utility::f_delayTime(cool) + ")");
   }
 }
 

@@ -51,8 +51,8 @@ class PurchaseSheetView : public engine::Component {
       return;
     }
     if (!sheet->activeSelf()) sheet->SetActive(true);
-    if (title->text != p->title) title->text = p->title;
-    if (price->text != p->price) price->text = p->price;
+    title->SetText(p->title);
+    price->SetText(p->price);
   }
 };
 
@@ -102,9 +102,9 @@ void BuildShopScreen(ShopManager* shop, GameObject* popups) {
         shop->text_PackageBuyCount.push_back(count), shop->text_PackageBuyBtn.push_back(label), shop->image_PackageBuyBtn.push_back(image);
       } else if (t == 1) {
         if (i < 2) shop->text_RubyBuyCount.push_back(count), shop->text_RubyBuyBtn.push_back(label), shop->image_RubyBuyBtn.push_back(image);
-        else count->text = "루비 충전";
+        else count->SetText("루비 충전");
       } else if (t == 2) {
-        count->text = "마일리지 " + Utility::SetComma(p.amounts[0]);
+        count->SetText("마일리지 " + Utility::SetComma(p.amounts[0]));
       } else {
         shop->text_MileageBuyCount.push_back(count), shop->text_MileageBuyBtn.push_back(label), shop->image_MileageBuyBtn.push_back(image);
         Widgets::PriceIcon(b, "icon_mileage");

@@ -183,9 +183,8 @@ void SummonManager::SummonUpdate() {
 void SummonManager::SummonAdsInfoSet(int _index) {
   if (_index < 0 || _index >= 3 || !text_SummonAdsLimit[U(_index)]) return;
   const int cool = iSummonAdsGachaTime[U(_index)];
-  text_SummonAdsLimit[U(_index)]->text =
-      cool > 0 ? "(" + Utility::f_delayTime(cool) + ")"
-               : "(" + std::to_string(iSummonAdsGachaCount[U(_index)]) + "/" + std::to_string(iSummonAdsGachaLimit[U(_index)]) + ")";
+  text_SummonAdsLimit[U(_index)]->SetText(cool > 0 ? "(" + Utility::f_delayTime(cool) + ")"
+               : "(" + std::to_string(iSummonAdsGachaCount[U(_index)]) + "/" + std::to_string(iSummonAdsGachaLimit[U(_index)]) + ")");
   Widgets::ShowEnabled(adsButtons_[U(_index)], cool <= 0 && iSummonAdsGachaCount[U(_index)] < iSummonAdsGachaLimit[U(_index)]);
 }
 
@@ -526,8 +525,8 @@ int SummonManager::EquipItemSet(int _type, int _index) {
 void SummonManager::RefreshArtifactPrices() {
   for (int i = 0; i < 2; ++i) {
     const std::string s = Utility::SetComma(BigInteger(ArtifactSummonPrice(i)));
-    if (engine::Text* t = text_ArtifactPrice[U(i)]; t && t->text != s) t->text = s;
-    if (engine::Text* t = text_ArtifactTabPrice[U(i)]; t && t->text != "루비 " + s) t->text = "루비 " + s;
+    if (engine::Text* t = text_ArtifactPrice[U(i)]) t->SetText(s);
+    if (engine::Text* t = text_ArtifactTabPrice[U(i)]) t->SetText("루비 " + s);
   }
 }
 
@@ -628,7 +627,7 @@ void Summon_ItemInfo::EquipSummonSet(int _itemtype, int _itemindex, int iGrade) 
   if (iGrade < 0 || iGrade > 5 || _itemindex < 0 || _itemindex >= 24) return;
   Show(obj_Card, true);
   if (text_grade) {
-    text_grade->text = InventoryManager::sGradeText[U(iGrade)];
+    text_grade->SetText(InventoryManager::sGradeText[U(iGrade)]);
     text_grade->color = InventoryManager::color_Grade[U(iGrade)];
   }
   InventoryManager* inv = _summonManager ? _summonManager->_InventoryManager : nullptr;
@@ -655,7 +654,7 @@ void Summon_ItemInfo::SetInfo_ARTIFACT(int, int _itemindex) {
   }
   if (text_Item) {
     Show(text_Item->gameObject, true);
-    text_Item->text = ArtifactManager::sArtifactName[U(_itemindex)];
+    text_Item->SetText(ArtifactManager::sArtifactName[U(_itemindex)]);
   }
   Show(gameObject, true);
 }

@@ -291,7 +291,7 @@ void Dropdown::OnPointerClick(const PointerEvent&) {
 }
 
 void Dropdown::LateUpdate() {
-  if (captionText && value >= 0 && value < static_cast<int>(options.size())) captionText->text = options[value];
+  if (captionText && value >= 0 && value < static_cast<int>(options.size())) captionText->SetText(options[value]);
 }
 
 void InputField::SetText(const std::string& t, bool notify) {
@@ -336,7 +336,7 @@ void InputField::OnKey(int key) {
 }
 
 void InputField::LateUpdate() {
-  if (textComponent) textComponent->text = text;
+  if (textComponent) textComponent->SetText(text);
   if (placeholder && placeholder->gameObject->activeSelf() != text.empty())
     placeholder->gameObject->SetActive(text.empty());
 }

@@ -2,7 +2,9 @@
 // Canvas coordinates: origin top-left, y downward, in reference pixels. Everything here is
 // plain data a test can read (texts, colours, fill amounts, active flags).
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
@@ -125,7 +127,15 @@ enum class TextAnchor {
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
-  std::string text;
+  const std::string& text() const { return text_; }
+  // The same text changes nothing; a different one counts one change (widgets that fit or
+  // lay out a text compare the count instead of the text).
+  void SetText(std::string_view t) {
+    if (t == std::string_view(text_)) return;
+    text_.assign(t);
+    ++textChanges_;
+  }
+  uint32_t textChanges() const { return textChanges_; }
   int fontSize = 26;
   bool bold = false;
   TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -139,9 +149,13 @@ class Text : public Graphic {
   // The text without markup, as drawn.
   std::string PlainText() const;
   // What the renderer draws: the text itself, or a subclass's output (RichText).
-  virtual const std::string& DrawnText() const { return text; }
+  virtual const std::string& DrawnText() const { return text_; }
   float PreferredWidth() const;
   float PreferredHeight() const;
+
+ private:
+  std::string text_;
+  uint32_t textChanges_ = 0;
 };
 
 // One styled run of a text after markup parsing.

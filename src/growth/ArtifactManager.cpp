@@ -124,13 +124,13 @@ void ArtifactList::SetList() {
   const int M = ArtifactManager::iArtifactMaxLevel[static_cast<size_t>(index)];
   const int C = ArtifactManager::m_iSetArtifactCount[static_cast<size_t>(index)];
   const std::string& unit = ArtifactManager::sArtifactAbillityValue[static_cast<size_t>(index)];
-  if (text_Title && L > 0) text_Title->text = "Lv." + std::to_string(L) + " " + ArtifactManager::sArtifactName[static_cast<size_t>(index)];
+  if (text_Title && L > 0) text_Title->SetText("Lv." + std::to_string(L) + " " + ArtifactManager::sArtifactName[static_cast<size_t>(index)]);
   if (text_detail) {
     if (L < M)
-      text_detail->text = growth::Shortest(ArtifactManager::fArtifactAbilityStat(index, 0), 1) + unit + " ▶ " +
-                          growth::Shortest(ArtifactManager::fArtifactAbilityStat(index, 1), 1) + unit;
+      text_detail->SetText(growth::Shortest(ArtifactManager::fArtifactAbilityStat(index, 0), 1) + unit + " ▶ " +
+                          growth::Shortest(ArtifactManager::fArtifactAbilityStat(index, 1), 1) + unit);
     else
-      text_detail->text = growth::Shortest(ArtifactManager::fArtifactAbilityStat(index, 0), 1) + unit;
+      text_detail->SetText(growth::Shortest(ArtifactManager::fArtifactAbilityStat(index, 0), 1) + unit);
   }
   const bool lit = C > 0 && L < M;
   if (obj_notice && lit != obj_notice->activeSelf()) {
@@ -140,10 +140,10 @@ void ArtifactList::SetList() {
   }
   if (text_amount) {
     if (L < M) {
-      text_amount->text = std::to_string(C) + "/1";
+      text_amount->SetText(std::to_string(C) + "/1");
       text_amount->color = color_Active[C > 0 ? 0 : 1];
     } else {
-      text_amount->text = "MAX";
+      text_amount->SetText("MAX");
       text_amount->color = color_Active[0];
     }
   }

@@ -58,7 +58,7 @@ void CharacterInfo::ApplyLevelGain(int old, int n) {
   UpgradeManager::iStatPoint = static_cast<int>(std::clamp<long long>(points, 0, INT_MAX));
   DataManager::UPGRADE_STAT_POINT = UpgradeManager::iStatPoint;
   if (_UpgradeManager && _UpgradeManager->text_StatPoint)
-    _UpgradeManager->text_StatPoint->text = Utility::SetComma(UpgradeManager::iStatPoint);
+    _UpgradeManager->text_StatPoint->SetText(Utility::SetComma(UpgradeManager::iStatPoint));
 
   if (n <= 10000 && _UIManager) _UIManager->NoticeSet(RedDot::kStatPoint, true);
   if (_QuestManager) _QuestManager->IncreaseCount(1, 1, 1);

@@ -70,7 +70,7 @@ std::string CharacterLevelRewardManager::sAllBonusText() const {
 }
 
 void CharacterLevelRewardManager::RewardInfoSet() {
-  if (text_AllBonusStat) text_AllBonusStat->text = sAllBonusText();
+  if (text_AllBonusStat) text_AllBonusStat->SetText(sAllBonusText());
   for (CharacterLevelRewardInfo* row : _LevelRewarInfo)
     if (row) row->RewardInfoSet();
 }
@@ -83,7 +83,7 @@ void CharacterLevelRewardManager::RewardClaim(int row) {
   iRewardGet[static_cast<size_t>(row)] = 1;
   RewardGetDataSave();
   LevelRewardStatApply(CurrentLevel());
-  if (text_AllBonusStat) text_AllBonusStat->text = sAllBonusText();
+  if (text_AllBonusStat) text_AllBonusStat->SetText(sAllBonusText());
   if (static_cast<size_t>(row) < _LevelRewarInfo.size() && _LevelRewarInfo[static_cast<size_t>(row)])
     _LevelRewarInfo[static_cast<size_t>(row)]->RewardInfoSet();
   NoticeSet();
@@ -108,9 +108,9 @@ void CharacterLevelRewardInfo::RewardBtn() {
 void CharacterLevelRewardInfo::RewardInfoIInit() {
   const int k = iRewardIndex + 1;
   const int l = CharacterLevelRewardManager::iRewardLevelValue[static_cast<size_t>(std::clamp(k, 0, 40))];
-  if (text_RewardLevel) text_RewardLevel->text = "LV." + std::to_string(l);
-  if (text_BonusStat) text_BonusStat->text = "공격력 " + Utility::SetComma(CharacterLevelRewardManager::iRewardLevelStatValue(k)) + "% 증가";
-  if (text_RewardAmount) text_RewardAmount->text = Utility::SetComma(CharacterLevelRewardManager::iRewardLevelRubyValue(k));
+  if (text_RewardLevel) text_RewardLevel->SetText("LV." + std::to_string(l));
+  if (text_BonusStat) text_BonusStat->SetText("공격력 " + Utility::SetComma(CharacterLevelRewardManager::iRewardLevelStatValue(k)) + "% 증가");
+  if (text_RewardAmount) text_RewardAmount->SetText(Utility::SetComma(CharacterLevelRewardManager::iRewardLevelRubyValue(k)));
   bAwake = true;
 }
 

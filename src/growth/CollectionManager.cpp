@@ -321,7 +321,7 @@ void CollectionManager::CollectionShopInfoSet() {
   for (size_t i = 0; i < 4; ++i) {
     engine::Text* t = text_ShopLimit[i];
     if (!t) continue;
-    t->text = std::to_string(iShopBuyCount[i]) + "/" + std::to_string(iShopBuyLimit[i]);
+    t->SetText(std::to_string(iShopBuyCount[i]) + "/" + std::to_string(iShopBuyLimit[i]));
     t->color = iShopBuyCount[i] >= iShopBuyLimit[i] ? color_limit : color_enable;
   }
   for (size_t i = 0; i < obj_SoldOut.size(); ++i)

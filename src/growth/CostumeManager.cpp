@@ -139,7 +139,7 @@ void CostumeManager::CostumeDetailInfoSet() {
   SetText(text_Detail_GetAbility, sCostumeAbilityText(0, n));
   if (text_Detail_GetSpecialAbility) {
     text_Detail_GetSpecialAbility->richText = true;
-    text_Detail_GetSpecialAbility->text = sCostumeAbilityText(1, n);
+    text_Detail_GetSpecialAbility->SetText(sCostumeAbilityText(1, n));
   }
   SetText(text_Detail_EnchantPrice, Utility::SetComma(iCostumeEnchantPrice(i)));
   SetText(text_Detail_Name, sCostumeName[static_cast<size_t>(i)]);

@@ -144,21 +144,21 @@ engine::Routine DragonAltarManager::Cou_DragonAltarStoneMerge() {
     if (iStoneGaugeCurrentLevel < kSlots &&
         iStoneGaugeCurrentExp >= iDragonStoneMergeNeedAmount[static_cast<size_t>(iStoneGaugeCurrentLevel)]) {
       ++iStoneGaugeCurrentLevel;
-      if (text_StageTitle) text_StageTitle->text = "여의주 " + std::to_string(iStoneGaugeCurrentLevel) + "단계";
+      if (text_StageTitle) text_StageTitle->SetText("여의주 " + std::to_string(iStoneGaugeCurrentLevel) + "단계");
       DragonAltarInfoSet(false);
       if (iStoneGaugeCurrentLevel < iDragonAltarMaxOpen && text_MergePrice)
-        text_MergePrice->text = Utility::SetComma(iDragonStoneMergeAmount[static_cast<size_t>(iStoneGaugeCurrentLevel)]);
+        text_MergePrice->SetText(Utility::SetComma(iDragonStoneMergeAmount[static_cast<size_t>(iStoneGaugeCurrentLevel)]));
     }
     if (iStoneGaugeCurrentLevel < iDragonAltarMaxOpen) {
       const int shown = iDisplayDragonMergeAmount(iStoneGaugeCurrentExp, iStoneGaugeCurrentLevel);
       const int size = iDragonStoneMergeNeedAmount_Display[static_cast<size_t>(iStoneGaugeCurrentLevel)];
       if (image_StoneGauge) image_StoneGauge->fillAmount = static_cast<float>(shown) / static_cast<float>(size);
-      if (text_StoneGauge) text_StoneGauge->text = std::to_string(shown) + "/" + std::to_string(size);
+      if (text_StoneGauge) text_StoneGauge->SetText(std::to_string(shown) + "/" + std::to_string(size));
     } else {
       if (image_StoneGauge) image_StoneGauge->fillAmount = 1;
-      if (text_StageTitle) text_StageTitle->text = "여의주 9단계";
-      if (text_StoneGauge) text_StoneGauge->text = "MAX";
-      if (text_MergePrice) text_MergePrice->text = "MAX";
+      if (text_StageTitle) text_StageTitle->SetText("여의주 9단계");
+      if (text_StoneGauge) text_StoneGauge->SetText("MAX");
+      if (text_MergePrice) text_MergePrice->SetText("MAX");
       iStoneGaugeCurrentExp = iDragonStoneExp_;
     }
     co_await engine::NextFrame();
@@ -191,21 +191,21 @@ void DragonAltarManager::StoneGaugeFillSet(bool showLabels, bool immediate) {
       cou_view_ = StartCoroutine(cou_ViewDragonSet(1));
     }
   }
-  if (text_OptionChangePrice) text_OptionChangePrice->text = std::to_string(iOptionChangePrice());
+  if (text_OptionChangePrice) text_OptionChangePrice->SetText(std::to_string(iOptionChangePrice()));
   for (int i = 0; i < std::min(c, kSlots); ++i) Show(obj_SlotCover[static_cast<size_t>(i)], false);
   if (!showLabels) return;
   if (c < iDragonAltarMaxOpen) {
     const int v = iDisplayDragonMergeAmount(iDragonStoneExp_, c);
     const int size = iDragonStoneMergeNeedAmount_Display[static_cast<size_t>(c)];
-    if (text_StageTitle) text_StageTitle->text = "여의주 " + std::to_string(c) + "단계";
+    if (text_StageTitle) text_StageTitle->SetText("여의주 " + std::to_string(c) + "단계");
     if (image_StoneGauge) image_StoneGauge->fillAmount = static_cast<float>(v) / static_cast<float>(size);
-    if (text_StoneGauge) text_StoneGauge->text = std::to_string(v) + "/" + std::to_string(size);
-    if (text_MergePrice) text_MergePrice->text = Utility::SetComma(iDragonStoneMergeAmount[static_cast<size_t>(c)]);
+    if (text_StoneGauge) text_StoneGauge->SetText(std::to_string(v) + "/" + std::to_string(size));
+    if (text_MergePrice) text_MergePrice->SetText(Utility::SetComma(iDragonStoneMergeAmount[static_cast<size_t>(c)]));
   } else {
     if (image_StoneGauge) image_StoneGauge->fillAmount = 1;
-    if (text_StageTitle) text_StageTitle->text = "여의주 9단계";
-    if (text_StoneGauge) text_StoneGauge->text = "MAX";
-    if (text_MergePrice) text_MergePrice->text = "MAX";
+    if (text_StageTitle) text_StageTitle->SetText("여의주 9단계");
+    if (text_StoneGauge) text_StoneGauge->SetText("MAX");
+    if (text_MergePrice) text_MergePrice->SetText("MAX");
   }
 }
 
@@ -297,7 +297,7 @@ void DragonAltarManager::LockBtn(int slot) {
   int& lock = iDragonAltar_Option_Lock[static_cast<size_t>(slot)];
   lock = lock != 0 ? 0 : 1;
   Show(obj_SlotLock[static_cast<size_t>(slot)], lock == 1);
-  if (text_OptionChangePrice) text_OptionChangePrice->text = std::to_string(iOptionChangePrice());
+  if (text_OptionChangePrice) text_OptionChangePrice->SetText(std::to_string(iOptionChangePrice()));
   sDragonAltar_Option_Lock = option_slots::WriteList(iDragonAltar_Option_Lock);
   DataManager::DRAGON_ALTAR_OPTION_LOCK = sDragonAltar_Option_Lock;
 }
@@ -320,7 +320,7 @@ void DragonAltarManager::DragonAltarOptionInfoSet(int slot) {
   engine::Text* t = text_Slot[s];
   if (!t) return;
   const int k = iDragonAltar_Option_Index[s], g = iDragonAltar_Option_Grade[s];
-  t->text = sOptionDescription(k, g);
+  t->SetText(sOptionDescription(k, g));
   const bool anger = k == 10 || k == 11;
   t->gradient = anger;
   t->color = anger ? engine::Color::White() : InventoryManager::color_Grade[static_cast<size_t>(g >= 0 && g < 6 ? g : 0)];

@@ -347,7 +347,7 @@ void BuildCollectionScreen(CollectionManager* m, GameObject* popups) {
     return Widgets::FitAmount(Small(parent, name, "", block, engine::TextAnchor::MiddleLeft, Style::kRuby));
   };
   m->text_LevelReward = rubies(level->gameObject, "Reward", top[1]);
-  m->text_LevelReward->text = "+100";
+  m->text_LevelReward->SetText("+100");
   m->image_ExpFill = Bar(level->gameObject, "ExpBar", Layout::Inset(lines[1], 0, 4), Style::kMedalDeep);
   // The track in the edge colour: an inset track would vanish on the inset level panel.
   m->image_ExpFill->gameObject->parent()->GetComponent<engine::Image>()->color = Style::kPanelEdge;

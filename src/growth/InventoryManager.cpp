@@ -349,7 +349,7 @@ void InventoryManager::ShowMark(int itemtype, int index, bool on) {
 namespace {
 void SetCopies(InventoryItemInfo* v, int amount) {
   if (!v) return;
-  if (v->text_amount) v->text_amount->text = std::to_string(amount) + "/5";
+  if (v->text_amount) v->text_amount->SetText(std::to_string(amount) + "/5");
   if (v->image_Amount) v->image_Amount->fillAmount = std::clamp(static_cast<float>(amount) / 5.0f, 0.0f, 1.0f);
 }
 }  // namespace
@@ -359,7 +359,7 @@ void InventoryManager::ItemInfoSet(int itemtype, InventoryItemInfo* view, const 
     SetCopies(_detailItemInfo, item.iAmount);
   if (!view) return;
   if (item.iGet > 0) Show(view->obj_ItemBolckImage, false);
-  if (view->text_upgrade) view->text_upgrade->text = LevelText(item.iUpgrade);
+  if (view->text_upgrade) view->text_upgrade->SetText(LevelText(item.iUpgrade));
   SetCopies(view, item.iAmount);
 }
 
@@ -376,11 +376,11 @@ void InventoryManager::DetailItemInfoSet(const ITEM_DATA& item) {
   const int grade = iGrade[static_cast<size_t>(item.iIndex)];
   const engine::Color color = color_Grade[static_cast<size_t>(grade)];
   if (v->text_DetailEquipName) {
-    v->text_DetailEquipName->text = sEquipName[static_cast<size_t>(item.iType)][static_cast<size_t>(item.iIndex)];
+    v->text_DetailEquipName->SetText(sEquipName[static_cast<size_t>(item.iType)][static_cast<size_t>(item.iIndex)]);
     v->text_DetailEquipName->color = color;
   }
   if (v->text_grade) {
-    v->text_grade->text = sGradeText[static_cast<size_t>(grade)];
+    v->text_grade->SetText(sGradeText[static_cast<size_t>(grade)]);
     v->text_grade->color = color;
   }
   if (v->image_grade) v->image_grade->sprite = sprt_Grade[static_cast<size_t>(grade)];
@@ -392,9 +392,9 @@ void InventoryManager::DetailItemInfoSet(const ITEM_DATA& item) {
   }
   for (int r = 0; r < 2; ++r)
     if (engine::Text* t = v->text_DetailAbility[static_cast<size_t>(r)])
-      t->text = sAbilityText[static_cast<size_t>(item.iType)][static_cast<size_t>(r)] + " " +
+      t->SetText(sAbilityText[static_cast<size_t>(item.iType)][static_cast<size_t>(r)] + " " +
                 Utility::GetUnitText(std::to_string(EquipStat(item.iType, item.iIndex, r, item.iUpgrade))) +
-                sAbilityEndText[static_cast<size_t>(item.iType)][static_cast<size_t>(r)];
+                sAbilityEndText[static_cast<size_t>(item.iType)][static_cast<size_t>(r)]);
   for (int s = 0; s < 3; ++s) Show(v->obj_Star[static_cast<size_t>(s)], s < iGradeStar[static_cast<size_t>(item.iIndex)]);
   if (item.iGet != 0) {
     for (engine::GameObject* b : v->obj_DetailBtn) Show(b, true);
@@ -405,7 +405,7 @@ void InventoryManager::DetailItemInfoSet(const ITEM_DATA& item) {
   }
   ItemInfoSet(item.iType, v, item);
   if (text_EnchantNeedAmount)
-    text_EnchantNeedAmount->text = Utility::GetUnitText(std::to_string(EquipUpgradePrice(item.iIndex, item.iUpgrade)));
+    text_EnchantNeedAmount->SetText(Utility::GetUnitText(std::to_string(EquipUpgradePrice(item.iIndex, item.iUpgrade))));
 }
 
 // ---- Handlers.
@@ -520,11 +520,11 @@ void InventoryManager::BetterEquipPopUpInfoSet() {
     v->_itemtype = kind;
     v->iIndex = index;
     if (v->text_grade) {
-      v->text_grade->text = sGradeText[static_cast<size_t>(grade)];
+      v->text_grade->SetText(sGradeText[static_cast<size_t>(grade)]);
       v->text_grade->color = color_Grade[static_cast<size_t>(grade)];
     }
     if (v->text_DetailEquipName) {
-      v->text_DetailEquipName->text = sEquipName[static_cast<size_t>(kind)][static_cast<size_t>(index)];
+      v->text_DetailEquipName->SetText(sEquipName[static_cast<size_t>(kind)][static_cast<size_t>(index)]);
       v->text_DetailEquipName->color = color_Grade[static_cast<size_t>(grade)];
     }
     if (v->image_grade) v->image_grade->sprite = sprt_Grade[static_cast<size_t>(grade)];
@@ -581,7 +581,7 @@ void InventoryManager::EnchantBtn(int itemtype, int index) {
   RefreshPossession(itemtype, index);
   ItemInfoSet(itemtype, Cell(itemtype, index), r);
   const bool shown = _currentItemType == itemtype && iCurrentItemIndex == index;
-  if (_detailItemInfo && shown && _detailItemInfo->text_upgrade) _detailItemInfo->text_upgrade->text = LevelText(r.iUpgrade);
+  if (_detailItemInfo && shown && _detailItemInfo->text_upgrade) _detailItemInfo->text_upgrade->SetText(LevelText(r.iUpgrade));
   if (DetailOpen() && shown) DetailItemInfoSet(r);
   if (obj_DetailPopUpEnchantEffect) {
     obj_DetailPopUpEnchantEffect->SetActive(false);

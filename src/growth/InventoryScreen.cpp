@@ -303,7 +303,7 @@ void EquipEffectLabel::Update() {
   if (!text_) return;
   const int stat = InventoryManager::CharacterEquipStat(kind_, index_);
   if (made_ && stat == madeStat_) return;
-  text_->text = Utility::SetComma(stat) + "% 증가";
+  text_->SetText(Utility::SetComma(stat) + "% 증가");
   made_ = true;
   madeStat_ = stat;
 }

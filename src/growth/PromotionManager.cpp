@@ -207,7 +207,7 @@ void PromotionManager::PromotionInfoSet() {
         rt->SetSizeDelta({16, 16});
     }
     if (trs_NickName) trs_NickName->transform.SetLocalPosition(engine::Vec2(kNickNameGradeX, trs_NickName->transform.localPosition().y));
-    if (text_PromotionGradeName) text_PromotionGradeName->text = sPromotionGradeName(g - 1);
+    if (text_PromotionGradeName) text_PromotionGradeName->SetText(sPromotionGradeName(g - 1));
   }
   if (image_PromotionGrade) image_PromotionGrade->SetNativeSize();
   for (int i = 0; i < g && i < kGrades; ++i) {
@@ -222,7 +222,7 @@ void PromotionManager::PromotionOptionPopUpBtn() {
 }
 
 void PromotionManager::PromotionPopUpInfoSet() {
-  if (text_OptionChangePrice) text_OptionChangePrice->text = std::to_string(iPromotionOptionChangePrice());
+  if (text_OptionChangePrice) text_OptionChangePrice->SetText(std::to_string(iPromotionOptionChangePrice()));
   for (int i = 0; i < std::min(iPromotionGradeIndex, kSlots); ++i) {
     Show(obj_SlotDisable[static_cast<size_t>(i)], false);
     Show(obj_SlotRow[static_cast<size_t>(i)], true);
@@ -235,7 +235,7 @@ void PromotionManager::SlotRowSet(int slot) {
   const size_t s = static_cast<size_t>(slot);
   Show(obj_SlotLock[s], iPromotionCurrentOptionLock(slot) > 0);
   if (engine::Text* t = text_Slot[s]) {
-    t->text = sPromotionOptionDescriptionTitle(slot);
+    t->SetText(sPromotionOptionDescriptionTitle(slot));
     t->color = color_Slot(slot);
   }
 }
@@ -259,7 +259,7 @@ void PromotionManager::PromotionLockBtn(int slot) {
   lock = lock >= 1 ? 0 : 1;
   Show(obj_SlotLock[static_cast<size_t>(slot)], lock == 1);
   LockListSave(p);
-  if (text_OptionChangePrice) text_OptionChangePrice->text = std::to_string(iPromotionOptionChangePrice());
+  if (text_OptionChangePrice) text_OptionChangePrice->SetText(std::to_string(iPromotionOptionChangePrice()));
 }
 
 void PromotionManager::LockListSave(int p) {

@@ -359,14 +359,14 @@ void UISkillManager::SkillInfoSet(int t, int n) {
   if (!cell) return;
   const int L = Level(t, n), books = Books(t, n);
   if (L > 0) {
-    if (cell->text_SkillLevel) cell->text_SkillLevel->text = "Lv." + std::to_string(L);
+    if (cell->text_SkillLevel) cell->text_SkillLevel->SetText("Lv." + std::to_string(L));
     growth::SetActive(cell->obj_BlockImage, false);
   }
   if (t == 0) {
     const int set = std::clamp(QuickSlotSkillManager::iSkillFreeSetIndex, 0, 2);
     growth::SetActive(cell->obj_Equiped, iActiveSkill_Equiped[static_cast<size_t>(set)][static_cast<size_t>(n)] > 0);
   }
-  if (cell->text_SkillAmount) cell->text_SkillAmount->text = std::to_string(books) + "/" + std::to_string(L + 1);
+  if (cell->text_SkillAmount) cell->text_SkillAmount->SetText(std::to_string(books) + "/" + std::to_string(L + 1));
   SetFill(cell->image_SkillAmountFill, static_cast<float>(books) / static_cast<float>(L + 1));
   if (books >= L + 1 && cell->obj_Notice && !cell->obj_Notice->activeSelf() && L < kMaxLevel &&
       MaterialCopies(t, n) >= iSkillUpgradeNeedAmount(1, t, n)) {
@@ -456,7 +456,7 @@ void UISkillManager::SkillDetailPopUpSet(int t, int n, bool quickset) {
     if (book->image_icon) book->image_icon->sprite = sprt_SkillIcon(t, n);
     book->gameObject->transform.SetLocalPosition(engine::Vec2(L > 0 ? 77.32f : 38.66f, book->gameObject->transform.localPosition().y));
     SetFill(book->image_Amount, bookFill);
-    if (book->text_amount) book->text_amount->text = bookText;
+    if (book->text_amount) book->text_amount->SetText(bookText);
   }
   if (InventoryItemInfo* mat = iteminfo_EnchantMaterial[0]) {
     growth::SetActive(mat->gameObject, L > 0);
@@ -465,7 +465,7 @@ void UISkillManager::SkillDetailPopUpSet(int t, int n, bool quickset) {
       if (mat->image_grade) mat->image_grade->sprite = engine::sprites::GradeFrameName(InventoryManager::iGrade[static_cast<size_t>(item)]);
       // The picture keeps the slot's size: the catalogue's native size is larger than the slot.
       if (mat->image_icon) mat->image_icon->sprite = engine::sprites::ItemName(0, item);
-      if (mat->text_amount) mat->text_amount->text = std::to_string(copies) + "/" + std::to_string(need);
+      if (mat->text_amount) mat->text_amount->SetText(std::to_string(copies) + "/" + std::to_string(need));
       SetFill(mat->image_Amount, need > 0 ? static_cast<float>(copies) / static_cast<float>(need) : 0.0f);
       for (int s = 0; s < 3; ++s) growth::SetActive(mat->obj_Star[static_cast<size_t>(s)], s < InventoryManager::iGradeStar[static_cast<size_t>(item)]);
     }
@@ -481,11 +481,11 @@ void UISkillManager::SkillDetailPopUpSet(int t, int n, bool quickset) {
 
   if (UISkillInfo* p = SkillInfo_DetailPopUp) {
     growth::SetActive(p->obj_PassiveBG, t == 1);
-    if (p->text_SkillLevel) p->text_SkillLevel->text = L > 0 ? "LV." + std::to_string(L) : std::string();
+    if (p->text_SkillLevel) p->text_SkillLevel->SetText(L > 0 ? "LV." + std::to_string(L) : std::string());
     if (p->image_Skill) p->image_Skill->sprite = sprt_SkillIcon(t, n);
-    if (p->text_SkillName) p->text_SkillName->text = sSkillName[static_cast<size_t>(t)][static_cast<size_t>(n)];
+    if (p->text_SkillName) p->text_SkillName->SetText(sSkillName[static_cast<size_t>(t)][static_cast<size_t>(n)]);
     SetFill(p->image_SkillAmountFill, bookFill);
-    if (p->text_SkillAmount) p->text_SkillAmount->text = bookText;
+    if (p->text_SkillAmount) p->text_SkillAmount->SetText(bookText);
     const bool learned = L > 0;
     growth::SetActive(p->obj_LearnBtn, !learned);
     growth::SetActive(p->obj_UpgradeBtn, learned);
@@ -495,7 +495,7 @@ void UISkillManager::SkillDetailPopUpSet(int t, int n, bool quickset) {
     growth::SetActive(p->obj_ReleaseBtn, activeLearned && equipped);
     growth::SetActive(p->obj_Equiped, activeLearned && equipped);
   }
-  if (text_DetailSkillDescription) text_DetailSkillDescription->text = sSkillDescription(t, n);
+  if (text_DetailSkillDescription) text_DetailSkillDescription->SetText(sSkillDescription(t, n));
   iCurrentSelectSkillType = t;
   iCurrentSelectSkillIndex = n;
   if (obj_DetailPopUp && !obj_DetailPopUp->activeSelf()) obj_DetailPopUp->SetActive(true);

@@ -193,17 +193,16 @@ void UpgradeManager::RefreshCaches() {
 // ---- Rows.
 
 void UpgradeList::SetList() {
-  if (text_Title) text_Title->text = UpgradeManager::GetUpgradeTitle(_type, _index);
+  if (text_Title) text_Title->SetText(UpgradeManager::GetUpgradeTitle(_type, _index));
   const std::string detail = UpgradeManager::GetUpgradeDetail(_type, _index);
-  if (text_Detail) text_Detail->text = detail;
+  if (text_Detail) text_Detail->SetText(detail);
   if (text_Price) {
     if (UpgradeManager::GetUpgradeLevel(_type, _index) >= UpgradeManager::iUpgradeMaxLevel(_type, _index))
-      text_Price->text = "MAX";
+      text_Price->SetText("MAX");
     else if (_type == 0)
-      text_Price->text =
-          Utility::GetUnitText(UpgradeManager::biUpgradePrice(0, _index, UpgradeManager::iEnchantAmountIndexValue(0, _index)));
+      text_Price->SetText(Utility::GetUnitText(UpgradeManager::biUpgradePrice(0, _index, UpgradeManager::iEnchantAmountIndexValue(0, _index))));
     else
-      text_Price->text = "레벨업";
+      text_Price->SetText("레벨업");
   }
 }
 
@@ -215,7 +214,7 @@ void UpgradeList::InitList(int index) {
 // ---- Actions.
 
 void UpgradeManager::DrawStatPoint() {
-  if (text_StatPoint) text_StatPoint->text = Utility::SetComma(iStatPoint);
+  if (text_StatPoint) text_StatPoint->SetText(Utility::SetComma(iStatPoint));
 }
 
 void UpgradeManager::PlayEffect(UpgradeList* row) {

@@ -77,7 +77,7 @@ void BatterySafeModeManager::OnEnable() {
   if (bChatConnected) _ChatManager->ChatLeaveTry();
   SetParticles(false);
   if (_StageManager && _StageManager->text_SafeModeCurrentStage)
-    _StageManager->text_SafeModeCurrentStage->text = "STAGE " + std::to_string(StageManager::iStageIndex + 1);
+    _StageManager->text_SafeModeCurrentStage->SetText("STAGE " + std::to_string(StageManager::iStageIndex + 1));
   bDragFlag = false;
   bSafeModeReleaseFlag = false;
   // The clock and battery show from the first frame, not only after the first 5 s refresh.
@@ -152,7 +152,7 @@ void BatterySafeModeManager::BatterySavingUISet() {
   platform::DateTime now = platform::Device::Now();
   char clock[16];
   std::snprintf(clock, sizeof clock, "%02d : %02d", now.hour, now.minute);
-  if (text_SaveCrrentTime) text_SaveCrrentTime->text = clock;
+  if (text_SaveCrrentTime) text_SaveCrrentTime->SetText(clock);
   const float level = platform::Device::BatteryLevel();
   if (level < 0 || level > 1) return;  // unknown: nothing changes
   switch (platform::Device::BatteryStatus()) {
@@ -165,5 +165,5 @@ void BatterySafeModeManager::BatterySavingUISet() {
     case platform::Device::BatteryState::Other:
       return;
   }
-  if (text_SaveBattery) text_SaveBattery->text = std::to_string(Utility::F0Int(level * 100)) + "%";
+  if (text_SaveBattery) text_SaveBattery->SetText(std::to_string(Utility::F0Int(level * 100)) + "%");
 }

@@ -247,7 +247,7 @@ void BuildMenuBar(UIManager* ui, GameObject* canvas, UICharacterManager* charact
                                       : [ui, o = open[i]] { (ui->*o)(); };
     engine::Button* b = Widgets::MakeButton(bar, names[i], "", cells[static_cast<size_t>(i)], ButtonKind::Plain, fn);
     engine::Text* t = Widgets::ButtonLabel(b);
-    t->text = labels[i];
+    t->SetText(labels[i]);
     t->fontSize = Style::kFontSmall - 2;
     t->alignment = engine::TextAnchor::LowerCenter;
     Widgets::Icon(b->gameObject, "Icon", engine::sprites::MenuName(i),

@@ -88,19 +88,19 @@ void OptionManager::AwakeInit_OptionData() {
     if (value == 1) BtnOnOff((*pair)[1], (*pair)[0]);
   SafeTimeSet();
   if (dropdown_safetime) dropdown_safetime->SetValue(safe_time >= 0 && safe_time < 4 ? safe_time : 4, false);
-  if (Text_Version) Text_Version->text = "version " + APIManager::GameVersion;
+  if (Text_Version) Text_Version->SetText("version " + APIManager::GameVersion);
 }
 
 void OptionManager::OnShow() {
-  if (text_FederationPopUpState) text_FederationPopUpState->text = LoginManager::iLoginIndex == 1 ? kLinked : kNotLinked;
+  if (text_FederationPopUpState) text_FederationPopUpState->SetText(LoginManager::iLoginIndex == 1 ? kLinked : kNotLinked);
   // Mirrors of what the service holds: shown as plain text.
   if (Text_NickName) {
     Text_NickName->richText = false;
-    Text_NickName->text = DataManager::TempPlayerName;
+    Text_NickName->SetText(DataManager::TempPlayerName);
   }
   if (Text_UserCode) {
     Text_UserCode->richText = false;
-    Text_UserCode->text = DataManager::TempPlayerCode;
+    Text_UserCode->SetText(DataManager::TempPlayerCode);
   }
   Show(obj_GoogleLogin, LoginManager::iLoginIndex != 1);
 }
@@ -243,7 +243,7 @@ void OptionManager::LinkWithToken() {
     }
     LoginManager::iLoginIndex = 1;
     DataManager::LOGIN_INDEX = 1;
-    if (text_FederationPopUpState) text_FederationPopUpState->text = kLinked;
+    if (text_FederationPopUpState) text_FederationPopUpState->SetText(kLinked);
     Show(obj_GoogleLogin, false);
   }
 }

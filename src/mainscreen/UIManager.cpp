@@ -38,7 +38,7 @@ using view::Toast;
 
 void SetTexts(const std::vector<engine::Text*>& texts, const std::string& s) {
   for (engine::Text* t : texts)
-    if (t) t->text = s;
+    if (t) t->SetText(s);
 }
 
 void SetUnitTexts(const std::vector<engine::Text*>& texts, const BigInteger& amount) {
@@ -120,7 +120,7 @@ void UIManager::LevelApply() {
 void UIManager::ExpApply() {
   if (!CharacterInfo::instance) return;
   float fill = CharacterInfo::instance->CurrentExpFill();
-  if (text_UserExp) text_UserExp->text = fmt::format("{:.2f}%", fill * 100.0f);
+  if (text_UserExp) text_UserExp->SetText(fmt::format("{:.2f}%", fill * 100.0f));
   if (image_UserExp) image_UserExp->fillAmount = fill;
 }
 
@@ -323,7 +323,7 @@ void UIManager::LoadRecord(CharacterInfo* info) {
 
 void UIManager::Start() {
   ApplyPendingRestore();
-  if (text_UserNickName) text_UserNickName->text = DataManager::TempPlayerName;
+  if (text_UserNickName) text_UserNickName->SetText(DataManager::TempPlayerName);
   CharacterInfo* info = CharacterInfo::instance;
   if (!info) return;
   subscribed_ = info;

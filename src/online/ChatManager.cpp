@@ -116,7 +116,7 @@ void ChatManager::Update() {
 
 void ChatManager::ChatConnectTry() {
   Show(obj_ChatConnectingText, true);
-  if (text_ChatConnecting) text_ChatConnecting->text = kConnectingText;
+  if (text_ChatConnecting) text_ChatConnecting->SetText(kConnectingText);
   platform::ServiceResult list = Service().ChatChannelList(kChannelGroup);
   const Json& rows = list.Rows();
   if (!list.IsSuccess() || rows.empty() || !rows[0].is_object()) {
@@ -170,9 +170,9 @@ void ChatManager::OnLeaveChannel(const platform::ChatLeaveEvent& e) {
   if (!e.own) return;
   bChatConnected = false;
   bChatConnectedPoll = false;
-  if (text_miniChat) text_miniChat->text = kMiniChatIdle;
+  if (text_miniChat) text_miniChat->SetText(kMiniChatIdle);
   Show(obj_ChatConnectingText, true);
-  if (text_ChatConnecting) text_ChatConnecting->text = kDisconnectedText;
+  if (text_ChatConnecting) text_ChatConnecting->SetText(kDisconnectedText);
   Service().ChatLeave(kPublic);
   platform::LogDebug("OnLeaveChannel");
 }
@@ -207,7 +207,7 @@ void ChatManager::PopulatePublicChat(const std::string& nick, const std::string&
   if (text_miniChat) text_miniChat->richText = false;
 
   if (ReceiveChatData.iItemID != 0) {
-    if (row->text_ChatContent) row->text_ChatContent->text = name + kMythicText;
+    if (row->text_ChatContent) row->text_ChatContent->SetText(name + kMythicText);
   } else {
     const int64_t r = ReceiveChatData.iRanking;
     engine::Color c = color_RankText[3];
@@ -218,9 +218,9 @@ void ChatManager::PopulatePublicChat(const std::string& nick, const std::string&
     if (row->text_UserName) row->text_UserName->color = c;
     if (row->gradient_UserName) row->gradient_UserName->gradient = top;
     std::string tag = r >= 1 && r <= 9999 ? "[" + std::to_string(r) + "위] " : std::string("[순위 밖] ");
-    if (row->text_UserName) row->text_UserName->text = tag + name;
-    if (text_miniChat) text_miniChat->text = tag + name + " : " + ReceiveChatData.sChat;
-    if (row->text_ChatContent) row->text_ChatContent->text = ReceiveChatData.sChat;
+    if (row->text_UserName) row->text_UserName->SetText(tag + name);
+    if (text_miniChat) text_miniChat->SetText(tag + name + " : " + ReceiveChatData.sChat);
+    if (row->text_ChatContent) row->text_ChatContent->SetText(ReceiveChatData.sChat);
   }
   // The player's own lines sit on the right.
   const bool own = !nick.empty() && nick == DataManager::TempPlayerName;

@@ -20,7 +20,7 @@ void IntroRankManager::RankSet(const std::array<std::string, 3>& names, const st
     Figure& f = figures[i];
     if (f.name) {
       f.name->richText = false;  // another player's text
-      f.name->text = names[i];
+      f.name->SetText(names[i]);
     }
     HeroFigureDress(f.look, weapons[i], costumes[i]);
   }

@@ -71,7 +71,7 @@ void LoginManager::Awake() {
   instance = this;
   serial_ = ++sceneSerial_;
   iLoginIndex = DataManager::LOGIN_INDEX;
-  if (text_Version) text_Version->text = "Version " + APIManager::GameVersion;
+  if (text_Version) text_Version->SetText("Version " + APIManager::GameVersion);
 
   engine::Input::multiTouchEnabled = true;
   engine::Time::vSyncCount = 0;

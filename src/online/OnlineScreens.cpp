@@ -195,8 +195,8 @@ NoticeManager* BuildPost(GameObject* popups, PostManager* pm) {
   Layout::ScrollList list = Layout::MakeScrollList(f.body, "PostList", area);
   GameObject* newbie = Layout::AddRow(list, "NewbiePost", Style::kRowHeight);
   pm->_NewBiePostSlot = BuildPostRow(newbie, true);
-  pm->_NewBiePostSlot->text_title->text = "신규 유저 환영 선물";
-  pm->_NewBiePostSlot->text_description->text = "하루단 키우기에 오신 것을 환영합니다!";
+  pm->_NewBiePostSlot->text_title->SetText("신규 유저 환영 선물");
+  pm->_NewBiePostSlot->text_description->SetText("하루단 키우기에 오신 것을 환영합니다!");
   newbie->SetActive(false);
   pm->trs_ListParent = list.content;
   const float rowW = Layout::Area(list.content).w;

@@ -51,7 +51,7 @@ std::string TextOf(const Json& j, const char* key) {
 void SetText(engine::Text* t, const std::string& s) {
   if (!t) return;
   t->richText = false;  // the service's text
-  t->text = s;
+  t->SetText(s);
 }
 
 }  // namespace
@@ -258,9 +258,9 @@ void NoticeManager::ShowNotice(int n) {
         "▶ 유물 최대치 증가\n▶ 서버 안정화\n▶ 밸런스 수정\n▶ 버그 수정";
     coupon = kCoupon1;
   }
-  if (text_noticeInfoTitle) text_noticeInfoTitle->text = title;
-  if (text_noticeInfoDetail) text_noticeInfoDetail->text = detail;
-  if (text_noticeInfoCoupon) text_noticeInfoCoupon->text = "쿠폰번호 : " + coupon;
+  if (text_noticeInfoTitle) text_noticeInfoTitle->SetText(title);
+  if (text_noticeInfoDetail) text_noticeInfoDetail->SetText(detail);
+  if (text_noticeInfoCoupon) text_noticeInfoCoupon->SetText("쿠폰번호 : " + coupon);
   Show(g_NoticeInfo, true);
 }
 

@@ -85,14 +85,14 @@ RankData RankData::FromEntry(const Json& entry) {
 
 void RankSlot::rankinfoSet(const RankData& data) {
   if (text_Ranking)
-    text_Ranking->text = data.iRanking >= 1 && data.iRanking <= 9999 ? std::to_string(data.iRanking) : kOutOfRank;
+    text_Ranking->SetText(data.iRanking >= 1 && data.iRanking <= 9999 ? std::to_string(data.iRanking) : kOutOfRank);
   if (text_NickName) {
     text_NickName->richText = false;  // another player's text
-    text_NickName->text = data.sNick;
+    text_NickName->SetText(data.sNick);
   }
   if (text_Scrore)
-    text_Scrore->text = RankManager::iRankTabIndex == 1 ? std::to_string(data.iScore + (data.iScore < std::numeric_limits<int64_t>::max() ? 1 : 0))
-                                                        : Utility::GetUnitText(data.biDamage);
+    text_Scrore->SetText(RankManager::iRankTabIndex == 1 ? std::to_string(data.iScore + (data.iScore < std::numeric_limits<int64_t>::max() ? 1 : 0))
+                                                        : Utility::GetUnitText(data.biDamage));
   gameObject->SetActive(true);
 }
 
@@ -117,10 +117,10 @@ void RankProfileManager::RankProfileBtn(const RankData* data, bool stageTab) {
   if (!data) return;
   if (text_Stat[0]) {
     text_Stat[0]->richText = false;
-    text_Stat[0]->text = "닉네임 : " + data->sNick;
+    text_Stat[0]->SetText("닉네임 : " + data->sNick);
   }
   // A stage entry's score is stages, not attack: show the damage its uploader sent with it.
-  if (text_Stat[1]) text_Stat[1]->text = "공격력 : " + Utility::GetUnitText(stageTab ? data->biInfoDamage : data->biDamage);
+  if (text_Stat[1]) text_Stat[1]->SetText("공격력 : " + Utility::GetUnitText(stageTab ? data->biInfoDamage : data->biDamage));
   Show(obj_ProfilePopUp, true);
 }
 
@@ -158,7 +158,7 @@ void RankManager::Start() {
     if (!s) continue;
     s->iSlotIndex = static_cast<int>(i);
     s->_RankManager = this;
-    if (i >= 3 && s->text_Ranking) s->text_Ranking->text = std::to_string(i + 1);
+    if (i >= 3 && s->text_Ranking) s->text_Ranking->SetText(std::to_string(i + 1));
   }
   if (_MyRankSlot) _MyRankSlot->gameObject->SetActive(false);  // until the own entry is read
   damageLoad_ = StartCoroutine(cou_DamageRankLoading());
@@ -304,7 +304,7 @@ void RankManager::tabBtn(int index) {
 void RankManager::ShowTab() {
   for (engine::GameObject* o : obj_tabEnableButton) Show(o, false);
   Show(obj_tabEnableButton[static_cast<size_t>(iRankTabIndex)], true);
-  if (text_RankingScoreTitle) text_RankingScoreTitle->text = sRankingScoreTitle[static_cast<size_t>(iRankTabIndex)];
+  if (text_RankingScoreTitle) text_RankingScoreTitle->SetText(sRankingScoreTitle[static_cast<size_t>(iRankTabIndex)]);
   FillOwn(iRankTabIndex == 0 ? _MyDamageRankData : _MyStageRankData);
   FillRows(iRankTabIndex == 0 ? list_DamageRankData : list_StageRankData);
 }

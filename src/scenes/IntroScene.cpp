@@ -26,7 +26,7 @@ class SaveNotice : public engine::Component {
     if (std::string service = TakeServiceNotice(); !service.empty())
       notice += (notice.empty() ? "" : "\n\n") + service;
     if (notice.empty() || !popup) return;
-    message->text = notice;
+    message->SetText(notice);
     popup->SetActive(true);
   }
 };

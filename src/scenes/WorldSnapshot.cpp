@@ -78,7 +78,7 @@ void Object(const engine::GameObject* o, int depth, std::string& out) {
   }
   if (text) {
     out += " text \"";
-    out += text->text;
+    out += text->text();
     out += '"';
   }
   if (image) {

@@ -53,7 +53,7 @@ class AdOverlay : public engine::Component {
 
  private:
   void Draw() {
-    if (countdown) countdown->text = std::to_string(static_cast<int>(std::ceil(left))) + "초 후 보상";
+    if (countdown) countdown->SetText(std::to_string(static_cast<int>(std::ceil(left))) + "초 후 보상");
   }
 };
 

@@ -46,12 +46,12 @@ void CommonPopUpManager::PopUpActive(POPUP_TYPE temppopuptype, int index) {
     if (b && b->activeSelf()) b->SetActive(false);
   if (auto* b = obj_ConfirmBtn[iPopUpIndex(temppopuptype)]) b->SetActive(true);
   iIndex = index;  // before the sentence: the quick-slot sentence names this slot
-  if (text_Description) text_Description->text = sPopUpDescription(temppopuptype);
+  if (text_Description) text_Description->SetText(sPopUpDescription(temppopuptype));
   if (bRubyPrice()) {
     int price = kStatInitRubyPrice;
     if (const Owner* o = OwnerOf(*this, temppopuptype); o && o->rubyPrice) price = o->rubyPrice(iIndex);
     if (obj_Ruby) obj_Ruby->SetActive(true);
-    if (text_RubyPrice) text_RubyPrice->text = Utility::SetComma(price);
+    if (text_RubyPrice) text_RubyPrice->SetText(Utility::SetComma(price));
   } else if (obj_Ruby) {
     obj_Ruby->SetActive(false);
   }

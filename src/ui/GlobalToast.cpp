@@ -82,7 +82,7 @@ void GlobalToast::ShowToast(const std::string& val) {
   Obj_ShowToast->SetActive(false);
   // Free texts carry service and error messages: never read them as markup.
   Text_Toast->richText = false;
-  Text_Toast->text = val;
+  Text_Toast->SetText(val);
   Obj_ShowToast->SetActive(true);
 }
 

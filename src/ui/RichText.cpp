@@ -168,14 +168,14 @@ RichText::RichText() {
 void RichText::SetText(const std::string& t) {
   playerText_ = false;
   richText = true;
-  text = t;
+  Text::SetText(t);
   UpdateQuadImage();
 }
 
 void RichText::SetPlayerText(const std::string& t) {
   playerText_ = true;
   richText = false;
-  text = t;
+  Text::SetText(t);
   UpdateQuadImage();
 }
 
@@ -183,12 +183,12 @@ std::string RichText::GetOutputText() {
   s_TextBuilder.clear();
   m_HrefInfos.clear();
   std::vector<size_t> bounds;  // each link's first and past-last byte in the output
-  re2::StringPiece in(text);
+  re2::StringPiece in(text());
   re2::StringPiece whole, href, inner, close;
   size_t last = 0;
   while (RE2::FindAndConsume(&in, HrefRegex(), &whole, &href, &inner, &close)) {
-    size_t at = static_cast<size_t>(whole.data() - text.data());
-    s_TextBuilder.append(text, last, at - last);
+    size_t at = static_cast<size_t>(whole.data() - text().data());
+    s_TextBuilder.append(text(), last, at - last);
     s_TextBuilder += "<color=#4DA3FF>";  // the sapphire blue: pure blue does not read on the dark panels
     HrefInfo info;
     info.name = std::string(href);
@@ -199,7 +199,7 @@ std::string RichText::GetOutputText() {
     s_TextBuilder += "</color>";
     last = at + whole.size();
   }
-  s_TextBuilder.append(text, last, std::string::npos);
+  s_TextBuilder.append(text(), last, std::string::npos);
 
   // The quads of the output and, in the same colour pass, where each link and quad begins.
   std::vector<QuadTag> tags = FindQuads(s_TextBuilder);
@@ -217,11 +217,11 @@ std::string RichText::GetOutputText() {
 }
 
 void RichText::UpdateQuadImage() {
-  seen_ = text;
+  seen_ = text();
   quads_.clear();
   m_ImagesVertexIndex.clear();
   if (playerText_) {
-    m_OutputText = text;
+    m_OutputText = text();
     m_HrefInfos.clear();
     quadTags_.clear();
     quadGlyphs_.clear();
@@ -262,7 +262,7 @@ void RichText::UpdateQuadImage() {
                               q.sprite.rfind("gif", 0) == 0);
     }
   }
-  RealLength = platform::Utf16Length(text) + m_EmojiCharSize * static_cast<int>(quads_.size()) - tagLength;
+  RealLength = platform::Utf16Length(text()) + m_EmojiCharSize * static_cast<int>(quads_.size()) - tagLength;
   for (size_t i = quads_.size(); i < m_ImagesPool.size(); ++i) m_ImagesPool[i]->gameObject->SetActive(false);
   Rebuild();
 }
@@ -340,7 +340,7 @@ void RichText::Rebuild() {
 
 void RichText::LateUpdate() {
   const float width = gameObject && gameObject->rect ? gameObject->rect->sizeDelta().x : 0;
-  if (text != seen_) UpdateQuadImage();
+  if (text() != seen_) UpdateQuadImage();
   else if (width != seenWidth_) Rebuild();
 }
 

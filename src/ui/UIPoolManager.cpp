@@ -41,7 +41,7 @@ UITextPool* UITextPoolManager::Take(const std::string& text, Vec2 targetPos, flo
   if (auto* a = e.obj_Pool->GetComponent<UIWorldAnchor>()) a->Place(e.v2_WorldPos);
   else if (e.trs_Pool) e.trs_Pool->SetLocalPosition(e.v2_WorldPos);
   if (e.text_Pool) {
-    e.text_Pool->text = text;
+    e.text_Pool->SetText(text);
     if (fontSize > 0) e.text_Pool->fontSize = fontSize;
   }
   return &e;
@@ -121,7 +121,7 @@ bool UIItemGetObjectPoolManager::ShowItem(UIItemGetObjectPool& line, int type, i
     // The icon keeps the line's icon box: at its natural size it covered three lines.
   }
   if (line.text_description) {
-    line.text_description->text = look.name;
+    line.text_description->SetText(look.name);
     line.text_description->color = look.color;
   }
   return true;
@@ -135,7 +135,7 @@ void UIItemGetObjectPoolManager::ItemGetObjectPool(int type, int index, int amou
   if (iObjectIndex < 0 || iObjectIndex >= iObjectLength) iObjectIndex = 0;
   UIItemGetObjectPool& line = _ItemGetObjectPool[iObjectIndex];
   auto setText = [&](const std::string& t) {
-    if (line.text_description) line.text_description->text = t;
+    if (line.text_description) line.text_description->SetText(t);
   };
   if (exp.Sign() > 0) {
     ShowIconOnly(line, 1);

@@ -11,7 +11,7 @@ inline void Show(engine::GameObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
 }
 inline void SetText(engine::Text* t, const std::string& s) {
-  if (t && t->text != s) t->text = s;
+  if (t) t->SetText(s);
 }
 
 }  // namespace view

@@ -59,7 +59,7 @@ engine::Text* Label(GameObject* parent, const std::string& name, const std::stri
                     Color color, engine::TextAnchor align, bool bold, bool markup) {
   GameObject* o = Node(parent, name, r);
   auto* t = o->AddComponent<engine::Text>();
-  t->text = text;
+  t->SetText(text);
   t->fontSize = size;
   t->color = color;
   t->alignment = align;
@@ -223,12 +223,12 @@ void FitText::Fit() {
   engine::Text* t = text_;
   if (!t) return;
   const float width = gameObject->rect->Size().x;
-  if (done_ && t->text == fitted_ && width == fittedWidth_) return;
+  if (done_ && t->text() == fitted_ && width == fittedWidth_) return;
   done_ = true;
-  fitted_ = t->text;  // keeps its capacity: no allocation once grown
+  fitted_ = t->text();  // keeps its capacity: no allocation once grown
   fittedWidth_ = width;
   int size = baseSize;
-  while (size > minSize && engine::TextMetrics::Measure(t->text, size, t->bold).x > width) --size;
+  while (size > minSize && engine::TextMetrics::Measure(t->text(), size, t->bold).x > width) --size;
   if (t->fontSize != size) t->fontSize = size;
 }
 

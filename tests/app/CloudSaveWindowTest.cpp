@@ -20,7 +20,7 @@ TEST_F(CloudSaveWindow, SaveShowsTheSuccessToast) {
   save->DataSaveBtn();
   Frames(150);
   ASSERT_TRUE(GlobalToast::instance);
-  EXPECT_EQ(GlobalToast::instance->Text_Toast->text, SaveDataManager::kSavedText);
+  EXPECT_EQ(GlobalToast::instance->Text_Toast->text(), SaveDataManager::kSavedText);
   Frames(5);
   Save("harudan-cloud-save.png");
 }
@@ -44,13 +44,13 @@ TEST_F(CloudSaveWindow, OptionsSaveAndLoadButtonsByClicks) {
   const int rowsBefore = static_cast<int>(online_.service->RowsOf("UserData").size());
   Click("PopupCanvas/OptionPopUp/Panel/Body/CloudSaveBtn");
   Frames(150);  // the two columns, a second apart, then the outcome
-  EXPECT_EQ(GlobalToast::instance->Text_Toast->text, SaveDataManager::kSavedText);
+  EXPECT_EQ(GlobalToast::instance->Text_Toast->text(), SaveDataManager::kSavedText);
   EXPECT_EQ(static_cast<int>(online_.service->RowsOf("UserData").size()), rowsBefore + (rowsBefore == 0 ? 1 : 0));
   Frames(5);
   Save("harudan-cloud-save-clicked.png");
   Click("PopupCanvas/OptionPopUp/Panel/Body/CloudSaveBtn");
   Frames(2);
-  EXPECT_EQ(GlobalToast::instance->Text_Toast->text, "10분 후에 가능합니다.");
+  EXPECT_EQ(GlobalToast::instance->Text_Toast->text(), "10분 후에 가능합니다.");
 
   Click("PopupCanvas/OptionPopUp/Panel/Body/CloudLoadBtn");
   Frames(3);

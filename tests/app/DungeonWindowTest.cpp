@@ -56,7 +56,7 @@ TEST_F(DungeonWindow, TabsStagePopupForestFightAndRewardByClicks) {
   Save("harudan-dungeon-dungeon-tab.png");
   Click("PopupCanvas/DungeonScreen/Panel/Body/TabSlot1/DungeonCard2/EnterBtn");
   Frames(2);
-  EXPECT_EQ(GlobalToast::instance->Text_Toast->text, "50 스테이지 클리어 후 도전 가능");
+  EXPECT_EQ(GlobalToast::instance->Text_Toast->text(), "50 스테이지 클리어 후 도전 가능");
 
   // Map 1 on the adventure tab: the stage popup.
   Click("PopupCanvas/DungeonScreen/Panel/Body/TabBtn0");
@@ -106,7 +106,7 @@ TEST_F(DungeonWindow, LateRewardsFitTheirSlots) {
   dm->AdventureDifficultyBtn(DungeonManager::kDifficulties - 1);
   Frames(3);
   ASSERT_TRUE(Visible(kStagePopup));
-  EXPECT_NE(dm->info_AdventureReward[3].text_amount->text.find(' '), std::string::npos);
+  EXPECT_NE(dm->info_AdventureReward[3].text_amount->text().find(' '), std::string::npos);
   EXPECT_LAYOUT_OK(engine::FindObject(kStagePopup));
   Save("harudan-dungeon-stage-popup-late.png");
 

@@ -105,7 +105,7 @@ TEST_F(DungeonsTwoWindow, PopupsNestFightCrumbleAndRewardByClicks) {
   Play(6);
   Frames(2);
   ASSERT_NE(StageManager::instance->text_StageClearPer, nullptr);
-  EXPECT_EQ(StageManager::instance->text_StageClearPer->text.rfind("LV.", 0), 0u);
+  EXPECT_EQ(StageManager::instance->text_StageClearPer->text().rfind("LV.", 0), 0u);
   Save("harudan-dungeons2-nest-fight.png");
   for (int i = 0; i < 300 && StageManager::bDragonChallengeFlag; ++i) Play(0.1f);
   ASSERT_FALSE(StageManager::bDragonChallengeFlag);
@@ -231,7 +231,7 @@ TEST_F(DungeonsTwoWindow, AFightsRewardIsDrawnOverThePopupsItAnswers) {
   for (int i = 0; i < 24; ++i) {
     engine::GameObject* cell = grid->Cell(i);
     cell->SetActive(true);
-    if (auto* t = cell->Find("Amount")) t->GetComponent<engine::Text>()->text = std::to_string(1000 * (i + 1));
+    if (auto* t = cell->Find("Amount")) t->GetComponent<engine::Text>()->SetText(std::to_string(1000 * (i + 1)));
     if (auto* icon = cell->Find("Icon")) icon->GetComponent<engine::Image>()->sprite = "icon_gold";
   }
   dm->obj_AdventureRewardPopUp->SetActive(true);

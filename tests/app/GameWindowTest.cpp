@@ -50,7 +50,7 @@ TEST_F(GameWindow, TitleShowsAToastWithKoreanText) {
   ASSERT_TRUE(GlobalToast::instance);
   GlobalToast::instance->ShowToast(0);
   Play(0.5f);
-  ASSERT_EQ(GlobalToast::instance->Text_Toast->text, "골드가 부족합니다");
+  ASSERT_EQ(GlobalToast::instance->Text_Toast->text(), "골드가 부족합니다");
   engine::Rect r = GlobalToast::instance->Obj_ShowToast->rect->WorldRect();
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(app_.Capture(), &SDL_FreeSurface);
   ASSERT_TRUE(shot);
@@ -73,8 +73,8 @@ TEST_F(GameWindow, MainScreenMidFightShowsLabelsWithKoreanUnits) {
   ASSERT_GE(CharacterInfo::instance->CurrentGold(), platform::BigInteger(10000));
   auto* gold = engine::FindObject("GameCanvas/TopBar/Gold/Amount");
   ASSERT_TRUE(gold);
-  EXPECT_NE(gold->GetComponent<engine::Text>()->text.find("만"), std::string::npos)
-      << gold->GetComponent<engine::Text>()->text;
+  EXPECT_NE(gold->GetComponent<engine::Text>()->text().find("만"), std::string::npos)
+      << gold->GetComponent<engine::Text>()->text();
 
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(app_.Capture(), &SDL_FreeSurface);
   ASSERT_TRUE(shot);

@@ -68,9 +68,9 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   Click("GameCanvas/MenuBar/CharacterBtn");
   ASSERT_TRUE(Shown(kGoldPage));
   EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
-  EXPECT_EQ(TextAt((std::string(kAttackRow) + "/Title").c_str())->text, "Lv.1 공격력 증가");
-  EXPECT_EQ(TextAt((std::string(kAttackRow) + "/Detail").c_str())->text, "10 ▶ 20");
-  EXPECT_EQ(TextAt((std::string(kAttackRow) + "/BuyBtn/Text").c_str())->text, Utility::GetUnitText("20"));
+  EXPECT_EQ(TextAt((std::string(kAttackRow) + "/Title").c_str())->text(), "Lv.1 공격력 증가");
+  EXPECT_EQ(TextAt((std::string(kAttackRow) + "/Detail").c_str())->text(), "10 ▶ 20");
+  EXPECT_EQ(TextAt((std::string(kAttackRow) + "/BuyBtn/Text").c_str())->text(), Utility::GetUnitText("20"));
   Save("harudan-growth-gold.png");
 
   // Held for 2 s: the first repeat 0.525 s after the press, then one every 0.025 s; the
@@ -83,7 +83,7 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   EXPECT_GT(bought, 30);
   EXPECT_EQ(bought, UpgradeManager::m_iEnchantUpgradeLevel[0]);
   ASSERT_TRUE(TextAt("GameCanvas/TopBar/Gold/Amount"));
-  EXPECT_EQ(TextAt("GameCanvas/TopBar/Gold/Amount")->text, Utility::GetUnitText(CharacterInfo::instance->CurrentGold()));
+  EXPECT_EQ(TextAt("GameCanvas/TopBar/Gold/Amount")->text(), Utility::GetUnitText(CharacterInfo::instance->CurrentGold()));
   EXPECT_EQ(DataManager::PLAYER_GOLD.get(), CharacterInfo::instance->CurrentGold().ToString());
   EXPECT_LT(CharacterInfo::instance->CurrentGold(), platform::BigInteger(100000));
   EXPECT_EQ(UpgradeManager::UpgradeDamage(0), platform::BigInteger(10 * (bought + 1)));
@@ -93,18 +93,18 @@ TEST_F(GrowthWindow, HoldTheGoldAttackRowAndSeeThePages) {
   ASSERT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage0/LeftPage1"));
   Click("GameCanvas/CharacterPanel/TabPage0/LeftPage1/List/Content/Stat0/BuyBtn");
   EXPECT_EQ(DataManager::UPGRADE_STAT_LEVEL_01.get(), 1);
-  EXPECT_EQ(TextAt("GameCanvas/CharacterPanel/TabPage0/LeftPage1/StatPoint")->text, "5");
+  EXPECT_EQ(TextAt("GameCanvas/CharacterPanel/TabPage0/LeftPage1/StatPoint")->text(), "5");
   EXPECT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage0/LeftPage1/List/Content/Stat0/AllUpBtn"));
   Save("harudan-growth-stat.png");
 
   Click("GameCanvas/CharacterPanel/TabBtn1");
   ASSERT_TRUE(Shown("GameCanvas/CharacterPanel/TabPage1"));
   const char* row0 = "GameCanvas/CharacterPanel/TabPage1/List/Content/Artifact0";
-  EXPECT_EQ(TextAt((std::string(row0) + "/Amount").c_str())->text, "3/1");
+  EXPECT_EQ(TextAt((std::string(row0) + "/Amount").c_str())->text(), "3/1");
   Click((std::string(row0) + "/LevelUpBtn").c_str());
   EXPECT_EQ(DataManager::ARTIFACT_LEVEL_01.get(), 1);
-  EXPECT_EQ(TextAt((std::string(row0) + "/Title").c_str())->text, "Lv.1 용맹의 증표");
-  EXPECT_EQ(TextAt((std::string(row0) + "/Detail").c_str())->text, "300% ▶ 600%");
+  EXPECT_EQ(TextAt((std::string(row0) + "/Title").c_str())->text(), "Lv.1 용맹의 증표");
+  EXPECT_EQ(TextAt((std::string(row0) + "/Detail").c_str())->text(), "300% ▶ 600%");
   Frames(3);
   Save("harudan-growth-artifact.png");
 
@@ -124,13 +124,13 @@ TEST_F(GrowthWindow, LearnASkillFromTheSkillScreen) {
   ASSERT_TRUE(Shown("PopupCanvas/SkillScreen"));
   EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
   EXPECT_TRUE(Shown("PopupCanvas/SkillScreen/ActiveGrid/Active1/Block"));
-  EXPECT_EQ(TextAt("PopupCanvas/SkillScreen/ActiveGrid/Active1/AmountBar/Amount")->text, "3/1");
+  EXPECT_EQ(TextAt("PopupCanvas/SkillScreen/ActiveGrid/Active1/AmountBar/Amount")->text(), "3/1");
   EXPECT_TRUE(Shown("PopupCanvas/SkillScreen/FreeSetBtn0/Chosen"));
   Save("harudan-skill-screen.png");
 
   Click("PopupCanvas/SkillScreen/ActiveGrid/Active1");
   ASSERT_TRUE(Shown("PopupCanvas/SkillDetailPopUp"));
-  EXPECT_EQ(TextAt("PopupCanvas/SkillDetailPopUp/Panel/Body/Name")->text, "천뢰격참");
+  EXPECT_EQ(TextAt("PopupCanvas/SkillDetailPopUp/Panel/Body/Name")->text(), "천뢰격참");
   EXPECT_TRUE(Shown("PopupCanvas/SkillDetailPopUp/Panel/Body/LearnBtn"));
   EXPECT_FALSE(Shown("PopupCanvas/SkillDetailPopUp/Panel/Body/UpgradeBtn"));
   Save("harudan-skill-popup-unlearned.png");
@@ -138,7 +138,7 @@ TEST_F(GrowthWindow, LearnASkillFromTheSkillScreen) {
   Click("PopupCanvas/SkillDetailPopUp/Panel/Body/LearnBtn");
   EXPECT_EQ(DataManager::ACTIVE_SKILL_LEVEL.get(), "0,1,0,0,0,0,0,0,0,0,0");
   EXPECT_EQ(DataManager::ACTIVE_SKILL_AMOUNT.get(), "0,2,0,0,0,0,0,0,0,0,0");
-  EXPECT_EQ(TextAt("PopupCanvas/SkillDetailPopUp/Panel/Body/Level")->text, "LV.1");
+  EXPECT_EQ(TextAt("PopupCanvas/SkillDetailPopUp/Panel/Body/Level")->text(), "LV.1");
   EXPECT_TRUE(Shown("PopupCanvas/SkillDetailPopUp/Panel/Body/UpgradeBtn"));
   EXPECT_TRUE(Shown("PopupCanvas/SkillDetailPopUp/Panel/Body/EquipBtn"));
   EXPECT_TRUE(Shown("PopupCanvas/RewardSkillPopUp"));  // the skill-learned popup
@@ -235,7 +235,7 @@ TEST_F(GrowthWindow, LatePricesOnTheGoldPage) {
   for (UpgradeList* r : up->list_Enchant) r->SetList();
   Frames(3);
   ASSERT_TRUE(Shown(kGoldPage));
-  EXPECT_NE(TextAt((std::string(kAttackRow) + "/BuyBtn/Text").c_str())->text.find(' '), std::string::npos);
+  EXPECT_NE(TextAt((std::string(kAttackRow) + "/BuyBtn/Text").c_str())->text().find(' '), std::string::npos);
   EXPECT_LAYOUT_OK(engine::FindObject(kGoldPage));
   Save("harudan-growth-gold-late.png");
 }

@@ -40,7 +40,7 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   inventory->AddItem(0, 3, 2);
   Frames(20);
   ASSERT_TRUE(Shown("PopupCanvas/BetterEquipPopUp"));
-  EXPECT_EQ(TextAt("PopupCanvas/BetterEquipPopUp/Panel/Body/Name")->text, "하급 용천곤");
+  EXPECT_EQ(TextAt("PopupCanvas/BetterEquipPopUp/Panel/Body/Name")->text(), "하급 용천곤");
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/BetterEquipPopUp"));
   Save("harudan-better-item.png");
   Click("PopupCanvas/BetterEquipPopUp/Panel/Body/Cancel");
@@ -52,7 +52,7 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
   EXPECT_FALSE(Shown("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell3/Lock"));
   EXPECT_TRUE(Shown("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell4/Lock"));
-  EXPECT_EQ(TextAt("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell3/CopiesBar/Copies")->text, "2/5");
+  EXPECT_EQ(TextAt("PopupCanvas/InventoryScreen/TabPage0/InventorySlot0/Cell3/CopiesBar/Copies")->text(), "2/5");
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/InventoryScreen"));
   Save("harudan-inventory.png");
 
@@ -60,8 +60,8 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   Frames(2);
   ASSERT_TRUE(Shown("PopupCanvas/InventoryDetailPopUp"));
   ASSERT_TRUE(Shown("CounterCanvas/EnchantStoneCounter"));
-  EXPECT_EQ(TextAt("PopupCanvas/InventoryDetailPopUp/Panel/Body/Effect0/Value")->text, "공격력 " + Utility::GetUnitText("268") + "% 증가");
-  EXPECT_EQ(TextAt("PopupCanvas/InventoryDetailPopUp/Panel/Body/EnchantPrice/Amount")->text, Utility::GetUnitText("18"));
+  EXPECT_EQ(TextAt("PopupCanvas/InventoryDetailPopUp/Panel/Body/Effect0/Value")->text(), "공격력 " + Utility::GetUnitText("268") + "% 증가");
+  EXPECT_EQ(TextAt("PopupCanvas/InventoryDetailPopUp/Panel/Body/EnchantPrice/Amount")->text(), Utility::GetUnitText("18"));
 
   Click("PopupCanvas/InventoryDetailPopUp/Panel/Body/EquipBtn");
   EXPECT_EQ(DataManager::EQUIP_WEAPON_INDEX.get(), 3);
@@ -75,8 +75,8 @@ TEST_F(InventoryWindow, EquipAndEnchantByClicks) {
   EXPECT_EQ(InventoryManager::itemdata_Weapon[3].iUpgrade, 1);  // one click, one enchant
   EXPECT_NE(DataManager::WEAPON_DATA.get().find("{\"t\":[3,1,2,1]}"), std::string::npos) << DataManager::WEAPON_DATA.get();
   EXPECT_EQ(DataManager::PLAYER_ENCHANTSTONE.get(), "82");
-  EXPECT_EQ(TextAt("CounterCanvas/EnchantStoneCounter/Amount")->text, Utility::GetUnitText("82"));
-  EXPECT_EQ(TextAt("PopupCanvas/InventoryDetailPopUp/Panel/Body/Level")->text, "LV.2");
+  EXPECT_EQ(TextAt("CounterCanvas/EnchantStoneCounter/Amount")->text(), Utility::GetUnitText("82"));
+  EXPECT_EQ(TextAt("PopupCanvas/InventoryDetailPopUp/Panel/Body/Level")->text(), "LV.2");
   Frames(30);
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/InventoryDetailPopUp"));
   Save("harudan-inventory-detail.png");
@@ -104,7 +104,7 @@ TEST_F(InventoryWindow, RewardPopups) {
   ASSERT_TRUE(Shown("PopupCanvas/RewardPopUp"));
   EXPECT_TRUE(Shown("PopupCanvas/RewardPopUp/Panel/Body/Slots/Content/Reward11"));
   EXPECT_FALSE(Shown("PopupCanvas/RewardPopUp/Panel/Body/Slots/Content/Reward12"));  // 700 takes no slot
-  EXPECT_EQ(TextAt("PopupCanvas/RewardPopUp/Panel/Body/Slots/Content/Reward1/Amount")->text, "123만 4567");
+  EXPECT_EQ(TextAt("PopupCanvas/RewardPopUp/Panel/Body/Slots/Content/Reward1/Amount")->text(), "123만 4567");
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/RewardPopUp"));
   Save("harudan-reward.png");
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");

@@ -80,7 +80,7 @@ TEST_F(OnlineWindow, RankingTabsProfileChatMailAndNotice) {
   Frames(5);
   auto* chat = engine::FindObjectOfType<ChatManager>(true);
   ASSERT_NE(chat, nullptr);
-  EXPECT_EQ(chat->_ChatSlot[0]->text_ChatContent->text, "안녕하세요 여러분");
+  EXPECT_EQ(chat->_ChatSlot[0]->text_ChatContent->text(), "안녕하세요 여러분");
   Save("harudan-chat.png");
   Click("PopupCanvas/ChatPopUp/Panel/Close");
   Frames(5);
@@ -137,7 +137,7 @@ TEST_F(OnlineWindow, AShortChatSitsAtTheBottomOfTheList) {
   const engine::Rect view = chat->scroll_ChatList->gameObject->rect->WorldRect();
   const engine::Rect first = chat->_ChatSlot[0]->gameObject->rect->WorldRect();
   const engine::Rect own = chat->_ChatSlot[1]->gameObject->rect->WorldRect();
-  EXPECT_EQ(chat->_ChatSlot[1]->text_ChatContent->text, "저요!");
+  EXPECT_EQ(chat->_ChatSlot[1]->text_ChatContent->text(), "저요!");
   EXPECT_NEAR(own.y + own.h, view.y + view.h, 1.0f);
   EXPECT_LT(first.y, own.y);
   EXPECT_GT(first.y, view.y + view.h / 2);
@@ -171,7 +171,7 @@ TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
   ASSERT_NE(post, nullptr);
   PostSlot* big = nullptr;
   for (PostSlot* row : post->_PostList)
-    if (row->gameObject->activeSelf() && row->text_title && row->text_title->text == "대량 보상") big = row;
+    if (row->gameObject->activeSelf() && row->text_title && row->text_title->text() == "대량 보상") big = row;
   ASSERT_NE(big, nullptr);
   const int grantsLeft = static_cast<int>(PostManager::kNewbieCodes.size()) + 2;  // gift and the two-item mail
   // Mail rows share one name: press a row's own button where it is drawn.
@@ -183,7 +183,7 @@ TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
   };
   auto titled = [&](const char* title) -> PostSlot* {
     for (PostSlot* row : post->_PostList)
-      if (row->gameObject->activeSelf() && row->text_title && row->text_title->text == title) return row;
+      if (row->gameObject->activeSelf() && row->text_title && row->text_title->text() == title) return row;
     return nullptr;
   };
   receive(big);
@@ -203,7 +203,7 @@ TEST_F(OnlineWindow, TheRewardPopupShowsTwentyFourRewardsAndScrollsToTheLast) {
   EXPECT_GE(r23.y, view.y - 0.5f);
   EXPECT_LE(r23.y + r23.h, view.y + view.h + 0.5f) << "the 24th reward is reachable";
   ASSERT_NE(engine::FindObject(last + "/Amount"), nullptr);
-  EXPECT_EQ(engine::FindObject(last + "/Amount")->GetComponent<engine::Text>()->text, "2만 4000");
+  EXPECT_EQ(engine::FindObject(last + "/Amount")->GetComponent<engine::Text>()->text(), "2만 4000");
   EXPECT_LAYOUT_OK(engine::FindObject(popup));
   Save("harudan-reward-24-bottom.png");
   Click((popup + "/Panel/Body/ConfirmBtn").c_str());

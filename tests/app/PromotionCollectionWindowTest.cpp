@@ -111,7 +111,7 @@ TEST_F(GrowthIIWindow, ScreensAndClickThroughs) {
     std::vector<engine::Text*> lines;
     stage->obj_PromotionNotice->GetComponentsInChildren<engine::Text>(lines);
     ASSERT_EQ(lines.size(), 3u);
-    for (engine::Text* t : lines) EXPECT_GT(t->outlineColor.a, 0.f) << t->gameObject->Path() << " \"" << t->text << "\"";
+    for (engine::Text* t : lines) EXPECT_GT(t->outlineColor.a, 0.f) << t->gameObject->Path() << " \"" << t->text() << "\"";
   }
   Play(1.2f);
   Click("GameCanvas/CharacterPanel/TabPage0/LeftPage2/OptionBtn");

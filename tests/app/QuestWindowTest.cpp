@@ -45,7 +45,7 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   if (Visible("PopupCanvas/OffLineRewardPopUp")) Click("PopupCanvas/OffLineRewardPopUp/Panel/Body/ConfirmBtn");
 
   ASSERT_TRUE(Visible(kBanner));
-  EXPECT_EQ(TextAt(std::string(kBanner) + "/Text")->text, "[하루단-강화]\n공격력 강화(20/20)");
+  EXPECT_EQ(TextAt(std::string(kBanner) + "/Text")->text(), "[하루단-강화]\n공격력 강화(20/20)");
   EXPECT_TRUE(Visible("HudCanvas/MissionBanner/RewardGetEffect"));
   EXPECT_LAYOUT_OK(engine::FindObject(kBanner));
   Save("harudan-mission-banner.png");
@@ -57,7 +57,7 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   EXPECT_LAYOUT_OK(engine::FindObject(kPopup));
   Save("harudan-quest-daily.png");
   // Rewards in the comma form of every other amount.
-  EXPECT_EQ(TextAt("PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily0/RewardBtn/Text")->text, "1,000");
+  EXPECT_EQ(TextAt("PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily0/RewardBtn/Text")->text(), "1,000");
   // A quest not done shows its reward button in the one disabled look, a done one in green.
   auto fillOf = [](const std::string& path) { return engine::FindObject(path)->GetComponent<engine::Image>()->color; };
   EXPECT_EQ(fillOf("PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily0/RewardBtn"), Style::kDisabledFill);
@@ -74,12 +74,12 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
 
   // The day was taken on opening: attendance is ready. Claim it by its button.
   const std::string row = "PopupCanvas/QuestPopUp/Panel/Body/Page0/Rows/Content/Daily1";
-  EXPECT_EQ(TextAt(row + "/Gauge/Value")->text, "1/1");
+  EXPECT_EQ(TextAt(row + "/Gauge/Value")->text(), "1/1");
   const long before = Rubies();
   Click((row + "/RewardBtn").c_str());
   Frames(3);
   EXPECT_EQ(Rubies() - before, 300);
-  EXPECT_EQ(TextAt(row + "/Gauge/Value")->text, "COMPLETE");
+  EXPECT_EQ(TextAt(row + "/Gauge/Value")->text(), "COMPLETE");
   ASSERT_TRUE(Visible("PopupCanvas/RewardPopUp"));
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
@@ -98,5 +98,5 @@ TEST_F(QuestWindow, TabsBannerAndClaimsByClicks) {
   EXPECT_EQ(MissionManager::iTutorialIndex, 1);
   if (Visible("PopupCanvas/RewardPopUp")) Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");
   Frames(3);
-  EXPECT_EQ(TextAt(std::string(kBanner) + "/Text")->text.rfind("몬스터 퇴치\n(", 0), 0u);
+  EXPECT_EQ(TextAt(std::string(kBanner) + "/Text")->text().rfind("몬스터 퇴치\n(", 0), 0u);
 }

@@ -49,7 +49,7 @@ TEST_F(SaveNoticeWindow, DamagedSavePopupStaysUntilConfirmed) {
   ASSERT_TRUE(popup && popup->activeInHierarchy());
   engine::GameObject* msg = engine::FindObject("IntroCanvas/SaveNoticePopUp/Panel/Body/Message");
   ASSERT_TRUE(msg);
-  EXPECT_NE(msg->GetComponent<engine::Text>()->text.find("백업"), std::string::npos);
+  EXPECT_NE(msg->GetComponent<engine::Text>()->text().find("백업"), std::string::npos);
   Frames(1);
   engine::Rect r = msg->rect->WorldRect();
   engine::Vec2 a = app_.CanvasToWindow({r.x, r.y}), b = app_.CanvasToWindow({r.x + r.w, r.y + r.h});
@@ -83,8 +83,8 @@ TEST_F(SaveNoticeWindow, AFolderThatTakesNoWritesIsNamedInsideThePopup) {
   engine::GameObject* msg = engine::FindObject("IntroCanvas/SaveNoticePopUp/Panel/Body/Message");
   ASSERT_TRUE(msg && msg->activeInHierarchy());
   const engine::Text& text = *msg->GetComponent<engine::Text>();
-  EXPECT_NE(text.text.find("디스크 공간이 가득 찼습니다"), std::string::npos) << text.text;
-  EXPECT_NE(text.text.find(dir.path()), std::string::npos) << text.text;
+  EXPECT_NE(text.text().find("디스크 공간이 가득 찼습니다"), std::string::npos) << text.text();
+  EXPECT_NE(text.text().find(dir.path()), std::string::npos) << text.text();
   engine::Rect box = msg->rect->WorldRect(), ink = LayoutCheck::InkRect(text);
   EXPECT_GE(ink.x, box.x - 0.5f);
   EXPECT_GE(ink.y, box.y - 0.5f);

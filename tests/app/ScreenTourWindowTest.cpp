@@ -115,11 +115,11 @@ TEST_F(ScreenTourWindow, EquipmentTabsStagePassAndSkillEquipMode) {
   std::vector<engine::Text*> under;
   engine::FindObject("PopupCanvas/SkillDetailPopUp")->GetComponentsInChildren<engine::Text>(under);
   for (engine::Text* t : under) {
-    if (!t->gameObject->activeInHierarchy() || t->text.empty()) continue;
+    if (!t->gameObject->activeInHierarchy() || t->text().empty()) continue;
     const engine::Rect ink = LayoutCheck::InkRect(*t);
     const bool apart = ink.x + ink.w <= back.x || back.x + back.w <= ink.x || ink.y + ink.h <= back.y || back.y + back.h <= ink.y;
     const bool hidden = ink.x >= back.x && ink.x + ink.w <= back.x + back.w && ink.y >= back.y && ink.y + ink.h <= back.y + back.h;
-    EXPECT_TRUE(apart || hidden) << t->gameObject->Path() << " \"" << t->text << "\" is cut by the hint's band";
+    EXPECT_TRUE(apart || hidden) << t->gameObject->Path() << " \"" << t->text() << "\" is cut by the hint's band";
   }
 }
 

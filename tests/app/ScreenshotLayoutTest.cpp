@@ -132,7 +132,7 @@ TEST_F(PlayScreenshot, StagePopupOpen) {
   // The slots' grade words are drawn, not covered by their icons.
   for (int i = 3; i < 6; ++i) {
     engine::Text* grade = stage->_StageGetItemInfo[i].text_grade;
-    EXPECT_GT(Pixels(shot.get(), Ink(grade->gameObject), grade->color, 40), 15u) << grade->text;
+    EXPECT_GT(Pixels(shot.get(), Ink(grade->gameObject), grade->color, 40), 15u) << grade->text();
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(PlayScreenshot, LatePurseOnTheTopBar) {
   player->CurrentEnchantStone(big);
   Play(0.2f);
   engine::Text* gold = engine::FindObject("GameCanvas/TopBar/Gold/Amount")->GetComponent<engine::Text>();
-  EXPECT_NE(gold->text.find(' '), std::string::npos) << gold->text;
+  EXPECT_NE(gold->text().find(' '), std::string::npos) << gold->text();
   Shot shot = Take("harudan-late-purse.png");
   ASSERT_TRUE(shot);
   EXPECT_LAYOUT_OK();

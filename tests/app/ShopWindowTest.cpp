@@ -51,7 +51,7 @@ TEST_F(ShopWindow, OfflinePopupTabsSheetAndAPurchaseByClicks) {
   Frames(10);
   ASSERT_TRUE(Shown("PopupCanvas/OffLineRewardPopUp"));
   EXPECT_TRUE(DrawnOnTop("PopupCanvas/OffLineRewardPopUp"));
-  EXPECT_EQ(TextAt("PopupCanvas/OffLineRewardPopUp/Panel/Body/OfflineTime")->text, "3시간 10분");
+  EXPECT_EQ(TextAt("PopupCanvas/OffLineRewardPopUp/Panel/Body/OfflineTime")->text(), "3시간 10분");
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/OffLineRewardPopUp"));
   Save("harudan-offline-reward.png");
   Click("PopupCanvas/OffLineRewardPopUp/Panel/Body/ConfirmBtn");
@@ -72,8 +72,8 @@ TEST_F(ShopWindow, OfflinePopupTabsSheetAndAPurchaseByClicks) {
     EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/ShopPopUp"));
     Save(shots[t]);
   }
-  EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/Count")->text, "매일 3회 (0/3)");
-  EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab2/Content/Product1/Count")->text, "마일리지 2,900");
+  EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/Count")->text(), "매일 3회 (0/3)");
+  EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab2/Content/Product1/Count")->text(), "마일리지 2,900");
 
   // Buy the daily package: confirm, then 구매 on the sheet.
   platform::BigInteger ruby = CharacterInfo::instance->CurrentRuby();
@@ -83,7 +83,7 @@ TEST_F(ShopWindow, OfflinePopupTabsSheetAndAPurchaseByClicks) {
   Click("PopupCanvas/CommonPopUp/Panel/Body/Confirm_0");
   Frames(3);
   ASSERT_TRUE(Shown("PurchaseSheetCanvas/PurchaseSheet"));
-  EXPECT_EQ(TextAt("PurchaseSheetCanvas/PurchaseSheet/Panel/Price")->text, "1,100원");
+  EXPECT_EQ(TextAt("PurchaseSheetCanvas/PurchaseSheet/Panel/Price")->text(), "1,100원");
   EXPECT_LAYOUT_OK(engine::FindObject("PurchaseSheetCanvas"));
   Save("harudan-purchase-sheet.png");
   Click("PurchaseSheetCanvas/PurchaseSheet/Panel/BuyBtn");
@@ -92,7 +92,7 @@ TEST_F(ShopWindow, OfflinePopupTabsSheetAndAPurchaseByClicks) {
   ASSERT_TRUE(Shown("PopupCanvas/RewardPopUp"));
   EXPECT_TRUE(DrawnOnTop("PopupCanvas/RewardPopUp")) << "the purchase's reward over the shop";
   EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), ruby + platform::BigInteger(1500));
-  EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/Count")->text, "매일 3회 (1/3)");
+  EXPECT_EQ(TextAt("PopupCanvas/ShopPopUp/Panel/Body/Tab0/Content/Product2/Count")->text(), "매일 3회 (1/3)");
   EXPECT_TRUE(store->Unconfirmed().empty());
   Save("harudan-shop-bought.png");
   Click("PopupCanvas/RewardPopUp/Panel/Body/ConfirmBtn");

@@ -46,7 +46,7 @@ Image* Sprite(const std::string& name, GameObject* parent, const std::string& sp
 Text* Label(const std::string& name, GameObject* parent, float x, float y, float w, float h, const std::string& s,
             int size = 26, Color c = kText, TextAnchor a = TextAnchor::MiddleCenter, bool bold = false) {
   auto* t = Box(name, parent, x, y, w, h)->AddComponent<Text>();
-  t->text = s;
+  t->SetText(s);
   t->fontSize = size;
   t->color = c;
   t->alignment = a;
@@ -244,7 +244,7 @@ void BuildPanel(GameObject* canvas) {
   State::clickLabel = Label("Clicks", panel, 186, 236, 160, 56, "클릭 0", 22, kText2, TextAnchor::MiddleLeft);
   ok->onClick.Add([] {
     ++State::confirmClicks;
-    if (State::clickLabel) State::clickLabel->text = "클릭 " + std::to_string(State::confirmClicks);
+    if (State::clickLabel) State::clickLabel->SetText("클릭 " + std::to_string(State::confirmClicks));
   });
 
   // Right column: slider, vertical gauge, dropdown, input field, list.

@@ -57,7 +57,7 @@ TEST_F(SummonWindow, ABatchOfTenByClicksAndTheScreensPopups) {
   Frames(3);
   ASSERT_TRUE(Visible(kScreen));
   EXPECT_EQ(UIManager::iPopUpActiveCount, 1);
-  EXPECT_EQ(TextAt(std::string(kScreen) + "/Panel/Body/Tab0/Kind0/AdsLimit")->text, "(0/5)");
+  EXPECT_EQ(TextAt(std::string(kScreen) + "/Panel/Body/Tab0/Kind0/AdsLimit")->text(), "(0/5)");
   EXPECT_LAYOUT_OK(engine::FindObject(kScreen));
   Save("harudan-summon.png");
 
@@ -68,12 +68,12 @@ TEST_F(SummonWindow, ABatchOfTenByClicksAndTheScreensPopups) {
   Frames(2);
   EXPECT_EQ(ShownCards(summon), 10);
   EXPECT_EQ(CharacterInfo::instance->CurrentRuby(), platform::BigInteger(0));
-  EXPECT_EQ(TextAt(std::string(kResult) + "/Panel/Body/SummonExp")->text, "10/100");
+  EXPECT_EQ(TextAt(std::string(kResult) + "/Panel/Body/SummonExp")->text(), "10/100");
   Save("harudan-summon-ten.png");
   Click("PopupCanvas/EquipSummonResultPopUp/Panel/Body/ConfirmBtn");
   EXPECT_FALSE(Visible(kResult));
   DismissBetterItem();
-  EXPECT_EQ(TextAt(std::string(kScreen) + "/Panel/Body/Tab0/Kind0/Exp")->text, "10/100");
+  EXPECT_EQ(TextAt(std::string(kScreen) + "/Panel/Body/Tab0/Kind0/Exp")->text(), "10/100");
 
   // A full result: 33 cards with the reveal skipped.
   CharacterInfo::instance->CurrentRuby(platform::BigInteger(3000));
@@ -91,10 +91,10 @@ TEST_F(SummonWindow, ABatchOfTenByClicksAndTheScreensPopups) {
   Click("PopupCanvas/SummonPopUp/Panel/Body/Tab0/Kind0/OddsBtn");
   Frames(2);
   ASSERT_TRUE(Visible("PopupCanvas/ProbabilityPopUp"));
-  EXPECT_EQ(TextAt("PopupCanvas/ProbabilityPopUp/Panel/Body/Grade0/Value")->text, "85.5000%");
+  EXPECT_EQ(TextAt("PopupCanvas/ProbabilityPopUp/Panel/Body/Grade0/Value")->text(), "85.5000%");
   Click("PopupCanvas/ProbabilityPopUp/Panel/Body/LevelUpBtn");
   Frames(2);
-  EXPECT_EQ(TextAt("PopupCanvas/ProbabilityPopUp/Panel/Body/Level")->text, "LV.2");
+  EXPECT_EQ(TextAt("PopupCanvas/ProbabilityPopUp/Panel/Body/Level")->text(), "LV.2");
   EXPECT_LAYOUT_OK(engine::FindObject("PopupCanvas/ProbabilityPopUp"));
   Save("harudan-summon-odds.png");
   Click("PopupCanvas/ProbabilityPopUp/Panel/Body/ConfirmBtn");
@@ -118,7 +118,7 @@ TEST_F(SummonWindow, ABatchOfTenByClicksAndTheScreensPopups) {
   {
     const std::string rows = "PopupCanvas/LevelUpRewardPopUp/Panel/Body/Rows/Content/";
     // Ruby amounts in the comma form of every other price.
-    EXPECT_EQ(TextAt(rows + "Row1/RubyBtn/Text")->text, "루비 1,000");
+    EXPECT_EQ(TextAt(rows + "Row1/RubyBtn/Text")->text(), "루비 1,000");
     // A taken part shows "완료" alone: drawn over the words it replaces, not through them.
     engine::GameObject* cover = engine::FindObject(rows + "Row0/ItemBtnCover");
     const engine::GameObject* top = LayoutCheck::TopmostAt(cover->rect->WorldRect().Center() + engine::Vec2{-40, 0});
@@ -127,7 +127,7 @@ TEST_F(SummonWindow, ABatchOfTenByClicksAndTheScreensPopups) {
     // A part not yet reached keeps its words readable, in the disabled look.
     engine::Text* locked = TextAt(rows + "Row3/RubyBtnCover/Label");
     ASSERT_TRUE(locked && locked->gameObject->activeInHierarchy());
-    EXPECT_EQ(locked->text, "루비 2,100");
+    EXPECT_EQ(locked->text(), "루비 2,100");
     EXPECT_GE(LayoutCheck::ContrastRatio(locked->color, Style::kDisabledFill), Style::kContrastLarge);
     EXPECT_EQ(engine::FindObject(rows + "Row3/RubyBtnCover")->GetComponent<engine::Image>()->color, Style::kDisabledFill);
   }

@@ -119,6 +119,6 @@ TEST_F(TitleWindow, UpdatePopupAndTopThree) {
     SCOPED_TRACE("top three");
     EXPECT_CONTRAST_OK();
   }
-  EXPECT_EQ(engine::FindObject("IntroCanvas/RankName_2")->GetComponent<engine::Text>()->text, "<b>삼등</b>");
+  EXPECT_EQ(engine::FindObject("IntroCanvas/RankName_2")->GetComponent<engine::Text>()->text(), "<b>삼등</b>");
   EXPECT_TRUE(Visible(title::kGameStartBtn));
 }

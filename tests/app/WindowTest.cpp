@@ -212,7 +212,7 @@ TEST_F(Window, ClickThroughTheLetterboxReachesTheButton) {
   PushMouse(SDL_MOUSEBUTTONUP, ok.Center());
   Steps(2);
   EXPECT_EQ(showcase::State::confirmClicks, 1);
-  EXPECT_EQ(showcase::State::clickLabel->text, "클릭 1");
+  EXPECT_EQ(showcase::State::clickLabel->text(), "클릭 1");
   // A click on the bar left of the canvas lands outside it and reaches nothing.
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
@@ -296,7 +296,7 @@ TEST_F(Window, UnchangedTextsAreNotRenderedAgain) {
   EXPECT_EQ(r->stats().textRenders, 0);
   EXPECT_GT(r->stats().textDraws, 30);
   auto* title = engine::FindObject(showcase::kTitle)->GetComponent<engine::Text>();
-  title->text = "하루단 키우기!";
+  title->SetText("하루단 키우기!");
   Steps(1);
   EXPECT_GE(r->stats().textRenders, 1);
   Steps(1);

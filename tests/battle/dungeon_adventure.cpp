@@ -91,7 +91,7 @@ TEST_F(DungeonScene, FreeFirstClearThenATicketAndTheRewardPopup) {
   dm->AdventureMapStageBtn(0);
   EXPECT_FALSE(dm->obj_AdventureStageBtn[0]->activeSelf());
   EXPECT_TRUE(Shown(dm->obj_AdventureBattleFreeText));
-  EXPECT_EQ(dm->info_AdventureReward[0].text_amount->text, "1");
+  EXPECT_EQ(dm->info_AdventureReward[0].text_amount->text(), "1");
   {
     SCOPED_TRACE("stage popup");
     EXPECT_LAYOUT_OK();
@@ -100,8 +100,8 @@ TEST_F(DungeonScene, FreeFirstClearThenATicketAndTheRewardPopup) {
   StepSeconds(0.3f);
   ASSERT_TRUE(StageManager::bAdventureChallengeFlag);
   EXPECT_EQ(Alive(), 40);
-  EXPECT_EQ(stage->text_CurrentStage->text, "검은숲 1");
-  EXPECT_EQ(stage->text_StageClearPer->text, "40");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "검은숲 1");
+  EXPECT_EQ(stage->text_StageClearPer->text(), "40");
   EXPECT_TRUE(stage->obj_NormalStageMap_01[StageManager::kAdventureMapSlot]->activeSelf());
   EXPECT_FALSE(stage->obj_NormalStageMap_01[0]->activeSelf());
   EXPECT_TRUE(stage->obj_MapFog->activeSelf());
@@ -120,14 +120,14 @@ TEST_F(DungeonScene, FreeFirstClearThenATicketAndTheRewardPopup) {
   EXPECT_TRUE(Shown(dm->obj_DungeonScreen));
   EXPECT_EQ(player->CurrentGold() - gold, BigInteger(220000));
   EXPECT_EQ(player->CurrentEnchantStone() - stones, BigInteger(420));
-  EXPECT_EQ(stage->text_CurrentStage->text, "STAGE 1");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "STAGE 1");
   EXPECT_FALSE(stage->obj_NormalStageMap_01[StageManager::kAdventureMapSlot]->activeSelf());
   EXPECT_TRUE(stage->obj_NormalStageMap_01[0]->activeSelf());
   EXPECT_FALSE(StageManager::bAdventureChallengeFlag);
   EXPECT_TRUE(dm->obj_AdventureMapFlag[0]->activeSelf());
   EXPECT_FALSE(dm->obj_AdventureMapFlag[1]->activeSelf());
   // The title in markup; a new player's books are all active; slots read gold, books, stones.
-  EXPECT_EQ(dm->text_AdventureRewardPopUpTitle->text, "검은숲 1 <color=#91FF3D>[EASY]</color>");
+  EXPECT_EQ(dm->text_AdventureRewardPopUpTitle->text(), "검은숲 1 <color=#91FF3D>[EASY]</color>");
   EXPECT_EQ(UISkillManager::iActiveSkill_Amount[1], 1);
   EXPECT_TRUE(Shown(dm->info_GetAdventureReward[0].text_amount->gameObject));
   EXPECT_FALSE(Shown(dm->info_GetAdventureReward[1].text_amount->gameObject));
@@ -145,7 +145,7 @@ TEST_F(DungeonScene, FreeFirstClearThenATicketAndTheRewardPopup) {
   EXPECT_EQ(DungeonManager::iDungeonTicket[0], 5);
   EXPECT_EQ(DataManager::ADVENTURE_DUNGEON_TICKET.get(), 5);
   EXPECT_EQ(DungeonManager::iAdventureClearStage, 1);
-  EXPECT_EQ(dm->text_DungeonTicket[0]->text, "5/6");
+  EXPECT_EQ(dm->text_DungeonTicket[0]->text(), "5/6");
 }
 
 TEST_F(DungeonScene, TenthMapOpensTheNextDifficultyAndHellEndsProgress) {
@@ -172,7 +172,7 @@ TEST_F(DungeonScene, TenthMapOpensTheNextDifficultyAndHellEndsProgress) {
   WinFight(4, 3);
   EXPECT_EQ(DungeonManager::iAdventureClearStage, 10);
   EXPECT_EQ(dm->image_AdventureFlag[9]->sprite, dm->sprt_Flag[3]);
-  EXPECT_EQ(dm->info_AdventureReward[0].text_amount->text, "1~4");
+  EXPECT_EQ(dm->info_AdventureReward[0].text_amount->text(), "1~4");
 }
 
 TEST_F(DungeonScene, TimeOutEndsTheFightLostWithNothingPaid) {
@@ -193,7 +193,7 @@ TEST_F(DungeonScene, TimeOutEndsTheFightLostWithNothingPaid) {
   int forest = 0;  // the forest's enemies are cleared (the stage's own waves come back)
   for (EnemyController* e : pool->_EnemyController) forest += e->gameObject->activeSelf() && e->iEnemyType == 1;
   EXPECT_EQ(forest, 0);
-  EXPECT_EQ(stage->text_CurrentStage->text, "STAGE 1");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "STAGE 1");
   EXPECT_FALSE(stage->obj_NormalStageMap_01[StageManager::kAdventureMapSlot]->activeSelf());
 }
 
@@ -274,7 +274,7 @@ TEST_F(DungeonScene, MapSwitchesOfEveryKind) {
   EXPECT_FALSE(slotShown(0));
   EXPECT_TRUE(stage->obj_Map_07_Sunset->activeSelf());
   EXPECT_FALSE(stage->obj_MapCloudGroup->activeSelf());
-  EXPECT_EQ(stage->text_CurrentStage->text, "용왕의 방 - 5");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "용왕의 방 - 5");
   EXPECT_EQ(Alive(), 30);
   float maxX = 0;
   for (EnemyController* e : pool->list_Enemy) maxX = std::max(maxX, e->trs_Enemy->position().x - heroX);
@@ -286,13 +286,13 @@ TEST_F(DungeonScene, MapSwitchesOfEveryKind) {
   EXPECT_EQ(DungeonManager::iDragonKingsRoomClearStage, 5);
   EXPECT_EQ(DataManager::DRAGONKINGSROOM_CLEAR_STAGE.get(), 5);
   EXPECT_EQ(DataManager::DRAGONKINGSROOM_SELECT_STAGE.get(), 5);
-  EXPECT_EQ(dm->text_DungeonBestScore[0]->text, "최고 단계 : 5");
+  EXPECT_EQ(dm->text_DungeonBestScore[0]->text(), "최고 단계 : 5");
   EXPECT_FALSE(StageManager::bDragonKingsRommChallengeFlag);
   EXPECT_FALSE(slotShown(6));
   EXPECT_TRUE(slotShown(0));
   EXPECT_TRUE(stage->obj_MapCloudGroup->activeSelf());
   EXPECT_FALSE(Shown(dm->obj_DungeonScreen));
-  EXPECT_EQ(stage->text_CurrentStage->text, "STAGE 1");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "STAGE 1");
   // A lower stage won again moves nothing.
   DungeonManager::iDragonKingsRoomSelectStage = 2;
   stage->DragonKingsRoomMapSet(false, true);
@@ -303,7 +303,7 @@ TEST_F(DungeonScene, MapSwitchesOfEveryKind) {
   stage->MountainDestroydMapSet(true, false);
   StepSeconds(0.25f);
   EXPECT_TRUE(slotShown(0));
-  EXPECT_EQ(stage->text_CurrentStage->text, "오행산 파괴");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "오행산 파괴");
   EXPECT_EQ(Alive(), 10);
   stage->MountainDestroydMapSet(false, false);
   StepSeconds(0.25f);
@@ -314,7 +314,7 @@ TEST_F(DungeonScene, MapSwitchesOfEveryKind) {
   EXPECT_TRUE(slotShown(3));
   EXPECT_FALSE(slotShown(0));
   EXPECT_TRUE(stage->obj_MapFog->activeSelf());
-  EXPECT_EQ(stage->text_CurrentStage->text, "용의 둥지");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "용의 둥지");
   stage->DragonMapSet(false, false);
   StepSeconds(0.25f);
   EXPECT_FALSE(slotShown(3));
@@ -323,12 +323,12 @@ TEST_F(DungeonScene, MapSwitchesOfEveryKind) {
   // A lost fight: no notice wait, the switch is done after the fade's 0.2 s.
   stage->TrainingGroundMapSet(true, false);
   StepSeconds(0.25f);
-  EXPECT_EQ(stage->text_CurrentStage->text, "수련장 - 1");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "수련장 - 1");
   EXPECT_TRUE(stage->obj_BossTimerGroup->activeSelf());
   stage->TrainingGroundMapSet(false, false);
   StepSeconds(0.25f);
   EXPECT_FALSE(stage->obj_BossTimerGroup->activeSelf());
-  EXPECT_EQ(stage->text_CurrentStage->text, "STAGE 1");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "STAGE 1");
 }
 
 // The clear rewards of every map and difficulty fit their slots on one line, in the stage popup
@@ -350,7 +350,7 @@ TEST_F(DungeonScene, RewardAmountsFitTheirSlotsOnOneLine) {
   dm->obj_AdventurePopUp->SetActive(false);
   WinFight(DungeonManager::kMaps - 1, DungeonManager::kDifficulties - 1);
   ASSERT_TRUE(Shown(dm->obj_AdventureRewardPopUp));
-  EXPECT_NE(dm->info_GetAdventureReward[3].text_amount->text.find(' '), std::string::npos)
-      << "a gold amount of two unit groups: " << dm->info_GetAdventureReward[3].text_amount->text;
+  EXPECT_NE(dm->info_GetAdventureReward[3].text_amount->text().find(' '), std::string::npos)
+      << "a gold amount of two unit groups: " << dm->info_GetAdventureReward[3].text_amount->text();
   EXPECT_LAYOUT_OK(dm->obj_AdventureRewardPopUp);
 }

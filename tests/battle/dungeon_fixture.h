@@ -68,10 +68,10 @@ class DungeonScene : public ::testing::Test {
 
   std::string Toast() const {
     GlobalToast* g = GlobalToast::instance;
-    return g && g->Text_Toast ? g->Text_Toast->text : std::string();
+    return g && g->Text_Toast ? g->Text_Toast->text() : std::string();
   }
   void ClearToast() {
-    if (GlobalToast::instance && GlobalToast::instance->Text_Toast) GlobalToast::instance->Text_Toast->text.clear();
+    if (GlobalToast::instance && GlobalToast::instance->Text_Toast) GlobalToast::instance->Text_Toast->SetText("");
   }
   bool Shown(engine::GameObject* o) const { return o && o->activeInHierarchy(); }
   void Step(int frames = 1) { host.Step(frames, kDt); }

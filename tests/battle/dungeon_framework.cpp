@@ -50,12 +50,12 @@ TEST_F(DungeonScene, DailyRefillByTheServersDayOfTheMonth) {
   DungeonManager::iDungeonTicket = {6, 0, 3, 3};
   DungeonManager::iDungeonAdsEnter = {0, 1, 0, 0};
   dm->TicketDayChk();
-  EXPECT_EQ(dm->text_DungeonTicket[0]->text, "6/6");
+  EXPECT_EQ(dm->text_DungeonTicket[0]->text(), "6/6");
   EXPECT_TRUE(dm->obj_DungeonTicketText[0]->activeSelf());
   EXPECT_FALSE(dm->obj_DungeonTicketText[1]->activeSelf());
   EXPECT_TRUE(dm->obj_DungeonAdsTicketText[1]->activeSelf());
   EXPECT_TRUE(dm->obj_DungeonAdsEnterText[1]->activeSelf());
-  EXPECT_EQ(dm->text_DungeonAdsEnter[1]->text, "1/2");
+  EXPECT_EQ(dm->text_DungeonAdsEnter[1]->text(), "1/2");
 }
 
 TEST_F(DungeonScene, SameDayOfTheNextMonthRefillsNothingAndAClockChangeNeither) {
@@ -99,8 +99,8 @@ TEST_F(DungeonScene, ServerTimeFailuresRefillNothingStoreNothingAndKeepTheLabels
     EXPECT_EQ(DungeonManager::iDungeonTicket, (std::array<int, 4>{0, 1, 0, 0}));
     EXPECT_EQ(DungeonManager::iDungeonTicketDay, 1);
     EXPECT_EQ(DataManager::DUNGEON_TICKET_DAY.get(), 1);
-    EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text, "1/2");
-    EXPECT_EQ(dm->text_DungeonTicket[1]->text, "1/3");
+    EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text(), "1/2");
+    EXPECT_EQ(dm->text_DungeonTicket[1]->text(), "1/3");
   }
   EXPECT_NE(platform::CapturedLog().find("TicketDayChk Error Message : "), std::string::npos);
   platform::SetLogCapture(false);
@@ -143,7 +143,7 @@ TEST_F(DungeonScene, EntryGatesByStagesCleared) {
   EXPECT_FALSE(dm->obj_DungeonBtnLock[2]->activeSelf());  // mountain, 100
   EXPECT_TRUE(dm->obj_DungeonBtnLock[3]->activeSelf());   // nest, 500
   EXPECT_TRUE(dm->obj_DungeonBsetScoreBG[0]->activeSelf());
-  EXPECT_EQ(dm->text_DungeonBestScore[0]->text, "최고 단계 : 7");
+  EXPECT_EQ(dm->text_DungeonBestScore[0]->text(), "최고 단계 : 7");
   EXPECT_FALSE(dm->obj_DungeonBsetScoreBG[1]->activeSelf());
   {
     SCOPED_TRACE("adventure tab");
@@ -167,7 +167,7 @@ TEST_F(DungeonScene, UnlockNoticesQueueShowOpenAndDrop) {
   Start(19);
   player->CurrentLevel(20);  // exactly the first map's level
   ASSERT_EQ(dm->list_ObjPoolIndex, std::vector<int>{5});
-  EXPECT_EQ(dm->text_ObjPool[0]->text, "[모험] 검은숲 1 오픈");
+  EXPECT_EQ(dm->text_ObjPool[0]->text(), "[모험] 검은숲 1 오픈");
   player->CurrentLevel(22);  // a jump past 40 gives none
   EXPECT_EQ(dm->list_ObjPoolIndex.size(), 1u);
   // Outside 0..14 nothing happens.
@@ -180,10 +180,10 @@ TEST_F(DungeonScene, UnlockNoticesQueueShowOpenAndDrop) {
   dm->ObjPoolIndexSort(4);
   ASSERT_EQ(dm->obj_ObjPool.size(), 2u);
   EXPECT_TRUE(dm->obj_ObjPool[1]->activeSelf());
-  EXPECT_EQ(dm->text_ObjPool[1]->text, "[던전] 오행산 파괴 오픈");
+  EXPECT_EQ(dm->text_ObjPool[1]->text(), "[던전] 오행산 파괴 오픈");
   dm->ObjPoolHideBtn(0);
-  EXPECT_EQ(dm->text_ObjPool[0]->text, "[던전] 오행산 파괴 오픈");
-  EXPECT_EQ(dm->text_ObjPool[1]->text, "용의 제단 오픈");
+  EXPECT_EQ(dm->text_ObjPool[0]->text(), "[던전] 오행산 파괴 오픈");
+  EXPECT_EQ(dm->text_ObjPool[1]->text(), "용의 제단 오픈");
   // Pressing the mountain's banner: dungeon tab, its hand pointer, the screen open.
   ASSERT_TRUE(host.Click("GameCanvas/ObjPool0"));
   Step();
@@ -219,7 +219,7 @@ TEST_F(DungeonScene, AdEntriesLabelsLimitAndTheNoAdsPurchase) {
   DungeonManager::iDungeonTicket[0] = 0;
   DungeonManager::iAdventureClearStage = 3;  // map 1 is cleared: no free entry
   dm->TicketDayChk();
-  EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text, "2/2");
+  EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text(), "2/2");
   EXPECT_TRUE(dm->obj_DungeonAdsEnterText[0]->activeSelf());
   // An ad watched to the end: the fight starts, marked for the adventure.
   ads->outcomes.push_back(platform::ScriptedAdOutcome::Watched);
@@ -235,7 +235,7 @@ TEST_F(DungeonScene, AdEntriesLabelsLimitAndTheNoAdsPurchase) {
   EXPECT_FALSE(DungeonManager::bAdsEnterFlag);
   dm->obj_DungeonScreen->SetActive(false);
   OpenScreen();
-  EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text, "1/2");
+  EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text(), "1/2");
   // An ad closed early grants nothing and uses no entry.
   ads->outcomes.push_back(platform::ScriptedAdOutcome::ClosedEarly);
   dm->obj_AdventureRewardPopUp->SetActive(false);
@@ -330,5 +330,5 @@ TEST_F(DungeonScene, StoredValuesAreClampedAtLoadAndLabelsNeverNegative) {
   online.service->SetServerTime(kMarch5);
   DungeonManager::iDungeonTicketDay = LocalDay(kMarch5);
   Start();
-  EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text, "0/2");
+  EXPECT_EQ(dm->text_DungeonAdsEnter[0]->text(), "0/2");
 }

@@ -47,7 +47,7 @@ TEST_F(DungeonsTwoScene, RoomArrowsKeepTheSelectionInsideTheOpenStages) {
     dungeon->DragonKingsRoomStagePopUpSet();
     EXPECT_EQ(dungeon->obj_DragonKingsRoomStageBtn[0]->activeSelf(), r.back) << r.c << "/" << r.s;
     EXPECT_EQ(dungeon->obj_DragonKingsRoomStageBtn[1]->activeSelf(), r.forward) << r.c << "/" << r.s;
-    EXPECT_EQ(dungeon->text_DragonKingsRoomStage->text, "STAGE " + std::to_string(r.s + 1));
+    EXPECT_EQ(dungeon->text_DragonKingsRoomStage->text(), "STAGE " + std::to_string(r.s + 1));
   }
   dungeon->DragonKingsRoomStageBtn(-1);
   EXPECT_EQ(DungeonManager::iDragonKingsRoomSelectStage, 0);
@@ -70,7 +70,7 @@ TEST_F(DungeonsTwoScene, RoomWinsAdvanceOnlyAtTheHighestOpenStage) {
     dungeon->DragonKingsRoomBattleBtn();
     StepSeconds(0.3f);
     EXPECT_EQ(KillEnemies(), 30);
-    EXPECT_EQ(label->text, "0/30");
+    EXPECT_EQ(label->text(), "0/30");
     StepSeconds(1.6f);
     EXPECT_EQ(player->CurrentRuby(), ruby + BigInteger(10 * r.s + 500));
     EXPECT_EQ(DungeonManager::iDungeonTicket[2], tickets - 1);
@@ -78,7 +78,7 @@ TEST_F(DungeonsTwoScene, RoomWinsAdvanceOnlyAtTheHighestOpenStage) {
     EXPECT_EQ(DungeonManager::iDragonKingsRoomClearStage, r.c2);
     EXPECT_EQ(DataManager::DRAGONKINGSROOM_CLEAR_STAGE.get(), r.c2 == r.c ? 0 : r.c2);
     EXPECT_TRUE(dungeon->obj_AdventureRewardPopUp->activeSelf());
-    EXPECT_EQ(dungeon->text_AdventureRewardPopUpTitle->text, "용왕의 방");
+    EXPECT_EQ(dungeon->text_AdventureRewardPopUpTitle->text(), "용왕의 방");
     EXPECT_FALSE(StageManager::bDragonKingsRommChallengeFlag);
     dungeon->obj_AdventureRewardPopUp->SetActive(false);
   }
@@ -144,7 +144,7 @@ TEST_F(DungeonsTwoScene, TrainingWinPaysAndTheNextStageButtonNeedsNoTicket) {
   StepSeconds(3);
   EXPECT_EQ(player->CurrentRuby(), ruby + BigInteger(600));
   EXPECT_EQ(DungeonManager::iTrainingGroundClearStage, 1);
-  EXPECT_EQ(dungeon->text_AdventureRewardPopUpTitle->text, "수련장 - 1");
+  EXPECT_EQ(dungeon->text_AdventureRewardPopUpTitle->text(), "수련장 - 1");
   EXPECT_TRUE(dungeon->obj_TrainingNextStageBtn->activeSelf());
   EXPECT_EQ(DataManager::TRAININGGROUND_DUNGEON_CLEAR_STAGE.get(), 1);
   const auto tickets = DungeonManager::iDungeonTicket;
@@ -153,7 +153,7 @@ TEST_F(DungeonsTwoScene, TrainingWinPaysAndTheNextStageButtonNeedsNoTicket) {
   EXPECT_FALSE(dungeon->obj_AdventureRewardPopUp->activeSelf());
   EXPECT_TRUE(StageManager::bTrainingGroundChallengeFlag);
   EXPECT_EQ(boss->biBossHPorg, container->BossHP(BossKind::kTrainingGround, 0));
-  EXPECT_EQ(stage->text_CurrentStage ? stage->text_CurrentStage->text : "수련장 - 2", "수련장 - 2");
+  EXPECT_EQ(stage->text_CurrentStage ? stage->text_CurrentStage->text() : "수련장 - 2", "수련장 - 2");
   EXPECT_EQ(DungeonManager::iDungeonTicket, tickets);
 }
 
@@ -190,7 +190,7 @@ TEST_F(DungeonsTwoScene, NestScoresPayAndTheFirstOpensTheAltar) {
     dungeon->DragonBattleBtn();
     StepSeconds(0.3f);
     ASSERT_EQ(boss->iBossType, BossKind::kDragonNest);
-    EXPECT_EQ(label->text, "LV.1");
+    EXPECT_EQ(label->text(), "LV.1");
     boss->bDamageSet(0, NestLevels(r.levels) + BigInteger(1), 0, false);
     StepSeconds(0.5f);
     EXPECT_EQ(DungeonManager::iDragonAttackCount, r.levels);
@@ -203,8 +203,8 @@ TEST_F(DungeonsTwoScene, NestScoresPayAndTheFirstOpensTheAltar) {
   }
   EXPECT_EQ(dungeon->notices, std::vector<int>{4}) << "only the first score queues the altar notice";
   EXPECT_FALSE(altarLock->activeSelf());
-  EXPECT_EQ(dungeon->text_DragonPopUp_BestScore->text, "최고기록 LV.10");
-  EXPECT_EQ(dungeon->text_DragonPopUp_Reward_Amount->text, Utility::GetUnitText(BigInteger(200)));
+  EXPECT_EQ(dungeon->text_DragonPopUp_BestScore->text(), "최고기록 LV.10");
+  EXPECT_EQ(dungeon->text_DragonPopUp_Reward_Amount->text(), Utility::GetUnitText(BigInteger(200)));
 }
 
 TEST_F(DungeonsTwoScene, NestFightWithoutALevelStillTakesItsTicket) {
@@ -212,7 +212,7 @@ TEST_F(DungeonsTwoScene, NestFightWithoutALevelStillTakesItsTicket) {
   StepSeconds(0.3f);
   StepSeconds(31);
   EXPECT_EQ(DungeonManager::iDungeonTicket[1], 2);
-  EXPECT_EQ(dungeon->info_GetAdventureReward[4].text_amount->text, "0");
+  EXPECT_EQ(dungeon->info_GetAdventureReward[4].text_amount->text(), "0");
   EXPECT_TRUE(dungeon->notices.empty());
 }
 
@@ -221,10 +221,10 @@ TEST_F(DungeonsTwoScene, NestTwoLevelHitFlashesEachLevel) {
   StepSeconds(0.3f);
   boss->bDamageSet(0, NestLevels(2) + BigInteger(1), 0, false);
   EXPECT_EQ(gauge->fillAmount, 0.0f) << "first flash: the bar empties";
-  std::vector<std::string> labels{label->text};
+  std::vector<std::string> labels{label->text()};
   for (int f = 0; f < 12 && stage->bDragonHPFillSetFlag; ++f) {
     Step();
-    if (labels.back() != label->text) labels.push_back(label->text);
+    if (labels.back() != label->text()) labels.push_back(label->text());
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"LV.1", "LV.2", "LV.3"}));
   EXPECT_EQ(DungeonManager::iDragonAttackCount, 2);
@@ -237,10 +237,10 @@ TEST_F(DungeonsTwoScene, NestHitLeavingExactlyZeroKeepsTheLevel) {
   boss->bDamageSet(0, boss->biBossHP, 0, false);
   EXPECT_EQ(boss->biBossHP, BigInteger(0));
   EXPECT_EQ(gauge->fillAmount, 0.0f);
-  EXPECT_EQ(label->text, "LV.1");
+  EXPECT_EQ(label->text(), "LV.1");
   boss->bDamageSet(0, BigInteger(1), 0, false);
   StepSeconds(0.2f);
-  EXPECT_EQ(label->text, "LV.2");
+  EXPECT_EQ(label->text(), "LV.2");
 }
 
 // Mend: the routine works on the live hit points, so a hit during the flashes counts.
@@ -313,10 +313,10 @@ TEST_F(DungeonsTwoScene, NestTimeOutWhileTheBarSlidesLeavesTheNextFightNormal) {
   StepSeconds(0.3f);
   EXPECT_EQ(DungeonManager::iDragonAttackCount, 0);
   EXPECT_EQ(gauge->fillAmount, 1.0f);
-  EXPECT_EQ(label->text, "LV.1");
+  EXPECT_EQ(label->text(), "LV.1");
   boss->bDamageSet(0, NestLevels(1) + BigInteger(1), 0, false);
   StepSeconds(0.5f);
-  EXPECT_EQ(label->text, "LV.2");
+  EXPECT_EQ(label->text(), "LV.2");
 }
 
 TEST_F(DungeonsTwoScene, NestSweepPaysTheBestScore) {
@@ -369,13 +369,13 @@ TEST_F(DungeonsTwoScene, MountainScoresPayAndKeepTheBest) {
     const BigInteger before = player->CurrentSappahire();
     dungeon->MountainDestroydBattleBtn();
     StepSeconds(0.3f);
-    EXPECT_EQ(label->text, "Lv. " + std::to_string(0));
+    EXPECT_EQ(label->text(), "Lv. " + std::to_string(0));
     for (int k = 0; k < r.kills; ++k) KillEnemies(1);
     EXPECT_EQ(DungeonManager::iMountainDestroydKillCnt, r.kills);
     StepSeconds(7.5f);
     EXPECT_EQ(player->CurrentSappahire(), before + BigInteger(r.sapphires));
     EXPECT_EQ(DungeonManager::iMountainDestroydClearStage, r.best);
-    EXPECT_EQ(dungeon->text_AdventureRewardPopUpTitle->text, "오행산 파괴");
+    EXPECT_EQ(dungeon->text_AdventureRewardPopUpTitle->text(), "오행산 파괴");
     EXPECT_EQ(DungeonManager::iMountainDestroydKillCnt, 0);
   }
   EXPECT_EQ(DataManager::MOUNTAINDESTROYD_CLEAR_STAGE.get(), 12);
@@ -383,9 +383,9 @@ TEST_F(DungeonsTwoScene, MountainScoresPayAndKeepTheBest) {
 
 TEST_F(DungeonsTwoScene, MountainMilestonesAreClaimedOneByOne) {
   dungeon->MountainPopUpBtn();
-  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_02_Text->text, "5레벨 달성하기");
-  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_02_Amount->text, Utility::GetUnitText(BigInteger(800)));
-  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_01_Amount->text, "청옥");
+  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_02_Text->text(), "5레벨 달성하기");
+  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_02_Amount->text(), Utility::GetUnitText(BigInteger(800)));
+  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_01_Amount->text(), "청옥");
   EXPECT_TRUE(dungeon->image_MountainPopUp_Reward_02_GetBtn->color == DungeonManager::color_RewardBtn[0]);
   EXPECT_LAYOUT_OK();
   DungeonManager::iMountainDestroydClearStage = 12;
@@ -395,7 +395,7 @@ TEST_F(DungeonsTwoScene, MountainMilestonesAreClaimedOneByOne) {
   EXPECT_EQ(player->CurrentRuby(), ruby + BigInteger(800 + 1100));
   EXPECT_EQ(DungeonManager::iMountainRewardGetIndex, 2);
   EXPECT_EQ(DataManager::MOUNTAINDESTROYD_GET_REWARD.get(), 2);
-  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_02_Text->text, "15레벨 달성하기");
+  EXPECT_EQ(dungeon->text_MountainPopUp_Reward_02_Text->text(), "15레벨 달성하기");
   EXPECT_TRUE(dungeon->image_MountainPopUp_Reward_02_GetBtn->color == DungeonManager::color_RewardBtn[0]);
   for (int i : {29, 30, 31, 500}) {
     DungeonManager::iMountainRewardGetIndex = i;
@@ -578,8 +578,8 @@ TEST_F(DungeonsTwoScene, LateRewardAmountsStayOnOneLine) {
   {
     SCOPED_TRACE("room");
     ASSERT_TRUE(dungeon->obj_DragonKingsRoomStagePopUp->activeInHierarchy());
-    EXPECT_NE(dungeon->info_DragonKingsRoomReward[1].text_amount->text.find(' '), std::string::npos)
-        << dungeon->info_DragonKingsRoomReward[1].text_amount->text;
+    EXPECT_NE(dungeon->info_DragonKingsRoomReward[1].text_amount->text().find(' '), std::string::npos)
+        << dungeon->info_DragonKingsRoomReward[1].text_amount->text();
     EXPECT_LAYOUT_OK();
   }
   dungeon->obj_DragonKingsRoomStagePopUp->SetActive(false);

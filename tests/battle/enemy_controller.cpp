@@ -235,7 +235,7 @@ TEST_F(EnemyTest, DungeonKindsCountDownTheirGauge) {
   e->biEnemyHP = 1;  // one hit is enough whatever the room's hit points
   e->biEnemyDefense = 0;
   e->TakeDamage(0, 0, true, 0, 0);
-  EXPECT_EQ(gauge->text, "12/30");
+  EXPECT_EQ(gauge->text(), "12/30");
   EXPECT_EQ(player->current_gold, BigInteger(0)) << "dungeon enemies pay nothing themselves";
   stage->text_StageClearPer = nullptr;
   DungeonManager::iDragonKingsRoomEnemyKillCnt = 0;

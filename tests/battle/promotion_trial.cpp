@@ -51,7 +51,7 @@ TEST_F(PromotionTrial, WonTrialRaisesTheGradeAndHandsTheStageBack) {
   StepSeconds(0.15f);
   ASSERT_TRUE(boss->gameObject->activeSelf());
   EXPECT_EQ(boss->iBossType, BossKind::kPromotion);
-  EXPECT_EQ(stage->text_CurrentStage->text, "하급투사 승급전");  // the name of the grade attempted
+  EXPECT_EQ(stage->text_CurrentStage->text(), "하급투사 승급전");  // the name of the grade attempted
   EXPECT_EQ(boss->biBossHPorg, BigInteger(1000000));
   boss->biBossHP = BigInteger(1);
   ASSERT_TRUE(boss->TakeDamage(0, 0, true, 0, 0));
@@ -65,10 +65,10 @@ TEST_F(PromotionTrial, WonTrialRaisesTheGradeAndHandsTheStageBack) {
   EXPECT_NE(std::find(ui->dotsLit.begin(), ui->dotsLit.end(), RedDot::kPromotionOption), ui->dotsLit.end());
   EXPECT_FALSE(StageManager::bPromotionBossChallengeFlag);
   EXPECT_FALSE(StageManager::bDungeonChallengeFlag());
-  EXPECT_EQ(stage->text_CurrentStage->text, "STAGE 1");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "STAGE 1");
   ASSERT_TRUE(stage->text_PromotionNoticeName);
-  EXPECT_EQ(stage->text_PromotionNoticeName->text, "하급투사");
-  EXPECT_EQ(stage->text_PromotionNoticeAbility->text, "공격력 x2");
+  EXPECT_EQ(stage->text_PromotionNoticeName->text(), "하급투사");
+  EXPECT_EQ(stage->text_PromotionNoticeAbility->text(), "공격력 x2");
   EXPECT_EQ(player->NormalDamage(0), before * BigInteger(2));
   // The stage runs again: waves come back.
   StepSeconds(6.0f);
@@ -82,5 +82,5 @@ TEST_F(PromotionTrial, LostTrialChangesNothing) {
   EXPECT_FALSE(boss->gameObject->activeSelf());
   EXPECT_EQ(PromotionManager::iPromotionGradeIndex, 0);
   EXPECT_FALSE(DataManager::HasKey(*DataManager::FindByKey("PROMOTION_GRADE_INDEX")));
-  EXPECT_EQ(stage->text_CurrentStage->text, "STAGE 1");
+  EXPECT_EQ(stage->text_CurrentStage->text(), "STAGE 1");
 }

@@ -114,7 +114,7 @@ TEST_F(ScenarioProgress, HitsFloatTheirDamageNumbers) {
   e->TakeDamage(0, 0, true, 0, 0);
   bool shown = false;
   for (const UITextPool& t : pools->damageRing._UITextPool)
-    if (t.obj_Pool && t.obj_Pool->activeSelf() && t.text_Pool && t.text_Pool->text == Utility::GetUnitText(platform::BigInteger(95))) shown = true;
+    if (t.obj_Pool && t.obj_Pool->activeSelf() && t.text_Pool && t.text_Pool->text() == Utility::GetUnitText(platform::BigInteger(95))) shown = true;
   EXPECT_TRUE(shown);
 }
 

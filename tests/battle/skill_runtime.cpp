@@ -127,7 +127,7 @@ TEST_F(SkillScene, CooldownTextAndFill) {
     SkillManager::fSkillDelayTimer[0] = c.left;
     skills->CoolTimeUISet(0);
     EXPECT_NEAR(Slot(0)->image_SkillDelay->fillAmount, c.fill, 1e-5f) << c.left;
-    EXPECT_EQ(Slot(0)->text_SkillDelay->text, c.text) << c.left;
+    EXPECT_EQ(Slot(0)->text_SkillDelay->text(), c.text) << c.left;
   }
 }
 
@@ -176,7 +176,7 @@ TEST_F(SkillScene, UseGates) {
   Step(1);
   // By hand, skill 2 needs a target in reach; skill 4 does not.
   skills->SkillAttack(0, 2, false);
-  EXPECT_EQ(toast->Text_Toast->text, "대상이 너무 멀리 있습니다");
+  EXPECT_EQ(toast->Text_Toast->text(), "대상이 너무 멀리 있습니다");
   EXPECT_EQ(SkillManager::fSkillDelayTimer[0], 0);
   EXPECT_EQ(missions->counts[std::make_pair(1, 6)], 0);
   skills->SkillAttack(1, 4, false);
@@ -204,7 +204,7 @@ TEST_F(SkillScene, BalloonShowsTheLatestNameForAFullSecond) {
   skills->SkillAttack(0, 7, false);
   StepSeconds(0.5f);
   skills->SkillAttack(1, 9, false);
-  EXPECT_EQ(skills->text_SkillBalloon->text, "사자후!");
+  EXPECT_EQ(skills->text_SkillBalloon->text(), "사자후!");
   StepSeconds(0.9f);
   EXPECT_TRUE(balloon->activeSelf());
   StepSeconds(0.2f);
@@ -223,7 +223,7 @@ TEST_F(SkillScene, ARefusedTapDoesNotShowTheLastSkillsName) {
   EXPECT_TRUE(balloon->activeSelf());
   StepSeconds(0.3f);
   skills->SkillAttack(1, 2, false);
-  EXPECT_EQ(toast->Text_Toast->text, "대상이 너무 멀리 있습니다");
+  EXPECT_EQ(toast->Text_Toast->text(), "대상이 너무 멀리 있습니다");
   EXPECT_EQ(SkillManager::fSkillDelayTimer[1], 0);
   EXPECT_GT(SkillManager::fSkillDelayTimer[0], 0);
   EXPECT_FALSE(balloon->activeSelf());
@@ -353,7 +353,7 @@ TEST_F(SkillScene, BuyingASlotWithRubies) {
   EXPECT_TRUE(Slot(2)->obj_SkillSlotLock->activeSelf());
   player->CurrentRuby(platform::BigInteger(199));
   slots->SkillQuickSlotAddTry(1);
-  EXPECT_EQ(toast->Text_Toast->text, "루비가 부족합니다");
+  EXPECT_EQ(toast->Text_Toast->text(), "루비가 부족합니다");
   EXPECT_EQ(QuickSlotSkillManager::iQuickSlotOpenIndex, 0);
   player->CurrentRuby(platform::BigInteger(200));
   slots->SkillQuickSlotAddTry(1);

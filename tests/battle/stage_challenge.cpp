@@ -135,7 +135,7 @@ TEST(StageChallenge, PromotionTrialFailsBackToTheStage) {
   s.host.Step(StageScene::FramesFor(10));
   EXPECT_FALSE(StageManager::bPromotionBossChallengeFlag);
   EXPECT_FALSE(s.boss->gameObject->activeSelf());
-  EXPECT_EQ(s.sm->text_CurrentStage->text, "STAGE 6");
+  EXPECT_EQ(s.sm->text_CurrentStage->text(), "STAGE 6");
 }
 
 TEST(StagePopup, SelectionStaysWithinTheClearedStages) {
@@ -144,7 +144,7 @@ TEST(StagePopup, SelectionStaysWithinTheClearedStages) {
   s.host.Step();
   EXPECT_TRUE(s.sm->obj_StagePopUp->activeSelf());
   EXPECT_EQ(s.sm->iStagePopUpSelectStageIndex, 3);
-  EXPECT_EQ(s.sm->text_StagePopUpStage->text, "4");
+  EXPECT_EQ(s.sm->text_StagePopUpStage->text(), "4");
   EXPECT_FLOAT_EQ(s.sm->slider_StagePopUp->value, 0.3f);
   struct Step { int val, expect; };
   for (Step st : {Step{1, 4}, {10, 10}, {1, 10}, {-100, 0}, {-1, 0}}) {
@@ -153,9 +153,9 @@ TEST(StagePopup, SelectionStaysWithinTheClearedStages) {
   }
   s.sm->StagePopupStageSelectChanged(0.55f);  // F0(5.5) = 6
   EXPECT_EQ(s.sm->iStagePopUpSelectStageIndex, 6);
-  EXPECT_EQ(s.sm->_StageGetItemInfo[0].text_amount->text, "111 ");  // gold of stage 7
-  EXPECT_EQ(s.sm->_StageGetItemInfo[2].text_amount->text, "3 ");
-  EXPECT_EQ(s.sm->_StageGetItemInfo[3].text_grade->text, "하급");
+  EXPECT_EQ(s.sm->_StageGetItemInfo[0].text_amount->text(), "111 ");  // gold of stage 7
+  EXPECT_EQ(s.sm->_StageGetItemInfo[2].text_amount->text(), "3 ");
+  EXPECT_EQ(s.sm->_StageGetItemInfo[3].text_grade->text(), "하급");
   // Item 0 has no stars (stars = index % 4).
   EXPECT_FALSE(s.sm->_StageGetItemInfo[3].obj_star[0]->activeSelf());
   EXPECT_FALSE(s.sm->_StageGetItemInfo[3].obj_star[1]->activeSelf());
@@ -190,7 +190,7 @@ TEST(StagePopup, MoveChangesStageMapAndGauge) {
   EXPECT_EQ(StageManager::iNormalStageChapterIndex, 2);
   EXPECT_TRUE(s.sm->obj_NormalStageMap_03[2]->activeSelf());
   EXPECT_FALSE(s.sm->obj_StagePopUp->activeSelf());
-  EXPECT_EQ(s.sm->text_CurrentStage->text, "STAGE 501");
+  EXPECT_EQ(s.sm->text_CurrentStage->text(), "STAGE 501");
 }
 
 TEST(StagePopup, MoveIsRefusedDuringAFight) {
@@ -245,7 +245,7 @@ TEST(StageNotices, ReplayUnlessTheSaverIsOn) {
   PromotionManager::iPromotionGradeIndex = 2;
   s.sm->PromotionSuccessNotice();
   EXPECT_TRUE(s.sm->obj_PromotionNotice->activeSelf());
-  EXPECT_EQ(s.sm->text_PromotionNoticeAbility->text, "공격력 x4");
+  EXPECT_EQ(s.sm->text_PromotionNoticeAbility->text(), "공격력 x4");
 }
 
 // Late stages pay amounts of two unit groups ("26만 33" a kill at stage 20000); the popup's
@@ -256,7 +256,7 @@ TEST(StagePopup, LateStageAmountsStayOnOneLine) {
     ASSERT_TRUE(s.host.Click(s.sm->text_CurrentStage->gameObject->parent()));
     s.host.Step();
     ASSERT_TRUE(s.sm->obj_StagePopUp->activeSelf());
-    SCOPED_TRACE("stage " + std::to_string(clear) + ": " + s.sm->_StageGetItemInfo[0].text_amount->text);
+    SCOPED_TRACE("stage " + std::to_string(clear) + ": " + s.sm->_StageGetItemInfo[0].text_amount->text());
     EXPECT_LAYOUT_OK(s.sm->obj_StagePopUp);
   }
 }

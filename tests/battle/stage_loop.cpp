@@ -13,7 +13,7 @@ TEST(StageLoop, GaugeFillsByKillsAndAutoStartsTheBoss) {
   EXPECT_TRUE(s.sm->obj_BossAutoCheck->activeSelf());
   s.Kill(7);
   EXPECT_FLOAT_EQ(s.sm->image_StageClearFill->fillAmount, 0.5f);
-  EXPECT_EQ(s.sm->text_StageClearPer->text, "50%");
+  EXPECT_EQ(s.sm->text_StageClearPer->text(), "50%");
   s.Kill(6);
   EXPECT_FALSE(StageManager::bNormalBossChallengeFlag);
   s.Kill(1);  // 14 of 14 with nobody in reach
@@ -33,7 +33,7 @@ TEST(StageLoop, FullGaugeWaitsForEnemiesInReach) {
   s.pool->TargetEnemyList(s.enemies[0]);
   s.Kill(14);
   EXPECT_FALSE(StageManager::bNormalBossChallengeFlag);
-  EXPECT_EQ(s.sm->text_StageClearPer->text, "100%");
+  EXPECT_EQ(s.sm->text_StageClearPer->text(), "100%");
   s.pool->list_TargetEnemy.clear();
   s.Kill(1);
   EXPECT_TRUE(StageManager::bNormalBossChallengeFlag);
@@ -61,7 +61,7 @@ TEST(StageLoop, StageOneBossBarHasNoNaN) {
   EXPECT_EQ(s.boss->biBossHPorg, BigInteger(0));  // stage 1's boss has no hit points
   s.host.Step(30);
   // Half a second in, the bar reads "0": the first boss's own hit points, not a fault.
-  EXPECT_EQ(s.sm->text_StageClearPer->text, "0");
+  EXPECT_EQ(s.sm->text_StageClearPer->text(), "0");
   EXPECT_FALSE(std::isnan(StageManager::iBossHPFillPer));
   EXPECT_FALSE(std::isnan(s.sm->image_StageClearFill->fillAmount));
   EXPECT_GE(s.sm->image_StageClearFill->fillAmount, 0.0f);
@@ -73,7 +73,7 @@ TEST(StageLoop, BossBarEasesTowardsTheHitPoints) {
   s.FillGauge();
   s.sm->BossChallengeBtn();
   ASSERT_EQ(s.boss->biBossHPorg, BigInteger(2456));
-  EXPECT_EQ(s.sm->text_StageClearPer->text, "2456 ");
+  EXPECT_EQ(s.sm->text_StageClearPer->text(), "2456 ");
   s.boss->biBossHP = BigInteger(1228);
   s.sm->BossTakeDamageUISet(s.boss);
   EXPECT_FLOAT_EQ(StageManager::iBossHPFillPer, 0.5f);
@@ -102,7 +102,7 @@ TEST(StageLoop, NormalBossFailsAtItsTimeLimitFrame) {
   EXPECT_TRUE(s.sm->obj_BossBtn[0]->activeSelf());
   EXPECT_EQ(StageManager::iStageIndex, 4);
   EXPECT_EQ(s.pool->iEnemyKillCnt(), 0);
-  EXPECT_EQ(s.sm->text_StageClearPer->text, "0%");
+  EXPECT_EQ(s.sm->text_StageClearPer->text(), "0%");
   EXPECT_EQ(CharacterController::fCharacterMoveDistance, 0.0f);
 }
 
@@ -163,7 +163,7 @@ TEST(StageLoop, BossKillAdvancesAndStoresTheStage) {
   EXPECT_EQ(StageManager::iStageClearIndex, 1);
   EXPECT_EQ(DataManager::NORMAL_STAGE_INDEX.get(), 1);
   EXPECT_EQ(DataManager::NORMAL_STAGE_CLEAR_INDEX.get(), 1);
-  EXPECT_EQ(s.sm->text_CurrentStage->text, "STAGE 2");
+  EXPECT_EQ(s.sm->text_CurrentStage->text(), "STAGE 2");
   s.host.Step(StageScene::FramesFor(10) + 5);  // a won fight never times out afterwards
   EXPECT_EQ(StageManager::iStageIndex, 1);
   EXPECT_EQ(engine::Time::timeScale, 1.0f);

@@ -24,7 +24,7 @@ TEST(StageMove, PopupMoveSurvivesAMapChangeDuringItsFade) {
     EXPECT_EQ(DataManager::NORMAL_STAGE_INDEX.get(), 500) << after;
     EXPECT_EQ(StageManager::iNormalStageChapterIndex, 2) << after;
     EXPECT_TRUE(s.sm->obj_NormalStageMap_01[2]->activeSelf()) << after;
-    EXPECT_EQ(s.sm->text_CurrentStage->text, "STAGE 501") << after;
+    EXPECT_EQ(s.sm->text_CurrentStage->text(), "STAGE 501") << after;
     EXPECT_EQ(s.pool->iEnemyCreateCnt, s.pool->AliveCount()) << after;
   }
 }

@@ -46,7 +46,7 @@ struct TraceUI : UIManager {
   void NoticeSet(int index, bool enable) override {
     // The stat points are added (and shown) before the red dot.
     g_calls.push_back("dot " + std::to_string(index) + (enable ? " on" : " off") + " sp " +
-                      std::to_string(UpgradeManager::iStatPoint) + " label " + upgrade->text_StatPoint->text);
+                      std::to_string(UpgradeManager::iStatPoint) + " label " + upgrade->text_StatPoint->text());
     UIManager::NoticeSet(index, enable);
   }
 };
@@ -180,7 +180,7 @@ TEST_F(CharacterInfoTest, LongGainOpensMapsAndQuickSlotsAtTheirLevels) {
   }
   expected.push_back("onExp 5");
   EXPECT_EQ(g_calls, expected);
-  EXPECT_EQ(statLabel.text, "1,244");
+  EXPECT_EQ(statLabel.text(), "1,244");
   EXPECT_EQ(dungeon.list_ObjPoolIndex, (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(QuickSlotSkillManager::iQuickSlotOpenIndex, 2);
   EXPECT_EQ(CharacterLevelRewardManager::iRewardLevelStat, 1000);

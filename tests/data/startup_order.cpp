@@ -137,12 +137,12 @@ TEST_F(StartupOrderTest, InitialisersActInOrderThenPassBoards) {
     EXPECT_EQ(seen[i], std::string(i, '1') + std::string(effects.size() - i, '0'))
         << "before the " << (i < effects.size() ? effects[i].initialiser : "end");
   // The pass boards are drawn at the first frame, once per scene load.
-  EXPECT_EQ(slot->text_step->text, "");
+  EXPECT_EQ(slot->text_step->text(), "");
   host.Step();
-  EXPECT_EQ(slot->text_step->text, "1");
-  slot->text_step->text = "";
+  EXPECT_EQ(slot->text_step->text(), "1");
+  slot->text_step->SetText("");
   host.Step(5);
-  EXPECT_EQ(slot->text_step->text, "");
+  EXPECT_EQ(slot->text_step->text(), "");
   EXPECT_EQ(seen.size(), effects.size() + 2);
 }
 

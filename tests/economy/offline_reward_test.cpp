@@ -158,12 +158,12 @@ TEST_F(OfflineRewardTest, PaysTheMinutesAwayAsTheTableSays) {
     BigInteger stones(c.stonesPerMinute * c.paidMinutes);
     if (stones < BigInteger(1)) stones = BigInteger(1);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(reward->text_OfflineTime->text, c.timeLabel);
+    EXPECT_EQ(reward->text_OfflineTime->text(), c.timeLabel);
     EXPECT_EQ(info->CurrentGold(), gold);
     EXPECT_EQ(info->CurrentEnchantStone(), stones);
-    EXPECT_EQ(reward->text_OffLineRewardAmount[0]->text, Utility::GetUnitText(gold));
-    EXPECT_EQ(reward->text_OffLineRewardAmount[1]->text, Utility::GetUnitText(exp));
-    EXPECT_EQ(reward->text_OffLineRewardAmount[2]->text, Utility::GetUnitText(stones));
+    EXPECT_EQ(reward->text_OffLineRewardAmount[0]->text(), Utility::GetUnitText(gold));
+    EXPECT_EQ(reward->text_OffLineRewardAmount[1]->text(), Utility::GetUnitText(exp));
+    EXPECT_EQ(reward->text_OffLineRewardAmount[2]->text(), Utility::GetUnitText(stones));
     EXPECT_EQ(DataManager::PLAYER_GOLD.get(), gold.ToString());
     TearDown();
   }
@@ -174,7 +174,7 @@ TEST_F(OfflineRewardTest, StageOneHourUsesBaseGold33AndBaseExperience4) {
   Start();
   Run();
   EXPECT_EQ(info->CurrentGold(), BigInteger(33 * 70 * 3600 / 100));
-  EXPECT_EQ(reward->text_OffLineRewardAmount[1]->text, Utility::GetUnitText(BigInteger(4 * 80 * 3600 / 100)));
+  EXPECT_EQ(reward->text_OffLineRewardAmount[1]->text(), Utility::GetUnitText(BigInteger(4 * 80 * 3600 / 100)));
   EXPECT_EQ(info->CurrentEnchantStone(), BigInteger(1));
 }
 
@@ -197,7 +197,7 @@ TEST_F(OfflineRewardTest, FirstAndEmptyStartsRecordTheTimeAndTheHeartbeatRunsFro
   Start();
   Run();
   ASSERT_TRUE(Shown());
-  EXPECT_EQ(reward->text_OfflineTime->text, "10분");
+  EXPECT_EQ(reward->text_OfflineTime->text(), "10분");
 }
 
 TEST_F(OfflineRewardTest, UnreadableLaterOrOldTimesPayNothingAndAreReplaced) {
@@ -258,7 +258,7 @@ TEST_F(OfflineRewardTest, ZoneMovedBetweenRunsPaysOnlyTheTimeThatPassed) {
     Start();
     Run();
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(reward->text_OfflineTime->text, "2시간 0분");
+    EXPECT_EQ(reward->text_OfflineTime->text(), "2시간 0분");
     EXPECT_EQ(info->CurrentGold(), StageFormulas::EnemyGetBaseGold(1) * BigInteger(70 * 120 * 60) / BigInteger(100));
     EXPECT_EQ(Stored(), UtcText(kNow + 60 + 2 * 3600));
     EXPECT_EQ(reward->offline_reward_current_time, DateTime::FromUnixSeconds(kNow + 60 + 2 * 3600));
@@ -272,7 +272,7 @@ TEST_F(OfflineRewardTest, ZoneMovedBetweenRunsPaysOnlyTheTimeThatPassed) {
   Start();
   Run();
   ASSERT_TRUE(Shown());
-  EXPECT_EQ(reward->text_OfflineTime->text, "1시간 30분");
+  EXPECT_EQ(reward->text_OfflineTime->text(), "1시간 30분");
   EXPECT_EQ(Stored(), UtcText(kNow)) << "rewritten in the UTC form";
 }
 
@@ -347,7 +347,7 @@ TEST_F(OfflineLocalServiceTest, DeviceClockMovedBetweenStartsPaysNoExtraMinute) 
     host.Step(3);
     EXPECT_EQ(reward->obj_OffLineRewardPopUp->activeSelf(), v.paidLabel[0] != 0) << v.awayMinutes;
     if (v.paidLabel[0]) {
-      EXPECT_EQ(reward->text_OfflineTime->text, v.paidLabel);
+      EXPECT_EQ(reward->text_OfflineTime->text(), v.paidLabel);
     }
   }
   platform::SetService(nullptr);

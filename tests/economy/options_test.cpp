@@ -173,7 +173,7 @@ TEST_F(OptionsScene, IdleDelayOffForFourAndForANegativeIndex) {
   OptionManager::safe_time = -3;
   options->AwakeInit_OptionData();
   EXPECT_EQ(options->dropdown_safetime->value, 4);
-  EXPECT_EQ(options->Text_Version->text, "version 1.0.4");
+  EXPECT_EQ(options->Text_Version->text(), "version 1.0.4");
 }
 
 TEST_F(OptionsScene, ACouponGrantsItsPairsInOrderInOnePopup) {
@@ -185,10 +185,10 @@ TEST_F(OptionsScene, ACouponGrantsItsPairsInOrderInOnePopup) {
   EXPECT_TRUE(popup->activeSelf());
   EXPECT_TRUE(reward->iteminfo_Reward[0]->gameObject->activeSelf());
   EXPECT_TRUE(reward->iteminfo_Reward[1]->gameObject->activeSelf());
-  EXPECT_EQ(reward->iteminfo_Reward[0]->text_amount->text.empty(), false);
+  EXPECT_EQ(reward->iteminfo_Reward[0]->text_amount->text().empty(), false);
   EXPECT_FALSE(options->obj_couponPopUp->activeSelf());
   EXPECT_EQ(options->input_coupon->text, "");
-  EXPECT_EQ(options->input_coupon->placeholder->text, OptionManager::kCouponPrompt);
+  EXPECT_EQ(options->input_coupon->placeholder->text(), OptionManager::kCouponPrompt);
   EXPECT_LAYOUT_OK();
 }
 
@@ -240,7 +240,7 @@ TEST_F(OptionsScene, LinkingAGuestToTheGamesSignIn) {
   options->FederationConnectBtn();
   EXPECT_EQ(LoginManager::iLoginIndex, 1);
   EXPECT_EQ(DataManager::LOGIN_INDEX.get(), 1);
-  EXPECT_EQ(options->text_FederationPopUpState->text, OptionManager::kLinked);
+  EXPECT_EQ(options->text_FederationPopUpState->text(), OptionManager::kLinked);
   EXPECT_FALSE(linkBtn->activeSelf());
 }
 
@@ -304,8 +304,8 @@ TEST_F(OptionsScene, NicknameMirrorsAreShownPlain) {
   options->obj_couponPopUp->parent();
   options->OnShow();
   EXPECT_FALSE(options->Text_NickName->richText);
-  EXPECT_EQ(options->Text_NickName->text, "<color=red>x</color>");
-  EXPECT_EQ(options->text_FederationPopUpState->text, OptionManager::kNotLinked);
+  EXPECT_EQ(options->Text_NickName->text(), "<color=red>x</color>");
+  EXPECT_EQ(options->text_FederationPopUpState->text(), OptionManager::kNotLinked);
 }
 
 // ---- Battery saver
@@ -345,7 +345,7 @@ TEST_F(SaverScene, OpeningThenClosingChangesNothingKept) {
   saver->gameObject->SetActive(true);
   EXPECT_TRUE(BatterySafeModeManager::bBatterySafeMode);
   EXPECT_EQ(OptionManager::effect_chk + OptionManager::damage_chk + OptionManager::shake_chk, 3);
-  EXPECT_EQ(stage->text_SafeModeCurrentStage->text, "STAGE 42");
+  EXPECT_EQ(stage->text_SafeModeCurrentStage->text(), "STAGE 42");
   EXPECT_LAYOUT_OK();
   saver->gameObject->SetActive(false);
   EXPECT_FALSE(BatterySafeModeManager::bBatterySafeMode);
@@ -401,25 +401,25 @@ TEST_F(SaverScene, RefreshEveryFiveRealSecondsAndNotWhenFull) {
   write("37", "Discharging");
   saver->gameObject->SetActive(true);
   // Shown from the first frame, then refreshed every 5 s of real time.
-  EXPECT_EQ(saver->text_SaveCrrentTime->text, "07 : 05");
+  EXPECT_EQ(saver->text_SaveCrrentTime->text(), "07 : 05");
   EXPECT_FLOAT_EQ(saver->image_SaveBattery->fillAmount, 0.37f);
-  EXPECT_EQ(saver->text_SaveBattery->text, "37%");
+  EXPECT_EQ(saver->text_SaveBattery->text(), "37%");
   platform::Device::SetNow(platform::DateTime{2026, 12, 27, 7, 6, 0});
   engine::Time::timeScale = 0;
   Step(299);
-  EXPECT_EQ(saver->text_SaveCrrentTime->text, "07 : 05");
+  EXPECT_EQ(saver->text_SaveCrrentTime->text(), "07 : 05");
   Step(2);
-  EXPECT_EQ(saver->text_SaveCrrentTime->text, "07 : 06");
+  EXPECT_EQ(saver->text_SaveCrrentTime->text(), "07 : 06");
   write("80", "Charging");
   saver->BatterySavingUISet();
   EXPECT_FLOAT_EQ(saver->image_SaveBattery->fillAmount, 1);
-  EXPECT_EQ(saver->text_SaveBattery->text, "80%");
+  EXPECT_EQ(saver->text_SaveBattery->text(), "80%");
   write("100", "Full");
   saver->BatterySavingUISet();
-  EXPECT_EQ(saver->text_SaveBattery->text, "80%");
+  EXPECT_EQ(saver->text_SaveBattery->text(), "80%");
   write("bad", "Discharging");
   saver->BatterySavingUISet();
-  EXPECT_EQ(saver->text_SaveBattery->text, "80%");
+  EXPECT_EQ(saver->text_SaveBattery->text(), "80%");
   engine::Time::timeScale = 1;
   platform::Device::SetSysRoot("");
   platform::Device::UseRealClock();

@@ -115,7 +115,7 @@ class PassTest : public InventoryScene {
   void NextDay(int days = 1) { service->AdvanceServerTime(days * kDay); }
   BigInteger Ruby() const { return player->CurrentRuby(); }
   bool Lock(std::vector<PassSystemSlot*>& v, int i) { return v[static_cast<size_t>(i)]->obj_PassStepDisable->activeSelf(); }
-  std::string ToastShown() const { return toast && toast->Text_Toast ? toast->Text_Toast->text : std::string(); }
+  std::string ToastShown() const { return toast && toast->Text_Toast ? toast->Text_Toast->text() : std::string(); }
 
   platform::ScriptedGameService* service = nullptr;
   platform::ScriptedRewardedAds* ads = nullptr;
@@ -132,9 +132,9 @@ TEST_F(PassTest, CheckInsCountOnePerNewServerDayOfPlay) {
   EXPECT_EQ(platform::ParseDateTime(day1)->day, platform::DateTime::FromUnixSeconds(kDay1).day);
   EXPECT_FALSE(Lock(pass->slot_Attendance, 0));
   EXPECT_TRUE(Lock(pass->slot_Attendance, 1));
-  EXPECT_EQ(pass->slot_Attendance[0]->text_FreePassReward->text, Utility::GetUnitText("800"));
-  EXPECT_EQ(pass->slot_Attendance[0]->text_PaidPassReward->text, Utility::GetUnitText("2000"));
-  EXPECT_EQ(pass->slot_Attendance[9]->text_FreePassReward->text, Utility::GetUnitText("1600"));
+  EXPECT_EQ(pass->slot_Attendance[0]->text_FreePassReward->text(), Utility::GetUnitText("800"));
+  EXPECT_EQ(pass->slot_Attendance[0]->text_PaidPassReward->text(), Utility::GetUnitText("2000"));
+  EXPECT_EQ(pass->slot_Attendance[9]->text_FreePassReward->text(), Utility::GetUnitText("1600"));
   EXPECT_TRUE(ui->lit[RedDot::kAttendance]);
 
   Open();
@@ -232,17 +232,17 @@ TEST_F(PassTest, LevelOneTwentyFiveReachesTwelveSteps) {
   pass->tabBtn(1);
   auto& s = pass->slot_LevelPass;
   for (int j = 0; j < 30; ++j) EXPECT_EQ(Lock(s, j), j >= 12) << j;
-  EXPECT_EQ(s[0]->text_step->text, "10");
-  EXPECT_EQ(s[11]->text_step->text, "120");
-  EXPECT_EQ(s[0]->text_FreePassReward->text, "100");
-  EXPECT_EQ(s[11]->text_FreePassReward->text, "210");
-  EXPECT_EQ(s[0]->text_PaidPassReward->text, "1,000");
-  EXPECT_EQ(s[11]->text_PaidPassReward->text, "2,100");
-  EXPECT_EQ(pass->text_LevelPassBuyText[0]->text, "레벨 패스 1");
-  EXPECT_EQ(pass->text_LevelPassBuyText[1]->text,
+  EXPECT_EQ(s[0]->text_step->text(), "10");
+  EXPECT_EQ(s[11]->text_step->text(), "120");
+  EXPECT_EQ(s[0]->text_FreePassReward->text(), "100");
+  EXPECT_EQ(s[11]->text_FreePassReward->text(), "210");
+  EXPECT_EQ(s[0]->text_PaidPassReward->text(), "1,000");
+  EXPECT_EQ(s[11]->text_PaidPassReward->text(), "2,100");
+  EXPECT_EQ(pass->text_LevelPassBuyText[0]->text(), "레벨 패스 1");
+  EXPECT_EQ(pass->text_LevelPassBuyText[1]->text(),
             "<color=#FFDD00>[레벨 패스 1]</color> 구매시\n최대 <color=#FF4285>73,500루비</color> 추가 획득!!");
-  EXPECT_EQ(pass->text_LevelPassBuyText[2]->text, "990");
-  EXPECT_EQ(pass->text_LevelPassBuyText[3]->text, "9,900");
+  EXPECT_EQ(pass->text_LevelPassBuyText[2]->text(), "990");
+  EXPECT_EQ(pass->text_LevelPassBuyText[3]->text(), "9,900");
   EXPECT_TRUE(pass->obj_LevelPassBuyDisableBtn->activeSelf()) << "page 0 is owned";
   EXPECT_TRUE(ui->lit[RedDot::kLevelPass]);
   EXPECT_TRUE(pass->obj_LevelPassNumberNotice[0]->activeSelf());
@@ -269,9 +269,9 @@ TEST_F(PassTest, StagePageOneClaimAllPaysBothColumnsInOnePopup) {
   pass->PassPageBtn(1);
   EXPECT_TRUE(pass->obj_StagePassPageBtnEnable[1]->activeSelf());
   EXPECT_FALSE(pass->obj_StagePassPageBtnEnable[0]->activeSelf());
-  EXPECT_EQ(pass->slot_StagePass[0]->text_step->text, "465");
-  EXPECT_EQ(pass->slot_StagePass[29]->text_step->text, "900");
-  EXPECT_EQ(pass->text_StagePassBuyText[0]->text, "스테이지 패스 2");
+  EXPECT_EQ(pass->slot_StagePass[0]->text_step->text(), "465");
+  EXPECT_EQ(pass->slot_StagePass[29]->text_step->text(), "900");
+  EXPECT_EQ(pass->text_StagePassBuyText[0]->text(), "스테이지 패스 2");
   pass->AllReceiveBtn(1);
   // Free 10 x (30 + ... + 59) + 30 x 100 = 16,350; paid 179,850.
   EXPECT_EQ(Ruby(), BigInteger(16350 + 179850));
@@ -311,9 +311,9 @@ TEST_F(PassTest, Code703OwnsLevelPageTwo) {
   reward->RewardPopUpSet(703, "1", 0);
   EXPECT_EQ(ShopManager::iPassBuyCount[2], 1);
   EXPECT_EQ(DataManager::SHOP_PASS_BUY_COUNT_03.get(), 1);
-  EXPECT_EQ(pass->text_LevelPassBuyText[0]->text, "레벨 패스 3");
-  EXPECT_EQ(pass->text_LevelPassBuyText[2]->text, "5,900");
-  EXPECT_EQ(pass->text_LevelPassBuyText[3]->text, "59,000");
+  EXPECT_EQ(pass->text_LevelPassBuyText[0]->text(), "레벨 패스 3");
+  EXPECT_EQ(pass->text_LevelPassBuyText[2]->text(), "5,900");
+  EXPECT_EQ(pass->text_LevelPassBuyText[3]->text(), "59,000");
   pass->PassPageBtn(2);
   EXPECT_TRUE(pass->obj_LevelPassBuyDisableBtn->activeSelf());
   EXPECT_TRUE(pass->obj_LevelPassNumberNotice[2]->activeSelf());

@@ -96,7 +96,7 @@ class QuestMissionScene : public ::testing::Test {
   void Step(int frames = 1) { host->Step(frames, kDt); }
   long Rubies() const { return std::stol(player->CurrentRuby().ToString()); }
   bool Dot(int index) const { return ui->obj_MenuNotice[static_cast<size_t>(index)]->activeSelf(); }
-  std::string ToastText() const { return toast && toast->Text_Toast ? toast->Text_Toast->text : std::string(); }
+  std::string ToastText() const { return toast && toast->Text_Toast ? toast->Text_Toast->text() : std::string(); }
   QuestInfo* Row(int type, int index) const {
     return type == 0 ? quest->QuestInfo_Daily[static_cast<size_t>(index)] : quest->QuestInfo_Repeat[static_cast<size_t>(index)];
   }
@@ -108,8 +108,8 @@ class QuestMissionScene : public ::testing::Test {
       if (MissionManager::iTutorialIndex == 1) mission->MissionCondtionApply(0, 1, 1);
     }
   }
-  std::string BannerTitle() const { return mission->text_MissionTitle->text; }
-  std::string BannerReward() const { return mission->text_MissionRewardAmount->text; }
+  std::string BannerTitle() const { return mission->text_MissionTitle->text(); }
+  std::string BannerReward() const { return mission->text_MissionRewardAmount->text(); }
   bool BannerLit() const { return mission->obj_RewardGetEffect->activeSelf(); }
 
   std::unique_ptr<engine::HeadlessHost> host;

@@ -28,14 +28,14 @@ TEST_F(QuestTest, FiveHundredKillsThenTheClaim) {
   Kills(1);
   EXPECT_TRUE(Dot(RedDot::kDailyQuest));
   EXPECT_TRUE(Dot(RedDot::kQuest));
-  EXPECT_EQ(Row(0, 2)->text_GaugeValue->text, "500/500");
+  EXPECT_EQ(Row(0, 2)->text_GaugeValue->text(), "500/500");
   EXPECT_EQ(Row(0, 2)->gameObject->GetSiblingIndex(), 0) << "a ready row rises to the top";
   const long before = Rubies();
   quest->ButtonClick(Row(0, 2));
   EXPECT_EQ(Rubies() - before, 300);
   EXPECT_EQ(quest->GetQuestCount(0, 2), QuestManager::kClaimed);
   EXPECT_EQ(Stored(0, 2), QuestManager::kClaimed) << "a claim is written at once";
-  EXPECT_EQ(Row(0, 2)->text_GaugeValue->text, "COMPLETE");
+  EXPECT_EQ(Row(0, 2)->text_GaugeValue->text(), "COMPLETE");
   EXPECT_FALSE(Row(0, 2)->obj_RewardBtn->activeSelf());
   EXPECT_EQ(Row(0, 2)->gameObject->GetSiblingIndex(), QuestManager::kDailyCount - 1) << "claimed rows sink";
   EXPECT_EQ(quest->GetQuestCount(0, 0), 2) << "daily quest 0 counts the claims";
@@ -82,7 +82,7 @@ TEST_F(QuestTest, RepeatGoldLevelsByClickAndByClaimAll) {
     EXPECT_EQ(Rubies() - before, c.paid);
     EXPECT_EQ(quest->GetQuestCount(1, 6), c.left);
     EXPECT_EQ(Stored(1, 6), c.left);
-    EXPECT_EQ(Row(1, 6)->text_GaugeValue->text, std::to_string(c.left) + "/30");
+    EXPECT_EQ(Row(1, 6)->text_GaugeValue->text(), std::to_string(c.left) + "/30");
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(QuestTest, TheDayByServerTime) {
     EXPECT_EQ(Stored(0, 2), c.reset ? 0 : 120);
     quest->QuestScreenClose();
   }
-  EXPECT_EQ(Row(0, 1)->text_GaugeValue->text, "1/1");
+  EXPECT_EQ(Row(0, 1)->text_GaugeValue->text(), "1/1");
   EXPECT_FALSE(Row(0, 1)->bRewardCompleteFlag);
 }
 
@@ -160,7 +160,7 @@ TEST_F(QuestTest, ServerTimeFailures) {
       service->QueueFailure(platform::ServiceOp::ServerTime, c.status, "no such thing");
     Open();
     EXPECT_EQ(quest->GetQuestCount(0, 2), 40) << "no reset";
-    EXPECT_EQ(Row(0, 2)->text_GaugeValue->text, c.redrawn ? "40/500" : "");
+    EXPECT_EQ(Row(0, 2)->text_GaugeValue->text(), c.redrawn ? "40/500" : "");
     EXPECT_EQ(ToastText(), c.toast);
     EXPECT_NE(platform::CapturedLog().find("SetQuestInfo"), std::string::npos);
   }

@@ -136,7 +136,7 @@ TEST_F(RewardScene, SlotsShowWhatWasGranted) {
   EXPECT_TRUE(popup->activeSelf());
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Shown(i)) << i;
   EXPECT_TRUE(Slot(0)->obj_ExpText->activeSelf());  // the caption for experience only
-  EXPECT_EQ(Slot(0)->text_amount->text, "1만 5000");
+  EXPECT_EQ(Slot(0)->text_amount->text(), "1만 5000");
   EXPECT_EQ(Slot(0)->image_icon->sprite, "icon_exp");
   EXPECT_EQ(Slot(0)->image_grade->sprite, "frame_grade_0");
   EXPECT_FALSE(Slot(1)->obj_ExpText->activeSelf());
@@ -152,7 +152,7 @@ TEST_F(RewardScene, SlotsShowWhatWasGranted) {
   EXPECT_EQ(Slot(3)->image_skillbook->sprite, "skillbook_1");  // the passive book of skills 1-2
   // Past the last slot: granted, not shown. The rubies of 102 arrive though no slot shows them.
   EXPECT_EQ(player->CurrentRuby(), rubyBefore + BigInteger(250));
-  for (int i = 0; i < 4; ++i) EXPECT_NE(Slot(i)->text_amount->text, "250") << i;
+  for (int i = 0; i < 4; ++i) EXPECT_NE(Slot(i)->text_amount->text(), "250") << i;
   EXPECT_EQ(CollectionManager::iCollectionCostumeGet, (std::array<int, 7>{}));
 
   // A shorter list hides the slots it does not use; 803 shows costume sprite 3 ungranted.
@@ -194,7 +194,7 @@ TEST_F(RewardScene, ALongListGrowsTheSlotsAndEveryRewardIsShown) {
   EXPECT_EQ(made, 20) << "four slots were there";
   ASSERT_EQ(reward->iteminfo_Reward.size(), 24u);
   for (int i = 0; i < 24; ++i) EXPECT_TRUE(Shown(i)) << i;
-  EXPECT_EQ(Slot(23)->text_amount->text, Utility::GetUnitText("24"));
+  EXPECT_EQ(Slot(23)->text_amount->text(), Utility::GetUnitText("24"));
   EXPECT_EQ(Slot(23)->image_icon->sprite, "icon_gold");
   EXPECT_EQ(arranged, std::vector<int>{24});
   // A single reward afterwards: one slot shown, laid out as one; no slot is made again.

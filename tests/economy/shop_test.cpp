@@ -140,8 +140,8 @@ TEST_F(ShopTest, FreePackageOncePerServerDayYearNotCompared) {
   BuildShop();
   Buy(0, 1);
   EXPECT_EQ(Ruby(), BigInteger(500));
-  EXPECT_EQ(shop->text_PackageBuyCount[1]->text, "매일 1회 (1/1)");
-  EXPECT_EQ(shop->text_PackageBuyBtn[1]->text, "구매 완료");
+  EXPECT_EQ(shop->text_PackageBuyCount[1]->text(), "매일 1회 (1/1)");
+  EXPECT_EQ(shop->text_PackageBuyBtn[1]->text(), "구매 완료");
   EXPECT_EQ(shop->image_PackageBuyBtn[1]->sprite, shop->sprt_BuyBtn[1]);
   Buy(0, 1);
   EXPECT_EQ(Ruby(), BigInteger(500)) << "the second press does nothing";
@@ -156,8 +156,8 @@ TEST_F(ShopTest, FreePackageOncePerServerDayYearNotCompared) {
   service->SetServerTime(kDay1 + 366 * 86400);
   shop->ShopBuyDayChk();
   EXPECT_EQ(ShopManager::iPackageBuyCount[1], 0);
-  EXPECT_EQ(shop->text_PackageBuyBtn[1]->text, "무료");
-  EXPECT_EQ(shop->text_PackageBuyCount[1]->text, "매일 1회 (0/1)");
+  EXPECT_EQ(shop->text_PackageBuyBtn[1]->text(), "무료");
+  EXPECT_EQ(shop->text_PackageBuyCount[1]->text(), "매일 1회 (0/1)");
 }
 
 TEST_F(ShopTest, FreeRubiesFiveTimesWithCooldownThenSoldOut) {
@@ -177,7 +177,7 @@ TEST_F(ShopTest, FreeRubiesFiveTimesWithCooldownThenSoldOut) {
       EXPECT_EQ(shop->iFreeRubyTime, 0);
     }
   }
-  EXPECT_EQ(shop->text_RubyBuyBtn[0]->text, "구매 완료");
+  EXPECT_EQ(shop->text_RubyBuyBtn[0]->text(), "구매 완료");
   Buy(1, 0);
   EXPECT_EQ(Ruby(), BigInteger(500));
 }
@@ -245,8 +245,8 @@ TEST_F(ShopTest, NoAdsMakesBuffsPermanentAndSellsOut) {
   EXPECT_EQ(DataManager::SHOP_PACKAGE_BUY_COUNT_01.get(), 1);
   EXPECT_EQ(mission->infoSets, 1);
   EXPECT_EQ(pass->attention, 1);
-  EXPECT_EQ(shop->text_PackageBuyCount[0]->text, "계정 당 1회 (1/1)");
-  EXPECT_EQ(shop->text_PackageBuyBtn[0]->text, "구매 완료");
+  EXPECT_EQ(shop->text_PackageBuyCount[0]->text(), "계정 당 1회 (1/1)");
+  EXPECT_EQ(shop->text_PackageBuyBtn[0]->text(), "구매 완료");
 }
 
 TEST_F(ShopTest, PassPageIsNeverSoldTwiceAndStoreRubiesHaveNoLimit) {
@@ -279,7 +279,7 @@ TEST_F(ShopTest, MileageItemThreeCostsFourHundredForANestTicket) {
   Buy(3, 3);
   EXPECT_EQ(Mileage(), BigInteger(600));
   EXPECT_EQ(DungeonManager::iDungeonTicket[1], tickets + 1);
-  EXPECT_EQ(shop->text_MileageBuyCount[3]->text, "매일 3회 (1/3)");
+  EXPECT_EQ(shop->text_MileageBuyCount[3]->text(), "매일 3회 (1/3)");
 }
 
 TEST_F(ShopTest, RestartCooldownsFollowTheDeviceClock) {

@@ -107,7 +107,7 @@ class SummonScene : public InventoryScene {
     for (Summon_ItemInfo* c : summon->summon_EquipItemInfos) n += c->gameObject->activeSelf();
     return n;
   }
-  std::string Slot(int k) const { return summon->text_SummonAdsLimit[static_cast<size_t>(k)]->text; }
+  std::string Slot(int k) const { return summon->text_SummonAdsLimit[static_cast<size_t>(k)]->text(); }
 
   platform::ScriptedGameService* service = nullptr;
   platform::ScriptedRewardedAds* ads = nullptr;

@@ -29,8 +29,8 @@ TEST_F(SummonTest, LevelsFollowTheExperienceTable) {
   for (const Case& c : cases) {
     ProbabilityTableManager::iSummonExp[1] = c.exp;
     table->ProbabilityLevelUISet();
-    EXPECT_EQ(table->text_SummonLevel[1]->text, c.level) << c.exp;
-    EXPECT_EQ(table->text_SummonExp[1]->text, c.label) << c.exp;
+    EXPECT_EQ(table->text_SummonLevel[1]->text(), c.level) << c.exp;
+    EXPECT_EQ(table->text_SummonExp[1]->text(), c.label) << c.exp;
     EXPECT_FLOAT_EQ(table->image_SummonExp[1]->fillAmount, c.fill) << c.exp;
   }
 }
@@ -74,19 +74,19 @@ TEST_F(SummonTest, OddsPopupShowsFourDecimalsAndHidesItsEndButtons) {
   table->TablePopUp(0);
   EXPECT_TRUE(table->obj_ProbabilityPopUp->activeSelf());
   const char* lv1[6] = {"85.5000%", "12.0000%", "2.0000%", "0.5000%", "0.0000%", "0.0000%"};
-  for (int g = 0; g < 6; ++g) EXPECT_EQ(table->text_probability[static_cast<size_t>(g)]->text, lv1[g]);
-  EXPECT_EQ(table->text_title->text, "LV.1");
+  for (int g = 0; g < 6; ++g) EXPECT_EQ(table->text_probability[static_cast<size_t>(g)]->text(), lv1[g]);
+  EXPECT_EQ(table->text_title->text(), "LV.1");
   EXPECT_FALSE(table->obj_levelBtn[0]->activeSelf());
   EXPECT_TRUE(table->obj_levelBtn[1]->activeSelf());
   EXPECT_LAYOUT_OK(table->obj_ProbabilityPopUp);
   table->TableLevelBtn(1);
   table->TableLevelBtn(1);
   table->TableLevelBtn(1);
-  EXPECT_EQ(table->text_probability[4]->text, "0.0250%");
+  EXPECT_EQ(table->text_probability[4]->text(), "0.0250%");
   for (int i = 0; i < 11; ++i) table->TableLevelBtn(1);
-  EXPECT_EQ(table->text_title->text, "LV.15");
+  EXPECT_EQ(table->text_title->text(), "LV.15");
   const char* lv15[6] = {"0.0000%", "62.1820%", "30.0000%", "7.5000%", "0.3000%", "0.0180%"};
-  for (int g = 0; g < 6; ++g) EXPECT_EQ(table->text_probability[static_cast<size_t>(g)]->text, lv15[g]);
+  for (int g = 0; g < 6; ++g) EXPECT_EQ(table->text_probability[static_cast<size_t>(g)]->text(), lv15[g]);
   EXPECT_TRUE(table->obj_levelBtn[0]->activeSelf());
   EXPECT_FALSE(table->obj_levelBtn[1]->activeSelf());
   EXPECT_EQ(table->iTableLevelIndex[1], 0) << "each kind keeps its own shown level";
@@ -101,8 +101,8 @@ TEST_F(SummonTest, BoardDotAtLevelThreeUntilBothPartsOfTheOpenRowsAreTaken) {
   EXPECT_TRUE(table->obj_LevelUpRewardNotice[0]->activeSelf());
   EXPECT_FALSE(table->obj_LevelUpRewardNotice[1]->activeSelf());
   table->LevelUpRewardViewBtn(0);
-  EXPECT_EQ(table->text_RewardTitle->text, "무기 소환 레벨 보상");
-  EXPECT_EQ(table->text_RewardTitleLevel->text, "LV.3");
+  EXPECT_EQ(table->text_RewardTitle->text(), "무기 소환 레벨 보상");
+  EXPECT_EQ(table->text_RewardTitleLevel->text(), "LV.3");
   EXPECT_LAYOUT_OK(table->obj_LevelUpRewardPopUp);
   for (int r = 0; r < 14; ++r) {
     const bool open = r < 2;
@@ -216,9 +216,9 @@ TEST_F(SummonTest, ThirtyThreeDrawsAtNinetyNineExperienceStayAtLevelOne) {
   EXPECT_EQ(Item(0, 4).iAmount, 33) << "all 33 drawn at LV.1";
   EXPECT_EQ(ProbabilityTableManager::iSummonExp[0], 132);
   EXPECT_EQ(DataManager::WEAPON_SUMMON_EXP.get(), 132);
-  EXPECT_EQ(table->text_ResultSummonLevel->text, "LV.2");
-  EXPECT_EQ(table->text_ResultSummonExp->text, "32/300");
-  EXPECT_EQ(table->text_ResultSummonTitle->text, "무기 소환 레벨");
+  EXPECT_EQ(table->text_ResultSummonLevel->text(), "LV.2");
+  EXPECT_EQ(table->text_ResultSummonExp->text(), "32/300");
+  EXPECT_EQ(table->text_ResultSummonTitle->text(), "무기 소환 레벨");
   EXPECT_EQ(ShownCards(), 33);
   EXPECT_LAYOUT_OK(summon->g_EquipSummonResultPopUp);
 }
@@ -238,7 +238,7 @@ TEST_F(SummonTest, HeroCardRevealsAfterItsEffectAndAutoWaitsLonger) {
   EXPECT_FALSE(card->obj_Card->activeSelf());
   Step(12);  // past 1.5 s
   EXPECT_TRUE(card->obj_Card->activeSelf());
-  EXPECT_EQ(card->text_grade->text, "영웅");
+  EXPECT_EQ(card->text_grade->text(), "영웅");
   EXPECT_FALSE(summon->bEquipSummonComplete);
 
   // Under auto a batch with a 영웅 card waits 3 s before the next one, otherwise 1 s.
@@ -559,7 +559,7 @@ TEST_F(SummonTest, ElevenArtifactsWithRoomForFourGiveFourForTheirPrice) {
   ArtifactManager::SetArtifactLevel(7, ArtifactManager::iArtifactMaxLevel[7] - 1);
   EXPECT_EQ(summon->ArtifactSummonPrice(1), 2000);
   summon->SummonOpen();
-  EXPECT_EQ(summon->text_ArtifactTabPrice[1]->text, "루비 2,000") << "the button says what it costs";
+  EXPECT_EQ(summon->text_ArtifactTabPrice[1]->text(), "루비 2,000") << "the button says what it costs";
   Rubies(1500);
   summon->ArtifactSummonBtn(1);
   EXPECT_EQ(ToastText(), "루비가 부족합니다");
@@ -572,7 +572,7 @@ TEST_F(SummonTest, ElevenArtifactsWithRoomForFourGiveFourForTheirPrice) {
   EXPECT_EQ(Ruby(), BigInteger(500));
   EXPECT_EQ(ArtifactManager::m_iSetArtifactCount[3], 3);
   EXPECT_EQ(ArtifactManager::m_iSetArtifactCount[7], 1);
-  EXPECT_EQ(summon->summon_ArtifactItemInfos[0]->text_Item->text.empty(), false);
+  EXPECT_EQ(summon->summon_ArtifactItemInfos[0]->text_Item->text().empty(), false);
   EXPECT_LAYOUT_OK(summon->g_ArtifactSummonResultPopUp);
   summon->SummonConfirm(1);
   Step(10);

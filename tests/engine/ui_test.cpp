@@ -215,6 +215,28 @@ TEST(UI, ColorMarkupRunsAndPlainText) {
   EXPECT_FALSE(runs[2].hasColor);
 }
 
+// Widgets that fit a text compare its change count, so the count must move with every real
+// change and with no same-text write.
+TEST(UI, TextChangeCountMovesOnlyWithTheText) {
+  Text t;
+  EXPECT_EQ(t.text(), "");
+  const uint32_t start = t.textChanges();
+  t.SetText("");
+  EXPECT_EQ(t.textChanges(), start) << "the same text changes nothing";
+  t.SetText("골드 1,000");
+  EXPECT_EQ(t.text(), "골드 1,000");
+  EXPECT_EQ(t.textChanges(), start + 1);
+  t.SetText(std::string("골드 1,000"));
+  EXPECT_EQ(t.textChanges(), start + 1);
+  t.SetText("골드 1,00");  // a prefix is a change
+  t.SetText(std::string_view("골드 1,000\0x", 14));  // bytes after a NUL count too
+  EXPECT_EQ(t.text().size(), 14u);
+  EXPECT_EQ(t.textChanges(), start + 3);
+  t.SetText("");
+  EXPECT_TRUE(t.text().empty());
+  EXPECT_EQ(t.textChanges(), start + 4);
+}
+
 TEST(Tween, ScalePopPlaysOnEnableAndResets) {
   HeadlessHost host;
   auto* o = GameObject::Create("o");
@@ -246,7 +268,7 @@ struct RecordingBackend : RenderBackend {
     CollectUIDrawOrder(order);
     for (auto* o : order) {
       auto* t = o->GetComponent<Text>();
-      drawn.push_back({o->name, o->rect->WorldRect(), t ? t->text : std::string()});
+      drawn.push_back({o->name, o->rect->WorldRect(), t ? t->text() : std::string()});
     }
   }
   const SeenUI* Get(const std::string& name) const {
@@ -274,7 +296,7 @@ TEST(UI, ChangedRectTextAndShownChildReachTheScreenInTheSameFrame) {
     rows[i]->rect->SetRect(0, 0, 0, 40);
   }
   auto* label = rows[0]->AddComponent<Text>();
-  label->text = "one";
+  label->SetText("one");
   rows[1]->SetActive(false);
   host.Step(3);  // settled: nothing changes from here on
   const uint64_t applies = layout->applies(), rects = RectRecomputations();
@@ -296,7 +318,7 @@ TEST(UI, ChangedRectTextAndShownChildReachTheScreenInTheSameFrame) {
   host.Step();
   changer->once = [&] {
     rows[0]->rect->SetSizeDelta(Vec2(rows[0]->rect->sizeDelta().x, 60));  // a changed rect moves the rows under it
-    label->text = "two";
+    label->SetText("two");
     rows[1]->SetActive(true);
   };
   host.Step();

@@ -91,9 +91,9 @@ class GrowthIIScene : public ::testing::Test {
 
   void Step(int frames = 1) { host->Step(frames, kDt); }
   static int FramesFor(float seconds) { return static_cast<int>(seconds * 60.0f + 0.999f); }
-  std::string ToastText() const { return toast && toast->Text_Toast ? toast->Text_Toast->text : std::string(); }
+  std::string ToastText() const { return toast && toast->Text_Toast ? toast->Text_Toast->text() : std::string(); }
   void ClearToast() {
-    if (toast && toast->Text_Toast) toast->Text_Toast->text.clear();
+    if (toast && toast->Text_Toast) toast->Text_Toast->SetText("");
   }
   int Played(const engine::AudioClip* clip) const {
     int n = 0;

@@ -156,7 +156,7 @@ TEST_F(GrowthIIScene, AltarMergeFrom999OpensTheFirstStage) {
   EXPECT_EQ(altar->iDragonAltar_Option_Index[0], 99);
   EXPECT_EQ(DragonAltarManager::sOptionDescription(99, 99), "슬롯이 열렸습니다");
   EXPECT_EQ(Played(sound->DragonOpen), 1);
-  EXPECT_EQ(altar->text_StageTitle->text, "여의주 1단계");
+  EXPECT_EQ(altar->text_StageTitle->text(), "여의주 1단계");
   EXPECT_EQ(altar->iStoneGaugeCurrentExp, altar->iDragonStoneExp());
   EXPECT_EQ(DataManager::DRAGON_ALTAR_DRAGON_STONE_EXP.get(), altar->iDragonStoneExp());
   EXPECT_EQ(DataManager::DRAGON_ALTAR_OPTION_INDEX.get(), "{\"t\":[99,0,0,0,0,0,0,0,0]}");

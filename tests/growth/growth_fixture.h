@@ -60,15 +60,15 @@ class GrowthScene : public ::testing::Test {
   }
   std::string Label(const std::string& path) const {
     engine::Text* t = TextAt(path);
-    return t ? t->text : "<missing " + path + ">";
+    return t ? t->text() : "<missing " + path + ">";
   }
   bool Shown(const std::string& path) const {
     engine::GameObject* o = host.Find(path);
     return o && o->activeInHierarchy();
   }
   bool Dot(int index) const { return ui->obj_MenuNotice[static_cast<size_t>(index)]->activeSelf(); }
-  std::string Toast() const { return GlobalToast::instance->Text_Toast->text; }
-  void ClearToast() const { GlobalToast::instance->Text_Toast->text.clear(); }
+  std::string Toast() const { return GlobalToast::instance->Text_Toast->text(); }
+  void ClearToast() const { GlobalToast::instance->Text_Toast->SetText(""); }
   void Gold(long long n) const { CharacterInfo::instance->CurrentGold(platform::BigInteger(n)); }
   void Ruby(long long n) const { CharacterInfo::instance->CurrentRuby(platform::BigInteger(n)); }
   UpgradeList* GoldRow(int i) const { return upgrade->list_Enchant[static_cast<size_t>(i)]; }

@@ -59,7 +59,7 @@ TEST_F(GrowthScene, LatePricesFitTheirButtonsOnOneLine) {
       for (UpgradeList* r : upgrade->list_Enchant) r->SetList();
       host.Step();
       for (UpgradeList* r : upgrade->list_Enchant) {
-        const std::string& price = r->text_Price->text;
+        const std::string& price = r->text_Price->text();
         twoGroups = twoGroups || price.find(' ') + 1 < price.size();
       }
       EXPECT_LAYOUT_OK(page);

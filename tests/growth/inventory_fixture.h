@@ -100,7 +100,7 @@ class InventoryScene : public ::testing::Test {
   }
 
   void Step(int frames = 1) { host->Step(frames, kDt); }
-  std::string ToastText() const { return toast && toast->Text_Toast ? toast->Text_Toast->text : std::string(); }
+  std::string ToastText() const { return toast && toast->Text_Toast ? toast->Text_Toast->text() : std::string(); }
   int Played(const std::string& clip) const {
     int n = 0;
     if (null)

@@ -117,7 +117,7 @@ class PlayOnlineTest : public ::testing::Test {
   int Calls(platform::ServiceOp op) const { return online.service->CallCount(op); }
   void Step(int frames = 1) { host->Step(frames, kDt); }
   std::string Toast() const {
-    return GlobalToast::instance && GlobalToast::instance->Text_Toast ? GlobalToast::instance->Text_Toast->text : "";
+    return GlobalToast::instance && GlobalToast::instance->Text_Toast ? GlobalToast::instance->Text_Toast->text() : "";
   }
   bool Shown(const char* path) const {
     engine::GameObject* o = host->Find(path);

@@ -43,11 +43,11 @@ class TitleTest : public ::testing::Test {
     DataManager::LOGIN_INDEX = 2;
   }
   bool Shown(const char* path) const { return testing_support::Shown(host, path); }
-  std::string Toast() const { return GlobalToast::instance->Text_Toast->text; }
+  std::string Toast() const { return GlobalToast::instance->Text_Toast->text(); }
   bool ToastShown() const { return GlobalToast::instance->Obj_ShowToast->activeSelf(); }
   void ClearToast() {
     GlobalToast::instance->Obj_ShowToast->SetActive(false);
-    GlobalToast::instance->Text_Toast->text = "<none>";
+    GlobalToast::instance->Text_Toast->SetText("<none>");
   }
   int Calls(platform::ServiceOp op) const { return online.service->CallCount(op); }
   int Active() const { return engine::SceneManager::GetActiveScene().buildIndex; }

@@ -48,7 +48,7 @@ struct SaveRig {
     save = engine::GameObject::Create("SaveDataManager")->AddComponent<SaveDataManager>();
     host.Step();
   }
-  std::string Toast() const { return GlobalToast::instance->Text_Toast->text; }
+  std::string Toast() const { return GlobalToast::instance->Text_Toast->text(); }
 };
 
 const std::string kPlayerDataShape = "PlayerData";

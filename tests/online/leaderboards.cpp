@@ -35,10 +35,10 @@ TEST_F(PlayOnlineTest, RankScenesFirstLoadOpensNothingAndTheButtonOpensThePopup)
   Step(2);
   ASSERT_TRUE(Shown(kPopup));
   // Tab 1 is shown: stage scores + 1, spare rows hidden, the own slot from the own entry.
-  EXPECT_EQ(rank->_RankSlot[0]->text_Scrore->text, "42");
-  EXPECT_EQ(rank->_RankSlot[1]->text_Scrore->text, "31");
+  EXPECT_EQ(rank->_RankSlot[0]->text_Scrore->text(), "42");
+  EXPECT_EQ(rank->_RankSlot[1]->text_Scrore->text(), "31");
   EXPECT_FALSE(rank->_RankSlot[2]->gameObject->activeSelf());
-  EXPECT_EQ(rank->text_RankingScoreTitle->text, "스테이지");
+  EXPECT_EQ(rank->text_RankingScoreTitle->text(), "스테이지");
   ASSERT_TRUE(rank->_MyStageRankData);
   EXPECT_TRUE(rank->_MyRankSlot->gameObject->activeSelf());
   EXPECT_LAYOUT_OK(host->Find(kPopup));
@@ -47,22 +47,22 @@ TEST_F(PlayOnlineTest, RankScenesFirstLoadOpensNothingAndTheButtonOpensThePopup)
   ASSERT_TRUE(host->Click(std::string(kPopup) + "/Panel/Body/TabBtn0"));
   Step();
   EXPECT_EQ(RankManager::iRankTabIndex, 0);
-  EXPECT_EQ(rank->text_RankingScoreTitle->text, "전투력");
-  EXPECT_EQ(rank->_RankSlot[0]->text_NickName->text, "셋");
-  EXPECT_EQ(rank->_RankSlot[0]->text_Scrore->text, "900만 ");
+  EXPECT_EQ(rank->text_RankingScoreTitle->text(), "전투력");
+  EXPECT_EQ(rank->_RankSlot[0]->text_NickName->text(), "셋");
+  EXPECT_EQ(rank->_RankSlot[0]->text_Scrore->text(), "900만 ");
   EXPECT_FALSE(rank->_RankSlot[1]->gameObject->activeSelf());
   EXPECT_TRUE(rank->obj_tabEnableButton[0]->activeSelf());
   EXPECT_FALSE(rank->obj_tabEnableButton[1]->activeSelf());
   ASSERT_TRUE(host->Click(std::string(kList) + "/Row0"));
   Step();
   ASSERT_TRUE(Shown("PopupCanvas/RankProfilePopUp"));
-  EXPECT_EQ(rank->_RankProfileManager->text_Stat[0]->text, "닉네임 : 셋");
-  EXPECT_EQ(rank->_RankProfileManager->text_Stat[1]->text, "공격력 : 900만 ");
+  EXPECT_EQ(rank->_RankProfileManager->text_Stat[0]->text(), "닉네임 : 셋");
+  EXPECT_EQ(rank->_RankProfileManager->text_Stat[1]->text(), "공격력 : 900만 ");
   EXPECT_LAYOUT_OK(host->Find("PopupCanvas/RankProfilePopUp"));
   // On the stage tab the attack line is the damage its uploader sent (info t[0]).
   rank->tabBtn(1);
   rank->_RankSlot[0]->ProfileBtn();
-  EXPECT_EQ(rank->_RankProfileManager->text_Stat[1]->text, "공격력 : " + Utility::GetUnitText(platform::BigInteger(5000)));
+  EXPECT_EQ(rank->_RankProfileManager->text_Stat[1]->text(), "공격력 : " + Utility::GetUnitText(platform::BigInteger(5000)));
 }
 
 TEST_F(PlayOnlineTest, RankEdgeCases) {
@@ -101,9 +101,9 @@ TEST_F(PlayOnlineTest, RankEdgeCases) {
     RankData d = RankData::FromEntry(e);
     RankManager::iRankTabIndex = c.tab;
     rank->_MyRankSlot->myRankInfoSet(d);
-    EXPECT_EQ(rank->_MyRankSlot->text_Ranking->text, c.rankText);
+    EXPECT_EQ(rank->_MyRankSlot->text_Ranking->text(), c.rankText);
     if (c.scoreText) {
-      EXPECT_EQ(rank->_MyRankSlot->text_Scrore->text, c.scoreText);
+      EXPECT_EQ(rank->_MyRankSlot->text_Scrore->text(), c.scoreText);
     }
     for (int m = 0; m < 3; ++m) EXPECT_EQ(rank->_MyRankSlot->obj_RankingImage[static_cast<size_t>(m)]->activeSelf(), m == c.medal);
     EXPECT_EQ(rank->_MyRankSlot->text_Ranking->gameObject->activeSelf(), c.medal < 0);
@@ -155,9 +155,9 @@ TEST_F(PlayOnlineTest, RankMalformedInfoAndEntriesReadAsZero) {
   Build();
   Step(2);
   EXPECT_EQ(rank->list_StageRankData.size(), static_cast<size_t>(kRankRowSlots));
-  EXPECT_EQ(rank->_RankSlot[0]->text_NickName->text, "<color=red>왕</color>");
+  EXPECT_EQ(rank->_RankSlot[0]->text_NickName->text(), "<color=red>왕</color>");
   EXPECT_FALSE(rank->_RankSlot[0]->text_NickName->richText);
-  EXPECT_EQ(rank->_RankSlot[1]->text_NickName->text, "");
+  EXPECT_EQ(rank->_RankSlot[1]->text_NickName->text(), "");
 }
 
 TEST_F(PlayOnlineTest, RankUploadsSkipsAndFailures) {

@@ -44,8 +44,8 @@ TEST_F(PlayOnlineTest, MailRemainingTimeTexts) {
   Build();
   post->PostGetList();
   ASSERT_EQ(post->_PostList.size(), 2u);
-  EXPECT_EQ(post->_PostList[0]->text_expirationDate->text, "남은 시간 : 3 시간");
-  EXPECT_EQ(post->_PostList[1]->text_expirationDate->text, "");
+  EXPECT_EQ(post->_PostList[0]->text_expirationDate->text(), "남은 시간 : 3 시간");
+  EXPECT_EQ(post->_PostList[1]->text_expirationDate->text(), "");
 }
 
 TEST_F(PlayOnlineTest, MailItemCodesAreCheckedAndPaired) {
@@ -214,18 +214,18 @@ TEST_F(PlayOnlineTest, NoticesAndTheirCoupons) {
   ASSERT_TRUE(host->Click(std::string(kPopup) + "/Panel/Body/NoticeBtn1"));
   Step();
   ASSERT_TRUE(Shown("PopupCanvas/NoticeInfo"));
-  EXPECT_EQ(notice->text_noticeInfoTitle->text, "v1.0.4 업데이트 안내");
-  EXPECT_EQ(notice->text_noticeInfoCoupon->text, "쿠폰번호 : MIRVEK318");
+  EXPECT_EQ(notice->text_noticeInfoTitle->text(), "v1.0.4 업데이트 안내");
+  EXPECT_EQ(notice->text_noticeInfoCoupon->text(), "쿠폰번호 : MIRVEK318");
   EXPECT_LAYOUT_OK(host->Find("PopupCanvas/NoticeInfo"));
   notice->ShowNotice(0);
-  EXPECT_EQ(notice->text_noticeInfoTitle->text, "[하루단 키우기] 정식 출시!");
-  EXPECT_EQ(notice->text_noticeInfoDetail->text,
+  EXPECT_EQ(notice->text_noticeInfoTitle->text(), "[하루단 키우기] 정식 출시!");
+  EXPECT_EQ(notice->text_noticeInfoDetail->text(),
             "[하루단 키우기] 정식 출시 !\n\n재미있는 업데이트로 보답 하겠습니다.\n\n플레이해 주셔서 감사합니다 :)");
-  EXPECT_EQ(notice->text_noticeInfoCoupon->text, "쿠폰번호 : KWAZ");
+  EXPECT_EQ(notice->text_noticeInfoCoupon->text(), "쿠폰번호 : KWAZ");
   EXPECT_LAYOUT_OK(host->Find("PopupCanvas/NoticeInfo"));
   notice->ShowNotice(7);
-  EXPECT_EQ(notice->text_noticeInfoTitle->text, "");
-  EXPECT_EQ(notice->text_noticeInfoCoupon->text, "쿠폰번호 : ");
+  EXPECT_EQ(notice->text_noticeInfoTitle->text(), "");
+  EXPECT_EQ(notice->text_noticeInfoCoupon->text(), "쿠폰번호 : ");
   notice->CloseNotice();
   EXPECT_FALSE(Shown("PopupCanvas/NoticeInfo"));
 }

@@ -70,7 +70,7 @@ TEST_F(LocalOnlineTest, TwoAccountsUploadAndBothBoardsRankThem) {
   EXPECT_EQ(rank->list_StageRankData[0].iScore, 30);
   ASSERT_TRUE(rank->_MyStageRankData);
   EXPECT_EQ(rank->_MyStageRankData->iRanking, 2);
-  EXPECT_EQ(rank->_RankSlot[0]->text_Scrore->text, "31");  // tab 1 shown: stage + 1
+  EXPECT_EQ(rank->_RankSlot[0]->text_Scrore->text(), "31");  // tab 1 shown: stage + 1
 }
 
 TEST_F(LocalOnlineTest, ALineFromAccountAReachesB) {
@@ -91,7 +91,7 @@ TEST_F(LocalOnlineTest, ALineFromAccountAReachesB) {
   d.iRanking = 7;
   ASSERT_TRUE(a->ChatSend(platform::ChatChannelType::Public, d.ToJson()).IsSuccess());
   host->StepSeconds(0.5f);
-  EXPECT_EQ(chat->text_miniChat->text, "[7위] 에이스 : 안녕 비");
+  EXPECT_EQ(chat->text_miniChat->text(), "[7위] 에이스 : 안녕 비");
 }
 
 TEST_F(LocalOnlineTest, AdminMailIsListedClaimedAndGrantedOnceAndTheCouponsExist) {
@@ -103,8 +103,8 @@ TEST_F(LocalOnlineTest, AdminMailIsListedClaimedAndGrantedOnceAndTheCouponsExist
   post->PostGetList();
   ASSERT_EQ(post->iPostCount, 1);
   PostSlot* row = post->_PostList[0];
-  EXPECT_EQ(row->text_title->text, "점검 보상");
-  EXPECT_EQ(row->text_expirationDate->text, "남은 시간 : 7 일");
+  EXPECT_EQ(row->text_title->text(), "점검 보상");
+  EXPECT_EQ(row->text_expirationDate->text(), "남은 시간 : 7 일");
   row->PostReceiveBtn();
   ASSERT_EQ(post->grants.size(), 1u);
   EXPECT_EQ(post->grants[0].codes, (std::vector<int>{102, 101}));

@@ -60,9 +60,9 @@ TEST_F(PlayOnlineTest, ChatJoinPollSendAndShowOwnLine) {
   host->StepSeconds(0.3f);
   ChatSlot* row = chat->_ChatSlot[0];
   EXPECT_TRUE(row->gameObject->activeSelf());
-  EXPECT_EQ(row->text_ChatContent->text, "안녕하세요");
+  EXPECT_EQ(row->text_ChatContent->text(), "안녕하세요");
   EXPECT_EQ(row->text_UserName->alignment, engine::TextAnchor::MiddleRight);  // own line
-  EXPECT_EQ(chat->text_miniChat->text.rfind(" : 안녕하세요"), chat->text_miniChat->text.size() - std::string(" : 안녕하세요").size());
+  EXPECT_EQ(chat->text_miniChat->text().rfind(" : 안녕하세요"), chat->text_miniChat->text().size() - std::string(" : 안녕하세요").size());
   EXPECT_LAYOUT_OK(host->Find(kPopup));
 }
 
@@ -81,8 +81,8 @@ TEST_F(PlayOnlineTest, ChatRankTagsAndColours) {
     SCOPED_TRACE(c.rank);
     chat->PopulatePublicChat("남", Body("hi", c.rank));
     ChatSlot* row = chat->_ChatSlot[static_cast<size_t>((chat->iChatSlotCnt + kChatRingRows - 1) % kChatRingRows)];
-    EXPECT_EQ(row->text_UserName->text, std::string(c.tag) + "남");
-    EXPECT_EQ(chat->text_miniChat->text, std::string(c.tag) + "남 : hi");
+    EXPECT_EQ(row->text_UserName->text(), std::string(c.tag) + "남");
+    EXPECT_EQ(chat->text_miniChat->text(), std::string(c.tag) + "남 : hi");
     engine::Color want = c.colour < 0 ? engine::Color(1, 1, 1, 1) : ChatManager::color_RankText[static_cast<size_t>(c.colour)];
     EXPECT_EQ(row->text_UserName->color, want);
     EXPECT_EQ(row->gradient_UserName->gradient, c.colour < 0);
@@ -96,7 +96,7 @@ TEST_F(PlayOnlineTest, ChatRingReusesTheOldestRowAtTheBottomAndMythicLines) {
   for (int i = 0; i < 3; ++i) chat->PopulatePublicChat("p", Body("m" + std::to_string(i), 50));
   EXPECT_EQ(chat->iChatSlotCnt, 0);
   chat->PopulatePublicChat("p", Body("m3", 50));
-  EXPECT_EQ(chat->_ChatSlot[0]->text_ChatContent->text, "m3");
+  EXPECT_EQ(chat->_ChatSlot[0]->text_ChatContent->text(), "m3");
   // Moved to the bottom, after the rows of m1 and m2.
   engine::GameObject* list = chat->_ChatSlot[0]->gameObject->parent();
   EXPECT_EQ(chat->_ChatSlot[0]->gameObject->GetSiblingIndex(), static_cast<int>(list->childCount()) - 1);
@@ -105,23 +105,23 @@ TEST_F(PlayOnlineTest, ChatRingReusesTheOldestRowAtTheBottomAndMythicLines) {
   EXPECT_EQ(chat->iChatSlotCnt, 1);
 
   // iItemID 5: the announcement; name and mini-chat stay.
-  std::string mini = chat->text_miniChat->text;
+  std::string mini = chat->text_miniChat->text();
   chat->PopulatePublicChat("용사", Body("x", 3, 5));
-  EXPECT_EQ(chat->_ChatSlot[1]->text_ChatContent->text, "용사님께서 신화 무기 획득");
-  EXPECT_EQ(chat->text_miniChat->text, mini);
+  EXPECT_EQ(chat->_ChatSlot[1]->text_ChatContent->text(), "용사님께서 신화 무기 획득");
+  EXPECT_EQ(chat->text_miniChat->text(), mini);
 }
 
 TEST_F(PlayOnlineTest, ChatMalformedBodiesAreShownLiterallyOrDropped) {
   Build();
   // Markup is shown as typed.
   chat->PopulatePublicChat("<b>bold</b>", Body("<color=red>빨강</color>", 5));
-  EXPECT_EQ(chat->_ChatSlot[0]->text_ChatContent->text, "<color=red>빨강</color>");
+  EXPECT_EQ(chat->_ChatSlot[0]->text_ChatContent->text(), "<color=red>빨강</color>");
   EXPECT_FALSE(chat->_ChatSlot[0]->text_ChatContent->richText);
   EXPECT_FALSE(chat->_ChatSlot[0]->text_UserName->richText);
   EXPECT_FALSE(chat->text_miniChat->richText);
   // A huge text is cut to the send limit.
   chat->PopulatePublicChat("p", Body(std::string(100000, 'a'), 5));
-  EXPECT_EQ(chat->_ChatSlot[1]->text_ChatContent->text.size(), 256u);
+  EXPECT_EQ(chat->_ChatSlot[1]->text_ChatContent->text().size(), 256u);
   // Not a body: dropped with a log line, the ring does not move.
   int at = chat->iChatSlotCnt;
   for (const char* bad : {"garbage", "[1,2]", "", "{\"sChat\":"}) chat->PopulatePublicChat("p", bad);
@@ -133,12 +133,12 @@ TEST_F(PlayOnlineTest, ChatMalformedBodiesAreShownLiterallyOrDropped) {
   EXPECT_EQ(chat->ReceiveChatData.sChat, "");
   EXPECT_EQ(chat->ReceiveChatData.iRanking, 0);
   EXPECT_EQ(chat->ReceiveChatData.iItemID, 0);
-  EXPECT_EQ(chat->text_miniChat->text, "[순위 밖] q : ");
+  EXPECT_EQ(chat->text_miniChat->text(), "[순위 밖] q : ");
   // Recent messages: shown from the last item to the first.
   platform::ChatRecentEvent recent;
   recent.messages = {{"new", Body("newest", 0)}, {"old", Body("oldest", 0)}};
   chat->OnRecentChatLogs(recent);
-  EXPECT_EQ(chat->text_miniChat->text, "[순위 밖] new : newest");
+  EXPECT_EQ(chat->text_miniChat->text(), "[순위 밖] new : newest");
 }
 
 TEST_F(PlayOnlineTest, ChatLimitNotInitialisedAndTheMessageBeforeTheJoin) {
@@ -188,7 +188,7 @@ TEST_F(PlayOnlineTest, ChatJoinTimesOutAfterTenUnscaledSecondsAndTheOwnLeave) {
   EXPECT_FALSE(chat->bChatConnectedPoll);
   EXPECT_FALSE(chat->PendingMessage());  // dropped with the time-out
   EXPECT_TRUE(chat->obj_ChatConnectingText->activeSelf());
-  EXPECT_EQ(chat->text_ChatConnecting->text, ChatManager::kConnectingText);
+  EXPECT_EQ(chat->text_ChatConnecting->text(), ChatManager::kConnectingText);
   int polls = Calls(ServiceOp::ChatPoll);
   host->StepSeconds(1.0f);
   EXPECT_EQ(Calls(ServiceOp::ChatPoll), polls);
@@ -203,8 +203,8 @@ TEST_F(PlayOnlineTest, ChatJoinTimesOutAfterTenUnscaledSecondsAndTheOwnLeave) {
   host->StepSeconds(0.3f);
   EXPECT_FALSE(chat->bChatConnected);
   EXPECT_FALSE(chat->bChatConnectedPoll);
-  EXPECT_EQ(chat->text_miniChat->text, ChatManager::kMiniChatIdle);
-  EXPECT_EQ(chat->text_ChatConnecting->text, ChatManager::kDisconnectedText);
+  EXPECT_EQ(chat->text_miniChat->text(), ChatManager::kMiniChatIdle);
+  EXPECT_EQ(chat->text_ChatConnecting->text(), ChatManager::kDisconnectedText);
   EXPECT_NE(platform::CapturedLog().find("OnLeaveChannel"), std::string::npos);
   // A join error is only logged.
   online.service->PushChatEvent(platform::MakeChatJoin(true, "나", "full"));

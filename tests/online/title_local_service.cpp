@@ -47,7 +47,7 @@ class LocalTitleTest : public ::testing::Test {
     return s;
   }
   bool Shown(const char* p) const { return testing_support::Shown(host, p); }
-  std::string Toast() const { return GlobalToast::instance->Text_Toast->text; }
+  std::string Toast() const { return GlobalToast::instance->Text_Toast->text(); }
   int Active() const { return engine::SceneManager::GetActiveScene().buildIndex; }
 
   testutil::TempDir dir;

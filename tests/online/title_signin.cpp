@@ -16,7 +16,7 @@ namespace title = testing_support::title;
 
 TEST_F(TitleTest, StartUpSettingsVersionAndSignInButtonsAtTwoSeconds) {
   OpenTitle();
-  EXPECT_EQ(lm->text_Version->text, "Version 1.0.4");
+  EXPECT_EQ(lm->text_Version->text(), "Version 1.0.4");
   EXPECT_EQ(engine::Time::targetFrameRate, 60);
   EXPECT_EQ(engine::Time::vSyncCount, 0);
   EXPECT_TRUE(platform::Device::RunInBackground());
@@ -174,7 +174,7 @@ TEST_F(TitleTest, ServiceStartFailures) {
     h.LoadScene(1);
     h.StepSeconds(2.2f);
     EXPECT_EQ(online.service->CallCount(ServiceOp::LatestVersion) > 0, c.versionRead);
-    EXPECT_EQ(GlobalToast::instance->Text_Toast->text, c.toast);
+    EXPECT_EQ(GlobalToast::instance->Text_Toast->text(), c.toast);
     EXPECT_EQ(testing_support::Shown(h, title::kServerCheckPopup), c.maintenance);
     EXPECT_FALSE(testing_support::Shown(h, title::kLoginGroup)) << "the title stays without sign-in buttons";
     EXPECT_NE(platform::CapturedLog().find("BackEndLogin Error Message : " + c.message), std::string::npos);
@@ -240,7 +240,7 @@ TEST_F(TitleTest, FailedUserInfoOrOwnRowReadLeavesNoDeadEnd) {
     h.StepSeconds(2.0f + LoginManager::kStartGroupDelay + 1);
     EXPECT_FALSE(testing_support::Shown(h, title::kGameStartBtn));
     EXPECT_TRUE(testing_support::Shown(h, title::kLoginGroup));
-    EXPECT_EQ(GlobalToast::instance->Text_Toast->text, c.toast);
+    EXPECT_EQ(GlobalToast::instance->Text_Toast->text(), c.toast);
     // Pressing guest again gets through.
     ASSERT_TRUE(h.Click(title::kGuestBtn));
     EXPECT_TRUE(h.StepUntil([&] { return testing_support::Shown(h, title::kGameStartBtn); }, 4));

@@ -87,10 +87,10 @@ TEST_F(TitleTest, TopThreeFiguresComeInOneAfterAnotherWithPlainNames) {
             platform::Settings::Get().stageLeaderboardId + ", 3");
 
   // Names as written, never markup; the missing third is empty and undressed.
-  EXPECT_EQ(rank->figures[0].name->text, "<color=red>왕</color>");
+  EXPECT_EQ(rank->figures[0].name->text(), "<color=red>왕</color>");
   EXPECT_FALSE(rank->figures[0].name->richText);
-  EXPECT_EQ(rank->figures[1].name->text, "둘째");
-  EXPECT_EQ(rank->figures[2].name->text, "");
+  EXPECT_EQ(rank->figures[1].name->text(), "둘째");
+  EXPECT_EQ(rank->figures[2].name->text(), "");
   EXPECT_EQ(rank->figures[0].look.weapon->sprt_weapon->sprite, engine::sprites::WeaponName(5));
   EXPECT_EQ(rank->figures[0].look.bodySprite->sprite, "hero_3");
   EXPECT_EQ(rank->figures[0].look.body->localPosition(), CharacterController::v3_CostumeBodyPos[3]);

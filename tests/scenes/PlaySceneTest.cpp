@@ -49,7 +49,7 @@ class PlaySceneTest : public ::testing::Test {
     engine::GameObject* o = host.Find(path);
     return o && o->activeInHierarchy();
   }
-  std::string Toast() const { return GlobalToast::instance->Text_Toast->text; }
+  std::string Toast() const { return GlobalToast::instance->Text_Toast->text(); }
 
   engine::HeadlessHost host;
   UIManager* ui = nullptr;
@@ -92,7 +92,7 @@ TEST_F(PlaySceneTest, MainScreenHasEveryNamedElementWired) {
   ASSERT_NE(ui->obj_EnchantStone, nullptr);
   EXPECT_FALSE(ui->obj_EnchantStone->activeInHierarchy());
   CharacterInfo::instance->CurrentEnchantStone(platform::BigInteger(123456));
-  for (engine::Text* t : ui->text_enchantstone) EXPECT_EQ(t->text, "12만 3456");
+  for (engine::Text* t : ui->text_enchantstone) EXPECT_EQ(t->text(), "12만 3456");
 }
 
 TEST_F(PlaySceneTest, MenuButtonsAnswer) {

@@ -37,7 +37,7 @@ class SceneWindow : public testing_support::GameWindowFixture {
     if (IsSkipped()) return;
     Open();
   }
-  std::string ToastText() const { return GlobalToast::instance->Text_Toast->text; }
+  std::string ToastText() const { return GlobalToast::instance->Text_Toast->text(); }
 };
 
 }  // namespace
@@ -71,7 +71,7 @@ TEST_F(SceneWindow, ConfirmationPopupAndToastAreDrawnInPlay) {
   ASSERT_TRUE(popup);
   popup->PopUpActive(CommonPopUpManager::POPUP_TYPE::UPGRADE_STAT_INIT);
   Frames(2);
-  EXPECT_EQ(popup->text_RubyPrice->text, "3,000");
+  EXPECT_EQ(popup->text_RubyPrice->text(), "3,000");
   Save("harudan-confirm-popup.png");
   Click("PopupCanvas/CommonPopUp/Panel/Body/Cancel");
   EXPECT_FALSE(popup->gameObject->activeSelf());

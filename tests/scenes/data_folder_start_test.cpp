@@ -43,7 +43,7 @@ std::string TitleNotice() {
   host.StepSeconds(4);  // past the sign-in attempt
   engine::GameObject* popup = host.Find("IntroCanvas/SaveNoticePopUp");
   if (!popup || !popup->activeSelf()) return "";
-  return host.Find("IntroCanvas/SaveNoticePopUp/Panel/Body/Message")->GetComponent<engine::Text>()->text;
+  return host.Find("IntroCanvas/SaveNoticePopUp/Panel/Body/Message")->GetComponent<engine::Text>()->text();
 }
 
 bool SignsIn() {

@@ -100,7 +100,7 @@ TEST_F(PlaythroughTest, NewPlayerProgressSurvivesQuitAndRestart) {
     EXPECT_EQ(CharacterInfo::instance->CurrentLevel(), 1);
     EXPECT_EQ(DataManager::NEW_PLAYER.get(), 1);
     // The altar's entry answers with its unlock condition while it is locked.
-    auto toast = [] { return GlobalToast::instance->Text_Toast->text; };
+    auto toast = [] { return GlobalToast::instance->Text_Toast->text(); };
     ASSERT_TRUE(host.Click("GameCanvas/MenuBar/MenuBtn"));
     host.Step();
     ASSERT_TRUE(host.Click("GameCanvas/ExtraMenu/DragonAltarBtn"));
@@ -121,7 +121,7 @@ TEST_F(PlaythroughTest, NewPlayerProgressSurvivesQuitAndRestart) {
     EXPECT_NE(atQuit.gold, "0") << atQuit;
     auto* level = host.Find("GameCanvas/TopBar/Level");
     ASSERT_TRUE(level);
-    EXPECT_EQ(level->GetComponent<engine::Text>()->text, "Lv." + std::to_string(atQuit.level));
+    EXPECT_EQ(level->GetComponent<engine::Text>()->text(), "Lv." + std::to_string(atQuit.level));
   }
   // Quit: the store is closed with the process; nothing is written at quit.
   platform::SetPrefs(platform::MakeMemoryPrefStore());
@@ -136,5 +136,5 @@ TEST_F(PlaythroughTest, NewPlayerProgressSurvivesQuitAndRestart) {
   EXPECT_EQ(DataManager::PLAYER_GOLD.get(), atQuit.gold);
   auto* gold = host.Find("GameCanvas/TopBar/Gold/Amount");
   ASSERT_TRUE(gold);
-  EXPECT_NE(gold->GetComponent<engine::Text>()->text, "0");
+  EXPECT_NE(gold->GetComponent<engine::Text>()->text(), "0");
 }

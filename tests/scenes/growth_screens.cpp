@@ -115,7 +115,7 @@ TEST_F(GrowthScreensGradeThree, StoredGradeShowsOnTheProfile) {
   EXPECT_EQ(emblem->sprite, "promotion_grade_2");
   EXPECT_EQ(emblem->gameObject->rect->sizeDelta().x, 48);
   EXPECT_FLOAT_EQ(ui->text_UserNickName->gameObject->transform.localPosition().x, PromotionManager::kNickNameGradeX);
-  EXPECT_EQ(m->text_PromotionGradeName->text, "혈투사");
+  EXPECT_EQ(m->text_PromotionGradeName->text(), "혈투사");
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(m->obj_ChallengeBtn[static_cast<size_t>(i)]->activeSelf()) << i;
   EXPECT_TRUE(m->obj_ChallengeBtn[3]->activeSelf());
   EXPECT_LAYOUT_OK(host.Find("GameCanvas/TopBar"));
@@ -132,7 +132,7 @@ TEST_F(GrowthScreens, PromotionPageAndOptionPopup) {
   m->PromotionOptionPopUpBtn();
   host.Step();
   EXPECT_TRUE(m->obj_OptionPopUp->activeInHierarchy());
-  EXPECT_EQ(m->text_Slot[0]->text, "슬롯이 열렸습니다");
+  EXPECT_EQ(m->text_Slot[0]->text(), "슬롯이 열렸습니다");
   EXPECT_LAYOUT_OK(m->obj_OptionPopUp);
 }
 
@@ -182,13 +182,13 @@ TEST_F(GrowthScreens, WonTrialBringsThePromotionPageBack) {
   EXPECT_FALSE(m->obj_ChallengeBtn[0]->activeInHierarchy());
   EXPECT_TRUE(m->obj_ChallengeComplete[0]->activeInHierarchy());
   EXPECT_TRUE(m->obj_ChallengeBtn[1]->activeInHierarchy());
-  EXPECT_EQ(m->text_PromotionGradeName->text, "하급투사");
+  EXPECT_EQ(m->text_PromotionGradeName->text(), "하급투사");
   engine::Image* emblem = m->image_ProfilePromotionGrade;
   EXPECT_TRUE(emblem->gameObject->activeInHierarchy());
   EXPECT_EQ(emblem->sprite, "promotion_grade_0");
   EXPECT_FLOAT_EQ(ui->text_UserNickName->gameObject->transform.localPosition().x, PromotionManager::kNickNameGradeX);
   // The longest nickname still fits beside the emblem, clear of the chips.
-  ui->text_UserNickName->text = "가나다라마바사아";
+  ui->text_UserNickName->SetText("가나다라마바사아");
   host.Step();
   SCOPED_TRACE("top bar with the emblem");
   EXPECT_LAYOUT_OK(host.Find("GameCanvas/TopBar"));
@@ -206,7 +206,7 @@ TEST_F(GrowthScreens, AltarMergeByClick) {
   host.StepSeconds(0.5f);
   EXPECT_EQ(player->CurrentDragonCrystal(), BigInteger(0));
   EXPECT_GE(m->iDragonStoneExp(), 60);
-  EXPECT_NE(m->text_StoneGauge->text, "0/1000");
+  EXPECT_NE(m->text_StoneGauge->text(), "0/1000");
 }
 
 // The third stage opened by a merge hands the altar to the young dragon after the change's
@@ -291,13 +291,13 @@ TEST_F(GrowthScreens, CollectionLevelUpShowsItsNotice) {
   EXPECT_EQ(CollectionManager::iCollectionLevel, 1);
   EXPECT_EQ(player->CurrentRuby(), rubies + BigInteger(100));
   ASSERT_TRUE(m->obj_LevelUpNotice->activeInHierarchy());
-  EXPECT_EQ(m->text_LevelUpNoticeLevel->text, "LV.2");
-  EXPECT_EQ(m->text_LevelUpNoticeReward->text, "100");
-  EXPECT_EQ(m->text_LevelUpNoticeAbility->text, "공격력 150% 증가");
+  EXPECT_EQ(m->text_LevelUpNoticeLevel->text(), "LV.2");
+  EXPECT_EQ(m->text_LevelUpNoticeReward->text(), "100");
+  EXPECT_EQ(m->text_LevelUpNoticeAbility->text(), "공격력 150% 증가");
   EXPECT_LAYOUT_OK(m->obj_CollectionScreen);
   host.StepSeconds(2);
   EXPECT_FALSE(m->obj_LevelUpNotice->activeSelf());
-  EXPECT_EQ(m->text_Level->text, "LV.2");
+  EXPECT_EQ(m->text_Level->text(), "LV.2");
 }
 
 TEST_F(GrowthScreens, CostumeIsWorn) {

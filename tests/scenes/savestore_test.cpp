@@ -53,7 +53,7 @@ TEST(SaveStore, DamagedFileIsKeptAsideAndTheTitleSaysSo) {
   ASSERT_TRUE(popup);
   auto* text = host.Find("IntroCanvas/SaveNoticePopUp/Panel/Body/Message")->GetComponent<engine::Text>();
   ASSERT_TRUE(text);
-  EXPECT_NE(text->text.find("손상"), std::string::npos);
+  EXPECT_NE(text->text().find("손상"), std::string::npos);
   EXPECT_FALSE(text->richText);
   host.StepSeconds(10);
   EXPECT_TRUE(popup->activeSelf());

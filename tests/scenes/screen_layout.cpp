@@ -184,8 +184,8 @@ TEST_F(ScreenLayout, StagePopupKeepsItsSlotsAndMoveButtonInsideAndIconsOffTheGra
     Click((std::string("PopupCanvas/StagePopUp/Panel/Body/") + step).c_str());
     EXPECT_LAYOUT_OK(stage->obj_StagePopUp);
   }
-  EXPECT_EQ(stage->text_StagePopUpStage->text, "22");
-  EXPECT_EQ(stage->_StageGetItemInfo[3].text_grade->text.empty(), false);
+  EXPECT_EQ(stage->text_StagePopUpStage->text(), "22");
+  EXPECT_EQ(stage->_StageGetItemInfo[3].text_grade->text().empty(), false);
 }
 
 TEST_F(ScreenLayout, MidFightTheBattleViewPassesTheLayoutCheck) {
@@ -212,7 +212,7 @@ TEST_F(ScreenLayout, NoticesShowForTheirTimeInTheirOwnLanes) {
   for (GameObject* n : notices) {
     parts.push_back(Ink(n));
     for (GameObject* c : n->children())
-      if (c->GetComponent<engine::Text>() && !c->GetComponent<engine::Text>()->text.empty()) parts.push_back(Ink(c));
+      if (c->GetComponent<engine::Text>() && !c->GetComponent<engine::Text>()->text().empty()) parts.push_back(Ink(c));
       else if (c->GetComponent<engine::Image>()) parts.push_back(c->rect->WorldRect());
   }
   for (size_t i = 0; i < parts.size(); ++i)
@@ -257,9 +257,9 @@ TEST_F(ScreenLayout, TheBattleViewsOverlaysEachKeepTheirOwnLane) {
   ASSERT_EQ(dungeon->obj_ObjPool.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     dungeon->obj_ObjPool[i]->SetActive(true);
-    dungeon->text_ObjPool[i]->text = "[모험] 검은숲 10 오픈";
+    dungeon->text_ObjPool[i]->SetText("[모험] 검은숲 10 오픈");
   }
-  chat->text_miniChat->text = "아주 긴 채팅 한 줄이 미니 채팅 칸을 넘어서도 칸 안에 머뭅니다";
+  chat->text_miniChat->SetText("아주 긴 채팅 한 줄이 미니 채팅 칸을 넘어서도 칸 안에 머뭅니다");
   host.Step();
 
   struct Part {

@@ -54,7 +54,7 @@ class SummonPlayScene : public ::testing::Test {
   std::string Text(const char* path) {
     engine::GameObject* o = host.Find(path);
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text : std::string("<none>");
+    return t ? t->text() : std::string("<none>");
   }
 
   engine::HeadlessHost host;

@@ -101,10 +101,10 @@ TEST_F(PopUpTest, EachKindShowsItsSentencePriceAndRunsItsOwnersAction) {
     calls.clear();
     popup->PopUpActive(c.type, c.index);
     ASSERT_TRUE(Open());
-    EXPECT_EQ(popup->text_Description->text, c.sentence);
+    EXPECT_EQ(popup->text_Description->text(), c.sentence);
     EXPECT_EQ(popup->obj_Ruby->activeSelf(), c.price != nullptr);
     if (c.price) {
-      EXPECT_EQ(popup->text_RubyPrice->text, c.price);
+      EXPECT_EQ(popup->text_RubyPrice->text(), c.price);
     }
     EXPECT_TRUE(popup->obj_ConfirmBtn[c.button]->activeSelf());
     EXPECT_FALSE(popup->obj_ConfirmBtn[1 - c.button]->activeSelf());
@@ -125,7 +125,7 @@ TEST_F(PopUpTest, QuickSlotClosesOnlyWhenThePurchaseSucceeds) {
   popup->PopUpActive(POPUP_TYPE::SKILL_QUICKSLOT, 2);
   popup->ConfirmBtn();
   EXPECT_TRUE(Open());
-  EXPECT_EQ(GlobalToast::instance->Text_Toast->text, "루비가 부족합니다");
+  EXPECT_EQ(GlobalToast::instance->Text_Toast->text(), "루비가 부족합니다");
   quick->rubiesEnough = true;
   popup->ConfirmBtn();
   EXPECT_FALSE(Open());
@@ -137,7 +137,7 @@ TEST_F(PopUpTest, OpeningWithoutIndexKeepsTheLastIndex) {
   EXPECT_EQ(popup->iIndex, 3);
   EXPECT_TRUE(popup->obj_ConfirmBtn[0]->activeSelf());
   EXPECT_FALSE(popup->obj_ConfirmBtn[1]->activeSelf());
-  EXPECT_EQ(popup->text_RubyPrice->text, "3,000");
+  EXPECT_EQ(popup->text_RubyPrice->text(), "3,000");
   EXPECT_TRUE(popup->bRubyPrice());
 }
 

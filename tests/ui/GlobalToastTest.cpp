@@ -35,36 +35,36 @@ TEST_F(ToastTest, TableTextsByIndex) {
       {99, "서버 연결 실패"}, {100, ""}};
   for (const Case& c : cases) {
     gt->ShowToast(c.index);
-    EXPECT_EQ(gt->Text_Toast->text, c.text) << c.index;
+    EXPECT_EQ(gt->Text_Toast->text(), c.text) << c.index;
     EXPECT_TRUE(Shown()) << c.index;
   }
 }
 
 TEST_F(ToastTest, ChallengeToastNamesTheFirstRunningChallenge) {
   gt->ShowToast(6);
-  EXPECT_EQ(gt->Text_Toast->text, "보스전이 진행 중입니다");
+  EXPECT_EQ(gt->Text_Toast->text(), "보스전이 진행 중입니다");
   StageManager::bDragonChallengeFlag = true;
   gt->ShowToast(6);
-  EXPECT_EQ(gt->Text_Toast->text, "용의 둥지에서 혈투 중입니다");
+  EXPECT_EQ(gt->Text_Toast->text(), "용의 둥지에서 혈투 중입니다");
   StageManager::bAdventureChallengeFlag = true;  // tested before the nest
   gt->ShowToast(6);
-  EXPECT_EQ(gt->Text_Toast->text, "하루단이 모험 중입니다");
+  EXPECT_EQ(gt->Text_Toast->text(), "하루단이 모험 중입니다");
   StageManager::bTrainingGroundChallengeFlag = true;
   StageManager::bAdventureChallengeFlag = false;
   gt->ShowToast(6);
-  EXPECT_EQ(gt->Text_Toast->text, "하루단이 수련 중입니다");
+  EXPECT_EQ(gt->Text_Toast->text(), "하루단이 수련 중입니다");
 }
 
 TEST_F(ToastTest, NewerToastReplacesAndRestartsTiming) {
   gt->ShowToast(0);
   gt->ShowToast(1);  // same frame: only the second is seen
-  EXPECT_EQ(gt->Text_Toast->text, "루비가 부족합니다");
+  EXPECT_EQ(gt->Text_Toast->text(), "루비가 부족합니다");
   host.StepSeconds(1.5f);
   ASSERT_TRUE(Shown());
   gt->ShowToast("데이터 저장을 완료하였습니다");
   host.StepSeconds(1.0f);  // past the first toast's end
   EXPECT_TRUE(Shown()) << "the newer toast keeps its full time";
-  EXPECT_EQ(gt->Text_Toast->text, "데이터 저장을 완료하였습니다");
+  EXPECT_EQ(gt->Text_Toast->text(), "데이터 저장을 완료하였습니다");
   host.StepSeconds(1.2f);
   EXPECT_FALSE(Shown());
 }
@@ -83,7 +83,7 @@ TEST_F(ToastTest, ToastArrivingDuringFadeOutShowsAtFullOpacity) {
 TEST_F(ToastTest, FreeTextIsShownWithoutMarkup) {
   const std::string msg = "<color=red>bad</color> token";
   gt->ShowToast(msg);
-  EXPECT_EQ(gt->Text_Toast->text, msg);
+  EXPECT_EQ(gt->Text_Toast->text(), msg);
   EXPECT_FALSE(gt->Text_Toast->richText);
   EXPECT_EQ(gt->Text_Toast->PlainText(), msg);
 }

@@ -83,7 +83,7 @@ TEST(LayoutCheck, FindsEachKindOfBrokenLayout) {
        }, {}},
       {"an amount too long for its button even at the smallest size", [](GameObject* c) {
          engine::Button* b = Widgets::MakeButton(c, "B", "", Rect{0, 0, 110, 56}, Widgets::ButtonKind::Small);
-         Widgets::FitAmount(Widgets::ButtonLabel(b))->text = "9999경 9999조";
+         Widgets::FitAmount(Widgets::ButtonLabel(b))->SetText("9999경 9999조");
        }, {"oneline"}},
       {"a multi-line body text wraps in its tall rect", [](GameObject* c) {
          Widgets::Panel(c, "P", Rect{0, 0, 400, 300}, Style::kPanel);
@@ -259,7 +259,7 @@ TEST(LayoutCheck, OneLineTextsAreCutWithDotsInsideTheirRect) {
   ASSERT_GE(typed.size(), end.size());
   EXPECT_EQ(typed.substr(typed.size() - end.size()), end) << "a field keeps the end being typed";
   EXPECT_LAYOUT_OK();
-  name->text = "짧은이름";
+  name->SetText("짧은이름");
   EXPECT_EQ(LayoutCheck::DrawnLines(*name)[0], "짧은이름") << "a text that fits is left whole";
 }
 
@@ -276,20 +276,20 @@ TEST(LayoutCheck, AFittedAmountShrinksWithinItsRangeBeforeItWouldWrap) {
   EXPECT_EQ(price->fontSize, Style::kFontSmall) << "a short price keeps the style's size";
   EXPECT_FALSE(price->wrap);
 
-  price->text = "5280만 9500";
+  price->SetText("5280만 9500");
   host.Step();
   EXPECT_LT(price->fontSize, Style::kFontSmall);
   EXPECT_GE(price->fontSize, Style::kFontFitMin);
-  EXPECT_LE(engine::TextMetrics::Measure(price->text, price->fontSize, true).x, room);
-  EXPECT_GT(engine::TextMetrics::Measure(price->text, price->fontSize + 1, true).x, room) << "the largest size that fits";
+  EXPECT_LE(engine::TextMetrics::Measure(price->text(), price->fontSize, true).x, room);
+  EXPECT_GT(engine::TextMetrics::Measure(price->text(), price->fontSize + 1, true).x, room) << "the largest size that fits";
   EXPECT_EQ(LayoutCheck::DrawnLines(*price), std::vector<std::string>{"5280만 9500"});
   EXPECT_LAYOUT_OK();
 
-  price->text = "300";
+  price->SetText("300");
   host.Step();
   EXPECT_EQ(price->fontSize, Style::kFontSmall) << "back to the style's size";
 
-  price->text = "9999경 9999조 9999억";
+  price->SetText("9999경 9999조 9999억");
   EXPECT_EQ(price->fontSize, Style::kFontSmall) << "not fitted before the frame";
   auto problems = LayoutCheck::Check();  // reads it as the next frame draws it
   EXPECT_EQ(price->fontSize, Style::kFontFitMin) << "never under the smallest size";

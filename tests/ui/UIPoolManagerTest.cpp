@@ -44,7 +44,7 @@ TEST_F(PoolTest, DamageRingReusesItsOldestEntryAndRestartsIt) {
   ASSERT_NE(Rise(0)->transform.localPosition(), Vec2(0, 0)) << "entry 0 is rising";
 
   pm->PoolingDamageText(1, "crit", Vec2(5, 2), 0.7f, false);
-  EXPECT_EQ(Damage(0).text_Pool->text, "crit");
+  EXPECT_EQ(Damage(0).text_Pool->text(), "crit");
   EXPECT_EQ(Rise(0)->transform.localPosition(), Vec2(0, 0)) << "restarted from the start";
   EXPECT_FLOAT_EQ(Damage(0).v2_WorldPos.x, 5.0f);
   EXPECT_FLOAT_EQ(Damage(0).v2_WorldPos.y, 2.0f + 0.7f);
@@ -126,11 +126,11 @@ TEST_F(PoolTest, FeedLineKindsPickOneIconAndText) {
     UIItemGetObjectPool& line = Line((feed->iObjectIndex + feed->iObjectLength - 1) % feed->iObjectLength);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(line.obj_Item[k]->activeSelf(), k == c.icon) << c.icon << "/" << k;
     if (c.icon == 0) {
-      EXPECT_EQ(line.text_description->text, InventoryManager::sEquipName[1][14]);
+      EXPECT_EQ(line.text_description->text(), InventoryManager::sEquipName[1][14]);
       EXPECT_EQ(line.text_description->color, InventoryManager::color_Grade[InventoryManager::iGrade[14]]);
     } else {
       int v = c.icon == 1 ? c.exp : c.icon == 2 ? c.gold : c.stone;
-      EXPECT_EQ(line.text_description->text, Utility::GetUnitText(BigInteger(v)));
+      EXPECT_EQ(line.text_description->text(), Utility::GetUnitText(BigInteger(v)));
       EXPECT_EQ(line.text_description->color, Color::White());
     }
   }
@@ -140,7 +140,7 @@ TEST_F(PoolTest, FeedStacksSixLinesNewestAtTheBottom) {
   ASSERT_EQ(feed->iObjectLength, 6);
   for (int i = 1; i <= 7; ++i) Gold(i);
   // Line 0 took the 7th gain; lines 6 back to 1 are older by one place each.
-  EXPECT_EQ(Line(0).text_description->text, Utility::GetUnitText(BigInteger(7)));
+  EXPECT_EQ(Line(0).text_description->text(), Utility::GetUnitText(BigInteger(7)));
   for (int k = 0; k < 6; ++k) {
     int i = (0 - k + 6) % 6;
     EXPECT_EQ(Line(i).obj->transform.localPosition(), Line(i).v3_ObjectPoolPosition[k]) << k;

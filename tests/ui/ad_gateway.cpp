@@ -105,7 +105,7 @@ TEST_F(AdGateway, OutcomesTable) {
     EXPECT_FALSE(gt->bAdsFail);
     EXPECT_FALSE(gt->bAdsBusy());
     if (*c.shown) EXPECT_EQ(ads->CountLog(c.shown), 1);
-    else EXPECT_EQ(gt->Text_Toast->text, GlobalToast::kAdsSoldOut);
+    else EXPECT_EQ(gt->Text_Toast->text(), GlobalToast::kAdsSoldOut);
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(AdGateway, EmptyIdsGiveTheSoldOutToast) {
   Frames(2);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_FALSE(ends[0].success);
-  EXPECT_EQ(gt->Text_Toast->text, GlobalToast::kAdsSoldOut);
+  EXPECT_EQ(gt->Text_Toast->text(), GlobalToast::kAdsSoldOut);
 }
 
 TEST_F(AdGateway, OneAdOneGrant) {
@@ -237,7 +237,7 @@ TEST_F(BuffTest, AWatchedAdStartsTheBuffAndAClosedOneDoesNot) {
   EXPECT_EQ(BuffManager::iAdsBuff[0], 0);
   EXPECT_EQ(missions->adsWatched, 2) << "a failed ad still counts";
   buffs->BuffActiveBtn(1);  // already running
-  EXPECT_EQ(gt->Text_Toast->text, BuffManager::kBuffActiveText);
+  EXPECT_EQ(gt->Text_Toast->text(), BuffManager::kBuffActiveText);
 }
 
 TEST_F(BuffTest, TheRewardLandsWhenTheBuffObjectIsGone) {
@@ -307,10 +307,10 @@ TEST_F(BuffTest, NoAdsMakesEveryBuffUnlimited) {
   buffs->text_PopUpBuffTime[1] = text;
   buffs->BuffAdsBuySet();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(BuffManager::bBuffActive(i));
-  EXPECT_EQ(text->text, "무제한");
+  EXPECT_EQ(text->text(), "무제한");
   buffs->BuffActiveBtn(2);
   Frames(2);
-  EXPECT_EQ(gt->Text_Toast->text, BuffManager::kBuffActiveText);
+  EXPECT_EQ(gt->Text_Toast->text(), BuffManager::kBuffActiveText);
   EXPECT_EQ(ads->CountLog("show primary"), 0);
 }
 

@@ -33,7 +33,7 @@ TEST_F(MainScreenTest, PendingRestoreIsStoredAndLoadedWithoutLevelUpEffects) {
   EXPECT_EQ(DataManager::PLAYER_GOLD.get(), "999");
   EXPECT_EQ(DataManager::PLAYER_MEDAL.get(), "3");
   EXPECT_EQ(player->CurrentLevel(), 50);
-  EXPECT_EQ(ui->text_UserLevel[0]->text, "Lv.50");
+  EXPECT_EQ(ui->text_UserLevel[0]->text(), "Lv.50");
   EXPECT_EQ(UpgradeManager::iStatPoint, 0);
   EXPECT_FALSE(Lit(8));
 }
@@ -63,7 +63,7 @@ TEST_F(MainScreenTest, StoredExperienceAboveThresholdLevelsUpDuringLoad) {
   EXPECT_EQ(player->CurrentLevel(), 5);
   EXPECT_EQ(DataManager::PLAYER_EXP.get(), "3");
   EXPECT_EQ(UpgradeManager::iStatPoint, 3);
-  EXPECT_EQ(ui->text_UserLevel[0]->text, "Lv.5");
+  EXPECT_EQ(ui->text_UserLevel[0]->text(), "Lv.5");
 }
 
 TEST_F(MainScreenTest, DragonAltarLockFollowsTheNestClearStage) {
