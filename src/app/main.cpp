@@ -244,7 +244,7 @@ void PrintSummary(const AutoPlay& play) {
                 StageManager::iStageIndex + 1, StageManager::iStageClearIndex, p->CurrentGold().ToString().c_str(),
                 p->CurrentExp().ToString().c_str());
   std::printf("seed %llu, boss auto %s, world %s, store %s\n", static_cast<unsigned long long>(play.seed()),
-              play.player().bossAutoOn() ? "on" : "off", Snapshot::Digest(Snapshot::World()).c_str(),
+              play.player().bossAutoOn() ? "on" : "off", Snapshot::WorldDigest().c_str(),
               Snapshot::Digest(Snapshot::Store()).c_str());
   double wall = play.WallSeconds();
   double cpu = play.ProcessorSeconds();

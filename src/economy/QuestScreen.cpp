@@ -112,8 +112,14 @@ class FitLines : public engine::Component {
   // The label's text is added before this component and lives as long as its object.
   void Awake() override { text_ = gameObject->GetComponent<engine::Text>(); }
   void LateUpdate() override {
-    engine::Text* t = text_;
-    if (!t || (done_ && t->text() == fitted_)) return;
+    // An unchanged count is an unchanged text, so the text is compared only after a write.
+    if (text_ && (!done_ || text_->textChanges() != seenChanges_)) Fit(text_);
+  }
+
+ private:
+  void Fit(engine::Text* t) {
+    seenChanges_ = t->textChanges();
+    if (done_ && t->text() == fitted_) return;
     done_ = true;
     fitted_ = t->text();  // keeps its capacity: no allocation once grown
     const float width = gameObject->rect->Size().x;
@@ -121,8 +127,6 @@ class FitLines : public engine::Component {
     while (size > kMinSize && Widest(t->text(), size, t->bold) > width) --size;
     if (t->fontSize != size) t->fontSize = size;
   }
-
- private:
   static constexpr int kMinSize = Style::kFontSmall - 6;
   static float Widest(std::string_view text, int size, bool bold) {
     float w = 0;
@@ -135,6 +139,7 @@ class FitLines : public engine::Component {
   }
   engine::Text* text_ = nullptr;
   std::string fitted_;
+  uint32_t seenChanges_ = 0;
   bool done_ = false;
 };
 

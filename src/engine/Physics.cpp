@@ -122,7 +122,9 @@ void RaysChangedAsNoted() {
   for (RayChange& ch : g_rayNoted) ch.version = g_rayVersion;
   if (g_rayVersion - g_rayHistoryFrom > kRayHistory) {
     g_rayHistoryFrom = g_rayVersion - kRayHistory;
-    std::erase_if(g_rayChanges, [](const RayChange& ch) { return ch.version <= g_rayHistoryFrom; });
+    // Kept in version order: the ones now too old are a prefix.
+    auto kept = std::find_if(g_rayChanges.begin(), g_rayChanges.end(), [](const RayChange& ch) { return ch.version > g_rayHistoryFrom; });
+    g_rayChanges.erase(g_rayChanges.begin(), kept);
   }
   g_rayChanges.insert(g_rayChanges.end(), g_rayNoted.begin(), g_rayNoted.end());
   g_rayNoted.clear();
@@ -146,9 +148,8 @@ Span SpanOf(Collider2D* c) {
   const GameObject* o = c->gameObject;
   const Transform& t = o->transform;
   const bool root = o->parent() == nullptr;
-  const Shape sh = ShapeOf(*c);
-  c->spanInputs_ = {root, t.localPosition(), t.localScale(), root ? 0 : t.stamp(), c->offset, c->size, c->radius, c->shape,
-                    c->ignoreGroup};
+  const Shape sh = ShapeOf(*c);  // leaves the transform clean: its stamp is that of the values read
+  c->spanInputs_ = {c->offset, c->size, c->radius, c->shape, c->ignoreGroup, root, t.localPosition(), t.localScale(), t.stamp()};
   const Bounds b = BoundsOf(sh);
   return {b.loX, b.hiX, b.loY, b.hiY, sh, c->id_, c->ignoreGroup, c->inRays_, c, o};
 }
@@ -160,13 +161,16 @@ bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_ca
 // changed.
 bool SameInputs(const Collider2D& c) {
   const Collider2D::SpanInputs& in = c.spanInputs_;
+  if (!SameBits(in.offset, c.offset) || !SameBits(in.size, c.size) || !SameBits(in.radius, c.radius) || in.shape != c.shape ||
+      in.group != c.ignoreGroup)
+    return false;
   const Transform& t = c.gameObject->transform;
+  // Most colliders: world values only change in a recomputation, which only a marked transform
+  // gets and which gives it a new stamp (a reparented object is marked too).
+  if (!t.dirty() && t.stamp() == in.stamp) return true;
   const bool root = c.gameObject->parent() == nullptr;
   if (root != in.root) return false;
-  if (root ? !SameBits(t.localPosition(), in.localPos) || !SameBits(t.localScale(), in.localScale) : in.stamp != t.stamp())
-    return false;
-  return in.group == c.ignoreGroup && in.shape == c.shape && SameBits(in.radius, c.radius) && SameBits(in.offset, c.offset) &&
-         SameBits(in.size, c.size);
+  return root ? SameBits(t.localPosition(), in.localPos) && SameBits(t.localScale(), in.localScale) : in.stamp == t.stamp();
 }
 
 // Same bits in everything a step or a ray reads from the span.
@@ -182,25 +186,39 @@ bool SameSpan(const Span& a, const Span& b) {
 uint64_t g_liveEdits = 0;            // bumped whenever a collider joins or leaves the live list
 uint64_t g_gatheredAt = UINT64_MAX;  // g_liveEdits at the last gather
 bool g_pairsStale = true;
+bool g_groupsStale = true;  // the spans' order or groups changed since the step sorted them into g_groups
 
-void SortSpans() {
+// True when it moved a span.
+bool SortSpans() {
+  bool moved = false;
   for (size_t i = 1; i < g_spans.size(); ++i) {
     if (!SpanBefore(g_spans[i], g_spans[i - 1])) continue;
     Span moving = g_spans[i];
     size_t j = i;
     for (; j > 0 && SpanBefore(moving, g_spans[j - 1]); --j) g_spans[j] = g_spans[j - 1];
     g_spans[j] = moving;
+    moved = true;
   }
+  return moved;
 }
+
+// What a refresh changed, so that the sweep's order and widest span are redone only where
+// they can have changed.
+std::vector<uint32_t> g_refreshed;  // indices of the spans that changed, ascending
+bool g_widestChanged = false;       // one of them was as wide as the widest span
 
 // Recomputes in place the spans whose inputs changed, noting what rays see change; false when
 // the order rule changes (some bound became finite or not) and the spans must be gathered
 // afresh. Every span's collider is live: none joined or left the live list since the gather.
-bool RefreshSpans(bool& changed) {
+bool RefreshSpans() {
   const size_t nonFiniteBefore = g_nonFinite;
-  for (Span& sp : g_spans) {
+  g_refreshed.clear();
+  g_widestChanged = false;
+  Span* const first = g_spans.data();
+  for (Span *at = first, *end = first + g_spans.size(); at != end; ++at) {
+    Span& sp = *at;
     Collider2D* c = sp.collider;
-    if (SameInputs(*c)) continue;
+    if (SameInputs(*c)) [[likely]] continue;
     const Span now = SpanOf(c);
     if (SameSpan(now, sp)) continue;
     if (sp.ray || now.ray) {
@@ -209,10 +227,22 @@ bool RefreshSpans(bool& changed) {
                                 std::max(was.hiY, now.hiY)}, now.obj});
     }
     g_nonFinite = g_nonFinite - NonFinite(sp) + NonFinite(now);
+    if (!(sp.hi - sp.lo < g_maxWidth)) g_widestChanged = true;
+    if (sp.group != now.group) g_groupsStale = true;
     sp = now;
-    changed = true;
+    g_refreshed.push_back(static_cast<uint32_t>(at - first));
   }
   return (g_nonFinite == 0) == (nonFiniteBefore == 0);
+}
+
+// The spans were in sweep order before the refresh: they still are when each refreshed one
+// stands in order with its neighbours.
+bool RefreshedInOrder() {
+  for (uint32_t i : g_refreshed) {
+    if (i > 0 && SpanBefore(g_spans[i], g_spans[i - 1])) return false;
+    if (i + 1 < g_spans.size() && SpanBefore(g_spans[i + 1], g_spans[i])) return false;
+  }
+  return true;
 }
 
 // All live colliders' spans, in the last order first, then the ones new to the step.
@@ -222,6 +252,7 @@ void GatherAll() {
   g_sweepIds.clear();
   for (const Span& sp : g_spans) g_sweepIds.push_back(sp.id);
   g_spans.clear();
+  g_refreshed.clear();
   g_nonFinite = 0;
   auto add = [&](Collider2D* c) {
     c->stepStamp_ = g_stepStamp;
@@ -238,17 +269,26 @@ void GatherAll() {
 
 // Brings the spans and what rays see up to where the colliders are now (a sync).
 void GatherShapes() {
-  bool changed = false, unseen = g_rayEdits;
-  if (g_gatheredAt != g_liveEdits || !RefreshSpans(changed)) {
+  bool unseen = g_rayEdits;
+  const bool all = g_gatheredAt != g_liveEdits || !RefreshSpans();
+  if (all) {
     GatherAll();
     g_gatheredAt = g_liveEdits;
-    changed = unseen = true;
+    unseen = true;
   }
-  if (changed) {
+  if (all || !g_refreshed.empty()) {
     g_pairsStale = true;
-    if (g_nonFinite == 0) SortSpans();
-    g_maxWidth = 0;
-    for (const Span& sp : g_spans) g_maxWidth = std::max(g_maxWidth, sp.hi - sp.lo);
+    // Sorted, the spans have one order ((lo, id) is unique), however they are sorted.
+    if (g_nonFinite == 0 && (all || !RefreshedInOrder()) && SortSpans()) g_groupsStale = true;
+    if (all) g_groupsStale = true;
+    // Without NaN widths (every bound finite) the widest is the same maximum whichever spans
+    // are taken first; it can only fall when a span as wide as it changed.
+    if (all || g_nonFinite != 0 || g_widestChanged) {
+      g_maxWidth = 0;
+      for (const Span& sp : g_spans) g_maxWidth = std::max(g_maxWidth, sp.hi - sp.lo);
+    } else {
+      for (uint32_t i : g_refreshed) g_maxWidth = std::max(g_maxWidth, g_spans[i].hi - g_spans[i].lo);
+    }
   }
   if (unseen) {
     for (Span& sp : g_spans) sp.ray = sp.collider->inRays_;
@@ -369,8 +409,9 @@ void Reset() {
   g_rayNoted.clear();
   g_nonFinite = 0;
   g_maxWidth = 0;
+  g_refreshed.clear();
   g_gatheredAt = UINT64_MAX;
-  g_pairsStale = g_rayEdits = true;
+  g_pairsStale = g_rayEdits = g_groupsStale = true;
   RaysChangedUnseen();
 }
 
@@ -396,12 +437,16 @@ void Step() {
   // bounds fall back to testing every pair.
   const size_t n = g_spans.size();
   if (finite) {
-    for (auto& g : g_groups) g.second.clear();
-    for (size_t k = 0; k < n; ++k) {
-      const int group = g_spans[k].group;
-      auto it = std::find_if(g_groups.begin(), g_groups.end(), [group](const auto& g) { return g.first == group; });
-      if (it == g_groups.end()) it = g_groups.insert(g_groups.end(), {group, {}});
-      it->second.push_back(static_cast<uint32_t>(k));
+    // The same spans' groups in the same order sort into the same lists.
+    if (g_groupsStale) {
+      g_groupsStale = false;
+      for (auto& g : g_groups) g.second.clear();
+      for (size_t k = 0; k < n; ++k) {
+        const int group = g_spans[k].group;
+        auto it = std::find_if(g_groups.begin(), g_groups.end(), [group](const auto& g) { return g.first == group; });
+        if (it == g_groups.end()) it = g_groups.insert(g_groups.end(), {group, {}});
+        it->second.push_back(static_cast<uint32_t>(k));
+      }
     }
     for (size_t ga = 0; ga < g_groups.size(); ++ga) {
       const auto& A = g_groups[ga].second;

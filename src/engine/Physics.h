@@ -36,16 +36,16 @@ class Collider2D : public Component {
   uint32_t stepStamp_ = 0;  // internal: the last gather that took its shape
   bool inRays_ = false;     // internal: live and a ray target
   // internal: what its span in the contact step was made from; the same values make the same
-  // shape (for a root object its local position and scale are its world ones bit for bit,
-  // else the transform's stamp stands for its world values).
+  // shape. The transform's stamp stands for its world values while it is clean; a marked
+  // root object still has the same world values when its local position and scale are.
   struct SpanInputs {
-    bool root = false;
-    Vec2 localPos{}, localScale{};
-    uint64_t stamp = 0;
     Vec2 offset{}, size{};
     float radius = 0;
     ColliderShape shape = ColliderShape::Circle;
     int group = 0;
+    bool root = false;
+    Vec2 localPos{}, localScale{};
+    uint64_t stamp = 0;
   } spanInputs_;
   Vec2 WorldCenter() const;
   bool Overlaps(const Collider2D& o) const;

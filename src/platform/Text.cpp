@@ -21,6 +21,15 @@ struct CtxDeleter {
   void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 
+void HexTo(const unsigned char* digest, unsigned len, std::string& out) {
+  static const char kHex[] = "0123456789abcdef";
+  out.resize(len * 2);
+  for (unsigned i = 0; i < len; ++i) {
+    out[2 * i] = kHex[digest[i] >> 4];
+    out[2 * i + 1] = kHex[digest[i] & 0xF];
+  }
+}
+
 EVP_MD_CTX* ThreadCtx() {
   thread_local std::unique_ptr<EVP_MD_CTX, CtxDeleter> ctx(EVP_MD_CTX_new());
   return ctx.get();
@@ -84,12 +93,28 @@ void Md5HexTo(std::string_view s, std::string& out) {
   if (!ctx || !md || !EVP_DigestInit_ex2(ctx, md, nullptr) ||
       !EVP_DigestUpdate(ctx, s.data(), s.size()) || !EVP_DigestFinal_ex(ctx, digest, &len))
     return;
-  static const char kHex[] = "0123456789abcdef";
-  out.resize(len * 2);
-  for (unsigned i = 0; i < len; ++i) {
-    out[2 * i] = kHex[digest[i] >> 4];
-    out[2 * i + 1] = kHex[digest[i] & 0xF];
-  }
+  HexTo(digest, len, out);
+}
+
+Md5Stream::Md5Stream() : ctx_(EVP_MD_CTX_new()) {
+  const EVP_MD* md = Md5Digest();
+  ok_ = ctx_ && md && EVP_DigestInit_ex2(static_cast<EVP_MD_CTX*>(ctx_), md, nullptr);
+}
+
+Md5Stream::~Md5Stream() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+
+void Md5Stream::Add(std::string_view piece) {
+  if (ok_ && !piece.empty()) ok_ = EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), piece.data(), piece.size());
+}
+
+std::string Md5Stream::Hex() {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  std::string out;
+  if (!ok_ || !EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest, &len)) return out;
+  ok_ = false;
+  HexTo(digest, len, out);
+  return out;
 }
 
 std::string Md5Hex(std::string_view s) {

@@ -10,6 +10,22 @@ namespace platform {
 std::string Md5Hex(std::string_view s);
 // The same digits into out (its buffer reused); out is empty when the digest fails.
 void Md5HexTo(std::string_view s, std::string& out);
+// MD5 of pieces fed in turn: the same digits as Md5Hex of their concatenation, without
+// holding it whole.
+class Md5Stream {
+ public:
+  Md5Stream();
+  ~Md5Stream();
+  Md5Stream(const Md5Stream&) = delete;
+  Md5Stream& operator=(const Md5Stream&) = delete;
+  void Add(std::string_view piece);
+  // The 32 digits of everything added; empty when the digest failed. Ends the stream.
+  std::string Hex();
+
+ private:
+  void* ctx_;  // EVP_MD_CTX
+  bool ok_;
+};
 
 // Full match / partial match with an RE2 pattern (compiled once per pattern text and cached).
 bool RegexFullMatch(std::string_view text, const std::string& pattern);

@@ -7,6 +7,7 @@
 //   Store(): every stored key with its value, except the tamper-check entries, whose key
 //            index is drawn from a source of its own and differs between runs by design.
 //   Digest(): a short MD5 of a snapshot, for one summary line.
+//   WorldDigest(): Digest(World()), hashed in pieces as the walk writes them.
 #pragma once
 #include <string>
 
@@ -15,5 +16,8 @@ namespace Snapshot {
 std::string World();
 std::string Store();
 std::string Digest(const std::string& snapshot);
+std::string WorldDigest();
+// Appends v as printf's %.9g prints it: the snapshot's number format.
+void AppendF(std::string& out, double v);
 
 }  // namespace Snapshot

@@ -223,7 +223,12 @@ void FitText::Fit() {
   engine::Text* t = text_;
   if (!t) return;
   const float width = gameObject->rect->Size().x;
-  if (done_ && t->text() == fitted_ && width == fittedWidth_) return;
+  if (done_ && width == fittedWidth_) {
+    if (t->textChanges() == seenChanges_) return;
+    seenChanges_ = t->textChanges();
+    if (t->text() == fitted_) return;
+  }
+  seenChanges_ = t->textChanges();
   done_ = true;
   fitted_ = t->text();  // keeps its capacity: no allocation once grown
   fittedWidth_ = width;
@@ -235,9 +240,11 @@ void FitText::Fit() {
 
 void TabLook::Add(engine::Button* tab, GameObject* page) {
   tabs_.push_back({tab, page, tab->gameObject->GetComponent<engine::Image>(), ButtonLabel(tab), 0});
+  pagesParent_ = nullptr;  // the new tab is watched on its own until the next restyle
 }
 
 void TabLook::Refresh() {
+  const GameObject* shared = tabs_.empty() || !tabs_[0].page ? nullptr : tabs_[0].page->parent();
   for (auto& [tab, page, img, t, epoch] : tabs_) {
     bool selected = page && page->activeSelf();
     Color fill = selected ? Style::kAccent : Style::kInset;
@@ -245,10 +252,16 @@ void TabLook::Refresh() {
     Color ink = selected ? Style::kText : Style::kTextSecondary;
     if (t && t->color != ink) t->color = ink;
     epoch = page && page->parent() ? page->parent()->layoutEpoch_ : 0;
+    if (!page || page->parent() != shared) shared = nullptr;
   }
+  pagesParent_ = shared;
 }
 
 void TabLook::LateUpdate() {
+  if (pagesParent_) {
+    if (pagesParent_->layoutEpoch_ != tabs_[0].seenEpoch) Refresh();
+    return;
+  }
   for (const Tab& tab : tabs_) {
     // A page without a parent has no count to watch: it is looked at every frame.
     const GameObject* parent = tab.page ? tab.page->parent() : nullptr;

@@ -91,7 +91,8 @@ class TabLook : public engine::Component {
   void Refresh();
   void OnEnable() override { Refresh(); }
   // Restyles when a page may have been shown or hidden: a page's parent counts its children's
-  // changes, so a frame in which none moved costs one comparison per tab.
+  // changes, so a frame in which none moved costs one comparison per tab, or one in all when
+  // the pages share a parent.
   void LateUpdate() override;
 
  private:
@@ -103,6 +104,9 @@ class TabLook : public engine::Component {
     uint32_t seenEpoch;   // of the page's parent at the last restyle
   };
   std::vector<Tab> tabs_;
+  // The parent all pages had at the last restyle, if one: a page shown, hidden or taken away
+  // counts in it, so its count alone says whether any page moved.
+  const engine::GameObject* pagesParent_ = nullptr;
 };
 
 // Keeps a one-line text without markup inside its rect: when the text changes it takes the
@@ -111,7 +115,14 @@ class FitText : public engine::Component {
  public:
   int baseSize = Style::kFontSmall;
   int minSize = Style::kFontFitMin;
-  void LateUpdate() override { Fit(); }
+  void LateUpdate() override {
+    // Most frames write neither the text nor the rect: that test stays inline (a rect waiting
+    // for its recomputation goes to Fit, which reads it), and an unchanged change count is an
+    // unchanged text without reading it.
+    const engine::RectTransform* r = gameObject->rect;
+    if (done_ && text_->textChanges() == seenChanges_ && !r->dirty() && r->Size().x == fittedWidth_) return;
+    Fit();
+  }
   // Fits now when the text changed since the last fit (the layout check reads texts as the
   // next frame draws them).
   void Fit();
@@ -120,7 +131,8 @@ class FitText : public engine::Component {
   std::string fitted_;
   float fittedWidth_ = 0;
   engine::Text* text_ = nullptr;  // found at the first fit
-  bool done_ = false;
+  uint32_t seenChanges_ = 0;      // the text's change count when it was last compared
+  bool done_ = false;             // fitted once (text_ is set)
 };
 
 // A dot that is lit while any of `sources` is lit (a closed menu's summary of its dots).

@@ -15,6 +15,21 @@ TEST(Text, Md5HexKnownDigests) {
   EXPECT_NE(Md5Hex(std::string("a\0b", 3)), Md5Hex("a"));
 }
 
+// Pieces hash as their concatenation, however the text is cut (empty pieces included).
+TEST(Text, Md5StreamMatchesTheWholeText) {
+  std::string whole;
+  for (int i = 0; i < 3000; ++i) whole += "줄 " + std::to_string(i * 7919 % 1000) + (i % 3 ? "\n" : " ");
+  for (size_t cut : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{4096}, whole.size()}) {
+    Md5Stream md;
+    md.Add("");
+    for (size_t at = 0; at < whole.size(); at += cut) md.Add(std::string_view(whole).substr(at, cut));
+    EXPECT_EQ(md.Hex(), Md5Hex(whole)) << "pieces of " << cut;
+  }
+  Md5Stream none;
+  EXPECT_EQ(none.Hex(), Md5Hex(""));
+  EXPECT_EQ(none.Hex(), "") << "a finished stream gives no second digest";
+}
+
 TEST(Text, Md5HexOnSeveralThreads) {
   std::string results[4];
   std::vector<std::thread> ts;

@@ -45,7 +45,10 @@ void PlayAndSnapshot(uint64_t seed, const std::string& path) {
     host.Step();
   }
   std::ofstream out(path, std::ios::binary);
-  out << (player.bossAutoOn() ? "boss auto on\n" : "boss auto off\n") << Snapshot::World() << "---- store\n"
+  const std::string world = Snapshot::World();
+  // The summary's digest is hashed in pieces as the walk goes; it must be the whole text's.
+  out << (Snapshot::WorldDigest() == Snapshot::Digest(world) ? "digest whole\n" : "digest differs\n");
+  out << (player.bossAutoOn() ? "boss auto on\n" : "boss auto off\n") << world << "---- store\n"
       << Snapshot::Store();
 }
 
@@ -87,6 +90,8 @@ TEST(Determinism, SameSeedAndInputsGiveTheSameWorldAndStore) {
   ASSERT_FALSE(other.empty()) << "the third run failed";
   // The play got somewhere: the automatic boss is on and a stage was cleared.
   EXPECT_NE(first.find("boss auto on\n"), std::string::npos);
+  EXPECT_EQ(first.rfind("digest whole\n", 0), 0u) << "the streamed digest is the world text's";
+  EXPECT_GT(first.size(), size_t{4} << 16) << "a world of several pieces";
   EXPECT_EQ(first.find("\nstage 0 cleared 0"), std::string::npos) << first.substr(0, 400);
   EXPECT_NE(first.find("enemy hp "), std::string::npos) << "the world holds enemies";
   size_t store = first.find("\n---- store\n");
