@@ -229,7 +229,7 @@ bool BossController::bDamageSet(int hittype, const BigInteger& damage, float hei
   if (UIPoolManager::instance) {
     const bool dragon = iBossType == BossKind::kDragonNest && trs_DragonBoss;
     Vec2 at = dragon ? trs_DragonBoss->position() : trs_Boss->position();
-    UIPoolManager::instance->PoolingDamageText(hittype, Utility::GetUnitText(dmg), at,
+    UIPoolManager::instance->PoolingDamageText(hittype, dmg, at,
                                                height + (iBossType == BossKind::kDragonNest ? 3.0f : 0.7f), hiteffect);
   }
   biBossHP -= dmg;

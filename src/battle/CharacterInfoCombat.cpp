@@ -45,6 +45,7 @@ int CharacterInfo::DamageType() {
 namespace {
 // Kept between hits so that their big numbers keep their storage.
 thread_local CombatFormulas::RankBonus t_rankBonus;
+thread_local CombatFormulas::RankDamageMemo t_rankMemo;
 thread_local CombatFormulas::NormalResult t_normal;
 const platform::BigInteger kZero;
 }  // namespace
@@ -62,7 +63,7 @@ const platform::BigInteger& CharacterInfo::RankDamage() {
   b.costume1 = CostumeManager::iCostumeSpecialAbilityStat(1);
   b.costume6 = CostumeManager::iCostumeSpecialAbilityStat(6);
   b.rewardLevel = CharacterLevelRewardManager::iRewardLevelStat;
-  CombatFormulas::RankDamageInto(b, RankDamagereturnval);
+  RankDamagereturnval = t_rankMemo.Get(b);
   return RankDamagereturnval;
 }
 

@@ -1,5 +1,6 @@
 #include "battle/CombatFormulas.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -56,6 +57,26 @@ void RankDamageInto(const RankBonus& b, BigInteger& out) {
   out += 200;
   int p = Utility::F0Int(RankPercentSum(b) * 0.67f);
   out.SetMulDiv(out, static_cast<long>(p) + 100, 100);
+}
+
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+bool SameBonus(const RankBonus& a, const RankBonus& b) {
+  return a.equip00 == b.equip00 && SameBits(a.artifact0, b.artifact0) && a.promotion0 == b.promotion0 &&
+         SameBits(a.altar0, b.altar0) && a.collection == b.collection && a.costumeBasic == b.costumeBasic &&
+         SameBits(a.costume1, b.costume1) && SameBits(a.costume6, b.costume6) && a.rewardLevel == b.rewardLevel &&
+         a.upgradeDamage0 == b.upgradeDamage0 && a.upgradeDamage1 == b.upgradeDamage1;
+}
+}  // namespace
+
+const BigInteger& RankDamageMemo::Get(const RankBonus& b) {
+  if (!valid_ || !SameBonus(b, last_)) {
+    RankDamageInto(b, value_);
+    last_ = b;
+    valid_ = true;
+  }
+  return value_;
 }
 
 BigInteger RankDamage(const RankBonus& b) {

@@ -53,6 +53,17 @@ BigInteger RankDamage(const RankBonus& b);
 // The same into an existing value; the *Into forms below allocate nothing once their outputs
 // have room for the result.
 void RankDamageInto(const RankBonus& b, BigInteger& out);
+// The last bonuses and their rank damage: the bonuses change only with growth, so most hits
+// find them equal (bit for bit) and take the kept result instead of the sum and its rounding.
+class RankDamageMemo {
+ public:
+  const BigInteger& Get(const RankBonus& b);
+
+ private:
+  RankBonus last_;
+  BigInteger value_;
+  bool valid_ = false;
+};
 
 inline constexpr std::array<int, 8> kPromotionDamageIncrease{0, 2, 4, 8, 14, 22, 32, 44};
 

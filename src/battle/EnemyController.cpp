@@ -374,7 +374,7 @@ bool EnemyController::bDamageSet(int hittype, const BigInteger& damage, float he
   if (bEnemyDie) return true;
   const BigInteger& dmg = CombatFormulas::LiftedNegative(damage);
   if (UIPoolManager::instance)
-    UIPoolManager::instance->PoolingDamageText(hittype, Utility::GetUnitText(dmg), trs_Enemy->position(),
+    UIPoolManager::instance->PoolingDamageText(hittype, dmg, trs_Enemy->position(),
                                                height + 0.7f, hiteffect);
   biEnemyHP -= dmg;
   if (biEnemyHP.Sign() < 0) biEnemyHP = 0;
@@ -437,33 +437,49 @@ float EnemyController::ItemDropPer() {
   return ItemDropPerreturnval;
 }
 
+namespace {
+// Shared by every kill: a zero to pass, and the currency sums, which keep their storage.
+const BigInteger kZero;
+thread_local BigInteger t_sum;
+
+// The record's amount plus a gain, through the property's setter (which stores and announces).
+void AddTo(CharacterInfo& ci, const BigInteger& (CharacterInfo::*get)() const,
+           void (CharacterInfo::*set)(const BigInteger&), const BigInteger& gain) {
+  t_sum = (ci.*get)();
+  t_sum += gain;
+  (ci.*set)(t_sum);
+}
+}  // namespace
+
 void EnemyController::NormalStageEenemyDie() {
   const int s = StageManager::iStageIndex + 1;
   CharacterInfo* ci = CharacterInfo::instance;
   const bool saver = BatterySafeModeManager::bBatterySafeMode;
   biEnemyGold = _EnemyContainer->EnemyGetGold(s);
   biEnemyExp = _EnemyContainer->EnemyGetExp(s);
-  biEnemyEnchantStone = Utility::b_Probability_1000(3) ? _EnemyContainer->EnemyGetEnchantStone(s) : BigInteger(0);
+  if (Utility::b_Probability_1000(3)) biEnemyEnchantStone = _EnemyContainer->EnemyGetEnchantStone(s);
+  else biEnemyEnchantStone = 0;
   if (Utility::b_Probability_100000(ItemDropPer())) {
     int kind = Random::Range(0, 3);
     int index = _EnemyContainer->StageDropGrade();
     if (_InventoryManager) _InventoryManager->AddItem(kind, index, 1);
     if (_QuestManager) _QuestManager->IncreaseCount(1, 3, 1);
-    if (!saver && UIPoolManager::instance)
-      UIPoolManager::instance->ItemGetObjectPool(kind, index, 1, BigInteger(0), BigInteger(0), BigInteger(0));
+    if (!saver && UIPoolManager::instance) UIPoolManager::instance->ItemGetObjectPool(kind, index, 1, kZero, kZero, kZero);
   }
-  _gold = BuffManager::bBuffActive(1) ? biEnemyGold * BigInteger(2) : biEnemyGold;
-  _exp = BuffManager::bBuffActive(2) ? biEnemyExp * BigInteger(2) : biEnemyExp;
+  _gold = biEnemyGold;
+  if (BuffManager::bBuffActive(1)) _gold *= 2;
+  _exp = biEnemyExp;
+  if (BuffManager::bBuffActive(2)) _exp *= 2;
   if (ci) {
-    ci->CurrentGold(ci->CurrentGold() + _gold);
-    ci->CurrentExp(ci->CurrentExp() + _exp);
-    ci->CurrentEnchantStone(ci->CurrentEnchantStone() + biEnemyEnchantStone);
+    AddTo(*ci, &CharacterInfo::CurrentGold, &CharacterInfo::CurrentGold, _gold);
+    AddTo(*ci, &CharacterInfo::CurrentExp, &CharacterInfo::CurrentExp, _exp);
+    AddTo(*ci, &CharacterInfo::CurrentEnchantStone, &CharacterInfo::CurrentEnchantStone, biEnemyEnchantStone);
   }
   if (!saver && UIPoolManager::instance) {
-    UIPoolManager::instance->ItemGetObjectPool(0, 0, 0, _exp, BigInteger(0), BigInteger(0));
-    UIPoolManager::instance->ItemGetObjectPool(0, 0, 0, BigInteger(0), _gold, BigInteger(0));
+    UIPoolManager::instance->ItemGetObjectPool(0, 0, 0, _exp, kZero, kZero);
+    UIPoolManager::instance->ItemGetObjectPool(0, 0, 0, kZero, _gold, kZero);
     if (biEnemyEnchantStone.Sign() > 0)
-      UIPoolManager::instance->ItemGetObjectPool(0, 0, 0, BigInteger(0), BigInteger(0), biEnemyEnchantStone);
+      UIPoolManager::instance->ItemGetObjectPool(0, 0, 0, kZero, kZero, biEnemyEnchantStone);
   }
   LeaveLists();
   _EnemyContainer->iEnemyKillCnt(_EnemyContainer->iEnemyKillCnt() + 1);

@@ -55,7 +55,7 @@ float CharacterInfo::CurrentExpFill() {
 #define CHARACTER_CURRENCY(Property, field, key, event) \
   void CharacterInfo::Property(const BigInteger& v) {   \
     field = v;                                            \
-    DataManager::key = field.ToString();                  \
+    DataManager::key.setAmount(field);                    \
     event.Invoke();                                       \
   }
 CHARACTER_CURRENCY(CurrentGold, current_gold, PLAYER_GOLD, onGoldApply)

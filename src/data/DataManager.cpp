@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/BigInteger.h"
 #include "platform/Log.h"
 
 // The 379 player values and the ledger of granted store purchases.
@@ -23,6 +24,12 @@ const StoredPropertyInfo* DataManager::FindByKey(std::string_view key) {
   }();
   auto it = byKey.find(key);
   return it == byKey.end() ? nullptr : it->second;
+}
+
+void TextProperty::setAmount(const platform::BigInteger& v) const {
+  thread_local std::string text;
+  v.ToStringInto(text);
+  set(text);
 }
 
 namespace {

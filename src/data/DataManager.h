@@ -19,6 +19,10 @@
 #include "data/GuardedStore.h"
 #include "platform/Statics.h"
 
+namespace platform {
+class BigInteger;
+}
+
 enum class StoredKind : uint8_t { Int, MaskedInt, Float, Text, MaskedText };
 
 // The platform kind of the value entry: masked values are stored as their plain kind.
@@ -57,6 +61,8 @@ struct TextProperty {
   const TextProperty& operator=(std::string_view v) const { set(v); return *this; }
   const TextProperty& operator=(const std::string& v) const { set(v); return *this; }
   const TextProperty& operator=(const char* v) const { set(v); return *this; }
+  // An amount's decimal text, composed in a kept buffer (currencies are written at every kill).
+  void setAmount(const platform::BigInteger& v) const;
 };
 
 template <StoredKind K> struct StoredPropertyType;

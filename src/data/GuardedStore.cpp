@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <variant>
 #include <vector>
 
 #include "platform/Format.h"
@@ -19,19 +20,56 @@ std::mt19937& KeyIndexEngine() {
   return engine;
 }
 
-void AppendGuarded(std::vector<platform::PrefEntry>& entries, std::string_view key, platform::PrefValue value,
-                   std::string_view typeWord, std::string_view valueText, int keyIndex) {
-  entries.push_back({std::string(key), std::move(value)});
-  entries.push_back({GuardedStore::CheckKey(key), GuardedStore::Digest(typeWord, keyIndex, valueText)});
-  entries.push_back({GuardedStore::IndexKey(key), static_cast<int32_t>(keyIndex)});
+// The digest's input text, composed in a reused buffer.
+const std::string& DigestInput(std::string_view typeWord, int keyIndex, std::string_view valueText) {
+  const auto& s = platform::Settings::Get();
+  thread_local std::string text;
+  text.clear();
+  text.append(typeWord).append("_").append(s.privateKey).append("_");
+  text.append(s.checkKeys[static_cast<size_t>(keyIndex)]).append("_").append(valueText);
+  return text;
 }
 
-void WriteGuarded(std::string_view key, platform::PrefValue value, std::string_view typeWord,
-                  std::string_view valueText, int keyIndex) {
-  std::vector<platform::PrefEntry> entries;
-  entries.reserve(3);
-  AppendGuarded(entries, key, std::move(value), typeWord, valueText, keyIndex);
-  platform::Prefs().SetBatch(entries);
+// Values into entries that may already hold one: a text of the same kind keeps its buffer.
+void Put(platform::PrefValue& slot, int32_t v) { slot = v; }
+void Put(platform::PrefValue& slot, float v) { slot = v; }
+void Put(platform::PrefValue& slot, std::string_view v) {
+  if (auto* text = std::get_if<std::string>(&slot)) text->assign(v);
+  else slot.emplace<std::string>(v);
+}
+std::string& TextOf(platform::PrefValue& slot) {
+  if (!std::holds_alternative<std::string>(slot)) slot.emplace<std::string>();
+  return std::get<std::string>(slot);
+}
+
+// The value entry and its two companions into e[0..2], keys and texts written into the
+// entries' own buffers.
+template <typename V>
+void FillGuarded(platform::PrefEntry* e, std::string_view key, V value, std::string_view typeWord,
+                 std::string_view valueText, int keyIndex) {
+  e[0].key.assign(key);
+  Put(e[0].value, value);
+  e[1].key.assign(key).append(GuardedStore::kCheckSuffix);
+  platform::Md5HexTo(DigestInput(typeWord, keyIndex, valueText), TextOf(e[1].value));
+  e[2].key.assign(key).append(GuardedStore::kIndexSuffix);
+  e[2].value = static_cast<int32_t>(keyIndex);
+}
+
+template <typename V>
+void AppendGuarded(std::vector<platform::PrefEntry>& entries, std::string_view key, V value,
+                   std::string_view typeWord, std::string_view valueText, int keyIndex) {
+  entries.resize(entries.size() + 3);
+  FillGuarded(entries.data() + entries.size() - 3, key, value, typeWord, valueText, keyIndex);
+}
+
+// A single write is made every time a kill pays out, so its three entries are kept and
+// refilled rather than built anew (the store below never writes back through this layer).
+template <typename V>
+void WriteGuarded(std::string_view key, V value, std::string_view typeWord, std::string_view valueText,
+                  int keyIndex) {
+  thread_local std::vector<platform::PrefEntry> kept(3);
+  FillGuarded(kept.data(), key, value, typeWord, valueText, keyIndex);
+  platform::Prefs().SetBatch(kept);
 }
 
 }  // namespace
@@ -51,16 +89,6 @@ std::string GuardedStore::ValueText(float v) {
 }
 
 namespace {
-
-// The digest's input text, composed in a reused buffer.
-const std::string& DigestInput(std::string_view typeWord, int keyIndex, std::string_view valueText) {
-  const auto& s = platform::Settings::Get();
-  thread_local std::string text;
-  text.clear();
-  text.append(typeWord).append("_").append(s.privateKey).append("_");
-  text.append(s.checkKeys[static_cast<size_t>(keyIndex)]).append("_").append(valueText);
-  return text;
-}
 
 // A value entry read with its two companions in one store read, into buffers reused from read
 // to read: no key text, digest or slot is allocated anew.
@@ -110,7 +138,7 @@ void GuardedStore::SetFloat(std::string_view key, float v) {
 }
 
 void GuardedStore::SetString(std::string_view key, std::string_view v) {
-  WriteGuarded(key, std::string(v), kStringWord, v, DrawKeyIndex());
+  WriteGuarded(key, v, kStringWord, v, DrawKeyIndex());
 }
 
 int GuardedStore::GetInt(std::string_view key, int fallback) {
@@ -144,7 +172,7 @@ void GuardedStore::Batch::Float(std::string_view key, float v) {
 }
 
 void GuardedStore::Batch::Text(std::string_view key, std::string_view v) {
-  AppendGuarded(entries_, key, std::string(v), kStringWord, v, DrawKeyIndex());
+  AppendGuarded(entries_, key, v, kStringWord, v, DrawKeyIndex());
 }
 
 void GuardedStore::Write(const Batch& batch) {

@@ -41,6 +41,7 @@ void Transform::Recompute() const {
     worldScale_ = localScale_;
     worldRot_ = localRotation_;
   } else {
+    gameObject->parent_->childrenMarked_ = false;
     const Transform& pw = p->Refresh();
     worldPos_ = pw.worldPos_ + Rotate(Vec2::Scale(localPosition_, pw.worldScale_), pw.worldRot_);
     worldScale_ = Vec2::Scale(pw.worldScale_, localScale_);
@@ -48,13 +49,6 @@ void Transform::Recompute() const {
   }
   dirty_ = false;
   gen_ = ++g_transformGen;
-}
-
-void Transform::LocalChanged() {
-  gameObject->MarkDirty(true);
-  // Said again even when the mark stopped here: a layout group reads the child's values.
-  ++gameObject->layoutEpoch_;
-  if (gameObject->parent_) ++gameObject->parent_->layoutEpoch_;
 }
 
 void Transform::SetPosition(Vec2 world) {
@@ -272,7 +266,11 @@ void GameObject::MarkDirty(bool world) {
     descend = true;  // a rect-less object keeps no flag of its own for the rects under it
   }
   if (!descend) return;
-  for (GameObject* ch : children_) ch->MarkDirty(world);
+  // Marked children have marked descendants: with no rect below, a world mark ends here.
+  if (world && childrenMarked_ && !rectBelow_) return;
+  for (GameObject* ch : children_)
+    if (!ch->MarkStopsHere(world)) ch->MarkDirty(world);
+  if (world) childrenMarked_ = true;
 }
 
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {

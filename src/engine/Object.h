@@ -100,7 +100,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  void LocalChanged();
+  inline void LocalChanged();  // defined below GameObject
   const Transform& Refresh() const {
     if (dirty_) Recompute();
     return *this;
@@ -213,13 +213,14 @@ class alignas(64) GameObject {
   Transform transform;
   GameObject* parent_ = nullptr;  // internal
   RectTransform* rect = nullptr;  // set when the object is a UI element
-  bool activeSelf_ = true;        // internal, with the five below
+  bool activeSelf_ = true;        // internal, with the six below
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
   bool rectBelow_ = false;        // a descendant has (or had) a rect: marks pass through
+  bool childrenMarked_ = false;   // every child's world values are marked (a child's recomputation clears it)
   // Counts changes a layout group on this object places by: its own rect, and its children
-  // (added, removed, shown, hidden, reordered, or their rects).
+  // (added, removed, shown, hidden, reordered, or their rects). Transforms count only with a rect.
   uint32_t layoutEpoch_ = 0;
   int layer = 0;
   std::string name;
@@ -290,6 +291,9 @@ class alignas(64) GameObject {
   // Marks this object's cached values and its descendants' dirty: the world values too when
   // `world`, the rects always. Tells the layout groups on it and on its parent.
   void MarkDirty(bool world);
+  // True when MarkDirty(world) would change nothing here and go no further: the world values
+  // are already marked (or not asked for) and there is no rect on or below this object.
+  bool MarkStopsHere(bool world) const { return (!world || transform.dirty_) && !rect && !rectBelow_; }
   void ChildrenChanged() { ++layoutEpoch_; }
   void RemoveChild(GameObject* ch);
   void RefreshActive(bool parentActive);
@@ -297,6 +301,20 @@ class alignas(64) GameObject {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Inline: a tween or a mover writes a transform every frame, and its object is usually still
+// marked from the last write (nothing read it since), so the mark ends at once.
+inline void Transform::LocalChanged() {
+  GameObject* o = gameObject;
+  // Counted even when the mark stops here: a layout group (and what watches one) reads a child's
+  // values through its rect. A transform without a rect is in no count; the rects below it are
+  // counted as the mark reaches them.
+  if (o->rect) {
+    ++o->layoutEpoch_;
+    if (o->parent_) ++o->parent_->layoutEpoch_;
+  }
+  if (!o->MarkStopsHere(true)) o->MarkDirty(true);
+}
 
 // A component as T, or nullptr: dynamic_cast's answer, asked once per pair of classes and
 // then read from a table by the component's class index.

@@ -1,7 +1,7 @@
 // Tweens of alpha, scale, position and rotation.
 #include "engine/Tween.h"
 
-#include <cmath>
+#include <cstdint>
 
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -9,8 +9,9 @@
 namespace engine {
 
 namespace {
-// Inlined into the frame's step, where most tweens are linear.
+// Inlined into the frame's step; most tweens are linear, so that test comes first.
 inline float Eased(Ease e, float t) {
+  if (e == Ease::Linear) return t;
   switch (e) {
     case Ease::Linear: return t;
     case Ease::EaseIn: return t * t;
@@ -24,9 +25,15 @@ inline float Eased(Ease e, float t) {
   return t;
 }
 
-// The remainder of p >= 0 by a power of two m, bit for bit what std::fmod gives (each step
-// is exact in float) without its slow loop over the exponent.
-inline float WrapPow2(float p, float m) { return p - std::trunc(p / m) * m; }
+// The remainder of p >= 0 (or NaN) by a power of two m, bit for bit what std::fmod gives (each
+// step is exact in float) without its slow loop over the exponent. The whole part of the
+// quotient is an integer conversion, exact below 2^31 (a float from 2^23 up is whole already);
+// from 2^31 up, and for infinity and NaN, the quotient is its own whole part, as in std::trunc.
+inline float WrapPow2(float p, float m) {
+  const float q = p / m;
+  const float whole = q < 2147483648.0f ? static_cast<float>(static_cast<int32_t>(q)) : q;
+  return p - whole * m;
+}
 }  // namespace
 
 float ApplyEase(Ease e, float t) { return Eased(e, t); }
@@ -44,16 +51,19 @@ void Tween::WriteAlpha(float a) {
     graphic_->color.a = a;
 }
 
-void Tween::Write(Vec2 v) {
+// Inlined into the frame's step: the scale loops (the breathing of every creature) first.
+inline void Tween::Apply(float n) {
+  const Vec2 v = Vec2::Lerp(from, to, Eased(ease, n));
+  Transform& tr = gameObject->transform;
   switch (kind) {
+    [[likely]] case TweenKind::Scale: tr.SetLocalScale(v); break;
     case TweenKind::Alpha: WriteAlpha(v.x); break;
-    case TweenKind::Scale: gameObject->transform.SetLocalScale(v); break;
-    case TweenKind::Position: gameObject->transform.SetLocalPosition(v); break;
-    case TweenKind::Rotation: gameObject->transform.SetLocalRotation(v.x); break;
+    case TweenKind::Position: tr.SetLocalPosition(v); break;
+    case TweenKind::Rotation: tr.SetLocalRotation(v.x); break;
   }
 }
 
-void Tween::Sample(float n) { Write(Vec2::Lerp(from, to, Eased(ease, n))); }
+void Tween::Sample(float n) { Apply(n); }
 
 void Tween::ResetToBeginning() {
   t_ = 0;
@@ -90,6 +100,7 @@ void Tween::Update() {
   if (!playing) return;
   t_ += ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
   if (t_ < delay) return;
+  // At least +0 or NaN: t_ is not below delay (and t_ is never -0).
   const float p = (t_ - delay) / (duration > 0 ? duration : 1e-6f);
   float n;
   switch (style) {
@@ -101,14 +112,14 @@ void Tween::Update() {
       n = p;
       break;
     case TweenStyle::Loop: n = WrapPow2(p, 1.0f); break;
-    case TweenStyle::PingPong: {
+    [[likely]] case TweenStyle::PingPong: {
       const float m = WrapPow2(p, 2.0f);
       n = m <= 1 ? m : 2 - m;
       break;
     }
     default: return;
   }
-  Sample(n);
+  Apply(n);
 }
 
 Tween* Tween::Add(GameObject* obj, TweenKind kind, Vec2 from, Vec2 to, float duration, TweenStyle style) {

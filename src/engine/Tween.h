@@ -39,7 +39,7 @@ class Tween : public Component {
                     TweenStyle style = TweenStyle::Once);
 
  private:
-  void Write(Vec2 v);
+  void Apply(float normalized);
   void WriteAlpha(float a);
   void Finish();
   float t_ = 0;

@@ -23,7 +23,7 @@ using platform::BigInteger;
 void CharacterInfo::CurrentExp(const BigInteger& v) {
   if (current_level >= iCharacterMaxLevel) {
     // At the cap the value is stored but the shown experience stays.
-    DataManager::PLAYER_EXP = v.ToString();
+    DataManager::PLAYER_EXP.setAmount(v);
     return;
   }
   current_exp = v;
@@ -33,7 +33,7 @@ void CharacterInfo::CurrentExp(const BigInteger& v) {
     current_exp -= need;
     CurrentLevel(current_level + 1);
   }
-  DataManager::PLAYER_EXP = current_exp.ToString();
+  DataManager::PLAYER_EXP.setAmount(current_exp);
   onExpApply.Invoke();
 }
 

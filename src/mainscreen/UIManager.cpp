@@ -42,7 +42,7 @@ void SetTexts(const std::vector<engine::Text*>& texts, const std::string& s) {
 }
 
 void SetUnitTexts(const std::vector<engine::Text*>& texts, const BigInteger& amount) {
-  SetTexts(texts, Utility::GetUnitText(amount.ToString()));
+  SetTexts(texts, Utility::GetUnitText(amount));
 }
 
 // A stored amount as a big integer; a text that does not parse counts as 0.

@@ -1,6 +1,7 @@
 // BigInteger: decimal text in and out, saturating narrowing, safe division.
 #include "platform/BigInteger.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,19 @@ BigInteger BigInteger::FromDouble(double d) {
 }
 
 std::string BigInteger::ToString() const { return v_.get_str(10); }
+
+void BigInteger::ToStringInto(std::string& out) const {
+  if (v_.fits_slong_p()) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, v_.get_si()).ptr;
+    out.assign(digits, end);
+    return;
+  }
+  // mpz_sizeinbase may count one digit too many; the sign and the terminator need room too.
+  out.resize(mpz_sizeinbase(v_.get_mpz_t(), 10) + 2);
+  mpz_get_str(out.data(), 10, v_.get_mpz_t());
+  out.resize(std::char_traits<char>::length(out.data()));
+}
 
 int64_t BigInteger::ToInt64() const {
   static const mpz_class kMax(std::to_string(std::numeric_limits<int64_t>::max()), 10);

@@ -27,6 +27,8 @@ class BigInteger {
   static BigInteger FromDouble(double d);
 
   std::string ToString() const;
+  // The same digits into out, its buffer reused: no allocation once out has room.
+  void ToStringInto(std::string& out) const;
   bool IsZero() const { return v_ == 0; }
   int Sign() const { return sgn(v_); }
   // Saturating conversions.

@@ -44,7 +44,14 @@ void MemoryPrefStore::SetString(std::string_view key, std::string_view v) {
   entries_[std::string(key)] = std::string(v);
 }
 void MemoryPrefStore::SetBatch(const std::vector<PrefEntry>& entries) {
-  for (const auto& e : entries) entries_[e.key] = e.value;
+  // A guarded write's value, check and key index sort next to one another: each entry first
+  // tries the place right after the one before, and searches the map only when that misses.
+  auto at = entries_.end();
+  for (const auto& e : entries) {
+    if (at != entries_.end()) ++at;
+    if (at == entries_.end() || at->first != e.key) at = entries_.try_emplace(e.key).first;
+    at->second = e.value;
+  }
 }
 void MemoryPrefStore::DeleteKey(std::string_view key) {
   auto it = entries_.find(key);

@@ -1,10 +1,14 @@
-// Text routines. MD5 through OpenSSL EVP with the digest fetched once and one context per
-// thread; RE2 patterns compiled once and kept in a small cache.
+// Text routines. MD5 computed here (its inputs are short store checks, where a library call's
+// setup costs more than the hash); RE2 patterns compiled once and kept in a small cache.
 #include "platform/Text.h"
 
-#include <openssl/evp.h>
 #include <re2/re2.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -12,27 +16,92 @@
 namespace platform {
 namespace {
 
-const EVP_MD* Md5Digest() {
-  static const EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  return md;
-}
+// MD5 (RFC 1321): 64-byte blocks, four rounds of sixteen steps, little-endian words.
+constexpr std::array<uint32_t, 64> kMd5Sine{
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+constexpr std::array<int, 64> kMd5Shift{7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                        5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                        4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                        6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
-struct CtxDeleter {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
+inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-void HexTo(const unsigned char* digest, unsigned len, std::string& out) {
-  static const char kHex[] = "0123456789abcdef";
-  out.resize(len * 2);
-  for (unsigned i = 0; i < len; ++i) {
-    out[2 * i] = kHex[digest[i] >> 4];
-    out[2 * i + 1] = kHex[digest[i] & 0xF];
+// One round's sixteen steps; unrolled, each step's shift, constant and word index are fixed
+// and the four registers rotate by renaming instead of moves.
+template <typename F>
+inline void Md5Round(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t (&m)[16], int round,
+                     F f) {
+#pragma GCC unroll 16
+  for (int j = 0; j < 16; ++j) {
+    const int i = 16 * round + j;
+    static constexpr int kStart[4] = {0, 1, 5, 0}, kStride[4] = {1, 5, 3, 7};
+    const uint32_t x = m[(kStart[round] + kStride[round] * j) & 15];
+    const uint32_t sum = a + f(b, c, d) + kMd5Sine[i] + x;
+    a = d;
+    d = c;
+    c = b;
+    b = b + RotateLeft(sum, kMd5Shift[i]);
   }
 }
 
-EVP_MD_CTX* ThreadCtx() {
-  thread_local std::unique_ptr<EVP_MD_CTX, CtxDeleter> ctx(EVP_MD_CTX_new());
-  return ctx.get();
+void Md5Block(std::array<uint32_t, 4>& h, const unsigned char* p) {
+  uint32_t m[16];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(m, p, sizeof m);  // the words are little-endian already
+  } else {
+    for (int i = 0; i < 16; ++i)
+      m[i] = static_cast<uint32_t>(p[4 * i]) | static_cast<uint32_t>(p[4 * i + 1]) << 8 |
+             static_cast<uint32_t>(p[4 * i + 2]) << 16 | static_cast<uint32_t>(p[4 * i + 3]) << 24;
+  }
+  uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
+  Md5Round(a, b, c, d, m, 0, [](uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); });
+  Md5Round(a, b, c, d, m, 1, [](uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); });
+  Md5Round(a, b, c, d, m, 2, [](uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; });
+  Md5Round(a, b, c, d, m, 3, [](uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); });
+  h[0] += a;
+  h[1] += b;
+  h[2] += c;
+  h[3] += d;
+}
+
+constexpr std::array<uint32_t, 4> kMd5Start{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+
+// The last n (< 64) bytes, the 0x80 marker, zeros and the bit length of all `total` bytes fill
+// one or two last blocks; then the state's words, little-endian, are the digest.
+void Md5Finish(std::array<uint32_t, 4>& h, const unsigned char* tail, size_t n, uint64_t total,
+               unsigned char (&digest)[16]) {
+  unsigned char last[128] = {};
+  if (n) std::memcpy(last, tail, n);
+  last[n] = 0x80;
+  const size_t blocks = n < 56 ? 1 : 2;
+  const uint64_t bits = total * 8;
+  for (int i = 0; i < 8; ++i) last[blocks * 64 - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+  for (size_t b = 0; b < blocks; ++b) Md5Block(h, last + 64 * b);
+  for (int i = 0; i < 16; ++i) digest[i] = static_cast<unsigned char>(h[i / 4] >> (8 * (i % 4)));
+}
+
+void Md5(std::string_view s, unsigned char (&digest)[16]) {
+  std::array<uint32_t, 4> h = kMd5Start;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t n = s.size();
+  for (; n >= 64; n -= 64, p += 64) Md5Block(h, p);
+  Md5Finish(h, p, n, s.size(), digest);
+}
+
+void HexTo(const unsigned char (&digest)[16], std::string& out) {
+  static const char kHex[] = "0123456789abcdef";
+  out.resize(32);
+  for (int i = 0; i < 16; ++i) {
+    out[2 * i] = kHex[digest[i] >> 4];
+    out[2 * i + 1] = kHex[digest[i] & 0xF];
+  }
 }
 
 // Patterns are few and fixed (nickname rules, chat filters); the cap only guards against a
@@ -85,35 +154,40 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
 }  // namespace
 
 void Md5HexTo(std::string_view s, std::string& out) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_MD_CTX* ctx = ThreadCtx();
-  const EVP_MD* md = Md5Digest();
-  out.clear();
-  if (!ctx || !md || !EVP_DigestInit_ex2(ctx, md, nullptr) ||
-      !EVP_DigestUpdate(ctx, s.data(), s.size()) || !EVP_DigestFinal_ex(ctx, digest, &len))
-    return;
-  HexTo(digest, len, out);
+  unsigned char digest[16];
+  Md5(s, digest);
+  HexTo(digest, out);
 }
 
-Md5Stream::Md5Stream() : ctx_(EVP_MD_CTX_new()) {
-  const EVP_MD* md = Md5Digest();
-  ok_ = ctx_ && md && EVP_DigestInit_ex2(static_cast<EVP_MD_CTX*>(ctx_), md, nullptr);
-}
-
-Md5Stream::~Md5Stream() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+Md5Stream::Md5Stream() : state_(kMd5Start) {}
 
 void Md5Stream::Add(std::string_view piece) {
-  if (ok_ && !piece.empty()) ok_ = EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), piece.data(), piece.size());
+  if (!open_) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  size_t n = piece.size();
+  total_ += n;
+  if (tailSize_ > 0) {
+    const size_t take = std::min(n, sizeof tail_ - tailSize_);
+    if (take) std::memcpy(tail_ + tailSize_, p, take);
+    tailSize_ += take;
+    p += take;
+    n -= take;
+    if (tailSize_ < sizeof tail_) return;
+    Md5Block(state_, tail_);
+    tailSize_ = 0;
+  }
+  for (; n >= 64; n -= 64, p += 64) Md5Block(state_, p);
+  if (n) std::memcpy(tail_, p, n);
+  tailSize_ = n;
 }
 
 std::string Md5Stream::Hex() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
   std::string out;
-  if (!ok_ || !EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest, &len)) return out;
-  ok_ = false;
-  HexTo(digest, len, out);
+  if (!open_) return out;
+  open_ = false;
+  unsigned char digest[16];
+  Md5Finish(state_, tail_, tailSize_, total_, digest);
+  HexTo(digest, out);
   return out;
 }
 

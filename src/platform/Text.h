@@ -1,5 +1,8 @@
 // Text routines: MD5, regular expressions (RE2, UTF-8), UTF-16 length, markup escaping.
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,23 +11,25 @@ namespace platform {
 
 // 32 lowercase hexadecimal digits of the MD5 of the bytes of s.
 std::string Md5Hex(std::string_view s);
-// The same digits into out (its buffer reused); out is empty when the digest fails.
+// The same digits into out (its buffer reused).
 void Md5HexTo(std::string_view s, std::string& out);
 // MD5 of pieces fed in turn: the same digits as Md5Hex of their concatenation, without
 // holding it whole.
 class Md5Stream {
  public:
   Md5Stream();
-  ~Md5Stream();
   Md5Stream(const Md5Stream&) = delete;
   Md5Stream& operator=(const Md5Stream&) = delete;
   void Add(std::string_view piece);
-  // The 32 digits of everything added; empty when the digest failed. Ends the stream.
+  // The 32 digits of everything added. Ends the stream: a second call gives the empty text.
   std::string Hex();
 
  private:
-  void* ctx_;  // EVP_MD_CTX
-  bool ok_;
+  std::array<uint32_t, 4> state_;
+  unsigned char tail_[64];  // bytes short of a whole block
+  size_t tailSize_ = 0;
+  uint64_t total_ = 0;
+  bool open_ = true;
 };
 
 // Full match / partial match with an RE2 pattern (compiled once per pattern text and cached).

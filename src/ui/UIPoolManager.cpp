@@ -139,15 +139,15 @@ void UIItemGetObjectPoolManager::ItemGetObjectPool(int type, int index, int amou
   };
   if (exp.Sign() > 0) {
     ShowIconOnly(line, 1);
-    setText(Utility::GetUnitText(exp.ToString()));
+    setText(Utility::GetUnitText(exp));
   } else if (gold.Sign() > 0) {
     ShowIconOnly(line, 2);
-    setText(Utility::GetUnitText(gold.ToString()));
+    setText(Utility::GetUnitText(gold));
   } else if (amount > 0) {
     if (!ShowItem(line, type, index)) return;
   } else if (enchantstone.Sign() > 0) {
     ShowIconOnly(line, 3);
-    setText(Utility::GetUnitText(enchantstone.ToString()));
+    setText(Utility::GetUnitText(enchantstone));
   } else {
     return;
   }
@@ -213,6 +213,15 @@ void UIPoolManager::PoolingDamageText(int type, const std::string& text, Vec2 ta
   if (OptionManager::damage_chk == 0 && type >= 0 && type < 4 && _DamageTextPoolManager)
     _DamageTextPoolManager->PoolingText(text, targetPos, height, type, color_DamageTopcolor[type],
                                         color_DamagePoolBottmcolor[type]);
+  if (OptionManager::effect_chk == 0 && hiteffect) EffectPooling(targetPos);
+}
+
+void UIPoolManager::PoolingDamageText(int type, const platform::BigInteger& amount, Vec2 targetPos, float height,
+                                      bool hiteffect) {
+  // Most hits of a long idle land with the numbers hidden (the battery saver hides them).
+  if (OptionManager::damage_chk == 0 && type >= 0 && type < 4 && _DamageTextPoolManager)
+    _DamageTextPoolManager->PoolingText(Utility::GetUnitText(amount), targetPos, height, type,
+                                        color_DamageTopcolor[type], color_DamagePoolBottmcolor[type]);
   if (OptionManager::effect_chk == 0 && hiteffect) EffectPooling(targetPos);
 }
 

@@ -136,6 +136,9 @@ class UIPoolManager : public engine::Component {
 
   void PoolingDamageText(int type, const std::string& text, engine::Vec2 targetPos, float height,
                          bool hiteffect);
+  // The same for an amount, written with its units only when the number is shown.
+  void PoolingDamageText(int type, const platform::BigInteger& amount, engine::Vec2 targetPos, float height,
+                         bool hiteffect);
   void ItemGetObjectPool(int type, int index, int amount, const platform::BigInteger& exp, const platform::BigInteger& gold,
                          const platform::BigInteger& enchantstone);
   void PoolingText(const std::string& text, engine::Vec2 targetPos, float height);

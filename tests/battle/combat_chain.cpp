@@ -239,3 +239,41 @@ TEST(CombatChain, Intake) {
   EXPECT_EQ(CF::HitDamage(info, 4, 0), BigInteger(0));
   EXPECT_EQ(CF::HitDamage(info, -1, 0), BigInteger(0));
 }
+
+// The kept rank damage equals the computed one through a run of bonuses where each field
+// changes alone, changes back, and takes huge, negative and signed-zero values.
+TEST(CombatChain, RankDamageMemoEqualsTheComputedValue) {
+  using CombatFormulas::RankBonus;
+  std::vector<std::function<void(RankBonus&)>> steps = {
+      [](RankBonus&) {},
+      [](RankBonus& b) { b.upgradeDamage0 = 150; },
+      [](RankBonus& b) { b.upgradeDamage1 = BigInteger::Pow(10, 90) + BigInteger(7); },
+      [](RankBonus& b) { b.upgradeDamage1 = BigInteger::Pow(10, 90) + BigInteger(8); },
+      [](RankBonus& b) { b.equip00 = 88; },
+      [](RankBonus& b) { b.artifact0 = 300; },
+      [](RankBonus& b) { b.artifact0 = 300.5f; },
+      [](RankBonus& b) { b.promotion0 = 10; },
+      [](RankBonus& b) { b.altar0 = 10; },
+      [](RankBonus& b) { b.altar0 = -0.0f; },
+      [](RankBonus& b) { b.altar0 = 0.0f; },
+      [](RankBonus& b) { b.collection = 150; },
+      [](RankBonus& b) { b.costumeBasic = 10; },
+      [](RankBonus& b) { b.costume1 = 5000; },
+      [](RankBonus& b) { b.costume6 = 500000; },
+      [](RankBonus& b) { b.rewardLevel = 1000; },
+      [](RankBonus& b) { b.artifact0 = std::numeric_limits<float>::quiet_NaN(); },
+      [](RankBonus& b) { b.artifact0 = 0; },
+      [](RankBonus& b) { b.upgradeDamage0 = -BigInteger::Pow(3, 200); },
+      [](RankBonus& b) { b.upgradeDamage0 = 0; },
+  };
+  CombatFormulas::RankDamageMemo memo;
+  RankBonus b;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i](b);
+    for (int again = 0; again < 2; ++again) EXPECT_EQ(memo.Get(b), CombatFormulas::RankDamage(b)) << i;
+  }
+  // Back to an earlier set after others: not the last kept value.
+  RankBonus first;
+  EXPECT_EQ(memo.Get(first), CombatFormulas::RankDamage(first));
+  EXPECT_EQ(memo.Get(b), CombatFormulas::RankDamage(b));
+}

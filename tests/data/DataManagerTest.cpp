@@ -1,14 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
 
 #include "StoreFixture.h"
 #include "data/DataManager.h"
+#include "platform/BigInteger.h"
 #include "platform/Log.h"
 
 using DataManagerTest = MemoryStoreTest;
+
+// An amount stored from its number reads back as the text it would have been stored as.
+TEST_F(DataManagerTest, AmountsStoreTheirDecimalText) {
+  using platform::BigInteger;
+  const BigInteger values[] = {0, 1, -1, 304360, BigInteger(LONG_MAX), BigInteger(LONG_MAX) + BigInteger(1),
+                               BigInteger(LONG_MIN) - BigInteger(1), BigInteger::Pow(10, 300),
+                               -BigInteger::Pow(7, 400), BigInteger(12)};
+  for (const BigInteger& v : values) {
+    DataManager::PLAYER_GOLD.setAmount(v);
+    EXPECT_EQ(DataManager::PLAYER_GOLD.get(), v.ToString());
+  }
+}
 
 TEST(DataManagerCatalogue, KindsAndKeysAreThoseOfTheStore) {
   std::map<StoredKind, int> kinds;

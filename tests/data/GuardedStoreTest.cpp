@@ -53,6 +53,68 @@ TEST_F(GuardedStoreTest, WriteStoresValueCheckAndKeyIndex) {
   EXPECT_EQ(store().GetString("S_encryption_check"), ExpectedDigest("string", store().GetInt("S_used_key"), "하루단 \"x\""));
 }
 
+// Writes reuse their entries from write to write: a long text, then an int, a short text and a
+// float on the same and on other keys, singly and in one batch, each leave exactly their own
+// value, check and key index, with nothing left over from the write before.
+TEST_F(GuardedStoreTest, SuccessiveWritesOfEveryKindLeaveOnlyTheirOwnEntries) {
+  const std::string longText(200, 'g');
+  struct Write {
+    const char* key;
+    int kind;  // 0 int, 1 float, 2 text
+    int i;
+    float f;
+    std::string text;
+  };
+  const Write writes[] = {
+      {"PLAYER_GOLD", 2, 0, 0, longText},      {"PLAYER_GOLD", 0, -7, 0, ""},
+      {"PLAYER_GOLD", 2, 0, 0, "304360"},      {"A_MUCH_LONGER_KEY_THAN_SIXTEEN", 1, 0, 1.5f, ""},
+      {"X", 2, 0, 0, ""},                      {"PLAYER_GOLD", 1, 0, 12345.678f, ""},
+      {"PLAYER_EXP", 2, 0, 0, "1128"},         {"X", 0, 2147483647, 0, ""},
+  };
+  for (int batched = 0; batched < 2; ++batched) {
+    GuardedStore::Batch batch;
+    for (const Write& w : writes) {
+      if (w.kind == 0) batched ? batch.Int(w.key, w.i) : GuardedStore::SetInt(w.key, w.i);
+      if (w.kind == 1) batched ? batch.Float(w.key, w.f) : GuardedStore::SetFloat(w.key, w.f);
+      if (w.kind == 2) batched ? batch.Text(w.key, w.text) : GuardedStore::SetString(w.key, w.text);
+      if (batched) continue;
+      const std::string key = w.key;
+      const int index = store().GetInt(key + "_used_key", -1);
+      const std::string check = store().GetString(key + "_encryption_check");
+      if (w.kind == 0) {
+        EXPECT_EQ(store().GetInt(key, -1), w.i);
+        EXPECT_EQ(check, ExpectedDigest("int", index, std::to_string(w.i))) << key;
+      } else if (w.kind == 1) {
+        EXPECT_EQ(store().GetFloat(key, -1), w.f);
+        EXPECT_EQ(check, ExpectedDigest("float", index, GuardedStore::ValueText(w.f))) << key;
+      } else {
+        EXPECT_EQ(store().GetString(key, "-"), w.text);
+        EXPECT_EQ(check, ExpectedDigest("string", index, w.text)) << key;
+      }
+    }
+    if (!batched) continue;
+    ASSERT_EQ(batch.Keys(), std::size(writes));
+    for (size_t n = 0; n < std::size(writes); ++n) {
+      const Write& w = writes[n];
+      const auto& e = batch.Entries();
+      EXPECT_EQ(e[3 * n].key, w.key);
+      EXPECT_EQ(e[3 * n + 1].key, std::string(w.key) + "_encryption_check");
+      EXPECT_EQ(e[3 * n + 2].key, std::string(w.key) + "_used_key");
+      const int index = std::get<int32_t>(e[3 * n + 2].value);
+      const std::string text = w.kind == 0 ? std::to_string(w.i) : w.kind == 1 ? GuardedStore::ValueText(w.f) : w.text;
+      const char* word = w.kind == 0 ? "int" : w.kind == 1 ? "float" : "string";
+      EXPECT_EQ(std::get<std::string>(e[3 * n + 1].value), ExpectedDigest(word, index, text)) << n;
+      if (w.kind == 0) {
+        EXPECT_EQ(std::get<int32_t>(e[3 * n].value), w.i);
+      } else if (w.kind == 1) {
+        EXPECT_EQ(std::get<float>(e[3 * n].value), w.f);
+      } else {
+        EXPECT_EQ(std::get<std::string>(e[3 * n].value), w.text);
+      }
+    }
+  }
+}
+
 TEST_F(GuardedStoreTest, RoundTripsAndMissingKeys) {
   EXPECT_EQ(GuardedStore::GetInt("never"), 0);
   EXPECT_EQ(GuardedStore::GetFloat("never"), 0.0f);

@@ -48,6 +48,16 @@ TEST(UtilityGetUnitText, KoreanUnits) {
   };
   for (const auto& c : cases) EXPECT_EQ(Utility::GetUnitText(std::string_view(c.amount)), c.text) << c.amount;
   EXPECT_EQ(Utility::GetUnitText(BigInteger::Pow(BigInteger(10), 200)), "1" + std::string(136, '0') + "한 ");
+  // Labels pass the amount itself: the same text as its decimal form, huge and negative ones too.
+  for (const auto& c : cases) {
+    const BigInteger v = BigInteger::Parse(c.amount);
+    EXPECT_EQ(Utility::GetUnitText(v), Utility::GetUnitText(v.ToString())) << c.amount;
+  }
+  for (unsigned e = 0; e <= 120; e += 7) {
+    const BigInteger v = BigInteger::Pow(BigInteger(3), e * 2) - BigInteger(e);
+    EXPECT_EQ(Utility::GetUnitText(v), Utility::GetUnitText(v.ToString())) << e;
+    EXPECT_EQ(Utility::GetUnitText(-v), Utility::GetUnitText((-v).ToString())) << e;
+  }
 }
 
 TEST(UtilitySetComma, Grouping) {

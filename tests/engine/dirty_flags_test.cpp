@@ -109,6 +109,74 @@ TEST(DirtyFlags, RectsFollowEveryChangeAboveThemEvenThroughObjectsWithoutARect) 
   for (GameObject* o : withRect) ExpectRectSame(o);
 }
 
+// The world values walked from the root on every read, as the cache must give them.
+struct RefPose {
+  Vec2 position, scale;
+  float rotation;
+};
+RefPose RefWorld(const GameObject* o) {
+  const Transform& t = o->transform;
+  if (!o->parent()) return {t.localPosition(), t.localScale(), t.localRotation()};
+  const RefPose p = RefWorld(o->parent());
+  Vec2 v = Vec2::Scale(t.localPosition(), p.scale);
+  if (p.rotation != 0) {
+    const float r = p.rotation * 3.14159265f / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    v = {v.x * c - v.y * s, v.x * s + v.y * c};
+  }
+  return {p.position + v, Vec2::Scale(p.scale, t.localScale()), p.rotation + t.localRotation()};
+}
+
+void ExpectWorldSame(const GameObject* o) {
+  const RefPose want = RefWorld(o);
+  const Transform::Pose got = o->transform.world();
+  EXPECT_TRUE(Same(got.position.x, want.position.x) && Same(got.position.y, want.position.y) &&
+              Same(got.scale.x, want.scale.x) && Same(got.scale.y, want.scale.y) && Same(got.rotation, want.rotation))
+      << o->Path() << ": " << got.position.x << "," << got.position.y << " want " << want.position.x << ","
+      << want.position.y;
+}
+
+// A random tree of plain objects (no rects anywhere, so world marks may end at children already
+// marked), moved at random by local and world setters and reparenting, with only a few objects
+// read between changes: every world value equals the direct computation bit for bit.
+TEST(DirtyFlags, WorldValuesFollowEveryChangeWhenOnlySomeObjectsAreRead) {
+  HeadlessHost host;
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> u(-50, 50), unit(0, 1);
+  std::vector<GameObject*> all;
+  for (int i = 0; i < 40; ++i) {
+    GameObject* parent = all.empty() || unit(rng) < 0.1f ? nullptr : all[rng() % all.size()];
+    all.push_back(GameObject::Create("o" + std::to_string(i), parent));
+  }
+  auto pick = [&] { return all[rng() % all.size()]; };
+  auto isBelow = [](const GameObject* o, const GameObject* top) {
+    for (const GameObject* a = o; a; a = a->parent())
+      if (a == top) return true;
+    return false;
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] { pick()->transform.SetLocalPosition({u(rng), u(rng)}); },
+      [&] { pick()->transform.SetLocalScale({0.5f + unit(rng), 0.5f + unit(rng)}); },
+      [&] { pick()->transform.SetLocalRotation(unit(rng) < 0.5f ? 0.0f : u(rng)); },
+      [&] { pick()->transform.SetPosition({u(rng), u(rng)}); },
+      [&] {
+        GameObject* o = pick();
+        GameObject* p = unit(rng) < 0.1f ? nullptr : pick();
+        if (!p || !isBelow(p, o)) o->SetParent(p, unit(rng) < 0.5f);
+      },
+  };
+  for (int step = 0; step < 4000; ++step) {
+    changes[rng() % changes.size()]();
+    const int reads = static_cast<int>(rng() % 3);
+    for (int k = 0; k < reads; ++k) {
+      SCOPED_TRACE(step);
+      ExpectWorldSame(pick());
+    }
+    if (HasFailure()) return;
+  }
+  for (GameObject* o : all) ExpectWorldSame(o);
+}
+
 // Marks reach exactly the objects below a change; reads of clean values recompute nothing, and
 // a bit-identical setter is no change at all.
 TEST(DirtyFlags, AChangeMarksItsSubtreeOnlyAndCleanReadsKeepTheirStamps) {

@@ -337,6 +337,12 @@ TEST(TweenReference, SameValuesBitForBitAsPlainStepping) {
       {TweenStyle::PingPong, 0.6f, 0.05f, 0.011f, 400},
       {TweenStyle::PingPong, 1e-3f, 0, 1.0f / 60, 3000},  // thousands of periods: large p
       {TweenStyle::Loop, 0, 0, 1.0f / 60, 100},           // zero duration looping
+      // Phases past 2^23, 2^24 and 2^31 within the run, and far beyond.
+      {TweenStyle::PingPong, 1e-9f, 0, 1.0f / 60, 400},
+      {TweenStyle::Loop, 1e-9f, 0, 1.0f / 60, 400},
+      {TweenStyle::PingPong, 3e-7f, 0.02f, 0.013f, 300},
+      {TweenStyle::Loop, 1e-30f, 0, 1.0f / 60, 20},
+      {TweenStyle::PingPong, -1, 0, 1.0f / 60, 50},  // a negative duration counts as a tiny one
   };
   const Ease eases[] = {Ease::Linear, Ease::EaseIn, Ease::EaseOut, Ease::EaseInOut, Ease::BackOut};
   const TweenKind kinds[] = {TweenKind::Alpha, TweenKind::Scale, TweenKind::Position, TweenKind::Rotation};
@@ -374,6 +380,47 @@ TEST(TweenReference, SameValuesBitForBitAsPlainStepping) {
           ASSERT_EQ(finishes, ref.finishes) << "frame " << f;
         }
       }
+    }
+  }
+}
+
+// The loop and ping-pong wraps at any phase, one frame from the start each: small, whole,
+// around 2^23, 2^24 and 2^31 (where the whole part stops fitting an integer), huge, infinite
+// (a delay of minus infinity) and NaN (a NaN delay). The tween goes from 0 to 1 linearly, so
+// the written scale is the wrapped phase itself.
+TEST(TweenReference, WrapAtAnyPhaseEqualsFmod) {
+  HeadlessHost host;
+  std::vector<float> phases = {0.0f, 1e-40f, 1e-7f, 0.25f, 0.5f, 0.999999f, 1.0f, 1.0000001f, 1.5f, 2.0f, 3.0f,
+                               7.75f, 1000.5f, 8388607.5f, 8388608.0f, 8388609.0f, 16777216.0f, 16777218.0f,
+                               2147483520.0f, 2147483648.0f, 2147483904.0f, 4294967296.0f, 1e20f, 3e38f};
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(1, 2);
+  for (int i = 0; i < 2000; ++i) phases.push_back(std::ldexp(unit(rng), static_cast<int>(rng() % 48) - 12));
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Special {
+    float delay, dt;
+  };
+  const Special specials[] = {{-inf, 0.5f}, {kNaN, 0.5f}};
+  auto wrapped = [](TweenStyle style, float p) {
+    if (style == TweenStyle::Loop) return std::fmod(p, 1.0f);
+    const float m = std::fmod(p, 2.0f);
+    return m <= 1 ? m : 2 - m;
+  };
+  for (TweenStyle style : {TweenStyle::Loop, TweenStyle::PingPong}) {
+    GameObject* o = GameObject::Create("o");
+    Tween* tw = Tween::Add(o, TweenKind::Scale, {0, 0}, {1, 1}, 1.0f, style);
+    for (float p : phases) {
+      tw->ResetToBeginning();
+      host.Step(1, p);
+      ASSERT_EQ(Bits(tw->Elapsed()), Bits(p));
+      const float want = wrapped(style, p);
+      ASSERT_EQ(Bits(o->transform.localScale().x), Bits(want)) << "style " << static_cast<int>(style) << " p " << p;
+    }
+    for (const Special& sp : specials) {
+      tw->delay = sp.delay;
+      tw->ResetToBeginning();
+      host.Step(1, sp.dt);
+      EXPECT_TRUE(std::isnan(o->transform.localScale().x)) << "delay " << sp.delay;
     }
   }
 }

@@ -84,3 +84,21 @@ TEST(BigIntegerInPlace, ASelfOperandAndChainedStepsKeepTheirValues) {
     EXPECT_EQ(y, (a * BigInteger(200) + BigInteger(7)) / BigInteger(-3) % BigInteger(1000));
   }
 }
+
+// The reused-buffer text equals ToString for every value, into an empty, a short and a long
+// buffer, including powers of ten where GMP's digit estimate runs one over.
+TEST(BigIntegerInPlace, ToStringIntoEqualsToString) {
+  std::vector<BigInteger> values = Values();
+  for (int e = 1; e <= 60; ++e) {
+    BigInteger p = BigInteger::Pow(10, static_cast<unsigned>(e));
+    for (const BigInteger& v : {p, p - BigInteger(1), -p, -(p - BigInteger(1))}) values.push_back(v);
+  }
+  values.push_back(BigInteger::Pow(3, 2000));
+  values.push_back(-BigInteger::Pow(3, 2000));
+  for (const BigInteger& v : values) {
+    for (std::string out : {std::string(), std::string("9"), std::string(300, 'x')}) {
+      v.ToStringInto(out);
+      EXPECT_EQ(out, v.ToString());
+    }
+  }
+}

@@ -87,6 +87,24 @@ TEST_P(PrefStoreBoth, HasKeyDeleteAndKeys) {
   EXPECT_FALSE(store_->HasKey("d"));
 }
 
+// Batches whose keys are neighbours, out of order, repeated, new beside old and with keys
+// between them: each entry lands on its own key, the last write of a repeated key wins.
+TEST_P(PrefStoreBoth, BatchesInAnyKeyOrderWriteEachEntryToItsKey) {
+  store_->SetBatch({{"K", 1}, {"K_a", 2}, {"K_b", 3}, {"Z", 4}});
+  store_->SetBatch({{"K", std::string("k")}, {"K_b", 30}, {"K_a", 20}, {"A", 5}, {"K_ab", 6}, {"K_b", 31}});
+  EXPECT_EQ(store_->GetString("K"), "k");
+  EXPECT_EQ(store_->GetInt("K_b"), 31);
+  EXPECT_EQ(store_->GetInt("K_a"), 20);
+  store_->SetBatch({{"K", 7}, {"K_a", 8}, {"K_ab", 9}, {"K_b", 10}, {"K_c", 11}, {"Z", 12}, {"A", 13}});
+  Reopen();
+  EXPECT_EQ(store_->Keys(), (std::vector<std::string>{"A", "K", "K_a", "K_ab", "K_b", "K_c", "Z"}));
+  const std::pair<const char*, int> want[] = {{"A", 13}, {"K", 7}, {"K_a", 8}, {"K_ab", 9}, {"K_b", 10}, {"K_c", 11}, {"Z", 12}};
+  for (const auto& [key, v] : want) EXPECT_EQ(store_->GetInt(key, -1), v) << key;
+  store_->SetBatch({{"K_b", std::string("b")}, {"K_a", 1.5f}});
+  EXPECT_EQ(store_->GetString("K_b"), "b");
+  EXPECT_EQ(store_->GetFloat("K_a"), 1.5f);
+}
+
 TEST_P(PrefStoreBoth, KeysAreDataNotSql) {
   const std::string key = "x'); DROP TABLE prefs; --";
   store_->SetInt(key, 3);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <random>
 #include <thread>
 
 #include "platform/Text.h"
@@ -13,6 +15,56 @@ TEST(Text, Md5HexKnownDigests) {
   EXPECT_EQ(Md5Hex("한글"), "52b8c54ab4ea672ee6cdfdfef0a31db4");
   EXPECT_EQ(Md5Hex(std::string("a\0b", 3)), Md5Hex(std::string("a\0b", 3)));
   EXPECT_NE(Md5Hex(std::string("a\0b", 3)), Md5Hex("a"));
+}
+
+// The library's MD5 as the reference for the hash computed here.
+std::string ReferenceMd5Hex(std::string_view s) {
+  unsigned char d[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(s.data(), s.size(), d, &len, EVP_md5(), nullptr);
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned i = 0; i < len; ++i) {
+    out += kHex[d[i] >> 4];
+    out += kHex[d[i] & 0xF];
+  }
+  return out;
+}
+
+// Every length across the one- and two-block tails (55, 56, 63, 64 ...) and several blocks,
+// random bytes (zeros and high bytes included), and the store check's own input shape.
+TEST(Text, Md5HexMatchesTheLibraryDigestAtEveryLength) {
+  std::mt19937 rng(7);
+  std::string s;
+  for (size_t n = 0; n <= 300; ++n) {
+    for (int round = 0; round < 3; ++round) {
+      s.resize(n);
+      for (auto& c : s) c = static_cast<char>(rng() & 0xFF);
+      ASSERT_EQ(Md5Hex(s), ReferenceMd5Hex(s)) << "length " << n;
+    }
+  }
+  s.assign(100000, 'x');
+  EXPECT_EQ(Md5Hex(s), ReferenceMd5Hex(s));
+  for (std::string_view v : {"string_H4rud4nPr1v4teKey20c_Qk7Lm2Xa_304360",
+                             "int_H4rud4nPr1v4teKey20c_Tm5Ko0Ri_-2147483648",
+                             "string_H4rud4nPr1v4teKey20c_Np3Hs8Ve_123456789012345678901234567890123456789"}) {
+    EXPECT_EQ(Md5Hex(v), ReferenceMd5Hex(v)) << v;
+  }
+  // Fed in pieces of random sizes, zero included, the stream gives the same digest.
+  for (int round = 0; round < 50; ++round) {
+    s.resize(rng() % 700);
+    for (auto& c : s) c = static_cast<char>(rng() & 0xFF);
+    Md5Stream md;
+    for (size_t at = 0; at < s.size();) {
+      const size_t piece = std::min<size_t>(rng() % 130, s.size() - at);
+      md.Add(std::string_view(s).substr(at, piece));
+      at += piece;
+    }
+    ASSERT_EQ(md.Hex(), ReferenceMd5Hex(s)) << "length " << s.size();
+  }
+  std::string out = "a reused buffer longer than thirty-two letters";
+  Md5HexTo("abc", out);
+  EXPECT_EQ(out, "900150983cd24fb0d6963f7d28e17f72");
 }
 
 // Pieces hash as their concatenation, however the text is cut (empty pieces included).
