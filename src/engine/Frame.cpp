@@ -301,8 +301,7 @@ void Run(float unscaledDelta) {
     for (auto* o : q) DestroyNow(o);
   }
   SceneManager::EndOfFrame();
-  // Most frames destroy nothing and stop no entry: the compaction would find nothing to do.
-  if (rt.componentsDirty || rt.phasesToTrim != 0 || !rt.graveyard.empty()) CompactRuntime();
+  CompactRuntime();
   rt.inFrame = false;
   if (g_endHook) g_endHook();
   // (9) render

@@ -409,6 +409,8 @@ const std::vector<GameObject*>& RootObjects() { return RT().roots; }
 // Frees destroyed objects and drops dead entries from the registries.
 void CompactRuntime() {
   auto& rt = RT();
+  // Most frames destroy nothing and stop no entry: there is nothing to compact.
+  if (!rt.componentsDirty && rt.phasesToTrim == 0 && rt.graveyard.empty()) return;
   rt.graveyard.clear();
   CompactPhases(rt.componentsDirty);
   if (!rt.componentsDirty) return;
